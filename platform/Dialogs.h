@@ -88,6 +88,9 @@ public:
     QList<FileDialogRequest> requests;
     QQueue<QString> answers; // empty text = cancelled
 };
+// A filter in either form, "Name (*.a)|*.a|Other|*.b;*.c" or Qt's own, as Qt's
+// file dialogs take it ("Name (*.a);;Other (*.b *.c)").
+QString qtFileFilter(const QString& filter);
 
 // Colour dialog.
 class ColourDialogService {
@@ -101,6 +104,7 @@ void setColourDialogs(ColourDialogService* service);
 class ScriptedColourDialogs : public ColourDialogService {
 public:
     QColor choose(const QColor& initial) override;
+    QList<QColor> initials; // the colour each call started from
     QQueue<QColor> answers;
 };
 

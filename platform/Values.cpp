@@ -1,0 +1,170 @@
+#include "platform/Values.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace platform {
+
+std::optional<double> parseNumber(const QString& text)
+{
+    // Only "." is a decimal symbol: a locale-aware parser would take "1,5" as 15 or 1.5.
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !pattern.match(trimmed).hasMatch())
+        return std::nullopt;
+    const QByteArray bytes = trimmed.toLatin1();
+    const double value = std::strtod(bytes.constData(), nullptr);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// Digits and decimal exponent of the shortest text (at most maxDigits significant
+// digits) that reads back as the same value in the given precision.
+struct Decimal {
+    QByteArray digits; // no leading or trailing zeros, at least one digit
+    int exponent = 0;  // value = 0.d1d2d3... * 10^(exponent + 1), i.e. d1 is the 10^exponent digit
+    bool negative = false;
+};
+
+template <typename T>
+Decimal shortestDecimal(T value, int maxDigits)
+{
+    char buffer[64];
+    for (int precision = 1; precision <= maxDigits; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
+        const T back = static_cast<T>(std::strtod(buffer, nullptr));
+        if (back == value || precision == maxDigits)
+            break;
+    }
+    // buffer holds "-d.ddde+XX"
+    Decimal d;
+    const char* p = buffer;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            d.digits.append(*p);
+    d.exponent = std::atoi(p + 1);
+    while (d.digits.size() > 1 && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    return d;
+}
+
+QString layOut(const Decimal& d, int largeExponent)
+{
+    QString out;
+    if (d.negative)
+        out += QLatin1Char('-');
+    const QString digits = QString::fromLatin1(d.digits);
+    if (d.exponent >= largeExponent || d.exponent <= -5) {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += QLatin1Char('.') + digits.mid(1);
+        out += d.exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        out += QStringLiteral("%1").arg(std::abs(d.exponent), 2, 10, QLatin1Char('0'));
+    } else if (d.exponent < 0) {
+        out += QStringLiteral("0.") + QString(-d.exponent - 1, QLatin1Char('0')) + digits;
+    } else if (digits.size() <= d.exponent + 1) {
+        out += digits + QString(d.exponent + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+        out += digits.left(d.exponent + 1) + QLatin1Char('.') + digits.mid(d.exponent + 1);
+    }
+    return out;
+}
+
+template <typename T>
+QString formatFinite(T value, int maxDigits)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    if (value == 0)
+        return QStringLiteral("0"); // also -0
+    // Plain digits as long as every significant digit can be shown.
+    return layOut(shortestDecimal(value, maxDigits), maxDigits);
+}
+
+} // namespace
+
+QString formatGeneral(double value)
+{
+    return formatFinite(value, 15);
+}
+
+QString formatSingle(float value)
+{
+    return formatFinite(value, 7);
+}
+
+std::optional<float> toSingle(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const float single = static_cast<float>(value);
+    if (!std::isfinite(single) || std::fabs(value) > static_cast<double>(FLT_MAX))
+        return std::nullopt;
+    return single;
+}
+
+double widenedSingle(double value)
+{
+    return static_cast<double>(static_cast<float>(value));
+}
+
+double bankersRound(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double rounded = std::round(value); // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        return 2.0 * std::round(value / 2.0); // the even neighbour
+    return rounded;
+}
+
+std::optional<int16_t> toInteger16(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double rounded = bankersRound(value);
+    if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(rounded);
+}
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+constexpr double DefaultDpi = 96.0;
+
+double screenDpi(bool horizontal)
+{
+    const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    const double dpi = !screen ? 0.0 : horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+    return dpi > 0 ? dpi : DefaultDpi;
+}
+
+} // namespace
+
+double logicalDpiX() { return screenDpi(true); }
+double logicalDpiY() { return screenDpi(false); }
+
+int twipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips * logicalDpiX() / TwipsPerInch)); }
+int twipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips * logicalDpiY() / TwipsPerInch)); }
+double pixelsToTwipsX(int pixels) { return pixels * TwipsPerInch / logicalDpiX(); }
+double pixelsToTwipsY(int pixels) { return pixels * TwipsPerInch / logicalDpiY(); }
+
+} // namespace platform

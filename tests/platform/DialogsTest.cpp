@@ -1,0 +1,161 @@
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace platform;
+
+namespace {
+
+// Installs scripted services for one test and restores the Qt ones afterwards.
+class ScriptedDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setMessages(&messages);
+        setFileDialogs(&files);
+        setColourDialogs(&colours);
+        setTerminator([this](int number, const QString& tag) { ended.append(QString::number(number) + tag); });
+    }
+    void TearDown() override
+    {
+        setMessages(nullptr);
+        setFileDialogs(nullptr);
+        setColourDialogs(nullptr);
+        setTerminator(nullptr);
+    }
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    ScriptedColourDialogs colours;
+    QStringList ended;
+};
+
+} // namespace
+
+TEST_F(ScriptedDialogs, MessagesAreRecordedAndAnsweredFromTheQueue)
+{
+    messages.answers.enqueue(MsgResult::No);
+    EXPECT_EQ(msgBox("Save changes?", MsgButtons::YesNoCancel, MsgIcon::Question), MsgResult::No);
+    EXPECT_EQ(msgBox("Only integers", MsgButtons::Ok, MsgIcon::None, "Input"), MsgResult::Ok);
+    ASSERT_EQ(messages.texts, QStringList({"Save changes?", "Only integers"}));
+    EXPECT_EQ(messages.titles, QStringList({"Tervix", "Input"}));
+}
+
+TEST_F(ScriptedDialogs, AnEmptyQueueAnswersTheFirstButton)
+{
+    const struct { MsgButtons buttons; MsgResult answer; } cases[] = {
+        {MsgButtons::Ok, MsgResult::Ok},       {MsgButtons::OkCancel, MsgResult::Ok},
+        {MsgButtons::YesNo, MsgResult::Yes},   {MsgButtons::YesNoCancel, MsgResult::Yes},
+        {MsgButtons::RetryCancel, MsgResult::Retry}, {MsgButtons::AbortRetryIgnore, MsgResult::Abort},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(msgBox("x", c.buttons), c.answer);
+}
+
+TEST_F(ScriptedDialogs, StandardErrorBoxShowsItsTextThenEndsTheProcedure)
+{
+    const QString expected = "An unexpected error has occurred and the program will shut down.\n"
+                             "Please provide the Tervix software vendor with the following error number: 53-(Ma13)";
+    EXPECT_EQ(standardErrorText(53, "-(Ma13)"), expected);
+
+    bool after = false;
+    try {
+        standardErrorBox(53, "-(Ma13)");
+        after = true;
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.number, 53);
+        EXPECT_EQ(e.tag, "-(Ma13)");
+    }
+    EXPECT_FALSE(after);
+    EXPECT_EQ(messages.texts, QStringList({expected}));
+    EXPECT_EQ(messages.titles, QStringList({"Tervix"}));
+    EXPECT_EQ(ended, QStringList({"53-(Ma13)"}));
+}
+
+TEST_F(ScriptedDialogs, RuntimeErrorCarriesItsNumber)
+{
+    try {
+        throw RuntimeError(75, "Path/File access error");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Path/File access error");
+        EXPECT_EQ(dynamic_cast<const RuntimeError&>(e).number, 75);
+    }
+}
+
+TEST_F(ScriptedDialogs, FileDialogsRecordRequestsAndCancelWhenOutOfAnswers)
+{
+    files.answers.enqueue("/tmp/a.cti");
+    FileDialogRequest open;
+    open.title = "Open";
+    open.folder = "/tmp";
+    open.filter = "Tervix input (*.cti)";
+    EXPECT_EQ(fileDialogs().choose(open), "/tmp/a.cti");
+    FileDialogRequest save;
+    save.kind = FileDialogRequest::Kind::Save;
+    save.fileName = "b.cti";
+    EXPECT_EQ(fileDialogs().choose(save), QString()); // cancelled
+    ASSERT_EQ(files.requests.size(), 2);
+    EXPECT_EQ(files.requests[0].title, "Open");
+    EXPECT_EQ(files.requests[0].filter, "Tervix input (*.cti)");
+    EXPECT_EQ(files.requests[1].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(files.requests[1].fileName, "b.cti");
+}
+
+TEST_F(ScriptedDialogs, ColourDialogsAnswerOrCancel)
+{
+    colours.answers.enqueue(QColor(255, 0, 0));
+    EXPECT_EQ(colourDialogs().choose(Qt::blue), QColor(255, 0, 0));
+    EXPECT_FALSE(colourDialogs().choose(Qt::green).isValid());
+    EXPECT_EQ(colours.initials, QList<QColor>({QColor(Qt::blue), QColor(Qt::green)}));
+}
+
+TEST(FileFilter, ConvertsBarSeparatedFiltersForQt)
+{
+    EXPECT_EQ(qtFileFilter("Tervix input (*.cti)|*.cti"), "Tervix input (*.cti)");
+    EXPECT_EQ(qtFileFilter("Tervix result (*.txt)|*.txt|All files (*.*)|*.*"),
+              "Tervix result (*.txt);;All files (*)");
+    EXPECT_EQ(qtFileFilter("Pictures|*.jpg;*.jpeg"), "Pictures (*.jpg *.jpeg)");
+    EXPECT_EQ(qtFileFilter("Tervix input (*.cti)"), "Tervix input (*.cti)");
+}
+
+TEST(QtMessages, ReturnsTheClickedButton)
+{
+    setMessages(nullptr);
+    // Answer the modal box as soon as it is shown.
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Replace?");
+        EXPECT_EQ(box->windowTitle(), "Tervix");
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(msgBox("Replace?", MsgButtons::YesNo, MsgIcon::Question), MsgResult::No);
+}
+
+TEST(StandardErrorBoxDeathTest, DefaultTerminatorEndsTheProcessWithoutExitHandlers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    static QString marker;
+    marker = dir.filePath("unloaded");
+    // The forked child shares the marker path; it must never get to write it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            static ScriptedMessages quiet;
+            setMessages(&quiet);
+            std::atexit([] { QFile f(marker); f.open(QIODevice::WriteOnly); });
+            standardErrorBox(62, "-(Ma13)");
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_FALSE(QFile::exists(marker)) << "exit handlers ran";
+}
