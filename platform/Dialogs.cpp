@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/Seam.h"
+
 #include <cstdlib>
 
 namespace platform {
@@ -72,8 +74,7 @@ private:
     }
 };
 
-QtMessages qtMessages;
-MessageService* currentMessages = nullptr;
+Seam<MessageService, QtMessages> messageSeam;
 
 MsgResult firstButton(MsgButtons buttons)
 {
@@ -125,22 +126,13 @@ public:
     QColor choose(const QColor& initial) override { return QColorDialog::getColor(initial, dialogParent()); }
 };
 
-QtFileDialogs qtFileDialogs;
-FileDialogService* currentFileDialogs = nullptr;
-QtColourDialogs qtColourDialogs;
-ColourDialogService* currentColourDialogs = nullptr;
+Seam<FileDialogService, QtFileDialogs> fileDialogSeam;
+Seam<ColourDialogService, QtColourDialogs> colourDialogSeam;
 
 } // namespace
 
-MessageService& messages()
-{
-    return currentMessages ? *currentMessages : qtMessages;
-}
-
-void setMessages(MessageService* service)
-{
-    currentMessages = service;
-}
+MessageService& messages() { return messageSeam.get(); }
+void setMessages(MessageService* service) { messageSeam.install(service); }
 
 MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
@@ -201,15 +193,8 @@ QString qtFileFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
-FileDialogService& fileDialogs()
-{
-    return currentFileDialogs ? *currentFileDialogs : qtFileDialogs;
-}
-
-void setFileDialogs(FileDialogService* service)
-{
-    currentFileDialogs = service;
-}
+FileDialogService& fileDialogs() { return fileDialogSeam.get(); }
+void setFileDialogs(FileDialogService* service) { fileDialogSeam.install(service); }
 
 QString ScriptedFileDialogs::choose(const FileDialogRequest& request)
 {
@@ -217,15 +202,8 @@ QString ScriptedFileDialogs::choose(const FileDialogRequest& request)
     return answers.isEmpty() ? QString() : answers.dequeue();
 }
 
-ColourDialogService& colourDialogs()
-{
-    return currentColourDialogs ? *currentColourDialogs : qtColourDialogs;
-}
-
-void setColourDialogs(ColourDialogService* service)
-{
-    currentColourDialogs = service;
-}
+ColourDialogService& colourDialogs() { return colourDialogSeam.get(); }
+void setColourDialogs(ColourDialogService* service) { colourDialogSeam.install(service); }
 
 QColor ScriptedColourDialogs::choose(const QColor& initial)
 {
