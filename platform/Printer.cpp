@@ -1,0 +1,322 @@
+#include "platform/Printer.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/Seam.h"
+#include "platform/Values.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+QPageLayout::Orientation qtOrientation(PageOrientation orientation)
+{
+    return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+Seam<Printer, QtPrinter> printerSeam;
+
+} // namespace
+
+Printer::~Printer() = default;
+
+void Printer::drawText(const QPointF& twips, const QString& text)
+{
+    drawText(QRectF(twips, textSizeTwips(text)), text, Qt::AlignLeft | Qt::AlignTop);
+}
+
+Printer& printer() { return printerSeam.get(); }
+void setPrinter(Printer* replacement) { printerSeam.install(replacement); }
+
+bool printWidgetImage(Printer& target, QWidget* widget, const QString& title)
+{
+    if (!widget || !target.beginDocument(title))
+        return false;
+    const QPixmap image = widget->grab();
+    const QSizeF logical = image.deviceIndependentSize();
+    const QSizeF imageTwips(pixelsToTwipsX(qRound(logical.width())), pixelsToTwipsY(qRound(logical.height())));
+    const QSizeF page = target.pageSizeTwips();
+    double scale = 1.0;
+    if (imageTwips.width() > 0 && imageTwips.height() > 0)
+        scale = std::min({1.0, page.width() / imageTwips.width(), page.height() / imageTwips.height()});
+    target.drawPixmap(QRectF(QPointF(0, 0), imageTwips * scale), image);
+    return target.endDocument();
+}
+
+// Painting.
+
+PaintedPrinter::PaintedPrinter()
+    : layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)
+{
+    // Text is measured at the twip resolution when nothing is being painted.
+    auto image = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(TwipsPerInch / 0.0254);
+    image->setDotsPerMeterX(dotsPerMeter);
+    image->setDotsPerMeterY(dotsPerMeter);
+    metrics = std::move(image);
+}
+
+PaintedPrinter::~PaintedPrinter()
+{
+    if (painter && painter->isActive())
+        painter->end();
+}
+
+PageOrientation PaintedPrinter::orientation() const
+{
+    return layout.orientation() == QPageLayout::Landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
+}
+
+void PaintedPrinter::setOrientation(PageOrientation orientation)
+{
+    layout.setOrientation(qtOrientation(orientation));
+}
+
+QSizeF PaintedPrinter::pageSizeTwips() const
+{
+    // Millimetres are exact for the ISO sizes; points are rounded to whole ones.
+    return layout.paintRect(QPageLayout::Millimeter).size() * (TwipsPerInch / 25.4);
+}
+
+bool PaintedPrinter::startPainting(QPagedPaintDevice* target)
+{
+    device = target;
+    painter.reset();
+    if (!device)
+        return true;
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(device)) {
+        painter.reset();
+        device = nullptr;
+        return false;
+    }
+    painter->setFont(font);
+    applyPen();
+    return true;
+}
+
+QRectF PaintedPrinter::toDevice(const QRectF& twips) const
+{
+    return QRectF(toDevice(twips.topLeft()), toDevice(twips.bottomRight()));
+}
+
+QPointF PaintedPrinter::toDevice(const QPointF& twips) const
+{
+    return QPointF(twips.x() * device->logicalDpiX() / TwipsPerInch, twips.y() * device->logicalDpiY() / TwipsPerInch);
+}
+
+void PaintedPrinter::applyPen()
+{
+    if (painter)
+        painter->setPen(QPen(penColour, penWidth * device->logicalDpiX() / TwipsPerInch));
+}
+
+void PaintedPrinter::setFont(const QFont& newFont)
+{
+    font = newFont;
+    if (painter)
+        painter->setFont(font);
+}
+
+void PaintedPrinter::setPen(const QColor& colour, double widthTwips)
+{
+    penColour = colour;
+    penWidth = widthTwips;
+    applyPen();
+}
+
+QSizeF PaintedPrinter::textSizeTwips(const QString& text) const
+{
+    const QPaintDevice* measure = device ? static_cast<const QPaintDevice*>(device) : metrics.get();
+    const QFontMetricsF fm(font, measure);
+    const QSizeF size = fm.boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::AlignLeft | Qt::AlignTop, text).size();
+    return QSizeF(size.width() * TwipsPerInch / measure->logicalDpiX(), size.height() * TwipsPerInch / measure->logicalDpiY());
+}
+
+void PaintedPrinter::drawText(const QRectF& twips, const QString& text, int alignment)
+{
+    if (painter)
+        painter->drawText(toDevice(twips), alignment, text);
+}
+
+void PaintedPrinter::drawLine(const QLineF& twips)
+{
+    if (painter)
+        painter->drawLine(QLineF(toDevice(twips.p1()), toDevice(twips.p2())));
+}
+
+void PaintedPrinter::fillRect(const QRectF& twips, const QColor& colour)
+{
+    if (painter)
+        painter->fillRect(toDevice(twips), colour);
+}
+
+void PaintedPrinter::drawRect(const QRectF& twips)
+{
+    if (painter) {
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(toDevice(twips));
+    }
+}
+
+void PaintedPrinter::drawPixmap(const QRectF& twips, const QPixmap& pixmap)
+{
+    if (painter)
+        painter->drawPixmap(toDevice(twips), pixmap, QRectF(pixmap.rect()));
+}
+
+void PaintedPrinter::newPage()
+{
+    if (device)
+        device->newPage();
+}
+
+bool PaintedPrinter::endDocument()
+{
+    bool ok = true;
+    if (painter && painter->isActive())
+        ok = painter->end();
+    painter.reset();
+    device = nullptr;
+    return ok;
+}
+
+// The system printer.
+
+QtPrinter::QtPrinter() = default;
+QtPrinter::~QtPrinter() = default;
+
+bool QtPrinter::beginDocument(const QString& title)
+{
+    if (!device)
+        device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device->setDocName(title);
+    device->setPageOrientation(layout.orientation());
+    QPrintDialog dialog(device.get(), QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    layout = device->pageLayout();
+    return startPainting(device.get());
+}
+
+bool QtPrinter::endDocument()
+{
+    return PaintedPrinter::endDocument() && device->printerState() != QPrinter::Error;
+}
+
+// The recording printer.
+
+RecordingPrinter::RecordingPrinter() = default;
+RecordingPrinter::~RecordingPrinter()
+{
+    PaintedPrinter::endDocument(); // before the PDF writer goes
+}
+
+bool RecordingPrinter::beginDocument(const QString& title)
+{
+    if (!available)
+        return false;
+    if (!pdfPath.isEmpty()) {
+        pdf = std::make_unique<QPdfWriter>(pdfPath);
+        pdf->setTitle(title);
+        pdf->setPageLayout(layout);
+        if (!startPainting(pdf.get())) {
+            pdf.reset();
+            return false;
+        }
+    } else if (!startPainting(nullptr)) {
+        return false;
+    }
+    documents.append(title);
+    pageCounts.append(1);
+    orientations.append(orientation());
+    return true;
+}
+
+RecordingPrinter::Item& RecordingPrinter::record(Item::Kind kind)
+{
+    Item item;
+    item.kind = kind;
+    item.document = static_cast<int>(documents.size()) - 1;
+    item.page = pageCounts.isEmpty() ? 0 : pageCounts.last() - 1;
+    item.font = currentFont();
+    item.colour = currentPen();
+    items.append(item);
+    return items.last();
+}
+
+void RecordingPrinter::drawText(const QRectF& twips, const QString& text, int alignment)
+{
+    Item& item = record(Item::Kind::Text);
+    item.rect = twips;
+    item.text = text;
+    item.alignment = alignment;
+    PaintedPrinter::drawText(twips, text, alignment);
+}
+
+void RecordingPrinter::drawLine(const QLineF& twips)
+{
+    record(Item::Kind::Line).line = twips;
+    PaintedPrinter::drawLine(twips);
+}
+
+void RecordingPrinter::fillRect(const QRectF& twips, const QColor& colour)
+{
+    Item& item = record(Item::Kind::Fill);
+    item.rect = twips;
+    item.colour = colour;
+    PaintedPrinter::fillRect(twips, colour);
+}
+
+void RecordingPrinter::drawRect(const QRectF& twips)
+{
+    record(Item::Kind::Box).rect = twips;
+    PaintedPrinter::drawRect(twips);
+}
+
+void RecordingPrinter::drawPixmap(const QRectF& twips, const QPixmap& pixmap)
+{
+    Item& item = record(Item::Kind::Pixmap);
+    item.rect = twips;
+    item.pixmapSize = pixmap.size();
+    PaintedPrinter::drawPixmap(twips, pixmap);
+}
+
+void RecordingPrinter::newPage()
+{
+    if (!pageCounts.isEmpty())
+        ++pageCounts.last();
+    PaintedPrinter::newPage();
+}
+
+bool RecordingPrinter::endDocument()
+{
+    const bool ok = PaintedPrinter::endDocument();
+    pdf.reset();
+    if (ok)
+        ++finished;
+    return ok;
+}
+
+QStringList RecordingPrinter::texts(int document, int page) const
+{
+    QStringList out;
+    for (const Item& item : items)
+        if (item.kind == Item::Kind::Text && item.document == document && item.page == page)
+            out.append(item.text);
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#pragma once
+// The printer: documents of pages on which text, lines, filled boxes and pictures
+// are placed in twips from the top left corner of the printable area. A Qt
+// implementation prints through the system's print dialog; a recording one keeps
+// what was drawn for tests and can write it to a PDF file as well.
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QList>
+#include <QPageLayout>
+#include <QPixmap>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPaintDevice;
+class QPdfWriter;
+class QPrinter;
+class QWidget;
+
+namespace platform {
+
+enum class PageOrientation { Portrait, Landscape };
+
+class Printer {
+public:
+    virtual ~Printer();
+
+    // The orientation the next document starts with.
+    virtual PageOrientation orientation() const = 0;
+    virtual void setOrientation(PageOrientation orientation) = 0;
+
+    // Starts a document; false when there is no printer or the user cancelled,
+    // in which case nothing else needs to be called.
+    virtual bool beginDocument(const QString& title) = 0;
+    // The printable area of a page, in twips.
+    virtual QSizeF pageSizeTwips() const = 0;
+    virtual void setFont(const QFont& font) = 0;
+    // Line colour and width (twips) for lines and box outlines.
+    virtual void setPen(const QColor& colour, double widthTwips = 15) = 0;
+    // The size a text takes in the current font, in twips.
+    virtual QSizeF textSizeTwips(const QString& text) const = 0;
+    // Text in a box (Qt alignment flags; a line feed starts a new line).
+    virtual void drawText(const QRectF& twips, const QString& text, int alignment) = 0;
+    virtual void drawLine(const QLineF& twips) = 0;
+    virtual void fillRect(const QRectF& twips, const QColor& colour) = 0;
+    virtual void drawRect(const QRectF& twips) = 0; // outline with the pen
+    virtual void drawPixmap(const QRectF& twips, const QPixmap& pixmap) = 0;
+    virtual void newPage() = 0;
+    // Ends the document; false when it could not be completed.
+    virtual bool endDocument() = 0;
+
+    // Text with its top left corner at a point.
+    void drawText(const QPointF& twips, const QString& text);
+};
+
+// The printer in force (the system's unless a test installs another).
+Printer& printer();
+// Installs a printer (not owned); nullptr restores the system's.
+void setPrinter(Printer* replacement);
+
+// Prints a widget's image (its client area with its visible children) as one page,
+// scaled down to the page when larger, keeping its proportions. False when the
+// document could not be started or ended.
+bool printWidgetImage(Printer& target, QWidget* widget, const QString& title);
+
+// Shared drawing through a QPainter on a paged device.
+class PaintedPrinter : public Printer {
+public:
+    PaintedPrinter();
+    ~PaintedPrinter() override;
+    PageOrientation orientation() const override;
+    void setOrientation(PageOrientation orientation) override;
+    QSizeF pageSizeTwips() const override;
+    void setFont(const QFont& font) override;
+    void setPen(const QColor& colour, double widthTwips = 15) override;
+    QSizeF textSizeTwips(const QString& text) const override;
+    void drawText(const QRectF& twips, const QString& text, int alignment) override;
+    void drawLine(const QLineF& twips) override;
+    void fillRect(const QRectF& twips, const QColor& colour) override;
+    void drawRect(const QRectF& twips) override;
+    void drawPixmap(const QRectF& twips, const QPixmap& pixmap) override;
+    void newPage() override;
+    bool endDocument() override;
+    using Printer::drawText;
+
+protected:
+    // Begins painting on a device (nullptr: nothing is painted, only measured).
+    bool startPainting(QPagedPaintDevice* device);
+    const QFont& currentFont() const { return font; }
+    const QColor& currentPen() const { return penColour; }
+    QPageLayout layout;
+
+private:
+    QRectF toDevice(const QRectF& twips) const;
+    QPointF toDevice(const QPointF& twips) const;
+    void applyPen();
+    QPagedPaintDevice* device = nullptr;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<QPaintDevice> metrics; // for measuring text without a device
+    QFont font;
+    QColor penColour = Qt::black;
+    double penWidth = 15;
+};
+
+// The system printer, chosen in the print dialog.
+class QtPrinter : public PaintedPrinter {
+public:
+    QtPrinter();
+    ~QtPrinter() override;
+    bool beginDocument(const QString& title) override;
+    bool endDocument() override;
+
+private:
+    std::unique_ptr<QPrinter> device;
+};
+
+// Keeps every drawn item; writes a PDF as well when pdfPath is set.
+class RecordingPrinter : public PaintedPrinter {
+public:
+    struct Item {
+        enum class Kind { Text, Line, Fill, Box, Pixmap };
+        Kind kind;
+        int document = 0;  // index into documents
+        int page = 0;      // 0 for a document's first page
+        QRectF rect;       // twips (text box, filled or outlined box, picture)
+        QLineF line;       // twips
+        QString text;
+        int alignment = 0;
+        QFont font;
+        QColor colour;     // fill colour, or the pen's colour
+        QSize pixmapSize;
+    };
+
+    RecordingPrinter();
+    ~RecordingPrinter() override;
+    bool beginDocument(const QString& title) override;
+    void drawText(const QRectF& twips, const QString& text, int alignment) override;
+    void drawLine(const QLineF& twips) override;
+    void fillRect(const QRectF& twips, const QColor& colour) override;
+    void drawRect(const QRectF& twips) override;
+    void drawPixmap(const QRectF& twips, const QPixmap& pixmap) override;
+    void newPage() override;
+    bool endDocument() override;
+    using Printer::drawText;
+
+    // The texts drawn on one page of one document, in drawing order.
+    QStringList texts(int document = 0, int page = 0) const;
+
+    bool available = true; // false: beginDocument fails as without a printer
+    QString pdfPath;       // written by each document when not empty
+    QStringList documents; // titles of the documents begun
+    QList<int> pageCounts; // pages of each document
+    QList<PageOrientation> orientations; // each document's orientation
+    QList<Item> items;
+    int finished = 0;      // documents ended
+
+private:
+    Item& record(Item::Kind kind);
+    std::unique_ptr<QPdfWriter> pdf;
+};
+
+} // namespace platform
