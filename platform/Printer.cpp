@@ -144,26 +144,48 @@ QSizeF PaintedPrinter::textSizeTwips(const QString& text) const
     return QSizeF(size.width() * TwipsPerInch / measure->logicalDpiX(), size.height() * TwipsPerInch / measure->logicalDpiY());
 }
 
+PrintItem PaintedPrinter::item(PrintItem::Kind kind, const QRectF& twips) const
+{
+    PrintItem drawnItem;
+    drawnItem.kind = kind;
+    drawnItem.rect = twips;
+    drawnItem.font = font;
+    drawnItem.colour = penColour;
+    return drawnItem;
+}
+
 void PaintedPrinter::drawText(const QRectF& twips, const QString& text, int alignment)
 {
+    PrintItem drawnItem = item(PrintItem::Kind::Text, twips);
+    drawnItem.text = text;
+    drawnItem.alignment = alignment;
+    drawn(drawnItem);
     if (painter)
         painter->drawText(toDevice(twips), alignment, text);
 }
 
 void PaintedPrinter::drawLine(const QLineF& twips)
 {
+    PrintItem drawnItem = item(PrintItem::Kind::Line, QRectF());
+    drawnItem.line = twips;
+    drawn(drawnItem);
     if (painter)
         painter->drawLine(QLineF(toDevice(twips.p1()), toDevice(twips.p2())));
 }
 
 void PaintedPrinter::fillRect(const QRectF& twips, const QColor& colour)
 {
+    PrintItem drawnItem = item(PrintItem::Kind::Fill, twips);
+    drawnItem.colour = colour;
+    drawn(drawnItem);
     if (painter)
         painter->fillRect(toDevice(twips), colour);
 }
 
 void PaintedPrinter::drawRect(const QRectF& twips)
 {
+    PrintItem drawnItem = item(PrintItem::Kind::Box, twips);
+    drawn(drawnItem);
     if (painter) {
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(toDevice(twips));
@@ -172,6 +194,9 @@ void PaintedPrinter::drawRect(const QRectF& twips)
 
 void PaintedPrinter::drawPixmap(const QRectF& twips, const QPixmap& pixmap)
 {
+    PrintItem drawnItem = item(PrintItem::Kind::Pixmap, twips);
+    drawnItem.pixmapSize = pixmap.size();
+    drawn(drawnItem);
     if (painter)
         painter->drawPixmap(toDevice(twips), pixmap, QRectF(pixmap.rect()));
 }
@@ -245,53 +270,11 @@ bool RecordingPrinter::beginDocument(const QString& title)
     return true;
 }
 
-RecordingPrinter::Item& RecordingPrinter::record(Item::Kind kind)
+void RecordingPrinter::drawn(PrintItem& item)
 {
-    Item item;
-    item.kind = kind;
     item.document = static_cast<int>(documents.size()) - 1;
     item.page = pageCounts.isEmpty() ? 0 : pageCounts.last() - 1;
-    item.font = currentFont();
-    item.colour = currentPen();
     items.append(item);
-    return items.last();
-}
-
-void RecordingPrinter::drawText(const QRectF& twips, const QString& text, int alignment)
-{
-    Item& item = record(Item::Kind::Text);
-    item.rect = twips;
-    item.text = text;
-    item.alignment = alignment;
-    PaintedPrinter::drawText(twips, text, alignment);
-}
-
-void RecordingPrinter::drawLine(const QLineF& twips)
-{
-    record(Item::Kind::Line).line = twips;
-    PaintedPrinter::drawLine(twips);
-}
-
-void RecordingPrinter::fillRect(const QRectF& twips, const QColor& colour)
-{
-    Item& item = record(Item::Kind::Fill);
-    item.rect = twips;
-    item.colour = colour;
-    PaintedPrinter::fillRect(twips, colour);
-}
-
-void RecordingPrinter::drawRect(const QRectF& twips)
-{
-    record(Item::Kind::Box).rect = twips;
-    PaintedPrinter::drawRect(twips);
-}
-
-void RecordingPrinter::drawPixmap(const QRectF& twips, const QPixmap& pixmap)
-{
-    Item& item = record(Item::Kind::Pixmap);
-    item.rect = twips;
-    item.pixmapSize = pixmap.size();
-    PaintedPrinter::drawPixmap(twips, pixmap);
 }
 
 void RecordingPrinter::newPage()

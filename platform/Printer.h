@@ -68,6 +68,21 @@ void setPrinter(Printer* replacement);
 // document could not be started or ended.
 bool printWidgetImage(Printer& target, QWidget* widget, const QString& title);
 
+// One thing drawn on a page, as the recording printer keeps it.
+struct PrintItem {
+    enum class Kind { Text, Line, Fill, Box, Pixmap };
+    Kind kind = Kind::Text;
+    int document = 0;  // index into the recording printer's documents
+    int page = 0;      // 0 for a document's first page
+    QRectF rect;       // twips (text box, filled or outlined box, picture)
+    QLineF line;       // twips
+    QString text;
+    int alignment = 0;
+    QFont font;
+    QColor colour;     // fill colour, or the pen's colour
+    QSize pixmapSize;
+};
+
 // Shared drawing through a QPainter on a paged device.
 class PaintedPrinter : public Printer {
 public:
@@ -91,11 +106,12 @@ public:
 protected:
     // Begins painting on a device (nullptr: nothing is painted, only measured).
     bool startPainting(QPagedPaintDevice* device);
-    const QFont& currentFont() const { return font; }
-    const QColor& currentPen() const { return penColour; }
+    // Told of every item drawn in a document (before it is painted).
+    virtual void drawn(PrintItem& item) { (void)item; }
     QPageLayout layout;
 
 private:
+    PrintItem item(PrintItem::Kind kind, const QRectF& twips) const;
     QRectF toDevice(const QRectF& twips) const;
     QPointF toDevice(const QPointF& twips) const;
     void applyPen();
@@ -122,31 +138,12 @@ private:
 // Keeps every drawn item; writes a PDF as well when pdfPath is set.
 class RecordingPrinter : public PaintedPrinter {
 public:
-    struct Item {
-        enum class Kind { Text, Line, Fill, Box, Pixmap };
-        Kind kind;
-        int document = 0;  // index into documents
-        int page = 0;      // 0 for a document's first page
-        QRectF rect;       // twips (text box, filled or outlined box, picture)
-        QLineF line;       // twips
-        QString text;
-        int alignment = 0;
-        QFont font;
-        QColor colour;     // fill colour, or the pen's colour
-        QSize pixmapSize;
-    };
-
+    using Item = PrintItem;
     RecordingPrinter();
     ~RecordingPrinter() override;
     bool beginDocument(const QString& title) override;
-    void drawText(const QRectF& twips, const QString& text, int alignment) override;
-    void drawLine(const QLineF& twips) override;
-    void fillRect(const QRectF& twips, const QColor& colour) override;
-    void drawRect(const QRectF& twips) override;
-    void drawPixmap(const QRectF& twips, const QPixmap& pixmap) override;
     void newPage() override;
     bool endDocument() override;
-    using Printer::drawText;
 
     // The texts drawn on one page of one document, in drawing order.
     QStringList texts(int document = 0, int page = 0) const;
@@ -159,8 +156,10 @@ public:
     QList<Item> items;
     int finished = 0;      // documents ended
 
+protected:
+    void drawn(PrintItem& item) override;
+
 private:
-    Item& record(Item::Kind kind);
     std::unique_ptr<QPdfWriter> pdf;
 };
 
