@@ -185,7 +185,7 @@ QString qtFileFilter(const QString& filter)
                 p = QStringLiteral("*");
         }
         QString description = parts[i].trimmed();
-        const int open = description.lastIndexOf(QLatin1Char('('));
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
         if (open >= 0 && description.endsWith(QLatin1Char(')')))
             description = description.left(open).trimmed();
         entries.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));

@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
+#include <QColorDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 using namespace platform;
 
@@ -38,6 +42,30 @@ protected:
     ScriptedColourDialogs colours;
     QStringList ended;
 };
+
+// Answers the next modal box of type T as soon as it shows; closes whatever modal
+// box is up after two seconds so that a failing test cannot hang.
+template <typename T>
+void answerModal(std::function<void(T*)> answer)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<T*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            answer(box);
+        } else if (++*tries > 200) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal box of the expected kind";
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    timer->start(10);
+}
 
 } // namespace
 
@@ -131,9 +159,7 @@ TEST(QtMessages, ReturnsTheClickedButton)
 {
     setMessages(nullptr);
     // Answer the modal box as soon as it is shown.
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    answerModal<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->text(), "Replace?");
         EXPECT_EQ(box->windowTitle(), "Tervix");
         box->button(QMessageBox::No)->click();
@@ -158,4 +184,53 @@ TEST(StandardErrorBoxDeathTest, DefaultTerminatorEndsTheProcessWithoutExitHandle
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_FALSE(QFile::exists(marker)) << "exit handlers ran";
+}
+
+TEST(QtFileDialogs, OpenStartsInTheFolderWithTheFilterAndReturnsTheChoice)
+{
+    setFileDialogs(nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile(dir.filePath("a.cti")).open(QIODevice::WriteOnly);
+    const QString chosen = dir.filePath("a.cti");
+    QString seenFilter;
+    QString seenFolder;
+    answerModal<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Open");
+        seenFilter = dialog->nameFilters().join(";;");
+        seenFolder = dialog->directory().absolutePath();
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, which checks the choice
+    });
+    FileDialogRequest request;
+    request.title = "Open";
+    request.folder = dir.path();
+    request.filter = "Tervix input (*.cti)|*.cti";
+    EXPECT_EQ(fileDialogs().choose(request), chosen);
+    EXPECT_EQ(seenFilter, "Tervix input (*.cti)");
+    EXPECT_EQ(seenFolder, QDir(dir.path()).absolutePath());
+}
+
+TEST(QtFileDialogs, CancelGivesAnEmptyText)
+{
+    setFileDialogs(nullptr);
+    answerModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.folder = QDir::tempPath();
+    request.fileName = "x.cti";
+    EXPECT_TRUE(fileDialogs().choose(request).isEmpty());
+}
+
+TEST(QtColourDialogs, ReturnTheChosenColourOrNothingWhenCancelled)
+{
+    setColourDialogs(nullptr);
+    answerModal<QColorDialog>([](QColorDialog* dialog) {
+        EXPECT_EQ(dialog->currentColor(), QColor(Qt::blue));
+        dialog->setCurrentColor(QColor(255, 224, 192));
+        dialog->accept();
+    });
+    EXPECT_EQ(colourDialogs().choose(Qt::blue), QColor(255, 224, 192));
+    answerModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(colourDialogs().choose(Qt::blue).isValid());
 }
