@@ -1,0 +1,1293 @@
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace platform {
+
+namespace {
+
+double twipsPerPixelX()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+double twipsPerPixelY()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+int pxX(int twips) { return int(std::lround(twips / twipsPerPixelX())); }
+int pxY(int twips) { return int(std::lround(twips / twipsPerPixelY())); }
+int twX(int px) { return int(std::lround(px * twipsPerPixelX())); }
+int twY(int px) { return int(std::lround(px * twipsPerPixelY())); }
+
+constexpr int DefaultColWidthPx = 64; // 960 twips, the classic default
+constexpr int TextPadX = 2;
+
+bool looksNumeric(const QString& s)
+{
+    bool ok = false;
+    s.trimmed().toDouble(&ok);
+    return ok;
+}
+
+int qtAlignment(int a)
+{
+    int h = Qt::AlignLeft, v = Qt::AlignVCenter;
+    switch (a / 3) {
+    case 0: h = Qt::AlignLeft; break;
+    case 1: h = Qt::AlignHCenter; break;
+    default: h = Qt::AlignRight; break;
+    }
+    switch (a % 3) {
+    case 0: v = Qt::AlignTop; break;
+    case 1: v = Qt::AlignVCenter; break;
+    default: v = Qt::AlignBottom; break;
+    }
+    return h | v;
+}
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    texts_.resize(size_t(rows_) * cols_);
+    colWidthTw_.assign(cols_, -1);
+    colAlign_.assign(cols_, -1);
+    fixedAlign_.assign(cols_, -1);
+    mergeCols_.assign(cols_, 0);
+    rowHeightTw_.assign(rows_, -1);
+    mergeRows_.assign(rows_, 0);
+
+    const QPalette pal = palette();
+    backColor_ = pal.color(QPalette::Base);
+    foreColor_ = pal.color(QPalette::Text);
+    backColorFixed_ = pal.color(QPalette::Button);
+    foreColorFixed_ = pal.color(QPalette::ButtonText);
+    backColorSel_ = pal.color(QPalette::Highlight);
+    foreColorSel_ = pal.color(QPalette::HighlightedText);
+    backColorBkg_ = QColor(128, 128, 128);
+    gridColor_ = QColor(192, 192, 192);
+    gridColorFixed_ = QColor(128, 128, 128);
+
+    // The tables were laid out in twips for the classic small sans-serif face; Arial
+    // (or its metric twin) at 8.25 points keeps "300 " inside a 400-twip column.
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    updateScrollBars();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+QSize FlexGrid::sizeHint() const { return QSize(320, 200); }
+
+// ---------------------------------------------------------------- formats
+
+const FlexGrid::CellFormat* FlexGrid::format(int r, int c) const
+{
+    if (formats_.empty())
+        return nullptr;
+    auto it = formats_.find(key(r, c));
+    return it == formats_.end() ? nullptr : &it->second;
+}
+
+FlexGrid::CellFormat& FlexGrid::formatRef(int r, int c) { return formats_[key(r, c)]; }
+
+void FlexGrid::dropEmptyFormat(int r, int c)
+{
+    auto it = formats_.find(key(r, c));
+    if (it != formats_.end() && it->second.empty())
+        formats_.erase(it);
+}
+
+template <class F>
+void FlexGrid::forTargetCells(F f)
+{
+    if (fillStyle_ == FillRepeat) {
+        const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+        const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                if (validCell(r, c))
+                    f(r, c);
+    } else if (validCell(row_, col_)) {
+        f(row_, col_);
+    }
+    refresh();
+}
+
+// ---------------------------------------------------------------- shape
+
+void FlexGrid::reshape(int newRows, int newCols)
+{
+    newRows = std::max(newRows, 0);
+    newCols = std::max(newCols, 0);
+    if (newRows == rows_ && newCols == cols_)
+        return;
+    if (newCols == cols_) {
+        texts_.resize(size_t(newRows) * newCols);
+    } else {
+        std::vector<QString> t(size_t(newRows) * newCols);
+        const int rr = std::min(rows_, newRows), cc = std::min(cols_, newCols);
+        for (int r = 0; r < rr; ++r)
+            for (int c = 0; c < cc; ++c)
+                t[size_t(r) * newCols + c] = std::move(texts_[size_t(r) * cols_ + c]);
+        texts_.swap(t);
+    }
+    for (auto it = formats_.begin(); it != formats_.end();) {
+        const int r = int(it->first >> 32), c = int(it->first & 0xffffffffu);
+        if (r >= newRows || c >= newCols)
+            it = formats_.erase(it);
+        else
+            ++it;
+    }
+    rowHeightTw_.resize(newRows, -1);
+    mergeRows_.resize(newRows, 0);
+    colWidthTw_.resize(newCols, -1);
+    colAlign_.resize(newCols, -1);
+    fixedAlign_.resize(newCols, -1);
+    mergeCols_.resize(newCols, 0);
+    rows_ = newRows;
+    cols_ = newCols;
+    fixedRows_ = std::min(fixedRows_, rows_);
+    fixedCols_ = std::min(fixedCols_, cols_);
+    auto clampTo = [](int v, int n) { return std::clamp(v, 0, std::max(n - 1, 0)); };
+    row_ = clampTo(row_, rows_);
+    col_ = clampTo(col_, cols_);
+    rowSel_ = clampTo(rowSel_, rows_);
+    colSel_ = clampTo(colSel_, cols_);
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rows_ - 1));
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, cols_ - 1));
+    layoutChanged();
+}
+
+void FlexGrid::setRows(int n) { reshape(n, cols_); }
+void FlexGrid::setCols(int n) { reshape(rows_, n); }
+
+void FlexGrid::setFixedRows(int n)
+{
+    n = std::clamp(n, 0, rows_);
+    if (n == fixedRows_)
+        return;
+    fixedRows_ = n;
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rows_ - 1));
+    layoutChanged();
+}
+
+void FlexGrid::setFixedCols(int n)
+{
+    n = std::clamp(n, 0, cols_);
+    if (n == fixedCols_)
+        return;
+    fixedCols_ = n;
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, cols_ - 1));
+    layoutChanged();
+}
+
+void FlexGrid::shiftFormats(int fromRow, int delta)
+{
+    if (formats_.empty())
+        return;
+    std::unordered_map<quint64, CellFormat> moved;
+    moved.reserve(formats_.size());
+    for (auto& [k, f] : formats_) {
+        const int r = int(k >> 32), c = int(k & 0xffffffffu);
+        if (r < fromRow)
+            moved.emplace(k, std::move(f));
+        else if (delta > 0 || r > fromRow) // a removed row's formats go with it
+            moved.emplace(key(r + delta, c), std::move(f));
+    }
+    formats_.swap(moved);
+}
+
+void FlexGrid::addItem(const QString& item, int index)
+{
+    if (index < 0)
+        index = rows_;
+    if (index > rows_)
+        return;
+    QStringList parts = item.split(QLatin1Char('\t'));
+    std::vector<QString> cells(cols_);
+    for (int c = 0; c < cols_ && c < parts.size(); ++c)
+        cells[c] = parts[c];
+    texts_.insert(texts_.begin() + ptrdiff_t(index) * cols_, cells.begin(), cells.end());
+    rowHeightTw_.insert(rowHeightTw_.begin() + index, -1);
+    mergeRows_.insert(mergeRows_.begin() + index, 0);
+    shiftFormats(index, +1);
+    ++rows_;
+    layoutChanged();
+}
+
+void FlexGrid::removeItem(int index)
+{
+    if (index < 0 || index >= rows_)
+        return;
+    texts_.erase(texts_.begin() + ptrdiff_t(index) * cols_, texts_.begin() + ptrdiff_t(index + 1) * cols_);
+    rowHeightTw_.erase(rowHeightTw_.begin() + index);
+    mergeRows_.erase(mergeRows_.begin() + index);
+    shiftFormats(index, -1);
+    --rows_;
+    fixedRows_ = std::min(fixedRows_, rows_);
+    auto clampTo = [](int v, int n) { return std::clamp(v, 0, std::max(n - 1, 0)); };
+    row_ = clampTo(row_, rows_);
+    rowSel_ = clampTo(rowSel_, rows_);
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rows_ - 1));
+    layoutChanged();
+}
+
+// ---------------------------------------------------------------- text
+
+QString FlexGrid::textMatrix(int r, int c) const
+{
+    return validCell(r, c) ? texts_[size_t(r) * cols_ + c] : QString();
+}
+
+void FlexGrid::setTextMatrix(int r, int c, const QString& text)
+{
+    if (!validCell(r, c))
+        return;
+    texts_[size_t(r) * cols_ + c] = text;
+    refresh();
+}
+
+QString FlexGrid::textArray(int index) const
+{
+    return cols_ > 0 && index >= 0 ? textMatrix(index / cols_, index % cols_) : QString();
+}
+
+void FlexGrid::setTextArray(int index, const QString& text)
+{
+    if (cols_ > 0 && index >= 0)
+        setTextMatrix(index / cols_, index % cols_, text);
+}
+
+void FlexGrid::setText(const QString& text)
+{
+    forTargetCells([&](int r, int c) { texts_[size_t(r) * cols_ + c] = text; });
+}
+
+void FlexGrid::clear()
+{
+    for (QString& s : texts_)
+        s.clear();
+    refresh();
+}
+
+void FlexGrid::clearFormats()
+{
+    formats_.clear();
+    refresh();
+}
+
+QString FlexGrid::clip() const
+{
+    const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+    const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+    QString out;
+    for (int r = r1; r <= r2; ++r) {
+        if (r > r1)
+            out += QLatin1Char('\r');
+        for (int c = c1; c <= c2; ++c) {
+            if (c > c1)
+                out += QLatin1Char('\t');
+            out += textMatrix(r, c);
+        }
+    }
+    return out;
+}
+
+void FlexGrid::setClip(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast(); // the line end after the last line
+    const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+    const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+    for (int i = 0; i < lines.size() && r1 + i <= r2; ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < cells.size() && c1 + j <= c2; ++j)
+            if (validCell(r1 + i, c1 + j))
+                texts_[size_t(r1 + i) * cols_ + c1 + j] = cells[j];
+    }
+    refresh();
+}
+
+// ---------------------------------------------------------------- current cell
+
+void FlexGrid::setRow(int r) { moveCurrent(r, col_, MoveBy::Code); }
+void FlexGrid::setCol(int c) { moveCurrent(row_, c, MoveBy::Code); }
+void FlexGrid::moveTo(int r, int c) { moveCurrent(r, c, MoveBy::Code); }
+
+void FlexGrid::moveCurrent(int r, int c, MoveBy by)
+{
+    if (!validCell(r, c))
+        return;
+    if (r == row_ && c == col_) {
+        setSelection(r, c, true);
+        if (by == MoveBy::User)
+            ensureVisible(r, c);
+        return;
+    }
+    const QRect oldSel(QPoint(std::min(col_, colSel_), std::min(row_, rowSel_)),
+                       QPoint(std::max(col_, colSel_), std::max(row_, rowSel_)));
+    pendRow_ = r;
+    pendCol_ = c;
+    if (onLeaveCell)
+        onLeaveCell();
+    if (!validCell(r, c)) // the handler reshaped the grid
+        return;
+    prevRow_ = row_;
+    prevCol_ = col_;
+    row_ = rowSel_ = r;
+    col_ = colSel_ = c;
+    if (by == MoveBy::User)
+        ensureVisible(r, c);
+    refresh();
+    if (onEnterCell)
+        onEnterCell();
+    if (onRowColChange)
+        onRowColChange();
+    const QRect newSel(QPoint(std::min(col_, colSel_), std::min(row_, rowSel_)),
+                       QPoint(std::max(col_, colSel_), std::max(row_, rowSel_)));
+    if (newSel != oldSel && onSelChange)
+        onSelChange();
+}
+
+void FlexGrid::setSelection(int rs, int cs, bool notify)
+{
+    if (!validCell(rs, cs))
+        return;
+    if (rs == rowSel_ && cs == colSel_)
+        return;
+    rowSel_ = rs;
+    colSel_ = cs;
+    refresh();
+    if (notify && onSelChange)
+        onSelChange();
+}
+
+void FlexGrid::setRowSel(int r) { setSelection(r, colSel_, true); }
+void FlexGrid::setColSel(int c) { setSelection(rowSel_, c, true); }
+
+void FlexGrid::extendSelectionTo(int r, int c)
+{
+    r = std::clamp(r, fixedRows_, std::max(fixedRows_, rows_ - 1));
+    c = std::clamp(c, fixedCols_, std::max(fixedCols_, cols_ - 1));
+    if (!validCell(r, c))
+        return;
+    ensureVisible(r, c);
+    setSelection(r, c, true);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void FlexGrid::setTopRow(int r) { scrollTo(r, leftCol_); }
+void FlexGrid::setLeftCol(int c) { scrollTo(topRow_, c); }
+
+void FlexGrid::scrollTo(int top, int left)
+{
+    top = std::clamp(top, fixedRows_, std::max(fixedRows_, maxTopRow()));
+    left = std::clamp(left, fixedCols_, std::max(fixedCols_, maxLeftCol()));
+    if (top == topRow_ && left == leftCol_)
+        return;
+    topRow_ = top;
+    leftCol_ = left;
+    ++syncingBars_;
+    verticalScrollBar()->setValue(topRow_ - fixedRows_);
+    horizontalScrollBar()->setValue(leftCol_ - fixedCols_);
+    --syncingBars_;
+    refresh();
+    if (onScroll)
+        onScroll();
+}
+
+void FlexGrid::scrollContentsBy(int, int)
+{
+    if (syncingBars_)
+        return;
+    scrollTo(fixedRows_ + verticalScrollBar()->value(), fixedCols_ + horizontalScrollBar()->value());
+}
+
+void FlexGrid::setScrollBars(ScrollBars s)
+{
+    scrollBars_ = s;
+    layoutChanged();
+}
+
+QSize FlexGrid::viewSize() const
+{
+    const QRect cr = contentsRect();
+    int w = cr.width(), h = cr.height();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        w -= verticalScrollBar()->sizeHint().width();
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        h -= horizontalScrollBar()->sizeHint().height();
+    return QSize(std::max(w, 0), std::max(h, 0));
+}
+
+QPoint FlexGrid::viewOffset() const { return contentsRect().topLeft(); }
+
+int FlexGrid::maxTopRow() const
+{
+    const int avail = viewSize().height() - fixedHeightPx();
+    int top = rows_ - 1, acc = 0;
+    for (int r = rows_ - 1; r >= fixedRows_; --r) {
+        acc += rowHeightPx(r);
+        if (acc > avail)
+            break;
+        top = r;
+    }
+    return std::max(top, fixedRows_);
+}
+
+int FlexGrid::maxLeftCol() const
+{
+    const int avail = viewSize().width() - fixedWidthPx();
+    int left = cols_ - 1, acc = 0;
+    for (int c = cols_ - 1; c >= fixedCols_; --c) {
+        acc += colWidthPx(c);
+        if (acc > avail)
+            break;
+        left = c;
+    }
+    return std::max(left, fixedCols_);
+}
+
+void FlexGrid::ensureVisible(int r, int c)
+{
+    const QSize vs = viewSize();
+    int top = topRow_, left = leftCol_;
+    const int availH = vs.height() - fixedHeightPx();
+    if (r >= fixedRows_ && availH > 0) {
+        if (r < topRow_) {
+            top = r;
+        } else {
+            int acc = 0;
+            for (int i = topRow_; i <= r; ++i)
+                acc += rowHeightPx(i);
+            if (acc > availH) {
+                top = r;
+                acc = rowHeightPx(r);
+                while (top - 1 >= fixedRows_ && acc + rowHeightPx(top - 1) <= availH)
+                    acc += rowHeightPx(--top);
+            }
+        }
+    }
+    const int availW = vs.width() - fixedWidthPx();
+    if (c >= fixedCols_ && availW > 0) {
+        if (c < leftCol_) {
+            left = c;
+        } else {
+            int acc = 0;
+            for (int i = leftCol_; i <= c; ++i)
+                acc += colWidthPx(i);
+            if (acc > availW) {
+                left = c;
+                acc = colWidthPx(c);
+                while (left - 1 >= fixedCols_ && acc + colWidthPx(left - 1) <= availW)
+                    acc += colWidthPx(--left);
+            }
+        }
+    }
+    scrollTo(top, left);
+}
+
+bool FlexGrid::rowIsVisible(int r) const
+{
+    if (r < 0 || r >= rows_)
+        return false;
+    const int y = rowY(r);
+    return y + rowHeightPx(r) > 0 && y < viewSize().height() && (r < fixedRows_ || r >= topRow_);
+}
+
+bool FlexGrid::colIsVisible(int c) const
+{
+    if (c < 0 || c >= cols_)
+        return false;
+    const int x = colX(c);
+    return x + colWidthPx(c) > 0 && x < viewSize().width() && (c < fixedCols_ || c >= leftCol_);
+}
+
+void FlexGrid::layoutChanged()
+{
+    updateScrollBars();
+    refresh();
+}
+
+void FlexGrid::updateScrollBars()
+{
+    if (!redraw_)
+        return;
+    const QRect cr = contentsRect();
+    const int vExt = verticalScrollBar()->sizeHint().width();
+    const int hExt = horizontalScrollBar()->sizeHint().height();
+    long long totalH = 0, totalW = 0;
+    for (int r = 0; r < rows_; ++r)
+        totalH += rowHeightPx(r);
+    for (int c = 0; c < cols_; ++c)
+        totalW += colWidthPx(c);
+    const bool allowV = scrollBars_ == ScrollBarsVertical || scrollBars_ == ScrollBarsBoth;
+    const bool allowH = scrollBars_ == ScrollBarsHorizontal || scrollBars_ == ScrollBarsBoth;
+    bool needV = false, needH = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        needV = allowV && rows_ > fixedRows_ && totalH > cr.height() - (needH ? hExt : 0);
+        needH = allowH && cols_ > fixedCols_ && totalW > cr.width() - (needV ? vExt : 0);
+    }
+    ++syncingBars_;
+    setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int maxTop = maxTopRow(), maxLeft = maxLeftCol();
+    int visRows = 0, acc = fixedHeightPx();
+    for (int r = topRow_; r < rows_ && acc + rowHeightPx(r) <= viewSize().height(); ++r, ++visRows)
+        acc += rowHeightPx(r);
+    int visCols = 0;
+    acc = fixedWidthPx();
+    for (int c = leftCol_; c < cols_ && acc + colWidthPx(c) <= viewSize().width(); ++c, ++visCols)
+        acc += colWidthPx(c);
+    verticalScrollBar()->setRange(0, std::max(0, maxTop - fixedRows_));
+    verticalScrollBar()->setPageStep(std::max(1, visRows));
+    horizontalScrollBar()->setRange(0, std::max(0, maxLeft - fixedCols_));
+    horizontalScrollBar()->setPageStep(std::max(1, visCols));
+    verticalScrollBar()->setValue(topRow_ - fixedRows_);
+    horizontalScrollBar()->setValue(leftCol_ - fixedCols_);
+    --syncingBars_;
+    if (topRow_ > std::max(maxTop, fixedRows_) || leftCol_ > std::max(maxLeft, fixedCols_))
+        scrollTo(topRow_, leftCol_); // a larger view shows more: clamp, and tell the window
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    if (redraw_ == on)
+        return;
+    redraw_ = on;
+    if (on)
+        layoutChanged();
+}
+
+void FlexGrid::refresh()
+{
+    if (redraw_)
+        viewport()->update();
+}
+
+// ---------------------------------------------------------------- sizes
+
+int FlexGrid::defaultRowHeightPx() const { return fontMetrics().height() + 4; }
+
+int FlexGrid::colWidthPx(int c) const
+{
+    const int tw = colWidthTw_[c];
+    return tw < 0 ? DefaultColWidthPx : pxX(tw);
+}
+
+int FlexGrid::rowHeightPx(int r) const
+{
+    const int tw = rowHeightTw_[r];
+    const int h = tw < 0 ? defaultRowHeightPx() : pxY(tw);
+    return h > 0 ? std::max(h, pxY(rowHeightMinTwips_)) : 0;
+}
+
+int FlexGrid::colWidth(int c) const
+{
+    if (c < 0 || c >= cols_)
+        return -1;
+    return colWidthTw_[c] < 0 ? twX(DefaultColWidthPx) : colWidthTw_[c];
+}
+
+void FlexGrid::setColWidth(int c, int twips)
+{
+    if (c < 0 || c >= cols_)
+        return;
+    colWidthTw_[c] = twips < 0 ? -1 : twips;
+    layoutChanged();
+}
+
+int FlexGrid::rowHeight(int r) const
+{
+    if (r < 0 || r >= rows_)
+        return -1;
+    return rowHeightTw_[r] < 0 ? twY(rowHeightPx(r)) : std::max(rowHeightTw_[r], rowHeightTw_[r] > 0 ? rowHeightMinTwips_ : 0);
+}
+
+void FlexGrid::setRowHeight(int r, int twips)
+{
+    if (r < 0 || r >= rows_)
+        return;
+    rowHeightTw_[r] = twips < 0 ? -1 : twips;
+    layoutChanged();
+}
+
+void FlexGrid::setRowHeightMin(int twips)
+{
+    rowHeightMinTwips_ = std::max(twips, 0);
+    layoutChanged();
+}
+
+int FlexGrid::fixedWidthPx() const
+{
+    int w = 0;
+    for (int c = 0; c < fixedCols_; ++c)
+        w += colWidthPx(c);
+    return w;
+}
+
+int FlexGrid::fixedHeightPx() const
+{
+    int h = 0;
+    for (int r = 0; r < fixedRows_; ++r)
+        h += rowHeightPx(r);
+    return h;
+}
+
+int FlexGrid::colX(int c) const
+{
+    int x = 0;
+    if (c < fixedCols_) {
+        for (int i = 0; i < c; ++i)
+            x += colWidthPx(i);
+        return x;
+    }
+    x = fixedWidthPx();
+    if (c >= leftCol_) {
+        for (int i = leftCol_; i < c; ++i)
+            x += colWidthPx(i);
+    } else {
+        for (int i = c; i < leftCol_; ++i)
+            x -= colWidthPx(i);
+    }
+    return x;
+}
+
+int FlexGrid::rowY(int r) const
+{
+    int y = 0;
+    if (r < fixedRows_) {
+        for (int i = 0; i < r; ++i)
+            y += rowHeightPx(i);
+        return y;
+    }
+    y = fixedHeightPx();
+    if (r >= topRow_) {
+        for (int i = topRow_; i < r; ++i)
+            y += rowHeightPx(i);
+    } else {
+        for (int i = r; i < topRow_; ++i)
+            y -= rowHeightPx(i);
+    }
+    return y;
+}
+
+int FlexGrid::colPos(int c) const { return c >= 0 && c < cols_ ? twX(colX(c)) : -1; }
+int FlexGrid::rowPos(int r) const { return r >= 0 && r < rows_ ? twY(rowY(r)) : -1; }
+
+int FlexGrid::hitRow(int y) const
+{
+    if (y < 0)
+        return -1;
+    int acc = 0;
+    for (int r = 0; r < fixedRows_; ++r) {
+        acc += rowHeightPx(r);
+        if (y < acc)
+            return r;
+    }
+    const int limit = viewSize().height();
+    for (int r = topRow_; r < rows_ && acc < limit; ++r) {
+        acc += rowHeightPx(r);
+        if (y < acc)
+            return r;
+    }
+    return -1;
+}
+
+int FlexGrid::hitCol(int x) const
+{
+    if (x < 0)
+        return -1;
+    int acc = 0;
+    for (int c = 0; c < fixedCols_; ++c) {
+        acc += colWidthPx(c);
+        if (x < acc)
+            return c;
+    }
+    const int limit = viewSize().width();
+    for (int c = leftCol_; c < cols_ && acc < limit; ++c) {
+        acc += colWidthPx(c);
+        if (x < acc)
+            return c;
+    }
+    return -1;
+}
+
+QRect FlexGrid::cellRect(int r, int c) const
+{
+    if (!validCell(r, c))
+        return QRect();
+    return QRect(colX(c), rowY(r), colWidthPx(c), rowHeightPx(r)).translated(viewOffset());
+}
+
+int FlexGrid::cellLeft()
+{
+    ensureVisible(row_, col_);
+    return twX(cellRect(row_, col_).x());
+}
+
+int FlexGrid::cellTop()
+{
+    ensureVisible(row_, col_);
+    return twY(cellRect(row_, col_).y());
+}
+
+int FlexGrid::cellWidth()
+{
+    ensureVisible(row_, col_);
+    return validCell(row_, col_) ? twX(colWidthPx(col_)) : 0;
+}
+
+int FlexGrid::cellHeight()
+{
+    ensureVisible(row_, col_);
+    return validCell(row_, col_) ? twY(rowHeightPx(row_)) : 0;
+}
+
+void FlexGrid::placeEditor(QWidget* editor, EditorFit fit)
+{
+    if (!editor || !validCell(row_, col_))
+        return;
+    ensureVisible(row_, col_);
+    const QRect cell = cellRect(row_, col_);
+    QWidget* host = editor->parentWidget();
+    QPoint topLeft;
+    if (!host)
+        topLeft = mapToGlobal(cell.topLeft());
+    else if (host->isAncestorOf(this))
+        topLeft = mapTo(host, cell.topLeft());
+    else
+        topLeft = host->mapFromGlobal(mapToGlobal(cell.topLeft()));
+    switch (fit) {
+    case FitCell: editor->setGeometry(QRect(topLeft, cell.size())); break;
+    case FitWidth: editor->setGeometry(topLeft.x(), topLeft.y(), cell.width(), editor->height()); break;
+    case FitPosition: editor->move(topLeft); break;
+    }
+    editor->show();
+    editor->raise();
+}
+
+// ---------------------------------------------------------------- cell formats
+
+void FlexGrid::setCellBackColor(const QColor& color)
+{
+    forTargetCells([&](int r, int c) { formatRef(r, c).back = color; dropEmptyFormat(r, c); });
+}
+
+void FlexGrid::setCellForeColor(const QColor& color)
+{
+    forTargetCells([&](int r, int c) { formatRef(r, c).fore = color; dropEmptyFormat(r, c); });
+}
+
+void FlexGrid::setCellAlignment(Alignment a)
+{
+    forTargetCells([&](int r, int c) { formatRef(r, c).align = int(a); });
+}
+
+void FlexGrid::setCellFontBold(bool bold)
+{
+    forTargetCells([&](int r, int c) { formatRef(r, c).bold = bold; dropEmptyFormat(r, c); });
+}
+
+QColor FlexGrid::cellBackColor(int r, int c) const
+{
+    if (!validCell(r, c))
+        return QColor();
+    if (const CellFormat* f = format(r, c); f && f->back.isValid())
+        return f->back;
+    return (r < fixedRows_ || c < fixedCols_) ? backColorFixed_ : backColor_;
+}
+
+void FlexGrid::setCellBackColor(int r, int c, const QColor& color)
+{
+    if (!validCell(r, c))
+        return;
+    formatRef(r, c).back = color;
+    dropEmptyFormat(r, c);
+    refresh();
+}
+
+void FlexGrid::setCellBackColor(int r1, int c1, int r2, int c2, const QColor& color)
+{
+    for (int r = std::max(0, std::min(r1, r2)); r <= std::min(rows_ - 1, std::max(r1, r2)); ++r)
+        for (int c = std::max(0, std::min(c1, c2)); c <= std::min(cols_ - 1, std::max(c1, c2)); ++c) {
+            formatRef(r, c).back = color;
+            dropEmptyFormat(r, c);
+        }
+    refresh();
+}
+
+QColor FlexGrid::cellForeColor(int r, int c) const
+{
+    if (!validCell(r, c))
+        return QColor();
+    if (const CellFormat* f = format(r, c); f && f->fore.isValid())
+        return f->fore;
+    return (r < fixedRows_ || c < fixedCols_) ? foreColorFixed_ : foreColor_;
+}
+
+void FlexGrid::setCellForeColor(int r, int c, const QColor& color)
+{
+    if (!validCell(r, c))
+        return;
+    formatRef(r, c).fore = color;
+    dropEmptyFormat(r, c);
+    refresh();
+}
+
+FlexGrid::Alignment FlexGrid::cellAlignment(int r, int c) const
+{
+    if (!validCell(r, c))
+        return AlignGeneral;
+    if (const CellFormat* f = format(r, c); f && f->align >= 0)
+        return Alignment(f->align);
+    if ((r < fixedRows_ || c < fixedCols_) && fixedAlign_[c] >= 0)
+        return Alignment(fixedAlign_[c]);
+    return colAlign_[c] >= 0 ? Alignment(colAlign_[c]) : AlignGeneral;
+}
+
+void FlexGrid::setCellAlignment(int r, int c, Alignment a)
+{
+    if (!validCell(r, c))
+        return;
+    formatRef(r, c).align = int(a);
+    refresh();
+}
+
+bool FlexGrid::cellFontBold(int r, int c) const
+{
+    const CellFormat* f = validCell(r, c) ? format(r, c) : nullptr;
+    return f && f->bold;
+}
+
+void FlexGrid::setCellFontBold(int r, int c, bool bold)
+{
+    if (!validCell(r, c))
+        return;
+    formatRef(r, c).bold = bold;
+    dropEmptyFormat(r, c);
+    refresh();
+}
+
+FlexGrid::Alignment FlexGrid::colAlignment(int c) const
+{
+    return c >= 0 && c < cols_ && colAlign_[c] >= 0 ? Alignment(colAlign_[c]) : AlignGeneral;
+}
+
+void FlexGrid::setColAlignment(int c, Alignment a)
+{
+    if (c < 0 || c >= cols_)
+        return;
+    colAlign_[c] = int(a);
+    refresh();
+}
+
+FlexGrid::Alignment FlexGrid::fixedAlignment(int c) const
+{
+    if (c < 0 || c >= cols_)
+        return AlignGeneral;
+    return fixedAlign_[c] >= 0 ? Alignment(fixedAlign_[c]) : colAlignment(c);
+}
+
+void FlexGrid::setFixedAlignment(int c, Alignment a)
+{
+    if (c < 0 || c >= cols_)
+        return;
+    fixedAlign_[c] = int(a);
+    refresh();
+}
+
+// ---------------------------------------------------------------- grid-wide looks
+
+void FlexGrid::setBackColor(const QColor& c) { backColor_ = c; refresh(); }
+void FlexGrid::setForeColor(const QColor& c) { foreColor_ = c; refresh(); }
+void FlexGrid::setBackColorFixed(const QColor& c) { backColorFixed_ = c; refresh(); }
+void FlexGrid::setForeColorFixed(const QColor& c) { foreColorFixed_ = c; refresh(); }
+void FlexGrid::setBackColorSel(const QColor& c) { backColorSel_ = c; refresh(); }
+void FlexGrid::setForeColorSel(const QColor& c) { foreColorSel_ = c; refresh(); }
+void FlexGrid::setBackColorBkg(const QColor& c) { backColorBkg_ = c; refresh(); }
+void FlexGrid::setGridColor(const QColor& c) { gridColor_ = c; refresh(); }
+void FlexGrid::setGridColorFixed(const QColor& c) { gridColorFixed_ = c; refresh(); }
+void FlexGrid::setWordWrap(bool on) { wordWrap_ = on; refresh(); }
+void FlexGrid::setHighLight(HighLight h) { highLight_ = h; refresh(); }
+void FlexGrid::setFocusRect(FocusRect f) { focusRect_ = f; refresh(); }
+
+void FlexGrid::setMergeCells(MergeMode m) { mergeMode_ = m; refresh(); }
+
+bool FlexGrid::mergeRow(int r) const { return r >= 0 && r < rows_ && mergeRows_[r]; }
+void FlexGrid::setMergeRow(int r, bool on)
+{
+    if (r < 0 || r >= rows_)
+        return;
+    mergeRows_[r] = on;
+    refresh();
+}
+
+bool FlexGrid::mergeCol(int c) const { return c >= 0 && c < cols_ && mergeCols_[c]; }
+void FlexGrid::setMergeCol(int c, bool on)
+{
+    if (c < 0 || c >= cols_)
+        return;
+    mergeCols_[c] = on;
+    refresh();
+}
+
+// ---------------------------------------------------------------- sorting
+
+void FlexGrid::sort(SortOrder order)
+{
+    if (order == SortNone || cols_ == 0)
+        return;
+    int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+    if (r1 == r2) {
+        r1 = fixedRows_;
+        r2 = rows_ - 1;
+    }
+    if (r2 <= r1)
+        return;
+    const int k1 = std::min(col_, colSel_), k2 = std::max(col_, colSel_);
+    const bool descending = order == SortGenericDescending || order == SortNumericDescending
+        || order == SortStringNoCaseDescending || order == SortStringDescending;
+    auto compareCell = [&](const QString& a, const QString& b) -> int {
+        switch (order) {
+        case SortNumericAscending:
+        case SortNumericDescending: {
+            const double x = a.trimmed().toDouble(), y = b.trimmed().toDouble(); // no number counts as 0
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case SortGenericAscending:
+        case SortGenericDescending: {
+            bool okA = false, okB = false;
+            const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
+            if (okA && okB)
+                return x < y ? -1 : (x > y ? 1 : 0);
+            return a.compare(b, Qt::CaseInsensitive);
+        }
+        case SortStringNoCaseAscending:
+        case SortStringNoCaseDescending: return a.compare(b, Qt::CaseInsensitive);
+        default: return a.compare(b, Qt::CaseSensitive);
+        }
+    };
+    std::vector<int> order_(size_t(r2 - r1 + 1));
+    std::iota(order_.begin(), order_.end(), r1);
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        for (int k = k1; k <= k2; ++k) {
+            const int d = compareCell(texts_[size_t(a) * cols_ + k], texts_[size_t(b) * cols_ + k]);
+            if (d != 0)
+                return descending ? d > 0 : d < 0;
+        }
+        return false;
+    });
+    std::vector<QString> moved(size_t(r2 - r1 + 1) * cols_);
+    std::unordered_map<quint64, CellFormat> movedFormats;
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const int from = order_[i], to = r1 + int(i);
+        for (int c = 0; c < cols_; ++c) {
+            moved[i * cols_ + c] = std::move(texts_[size_t(from) * cols_ + c]);
+            if (const CellFormat* f = format(from, c))
+                movedFormats.emplace(key(to, c), *f);
+        }
+    }
+    for (auto it = formats_.begin(); it != formats_.end();) {
+        const int r = int(it->first >> 32);
+        it = (r >= r1 && r <= r2) ? formats_.erase(it) : std::next(it);
+    }
+    formats_.merge(movedFormats);
+    std::move(moved.begin(), moved.end(), texts_.begin() + ptrdiff_t(r1) * cols_);
+    refresh();
+}
+
+// ---------------------------------------------------------------- painting
+
+void FlexGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    const QRect vr = viewport()->rect();
+    p.fillRect(vr, backColorBkg_);
+    std::vector<int> fixedR, scrollR, fixedC, scrollC;
+    int acc = 0;
+    for (int r = 0; r < fixedRows_ && acc < vr.height(); ++r) {
+        fixedR.push_back(r);
+        acc += rowHeightPx(r);
+    }
+    for (int r = topRow_; r < rows_ && acc < vr.height(); ++r) {
+        scrollR.push_back(r);
+        acc += rowHeightPx(r);
+    }
+    acc = 0;
+    for (int c = 0; c < fixedCols_ && acc < vr.width(); ++c) {
+        fixedC.push_back(c);
+        acc += colWidthPx(c);
+    }
+    for (int c = leftCol_; c < cols_ && acc < vr.width(); ++c) {
+        scrollC.push_back(c);
+        acc += colWidthPx(c);
+    }
+    const int fw = fixedWidthPx(), fh = fixedHeightPx();
+    p.setClipRect(QRect(fw, fh, vr.width() - fw, vr.height() - fh));
+    drawCells(p, scrollR, scrollC);
+    p.setClipRect(QRect(fw, 0, vr.width() - fw, fh));
+    drawCells(p, fixedR, scrollC);
+    p.setClipRect(QRect(0, fh, fw, vr.height() - fh));
+    drawCells(p, scrollR, fixedC);
+    p.setClipRect(QRect(0, 0, fw, fh));
+    drawCells(p, fixedR, fixedC);
+}
+
+void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std::vector<int>& colList)
+{
+    if (rowList.empty() || colList.empty())
+        return;
+    const QRect band = p.clipBoundingRect().toAlignedRect();
+    const bool merging = mergeMode_ != MergeNever;
+    const int sr1 = std::min(row_, rowSel_), sr2 = std::max(row_, rowSel_);
+    const int sc1 = std::min(col_, colSel_), sc2 = std::max(col_, colSel_);
+    const bool multiSel = sr1 != sr2 || sc1 != sc2;
+    const bool showSel = multiSel
+        && (highLight_ == HighLightAlways || (highLight_ == HighLightWithFocus && hasFocus()));
+    // A merged run stays inside its band: fixed and scrolling cells never merge together.
+    const bool fixedColBand = colList.front() < fixedCols_;
+    const bool fixedRowBand = rowList.front() < fixedRows_;
+    const int cLo = fixedColBand ? 0 : fixedCols_, cHi = fixedColBand ? fixedCols_ - 1 : cols_ - 1;
+    const int rLo = fixedRowBand ? 0 : fixedRows_, rHi = fixedRowBand ? fixedRows_ - 1 : rows_ - 1;
+    QFont normalFont = font();
+    QFont boldFont = font();
+    boldFont.setBold(true);
+
+    for (int r : rowList) {
+        for (int c : colList) {
+            const QString& t = texts_[size_t(r) * cols_ + c];
+            int c1 = c, c2 = c, r1 = r, r2 = r;
+            if (merging && !t.isEmpty() && mergeRow(r)) {
+                while (c1 - 1 >= cLo && texts_[size_t(r) * cols_ + c1 - 1] == t)
+                    --c1;
+                while (c2 + 1 <= cHi && texts_[size_t(r) * cols_ + c2 + 1] == t)
+                    ++c2;
+                if (c1 < c && c > colList.front())
+                    continue; // drawn with the visible cell on its left
+            } else if (merging && !t.isEmpty() && mergeCol(c)) {
+                while (r1 - 1 >= rLo && texts_[size_t(r1 - 1) * cols_ + c] == t)
+                    --r1;
+                while (r2 + 1 <= rHi && texts_[size_t(r2 + 1) * cols_ + c] == t)
+                    ++r2;
+                if (r1 < r && r > rowList.front())
+                    continue;
+            }
+            QRect rect;
+            if (c1 == c2 && r1 == r2) {
+                rect = QRect(colX(c), rowY(r), colWidthPx(c), rowHeightPx(r));
+            } else {
+                const int x1 = colX(c1), y1 = rowY(r1);
+                rect = QRect(x1, y1, colX(c2) + colWidthPx(c2) - x1, rowY(r2) + rowHeightPx(r2) - y1);
+            }
+            if (rect.width() <= 0 || rect.height() <= 0)
+                continue;
+            const bool fixedCell = r < fixedRows_ || c < fixedCols_;
+            const bool selected = showSel && !fixedCell && r >= sr1 && r <= sr2 && c >= sc1 && c <= sc2
+                && !(r == row_ && c == col_);
+            const CellFormat* f = format(r, c);
+            QColor back = selected ? backColorSel_ : ((f && f->back.isValid()) ? f->back : (fixedCell ? backColorFixed_ : backColor_));
+            QColor fore = selected ? foreColorSel_ : ((f && f->fore.isValid()) ? f->fore : (fixedCell ? foreColorFixed_ : foreColor_));
+            p.fillRect(rect, back);
+            p.setPen(fixedCell ? gridColorFixed_ : gridColor_);
+            p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+            p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+            if (!t.isEmpty()) {
+                int a = cellAlignment(r, c);
+                if (a == AlignGeneral)
+                    a = looksNumeric(t) ? AlignRightCenter : AlignLeftCenter;
+                // A merged heading is centred on the part of it that is in view.
+                QRect textRect = (rect.intersected(band)).adjusted(TextPadX, 1, -TextPadX, -2);
+                p.setFont(f && f->bold ? boldFont : normalFont);
+                p.setPen(fore);
+                p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0), t);
+            }
+            if (r == row_ && c == col_ && hasFocus() && focusRect_ != FocusRectNone) {
+                QPen pen(fore, focusRect_ == FocusRectHeavy ? 2 : 1,
+                         focusRect_ == FocusRectHeavy ? Qt::SolidLine : Qt::DotLine);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect.adjusted(1, 1, -2, -2));
+            }
+        }
+    }
+    p.setFont(normalFont);
+}
+
+// ---------------------------------------------------------------- mouse and keys
+
+void FlexGrid::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    mouseRow_ = hitRow(pos.y());
+    mouseCol_ = hitCol(pos.x());
+    setFocus(Qt::MouseFocusReason);
+    pressedLeft_ = e->button() == Qt::LeftButton;
+    if (pressedLeft_ && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_) {
+        if (e->modifiers() & Qt::ShiftModifier)
+            extendSelectionTo(mouseRow_, mouseCol_);
+        else
+            moveCurrent(mouseRow_, mouseCol_, MoveBy::User);
+        dragging_ = true;
+    }
+    if (onMouseDown)
+        onMouseDown(e->button(), e->modifiers(), pos);
+    e->accept();
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    mouseRow_ = hitRow(pos.y());
+    mouseCol_ = hitCol(pos.x());
+    if (dragging_ && (e->buttons() & Qt::LeftButton) && mouseRow_ >= 0 && mouseCol_ >= 0)
+        extendSelectionTo(mouseRow_, mouseCol_);
+    e->accept();
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    mouseRow_ = hitRow(pos.y());
+    mouseCol_ = hitCol(pos.x());
+    dragging_ = false;
+    if (onMouseUp)
+        onMouseUp(e->button(), e->modifiers(), pos);
+    if (e->button() == Qt::LeftButton && pressedLeft_ && onClick)
+        onClick();
+    pressedLeft_ = false;
+    e->accept();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    mouseRow_ = hitRow(pos.y());
+    mouseCol_ = hitCol(pos.x());
+    pressedLeft_ = e->button() == Qt::LeftButton;
+    if (pressedLeft_ && onDblClick)
+        onDblClick();
+    e->accept();
+}
+
+bool FlexGrid::event(QEvent* e)
+{
+    // Tab would otherwise move the focus before the window sees it.
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(ke);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e)
+{
+    int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    e->accept();
+    if (onKeyDown) {
+        onKeyDown(key, mods);
+        if (key == 0)
+            return;
+    }
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const int fromR = shift ? rowSel_ : row_, fromC = shift ? colSel_ : col_;
+    int toR = fromR, toC = fromC;
+    int page = std::max(1, verticalScrollBar()->pageStep());
+    bool nav = true;
+    switch (key) {
+    case Qt::Key_Up: --toR; break;
+    case Qt::Key_Down: ++toR; break;
+    case Qt::Key_Left: --toC; break;
+    case Qt::Key_Right: ++toC; break;
+    case Qt::Key_PageUp: toR -= page; break;
+    case Qt::Key_PageDown: toR += page; break;
+    case Qt::Key_Home: toC = fixedCols_; if (ctrl) toR = fixedRows_; break;
+    case Qt::Key_End: toC = cols_ - 1; if (ctrl) toR = rows_ - 1; break;
+    default: nav = false; break;
+    }
+    if (nav) {
+        toR = std::clamp(toR, fixedRows_, std::max(fixedRows_, rows_ - 1));
+        toC = std::clamp(toC, fixedCols_, std::max(fixedCols_, cols_ - 1));
+        if (shift)
+            extendSelectionTo(toR, toC);
+        else
+            moveCurrent(toR, toC, MoveBy::User);
+        return;
+    }
+    int ascii = 0;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ascii = 13; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: ascii = 9; break;
+    case Qt::Key_Backspace: ascii = 8; break;
+    case Qt::Key_Escape: ascii = 27; break;
+    default:
+        if (!e->text().isEmpty() && e->text().at(0).isPrint())
+            ascii = e->text().at(0).unicode();
+        break;
+    }
+    if (ascii == 0) {
+        e->ignore();
+        return;
+    }
+    if (onKeyPress)
+        onKeyPress(ascii);
+    if (ascii == 9)
+        focusNextPrevChild(!(key == Qt::Key_Backtab || shift));
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    refresh();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    refresh();
+}
+
+} // namespace platform

@@ -1,0 +1,314 @@
+#pragma once
+// FlexGrid: the text grid behind every editable and result table of the program.
+//
+// Conventions
+// - Methods are camelCase and carry the classic grid property names: textMatrix(r, c) /
+//   setTextMatrix(r, c, text), row() / setRow(), topRow() / setTopRow(), cellLeft() ...
+// - Rows and columns are numbered as the program numbers them: the fixed heading rows and
+//   columns are included, row 0 is the first fixed row. Fixed rows and columns never scroll.
+// - Sizes and positions (colWidth, rowHeight, cellLeft, ...) are in twips, converted with the
+//   screen's logical resolution (15 twips per pixel at 96 dpi).
+// - An address outside the grid is ignored by setters; getters then give an empty text,
+//   an invalid colour or -1.
+// - Events are std::function members (onEnterCell, onLeaveCell, ...); an empty one is
+//   skipped. Handlers read the grid's own state (row(), col(), topRow(), mouseRow() ...):
+//     onLeaveCell   runs before the current cell changes: row()/col() are still the old cell,
+//                   pendingRow()/pendingCol() the cell about to be entered;
+//     onEnterCell   runs after it changed: row()/col() are the new cell,
+//                   previousRow()/previousCol() the cell that was left;
+//     onRowColChange then, and onSelChange whenever the selection range changed.
+//   A move runs them in the order Leave, Enter, RowColChange, SelChange, whether it comes
+//   from code (setRow, setCol, moveTo), a click or a key. Setting the cell that is already
+//   current raises no cell events (it only resets the selection to that cell).
+// - A move made by code does not scroll. A click or key move scrolls the new cell into view
+//   between the leave and the entry. Reading cellLeft/cellTop/cellWidth/cellHeight (or
+//   placing an editor) also scrolls the current cell into view first, as the classic grid
+//   does, so a floating editor always lands on a visible cell.
+// - onScroll runs once for every change of topRow()/leftCol(), by code, scroll bars, wheel
+//   or key moves. Handlers may move cells or scroll again; the grid is consistent by then.
+// - The grid is never edited in place; windows lay their own editor over the current cell
+//   (placeEditor). Characters typed on the grid reach onKeyPress, as do Enter (13), Tab (9),
+//   Backspace (8) and Escape (27); a handler sets the code to 0 to swallow it. An
+//   unswallowed Tab moves the focus on to the next control.
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class FlexGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Classic alignment codes (0-9).
+    enum Alignment {
+        AlignLeftTop = 0, AlignLeftCenter = 1, AlignLeftBottom = 2,
+        AlignCenterTop = 3, AlignCenterCenter = 4, AlignCenterBottom = 5,
+        AlignRightTop = 6, AlignRightCenter = 7, AlignRightBottom = 8,
+        AlignGeneral = 9 // text left, numbers right, centred vertically
+    };
+    enum MergeMode { MergeNever = 0, MergeFree = 1, MergeRestrictRows = 2, MergeRestrictColumns = 3, MergeRestrictAll = 4 };
+    enum FillStyle { FillSingle = 0, FillRepeat = 1 }; // cell properties set on the current cell or the whole selection
+    enum ScrollBars { ScrollBarsNone = 0, ScrollBarsHorizontal = 1, ScrollBarsVertical = 2, ScrollBarsBoth = 3 };
+    enum HighLight { HighLightNever = 0, HighLightAlways = 1, HighLightWithFocus = 2 };
+    enum FocusRect { FocusRectNone = 0, FocusRectLight = 1, FocusRectHeavy = 2 };
+    enum SortOrder { SortNone = 0, SortGenericAscending = 1, SortGenericDescending = 2,
+                     SortNumericAscending = 3, SortNumericDescending = 4,
+                     SortStringNoCaseAscending = 5, SortStringNoCaseDescending = 6,
+                     SortStringAscending = 7, SortStringDescending = 8 };
+    // How placeEditor fits an editor to the current cell.
+    enum EditorFit { FitCell, FitWidth, FitPosition };
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    // ---- shape (classic start: 2 rows, 2 columns, 1 fixed of each)
+    int rows() const { return rows_; }
+    void setRows(int n);
+    int cols() const { return cols_; }
+    void setCols(int n);
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int n);
+    int fixedCols() const { return fixedCols_; }
+    void setFixedCols(int n);
+    // Insert a row at index (append when -1); a tab-separated text fills its cells.
+    void addItem(const QString& item = QString(), int index = -1);
+    void removeItem(int index);
+
+    // ---- text
+    QString textMatrix(int r, int c) const;
+    void setTextMatrix(int r, int c, const QString& text);
+    QString textArray(int index) const; // index = r * cols() + c
+    void setTextArray(int index, const QString& text);
+    // Current cell's text; with FillRepeat setText writes the whole selection.
+    QString text() const { return textMatrix(row_, col_); }
+    void setText(const QString& text);
+    // Empties every text; colours and other formats stay (clearFormats resets those).
+    void clear();
+    void clearFormats();
+
+    // ---- current cell and selection
+    int row() const { return row_; }
+    int col() const { return col_; }
+    void setRow(int r);
+    void setCol(int c);
+    void moveTo(int r, int c); // one leave/entry for both coordinates
+    int previousRow() const { return prevRow_; }
+    int previousCol() const { return prevCol_; }
+    int pendingRow() const { return pendRow_; }
+    int pendingCol() const { return pendCol_; }
+    int rowSel() const { return rowSel_; }
+    int colSel() const { return colSel_; }
+    void setRowSel(int r);
+    void setColSel(int c);
+    // Tab-separated, CR-separated text of the selection; setting fills the selection from
+    // its top-left cell with what fits (CR LF, LF and CR all end a line).
+    QString clip() const;
+    void setClip(const QString& text);
+    FillStyle fillStyle() const { return fillStyle_; }
+    void setFillStyle(FillStyle s) { fillStyle_ = s; }
+
+    // ---- scrolling
+    int topRow() const { return topRow_; }
+    void setTopRow(int r);
+    int leftCol() const { return leftCol_; }
+    void setLeftCol(int c);
+    ScrollBars scrollBars() const { return scrollBars_; }
+    void setScrollBars(ScrollBars s);
+    bool rowIsVisible(int r) const;
+    bool colIsVisible(int c) const;
+
+    // ---- sizes in twips
+    int colWidth(int c) const;
+    void setColWidth(int c, int twips); // -1: default width
+    int rowHeight(int r) const;
+    void setRowHeight(int r, int twips); // -1: default height
+    int rowHeightMin() const { return rowHeightMinTwips_; }
+    void setRowHeightMin(int twips);
+    int colPos(int c) const; // left edge of the column in the grid's scrolled view
+    int rowPos(int r) const;
+    // Geometry of the current cell relative to the grid widget (scrolls it into view first).
+    int cellLeft();
+    int cellTop();
+    int cellWidth();
+    int cellHeight();
+    // Pixel rectangle of a cell in grid-widget coordinates (no scrolling).
+    QRect cellRect(int r, int c) const;
+    // Lays an editor (a child of any ancestor of the grid, normally the grid's parent) over
+    // the current cell and shows it in front; the focus is left to the caller.
+    void placeEditor(QWidget* editor, EditorFit fit = FitCell);
+
+    // ---- formats of the current cell, or of the whole selection with FillRepeat
+    QColor cellBackColor() const { return cellBackColor(row_, col_); }
+    void setCellBackColor(const QColor& color);
+    QColor cellForeColor() const { return cellForeColor(row_, col_); }
+    void setCellForeColor(const QColor& color);
+    Alignment cellAlignment() const { return cellAlignment(row_, col_); }
+    void setCellAlignment(Alignment a);
+    bool cellFontBold() const { return cellFontBold(row_, col_); }
+    void setCellFontBold(bool bold);
+    // ... and of any cell by address (colours read back as shown, defaults included).
+    QColor cellBackColor(int r, int c) const;
+    void setCellBackColor(int r, int c, const QColor& color);
+    void setCellBackColor(int r1, int c1, int r2, int c2, const QColor& color); // a block
+    QColor cellForeColor(int r, int c) const;
+    void setCellForeColor(int r, int c, const QColor& color);
+    Alignment cellAlignment(int r, int c) const; // effective alignment
+    void setCellAlignment(int r, int c, Alignment a);
+    bool cellFontBold(int r, int c) const;
+    void setCellFontBold(int r, int c, bool bold);
+
+    Alignment colAlignment(int c) const;
+    void setColAlignment(int c, Alignment a);
+    Alignment fixedAlignment(int c) const; // fixed cells follow colAlignment unless set
+    void setFixedAlignment(int c, Alignment a);
+
+    // ---- grid-wide colours and looks
+    QColor backColor() const { return backColor_; }
+    void setBackColor(const QColor& c);
+    QColor foreColor() const { return foreColor_; }
+    void setForeColor(const QColor& c);
+    QColor backColorFixed() const { return backColorFixed_; }
+    void setBackColorFixed(const QColor& c);
+    QColor foreColorFixed() const { return foreColorFixed_; }
+    void setForeColorFixed(const QColor& c);
+    QColor backColorSel() const { return backColorSel_; }
+    void setBackColorSel(const QColor& c);
+    QColor foreColorSel() const { return foreColorSel_; }
+    void setForeColorSel(const QColor& c);
+    QColor backColorBkg() const { return backColorBkg_; }
+    void setBackColorBkg(const QColor& c);
+    QColor gridColor() const { return gridColor_; }
+    void setGridColor(const QColor& c);
+    QColor gridColorFixed() const { return gridColorFixed_; }
+    void setGridColorFixed(const QColor& c);
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on);
+    HighLight highLight() const { return highLight_; }
+    void setHighLight(HighLight h);
+    FocusRect focusRect() const { return focusRect_; }
+    void setFocusRect(FocusRect f);
+
+    // ---- merged cells: neighbouring equal, non-empty texts of a merge row (across) or
+    // of a merge column (down) are shown as one cell
+    MergeMode mergeCells() const { return mergeMode_; }
+    void setMergeCells(MergeMode m);
+    bool mergeRow(int r) const;
+    void setMergeRow(int r, bool on);
+    bool mergeCol(int c) const;
+    void setMergeCol(int c, bool on);
+
+    // ---- bulk updates: while off nothing is repainted or re-laid out
+    bool redraw() const { return redraw_; }
+    void setRedraw(bool on);
+
+    // ---- sorting whole rows by the key columns col()..colSel(), left to right; rows
+    // row()..rowSel(), or every scrollable row when they are the same
+    void sort(SortOrder order);
+
+    // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells)
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+
+    // ---- events
+    std::function<void()> onEnterCell;
+    std::function<void()> onLeaveCell;
+    std::function<void()> onRowColChange;
+    std::function<void()> onSelChange;
+    std::function<void()> onScroll;
+    std::function<void()> onClick;    // left button released over the grid
+    std::function<void()> onDblClick;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> onMouseDown; // position in pixels
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> onMouseUp;
+    std::function<void(int& keyAscii)> onKeyPress;
+    std::function<void(int& key, Qt::KeyboardModifiers)> onKeyDown; // Qt key code; 0 swallows
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    struct CellFormat {
+        QColor back, fore;
+        int align = -1;
+        bool bold = false;
+        bool empty() const { return !back.isValid() && !fore.isValid() && align < 0 && !bold; }
+    };
+    enum class MoveBy { Code, User };
+
+    static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+    bool validCell(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
+    const CellFormat* format(int r, int c) const;
+    CellFormat& formatRef(int r, int c);
+    void dropEmptyFormat(int r, int c);
+    template <class F> void forTargetCells(F f);
+    void reshape(int newRows, int newCols);
+    void shiftFormats(int fromRow, int delta);
+
+    void moveCurrent(int r, int c, MoveBy by);
+    void setSelection(int rowSel, int colSel, bool notify);
+    void scrollTo(int top, int left);
+    void ensureVisible(int r, int c);
+    int maxTopRow() const;
+    int maxLeftCol() const;
+    void layoutChanged();
+    void updateScrollBars();
+    QSize viewSize() const; // the cell area in pixels (without frame and scroll bars)
+    QPoint viewOffset() const; // cell area origin in grid-widget coordinates
+    int colWidthPx(int c) const;
+    int rowHeightPx(int r) const;
+    int defaultRowHeightPx() const;
+    int fixedWidthPx() const;
+    int fixedHeightPx() const;
+    int colX(int c) const; // in the cell area
+    int rowY(int r) const;
+    int hitRow(int y) const;
+    int hitCol(int x) const;
+    void refresh(); // schedules a repaint unless redraw is off
+    void extendSelectionTo(int r, int c);
+    void drawCells(class QPainter& p, const std::vector<int>& rowList, const std::vector<int>& colList);
+
+    int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
+    std::vector<QString> texts_; // row-major
+    std::unordered_map<quint64, CellFormat> formats_;
+    std::vector<int> colWidthTw_, rowHeightTw_; // -1 default
+    std::vector<int> colAlign_, fixedAlign_;    // -1 unset
+    std::vector<char> mergeRows_, mergeCols_;
+    int rowHeightMinTwips_ = 0;
+
+    int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+    int prevRow_ = 1, prevCol_ = 1, pendRow_ = 1, pendCol_ = 1;
+    int topRow_ = 1, leftCol_ = 1;
+    int mouseRow_ = -1, mouseCol_ = -1;
+    bool dragging_ = false;
+    bool pressedLeft_ = false;
+    int syncingBars_ = 0;
+
+    FillStyle fillStyle_ = FillSingle;
+    ScrollBars scrollBars_ = ScrollBarsBoth;
+    HighLight highLight_ = HighLightAlways;
+    FocusRect focusRect_ = FocusRectLight;
+    MergeMode mergeMode_ = MergeNever;
+    bool wordWrap_ = false;
+    bool redraw_ = true;
+
+    QColor backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_, foreColorSel_;
+    QColor backColorBkg_, gridColor_, gridColorFixed_;
+};
+
+} // namespace platform

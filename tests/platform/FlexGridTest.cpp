@@ -1,0 +1,580 @@
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
+
+using platform::FlexGrid;
+
+namespace {
+
+double twipsPerPixel() { return 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX(); }
+int px(int twips) { return int(std::lround(twips / twipsPerPixel())); }
+
+// A shown grid on a host window, with every event written to a log as "Name(row,col)".
+struct GridFixture : ::testing::Test {
+    std::unique_ptr<QWidget> host;
+    FlexGrid* grid = nullptr;
+    QStringList log;
+
+    void SetUp() override
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(600, 400);
+        grid = new FlexGrid(host.get());
+        grid->setObjectName("TestGrid");
+        grid->setGeometry(20, 30, 400, 300);
+        grid->setRows(100);
+        grid->setCols(20);
+        grid->setFixedRows(2);
+        grid->setFixedCols(1);
+        auto cell = [this](const char* name) {
+            return [this, name] { log << QString("%1(%2,%3)").arg(name).arg(grid->row()).arg(grid->col()); };
+        };
+        grid->onLeaveCell = cell("Leave");
+        grid->onEnterCell = cell("Enter");
+        grid->onRowColChange = cell("RowColChange");
+        grid->onSelChange = cell("SelChange");
+        grid->onScroll = [this] { log << QString("Scroll(%1,%2)").arg(grid->topRow()).arg(grid->leftCol()); };
+        grid->onClick = cell("Click");
+        host->show();
+        QApplication::processEvents();
+    }
+
+    void key(int k, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(grid, &e);
+    }
+
+    void mouse(QEvent::Type type, QPoint viewportPos, Qt::MouseButton button)
+    {
+        QWidget* vp = grid->viewport();
+        QMouseEvent e(type, QPointF(viewportPos), vp->mapToGlobal(QPointF(viewportPos)), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+
+    // Centre of a cell in viewport coordinates.
+    QPoint centreOf(int r, int c) const
+    {
+        return grid->cellRect(r, c).center() - grid->viewport()->geometry().topLeft();
+    }
+
+    QImage shot()
+    {
+        QApplication::processEvents();
+        return grid->grab().toImage();
+    }
+};
+
+TEST_F(GridFixture, TextRoundTripAndShapeChangesKeepCells)
+{
+    grid->setTextMatrix(0, 0, "corner");
+    grid->setTextMatrix(5, 3, "1E-05");
+    grid->setTextMatrix(99, 19, "last");
+    EXPECT_EQ(grid->textMatrix(5, 3), "1E-05");
+    EXPECT_EQ(grid->textArray(5 * 20 + 3), "1E-05");
+
+    // Outside the grid: ignored on write, empty on read.
+    grid->setTextMatrix(100, 0, "x");
+    grid->setTextMatrix(-1, 0, "x");
+    EXPECT_EQ(grid->textMatrix(100, 0), "");
+
+    grid->setCols(25); // widening keeps every text in place
+    EXPECT_EQ(grid->textMatrix(5, 3), "1E-05");
+    EXPECT_EQ(grid->textMatrix(99, 19), "last");
+    grid->setCols(4); // narrowing drops only the cut columns
+    EXPECT_EQ(grid->textMatrix(5, 3), "1E-05");
+    EXPECT_EQ(grid->textMatrix(0, 0), "corner");
+    grid->setRows(6);
+    EXPECT_EQ(grid->textMatrix(5, 3), "1E-05");
+    grid->setRows(50);
+    EXPECT_EQ(grid->textMatrix(40, 3), "");
+
+    // Current cell text, and clear() empties texts but keeps colours.
+    grid->moveTo(5, 3);
+    EXPECT_EQ(grid->text(), "1E-05");
+    grid->setCellBackColor(QColor(255, 0, 0));
+    grid->clear();
+    EXPECT_EQ(grid->textMatrix(5, 3), "");
+    EXPECT_EQ(grid->cellBackColor(5, 3), QColor(255, 0, 0));
+}
+
+TEST_F(GridFixture, InsertedAndRemovedRowsCarryTextsAndColours)
+{
+    for (int r = 2; r < 8; ++r)
+        grid->setTextMatrix(r, 1, QString("row%1").arg(r));
+    grid->setCellBackColor(4, 1, QColor(0, 0, 255));
+
+    grid->addItem("a\tb\tc", 3);
+    EXPECT_EQ(grid->rows(), 101);
+    EXPECT_EQ(grid->textMatrix(3, 0), "a");
+    EXPECT_EQ(grid->textMatrix(3, 2), "c");
+    EXPECT_EQ(grid->textMatrix(4, 1), "row3");
+    EXPECT_EQ(grid->textMatrix(5, 1), "row4");
+    EXPECT_EQ(grid->cellBackColor(5, 1), QColor(0, 0, 255));
+    EXPECT_EQ(grid->cellBackColor(4, 1), grid->backColor());
+
+    grid->removeItem(3);
+    grid->removeItem(4); // "row4" goes, and its colour with it
+    EXPECT_EQ(grid->rows(), 99);
+    EXPECT_EQ(grid->textMatrix(3, 1), "row3");
+    EXPECT_EQ(grid->textMatrix(4, 1), "row5");
+    EXPECT_EQ(grid->cellBackColor(4, 1), grid->backColor());
+}
+
+TEST_F(GridFixture, CodeMovesRunLeaveEnterRowColChangeWithoutScrolling)
+{
+    int leftFrom = -1, enteredFrom = -1, pending = -1;
+    grid->onLeaveCell = [&] {
+        log << QString("Leave(%1,%2)").arg(grid->row()).arg(grid->col());
+        pending = grid->pendingRow();
+        leftFrom = grid->row();
+    };
+    grid->onEnterCell = [&] {
+        log << QString("Enter(%1,%2)").arg(grid->row()).arg(grid->col());
+        enteredFrom = grid->previousRow();
+    };
+
+    grid->moveTo(2, 1);
+    log.clear();
+    grid->setRow(90); // far below the visible rows
+    EXPECT_EQ(log, QStringList({"Leave(2,1)", "Enter(90,1)", "RowColChange(90,1)", "SelChange(90,1)"}));
+    EXPECT_EQ(leftFrom, 2);
+    EXPECT_EQ(pending, 90);
+    EXPECT_EQ(enteredFrom, 2);
+    EXPECT_EQ(grid->topRow(), 2);
+
+    log.clear();
+    grid->setCol(5);
+    EXPECT_EQ(log, QStringList({"Leave(90,1)", "Enter(90,5)", "RowColChange(90,5)", "SelChange(90,5)"}));
+
+    log.clear();
+    grid->setRow(90); // already current: no cell events
+    grid->setCol(5);
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+
+    log.clear();
+    grid->moveTo(3, 2); // both coordinates in one move
+    EXPECT_EQ(log, QStringList({"Leave(90,5)", "Enter(3,2)", "RowColChange(3,2)", "SelChange(3,2)"}));
+
+    // Code may make a fixed cell current (the windows park there).
+    log.clear();
+    grid->moveTo(0, 0);
+    EXPECT_EQ(grid->row(), 0);
+    EXPECT_EQ(log.size(), 4);
+
+    // Out-of-range targets change nothing.
+    log.clear();
+    grid->setRow(100);
+    grid->setCol(-1);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(grid->row(), 0);
+}
+
+TEST_F(GridFixture, HandlersMayMoveTheCellAgain)
+{
+    // An entry handler that bounces the current cell (as a toggle cell does).
+    grid->onEnterCell = [&] {
+        log << QString("Enter(%1,%2)").arg(grid->row()).arg(grid->col());
+        if (grid->col() == 3)
+            grid->setCol(1);
+    };
+    grid->onRowColChange = nullptr;
+    grid->onSelChange = nullptr;
+    grid->moveTo(4, 1);
+    log.clear();
+    grid->setCol(3);
+    EXPECT_EQ(log, QStringList({"Leave(4,1)", "Enter(4,3)", "Leave(4,3)", "Enter(4,1)"}));
+    EXPECT_EQ(grid->col(), 1);
+}
+
+TEST_F(GridFixture, KeyMovesRunTheSameHandlersAndScrollIntoView)
+{
+    grid->setFocus();
+    grid->moveTo(2, 1);
+    log.clear();
+    key(Qt::Key_Down);
+    EXPECT_EQ(log, QStringList({"Leave(2,1)", "Enter(3,1)", "RowColChange(3,1)", "SelChange(3,1)"}));
+
+    // Moving down past the last visible row scrolls between the leave and the entry.
+    int lastVisible = 3;
+    while (grid->rowIsVisible(lastVisible + 1))
+        ++lastVisible;
+    grid->moveTo(lastVisible, 1);
+    log.clear();
+    key(Qt::Key_Down);
+    ASSERT_EQ(log.size(), 5) << log.join(' ').toStdString();
+    EXPECT_EQ(log[0], QString("Leave(%1,1)").arg(lastVisible));
+    EXPECT_TRUE(log[1].startsWith("Scroll(")) << log[1].toStdString();
+    EXPECT_EQ(log[2], QString("Enter(%1,1)").arg(lastVisible + 1));
+    EXPECT_GT(grid->topRow(), 2);
+    EXPECT_TRUE(grid->rowIsVisible(lastVisible + 1));
+
+    // Arrow keys never enter the fixed rows or columns.
+    grid->moveTo(grid->topRow(), 1);
+    grid->setTopRow(2);
+    grid->moveTo(2, 1);
+    log.clear();
+    key(Qt::Key_Up);
+    key(Qt::Key_Left);
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 1);
+
+    // Shift extends the selection without moving the current cell.
+    key(Qt::Key_Right, QString(), Qt::ShiftModifier);
+    key(Qt::Key_Down, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(grid->rowSel(), 3);
+    EXPECT_EQ(grid->colSel(), 2);
+}
+
+TEST_F(GridFixture, TypedKeysReachKeyPressAndMayBeSwallowed)
+{
+    QList<int> codes;
+    grid->onKeyPress = [&](int& k) {
+        codes << k;
+        if (k == 9)
+            k = 0; // the window keeps Tab for its own navigation
+    };
+    grid->setFocus();
+    key(Qt::Key_A, "a");
+    key(Qt::Key_Period, ".");
+    key(Qt::Key_Return, "\r");
+    key(Qt::Key_Tab, "\t");
+    key(Qt::Key_Escape, QString(QChar(27)));
+    key(Qt::Key_Backspace, QString(QChar(8)));
+    EXPECT_EQ(codes, QList<int>({'a', '.', 13, 9, 27, 8}));
+    EXPECT_TRUE(grid->hasFocus()); // the swallowed Tab did not move the focus
+
+    // A key handler of the classic kind sees the key code first and may swallow it.
+    grid->onKeyDown = [&](int& k, Qt::KeyboardModifiers) {
+        if (k == Qt::Key_Down)
+            k = 0;
+    };
+    grid->moveTo(2, 1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->row(), 2);
+}
+
+TEST_F(GridFixture, MouseClicksMoveTheCellAndRightClicksOnlyReport)
+{
+    QStringList downs;
+    grid->onMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+        downs << QString("%1:%2,%3").arg(b == Qt::RightButton ? "R" : "L").arg(grid->mouseRow()).arg(grid->mouseCol());
+    };
+    grid->moveTo(2, 1);
+    log.clear();
+    const QPoint p = centreOf(4, 3);
+    mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"Leave(2,1)", "Enter(4,3)", "RowColChange(4,3)", "SelChange(4,3)", "Click(4,3)"}));
+    EXPECT_EQ(downs, QStringList({"L:4,3"}));
+
+    // A click on the current cell raises only Click (the windows reopen their editor there).
+    log.clear();
+    mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"Click(4,3)"}));
+
+    // Right button: the cell under the pointer is reported, the current cell stays.
+    log.clear();
+    const QPoint q = centreOf(6, 5);
+    mouse(QEvent::MouseButtonPress, q, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, q, Qt::RightButton);
+    EXPECT_EQ(downs.last(), "R:6,5");
+    EXPECT_EQ(grid->row(), 4);
+    EXPECT_EQ(grid->col(), 3);
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+
+    // A click on a heading does not move the current cell.
+    mouse(QEvent::MouseButtonPress, centreOf(0, 3), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centreOf(0, 3), Qt::LeftButton);
+    EXPECT_EQ(downs.last(), "L:0,3");
+    EXPECT_EQ(grid->row(), 4);
+
+    // Dragging selects a block.
+    mouse(QEvent::MouseButtonPress, centreOf(3, 2), Qt::LeftButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centreOf(5, 4)), grid->viewport()->mapToGlobal(QPointF(centreOf(5, 4))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    mouse(QEvent::MouseButtonRelease, centreOf(5, 4), Qt::LeftButton);
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->col(), 2);
+    EXPECT_EQ(grid->rowSel(), 5);
+    EXPECT_EQ(grid->colSel(), 4);
+}
+
+TEST_F(GridFixture, TopRowChangesRunTheScrollHandlerOncePerChange)
+{
+    grid->setTopRow(10);
+    EXPECT_EQ(grid->topRow(), 10);
+    EXPECT_EQ(log, QStringList({"Scroll(10,1)"}));
+    grid->setTopRow(10);
+    EXPECT_EQ(log.size(), 1);
+
+    grid->setLeftCol(4);
+    EXPECT_EQ(log.last(), "Scroll(10,4)");
+    EXPECT_EQ(grid->leftCol(), 4);
+
+    // Beyond the end: stops where the last row is at the bottom, below the fixed rows: first row.
+    log.clear();
+    grid->setTopRow(5000);
+    const int maxTop = grid->topRow();
+    EXPECT_LT(maxTop, 99);
+    EXPECT_TRUE(grid->rowIsVisible(99));
+    EXPECT_FALSE(grid->rowIsVisible(maxTop - 1));
+    grid->setTopRow(0);
+    EXPECT_EQ(grid->topRow(), 2);
+    EXPECT_EQ(log.size(), 2);
+
+    // The user's scroll bar moves the top row the same way.
+    log.clear();
+    grid->verticalScrollBar()->setValue(7);
+    EXPECT_EQ(grid->topRow(), 9);
+    EXPECT_EQ(log, QStringList({"Scroll(9,4)"}));
+
+    // A handler may scroll again inside the scroll handler (the windows snap columns).
+    log.clear();
+    grid->onScroll = [&] {
+        log << QString("Scroll(%1,%2)").arg(grid->topRow()).arg(grid->leftCol());
+        if (grid->leftCol() == 5)
+            grid->setLeftCol(7);
+    };
+    grid->setLeftCol(5);
+    EXPECT_EQ(log, QStringList({"Scroll(9,5)", "Scroll(9,7)"}));
+    EXPECT_EQ(grid->leftCol(), 7);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 6);
+}
+
+TEST_F(GridFixture, FixedRowsAndColumnsStayWhileScrolling)
+{
+    const QColor orange(255, 224, 192);
+    grid->setBackColorFixed(orange);
+    grid->setBackColor(Qt::white);
+    for (int r = 0; r < grid->rows(); ++r)
+        grid->setTextMatrix(r, 0, QString::number(r));
+    const QRect heading = grid->cellRect(1, 3);
+    const QRect rowLabel = grid->cellRect(2, 0);
+    const QRect firstData = grid->cellRect(2, 1);
+
+    grid->setTopRow(40);
+    grid->setLeftCol(6);
+    EXPECT_EQ(grid->cellRect(1, 3).top(), heading.top()); // heading row still on top
+    EXPECT_EQ(grid->cellRect(40, 0).top(), rowLabel.top()); // row 40 now where row 2 was
+    EXPECT_EQ(grid->cellRect(40, 6).topLeft(), firstData.topLeft());
+
+    // What is painted: the heading band stays orange, the first scrolled row sits under it.
+    const QImage img = shot();
+    const QPoint inHeading = grid->cellRect(1, 6).center();
+    const QPoint inData = grid->cellRect(40, 6).center() + QPoint(0, 0);
+    EXPECT_EQ(QColor(img.pixel(inHeading)), orange);
+    EXPECT_EQ(QColor(img.pixel(inData)), QColor(Qt::white));
+
+    // A press on the fixed band reports the fixed row, not a scrolled one.
+    mouse(QEvent::MouseButtonPress, centreOf(1, 6), Qt::RightButton);
+    EXPECT_EQ(grid->mouseRow(), 1);
+    mouse(QEvent::MouseButtonPress, centreOf(40, 0), Qt::RightButton);
+    EXPECT_EQ(grid->mouseRow(), 40);
+    EXPECT_EQ(grid->mouseCol(), 0);
+}
+
+TEST_F(GridFixture, ClipReadsAndWritesTheSelection)
+{
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            grid->setTextMatrix(r, c, QString("%1%2").arg(QChar('a' + r - 2)).arg(c));
+    grid->moveTo(2, 1);
+    EXPECT_EQ(grid->clip(), "a1"); // one cell: its text alone
+    grid->setRowSel(3);
+    grid->setColSel(3);
+    EXPECT_EQ(grid->clip(), "a1\ta2\ta3\rb1\tb2\tb3");
+    // The selection may be made from the far corner back.
+    grid->moveTo(4, 3);
+    grid->setRowSel(3);
+    grid->setColSel(2);
+    EXPECT_EQ(grid->clip(), "b2\tb3\rc2\tc3");
+
+    // Writing fills from the top-left cell, what fits; CR LF, LF and a ragged table.
+    grid->moveTo(10, 1);
+    grid->setRowSel(12);
+    grid->setColSel(2);
+    grid->setClip("1\t2\t3\r\n4\n5\t6\r\n7\t8\r\n");
+    EXPECT_EQ(grid->textMatrix(10, 1), "1");
+    EXPECT_EQ(grid->textMatrix(10, 2), "2");
+    EXPECT_EQ(grid->textMatrix(10, 3), ""); // outside the selection
+    EXPECT_EQ(grid->textMatrix(11, 1), "4");
+    EXPECT_EQ(grid->textMatrix(11, 2), ""); // short line leaves the rest
+    EXPECT_EQ(grid->textMatrix(12, 1), "5");
+    EXPECT_EQ(grid->textMatrix(12, 2), "6");
+    EXPECT_EQ(grid->textMatrix(13, 1), ""); // below the selection
+
+    // Setting row or column resets the selection to the current cell.
+    grid->setRow(20);
+    EXPECT_EQ(grid->rowSel(), 20);
+    EXPECT_EQ(grid->colSel(), 1);
+}
+
+TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
+{
+    const QColor grey(192, 192, 192);
+    grid->moveTo(2, 2);
+    grid->setRowSel(50);
+    grid->setColSel(4);
+    grid->setFillStyle(FlexGrid::FillRepeat);
+    grid->setCellBackColor(grey);
+    grid->setText("");
+    grid->setFillStyle(FlexGrid::FillSingle);
+    EXPECT_EQ(grid->cellBackColor(2, 2), grey);
+    EXPECT_EQ(grid->cellBackColor(50, 4), grey);
+    EXPECT_EQ(grid->cellBackColor(51, 4), grid->backColor());
+    EXPECT_EQ(grid->cellBackColor(2, 5), grid->backColor());
+    EXPECT_EQ(grid->cellBackColor(0, 0), grid->backColorFixed());
+
+    grid->moveTo(3, 3);
+    grid->setCellBackColor(Qt::white); // single: only the current cell
+    EXPECT_EQ(grid->cellBackColor(3, 3), QColor(Qt::white));
+    EXPECT_EQ(grid->cellBackColor(3, 2), grey);
+
+    grid->setCellFontBold(true);
+    grid->setCellAlignment(FlexGrid::AlignRightCenter);
+    EXPECT_TRUE(grid->cellFontBold(3, 3));
+    EXPECT_EQ(grid->cellAlignment(3, 3), FlexGrid::AlignRightCenter);
+    grid->setColAlignment(4, FlexGrid::AlignCenterCenter);
+    EXPECT_EQ(grid->cellAlignment(10, 4), FlexGrid::AlignCenterCenter);
+    EXPECT_EQ(grid->cellAlignment(10, 5), FlexGrid::AlignGeneral);
+}
+
+TEST_F(GridFixture, MergedHeadingIsDrawnAsOneCell)
+{
+    grid->setBackColorFixed(QColor(255, 224, 192));
+    grid->setGridColorFixed(QColor(0, 0, 0));
+    grid->setMergeCells(FlexGrid::MergeFree);
+    grid->setMergeRow(0, true);
+    for (int c = 1; c <= 3; ++c)
+        grid->setTextMatrix(0, c, "Surface 1");
+    grid->setTextMatrix(0, 4, "Surface 2");
+    grid->setTextMatrix(1, 1, "Q0");
+    grid->setTextMatrix(1, 2, "Q0"); // row 1 does not merge
+    const QImage img = shot();
+    auto lineAt = [&](int r, int c) {
+        // The pixel on the right edge of cell (r, c), away from its text.
+        const QRect rc = grid->cellRect(r, c);
+        return QColor(img.pixel(rc.right(), rc.top() + 2));
+    };
+    EXPECT_NE(lineAt(0, 1), QColor(0, 0, 0)); // inside the merged cell
+    EXPECT_NE(lineAt(0, 2), QColor(0, 0, 0));
+    EXPECT_EQ(lineAt(0, 3), QColor(0, 0, 0)); // its right border
+    EXPECT_EQ(lineAt(1, 1), QColor(0, 0, 0)); // equal texts in a plain row stay apart
+
+    // Turned off, every cell has its border again.
+    grid->setMergeCells(FlexGrid::MergeNever);
+    const QImage plain = shot();
+    const QRect rc = grid->cellRect(0, 1);
+    EXPECT_EQ(QColor(plain.pixel(rc.right(), rc.top() + 2)), QColor(0, 0, 0));
+}
+
+TEST_F(GridFixture, CellGeometryFollowsWidthsInTwips)
+{
+    grid->setColWidth(0, 600);
+    grid->setColWidth(1, 1500);
+    grid->setColWidth(2, 900);
+    grid->setRowHeightMin(315);
+    EXPECT_EQ(grid->colWidth(1), 1500);
+    EXPECT_GE(grid->rowHeight(5), 315);
+
+    grid->moveTo(2, 2);
+    const int frame = grid->frameWidth();
+    EXPECT_EQ(grid->cellWidth(), int(std::lround(px(900) * twipsPerPixel())));
+    const int expectedLeftPx = frame + px(600) + px(1500);
+    EXPECT_NEAR(grid->cellLeft(), expectedLeftPx * twipsPerPixel(), 1);
+    const int expectedTopPx = frame + 2 * grid->cellRect(0, 0).height();
+    EXPECT_NEAR(grid->cellTop(), expectedTopPx * twipsPerPixel(), 1);
+    EXPECT_EQ(grid->cellRect(2, 2).left(), expectedLeftPx);
+
+    // Scrolled one column on, the cell sits where column 1 was.
+    grid->setLeftCol(2);
+    EXPECT_NEAR(grid->cellLeft(), (frame + px(600)) * twipsPerPixel(), 1);
+
+    // Reading the geometry of a cell out of view brings it into view first (once).
+    grid->moveTo(80, 2);
+    log.clear();
+    const int top = grid->cellTop();
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("Scroll("));
+    EXPECT_TRUE(grid->rowIsVisible(80));
+    EXPECT_LT(top, 300 * twipsPerPixel());
+    grid->cellTop();
+    EXPECT_EQ(log.size(), 1);
+}
+
+TEST_F(GridFixture, EditorIsPlacedOverTheCurrentCell)
+{
+    auto* edit = new QLineEdit(host.get());
+    edit->hide();
+    auto* combo = new QComboBox(host.get());
+    combo->hide();
+    const int comboHeight = combo->height();
+    grid->moveTo(5, 2);
+    grid->placeEditor(edit);
+    EXPECT_TRUE(edit->isVisible());
+    const QRect cell = grid->cellRect(5, 2);
+    EXPECT_EQ(edit->geometry(), cell.translated(grid->pos()));
+
+    grid->moveTo(6, 3);
+    grid->placeEditor(combo, FlexGrid::FitWidth);
+    EXPECT_EQ(combo->pos(), grid->cellRect(6, 3).topLeft() + grid->pos());
+    EXPECT_EQ(combo->width(), grid->cellRect(6, 3).width());
+    EXPECT_EQ(combo->height(), comboHeight);
+
+    // An editor on a cell far down scrolls the grid so that it lies within the grid.
+    grid->moveTo(95, 3);
+    grid->placeEditor(edit);
+    EXPECT_TRUE(grid->geometry().contains(edit->geometry()));
+}
+
+TEST_F(GridFixture, SortMovesWholeRowsByNumericKey)
+{
+    grid->setRows(6);
+    const char* keys[] = {"10", "2", "", "-1"};
+    for (int i = 0; i < 4; ++i) {
+        grid->setTextMatrix(2 + i, 1, keys[i]);
+        grid->setTextMatrix(2 + i, 2, QString("r%1").arg(i));
+    }
+    grid->moveTo(2, 1); // Row = RowSel: every scrollable row; key column 1
+    grid->sort(FlexGrid::SortNumericAscending);
+    QStringList order;
+    for (int r = 2; r < 6; ++r)
+        order << grid->textMatrix(r, 2);
+    EXPECT_EQ(order, QStringList({"r3", "r2", "r1", "r0"})); // -1, empty (0), 2, 10
+}
+
+TEST_F(GridFixture, RedrawOffDefersLayoutOnly)
+{
+    grid->setRedraw(false);
+    grid->setRows(1000);
+    grid->setCols(51);
+    for (int r = 0; r < 1000; ++r)
+        for (int c = 0; c < 51; ++c)
+            grid->setTextMatrix(r, c, "x");
+    grid->setRedraw(true);
+    EXPECT_EQ(grid->textMatrix(999, 50), "x");
+    EXPECT_GT(grid->verticalScrollBar()->maximum(), 900);
+    grid->setTopRow(990);
+    EXPECT_TRUE(grid->rowIsVisible(999));
+}
+
+} // namespace
