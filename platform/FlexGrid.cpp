@@ -1,13 +1,13 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/Clipboard.h"
+#include "platform/Values.h"
+
 #include <QApplication>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -18,24 +18,10 @@ namespace platform {
 
 namespace {
 
-double twipsPerPixelX()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
-double twipsPerPixelY()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
-int pxX(int twips) { return int(std::lround(twips / twipsPerPixelX())); }
-int pxY(int twips) { return int(std::lround(twips / twipsPerPixelY())); }
-int twX(int px) { return int(std::lround(px * twipsPerPixelX())); }
-int twY(int px) { return int(std::lround(px * twipsPerPixelY())); }
+int pxX(int twips) { return twipsToPixelsX(twips); }
+int pxY(int twips) { return twipsToPixelsY(twips); }
+int twX(int px) { return int(std::lround(pixelsToTwipsX(px))); }
+int twY(int px) { return int(std::lround(pixelsToTwipsY(px))); }
 
 constexpr int DefaultColWidthPx = 64; // 960 twips, the classic default
 constexpr int TextPadX = 2;
@@ -61,6 +47,89 @@ int qtAlignment(int a)
     default: v = Qt::AlignBottom; break;
     }
     return h | v;
+}
+
+// Rows and columns share their arithmetic: an axis has `fixed` frozen entries at its start,
+// then scrolling entries shown from `first` on; size(i) is the pixel size of entry i.
+
+template <class Size>
+int fixedExtent(int fixed, Size size)
+{
+    int e = 0;
+    for (int i = 0; i < fixed; ++i)
+        e += size(i);
+    return e;
+}
+
+// Position of entry i in the cell area (negative when scrolled out before the start).
+template <class Size>
+int axisPos(int i, int fixed, int first, Size size)
+{
+    if (i < fixed)
+        return fixedExtent(i, size);
+    int p = fixedExtent(fixed, size);
+    if (i >= first) {
+        for (int k = first; k < i; ++k)
+            p += size(k);
+    } else {
+        for (int k = i; k < first; ++k)
+            p -= size(k);
+    }
+    return p;
+}
+
+// Entry under position p, or -1.
+template <class Size>
+int axisHit(int p, int fixed, int first, int count, int limit, Size size)
+{
+    if (p < 0)
+        return -1;
+    int acc = 0;
+    for (int i = 0; i < fixed; ++i) {
+        acc += size(i);
+        if (p < acc)
+            return i;
+    }
+    for (int i = first; i < count && acc < limit; ++i) {
+        acc += size(i);
+        if (p < acc)
+            return i;
+    }
+    return -1;
+}
+
+// The last `first` that still fills the view: the last entry then ends at the far edge.
+template <class Size>
+int axisMaxFirst(int count, int fixed, int avail, Size size)
+{
+    int first = count - 1, acc = 0;
+    for (int i = count - 1; i >= fixed; --i) {
+        acc += size(i);
+        if (acc > avail)
+            break;
+        first = i;
+    }
+    return std::max(first, fixed);
+}
+
+// The `first` that brings entry i into a view of `avail` pixels with the least movement.
+template <class Size>
+int axisReveal(int i, int fixed, int first, int avail, Size size)
+{
+    if (i < fixed || avail <= 0)
+        return first;
+    if (i < first)
+        return i;
+    int acc = 0;
+    for (int k = first; k <= i; ++k)
+        acc += size(k);
+    if (acc <= avail)
+        return first;
+    int f = i;
+    acc = size(i);
+    while (f - 1 >= fixed && acc + size(f - 1) <= avail)
+        acc += size(--f);
+    return f;
 }
 
 } // namespace
@@ -123,20 +192,32 @@ void FlexGrid::dropEmptyFormat(int r, int c)
         formats_.erase(it);
 }
 
-template <class F>
-void FlexGrid::forTargetCells(F f)
+QRect FlexGrid::targetRange() const
 {
-    if (fillStyle_ == FillRepeat) {
-        const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
-        const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
-        for (int r = r1; r <= r2; ++r)
-            for (int c = c1; c <= c2; ++c)
-                if (validCell(r, c))
-                    f(r, c);
-    } else if (validCell(row_, col_)) {
-        f(row_, col_);
-    }
+    if (fillStyle_ == FillRepeat)
+        return QRect(QPoint(std::min(col_, colSel_), std::min(row_, rowSel_)),
+                     QPoint(std::max(col_, colSel_), std::max(row_, rowSel_)));
+    return QRect(col_, row_, 1, 1);
+}
+
+template <class F>
+void FlexGrid::formatBlock(int r1, int c1, int r2, int c2, F f)
+{
+    const int rLo = std::max(0, std::min(r1, r2)), rHi = std::min(rows_ - 1, std::max(r1, r2));
+    const int cLo = std::max(0, std::min(c1, c2)), cHi = std::min(cols_ - 1, std::max(c1, c2));
+    for (int r = rLo; r <= rHi; ++r)
+        for (int c = cLo; c <= cHi; ++c) {
+            f(formatRef(r, c));
+            dropEmptyFormat(r, c);
+        }
     refresh();
+}
+
+template <class F>
+void FlexGrid::formatTargets(F f)
+{
+    const QRect t = targetRange();
+    formatBlock(t.top(), t.left(), t.bottom(), t.right(), f);
 }
 
 // ---------------------------------------------------------------- shape
@@ -286,7 +367,11 @@ void FlexGrid::setTextArray(int index, const QString& text)
 
 void FlexGrid::setText(const QString& text)
 {
-    forTargetCells([&](int r, int c) { texts_[size_t(r) * cols_ + c] = text; });
+    const QRect t = targetRange();
+    for (int r = std::max(t.top(), 0); r <= std::min(t.bottom(), rows_ - 1); ++r)
+        for (int c = std::max(t.left(), 0); c <= std::min(t.right(), cols_ - 1); ++c)
+            texts_[size_t(r) * cols_ + c] = text;
+    refresh();
 }
 
 void FlexGrid::clear()
@@ -321,18 +406,13 @@ QString FlexGrid::clip() const
 
 void FlexGrid::setClip(const QString& text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineEnd);
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast(); // the line end after the last line
+    const QList<QStringList> lines = splitClipboardRows(text);
     const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
     const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
-    for (int i = 0; i < lines.size() && r1 + i <= r2; ++i) {
-        const QStringList cells = lines[i].split(QLatin1Char('\t'));
-        for (int j = 0; j < cells.size() && c1 + j <= c2; ++j)
+    for (int i = 0; i < lines.size() && r1 + i <= r2; ++i)
+        for (int j = 0; j < lines[i].size() && c1 + j <= c2; ++j)
             if (validCell(r1 + i, c1 + j))
-                texts_[size_t(r1 + i) * cols_ + c1 + j] = cells[j];
-    }
+                texts_[size_t(r1 + i) * cols_ + c1 + j] = lines[i][j];
     refresh();
 }
 
@@ -453,67 +533,19 @@ QPoint FlexGrid::viewOffset() const { return contentsRect().topLeft(); }
 
 int FlexGrid::maxTopRow() const
 {
-    const int avail = viewSize().height() - fixedHeightPx();
-    int top = rows_ - 1, acc = 0;
-    for (int r = rows_ - 1; r >= fixedRows_; --r) {
-        acc += rowHeightPx(r);
-        if (acc > avail)
-            break;
-        top = r;
-    }
-    return std::max(top, fixedRows_);
+    return axisMaxFirst(rows_, fixedRows_, viewSize().height() - fixedHeightPx(), [this](int r) { return rowHeightPx(r); });
 }
 
 int FlexGrid::maxLeftCol() const
 {
-    const int avail = viewSize().width() - fixedWidthPx();
-    int left = cols_ - 1, acc = 0;
-    for (int c = cols_ - 1; c >= fixedCols_; --c) {
-        acc += colWidthPx(c);
-        if (acc > avail)
-            break;
-        left = c;
-    }
-    return std::max(left, fixedCols_);
+    return axisMaxFirst(cols_, fixedCols_, viewSize().width() - fixedWidthPx(), [this](int c) { return colWidthPx(c); });
 }
 
 void FlexGrid::ensureVisible(int r, int c)
 {
     const QSize vs = viewSize();
-    int top = topRow_, left = leftCol_;
-    const int availH = vs.height() - fixedHeightPx();
-    if (r >= fixedRows_ && availH > 0) {
-        if (r < topRow_) {
-            top = r;
-        } else {
-            int acc = 0;
-            for (int i = topRow_; i <= r; ++i)
-                acc += rowHeightPx(i);
-            if (acc > availH) {
-                top = r;
-                acc = rowHeightPx(r);
-                while (top - 1 >= fixedRows_ && acc + rowHeightPx(top - 1) <= availH)
-                    acc += rowHeightPx(--top);
-            }
-        }
-    }
-    const int availW = vs.width() - fixedWidthPx();
-    if (c >= fixedCols_ && availW > 0) {
-        if (c < leftCol_) {
-            left = c;
-        } else {
-            int acc = 0;
-            for (int i = leftCol_; i <= c; ++i)
-                acc += colWidthPx(i);
-            if (acc > availW) {
-                left = c;
-                acc = colWidthPx(c);
-                while (left - 1 >= fixedCols_ && acc + colWidthPx(left - 1) <= availW)
-                    acc += colWidthPx(--left);
-            }
-        }
-    }
-    scrollTo(top, left);
+    scrollTo(axisReveal(r, fixedRows_, topRow_, vs.height() - fixedHeightPx(), [this](int i) { return rowHeightPx(i); }),
+             axisReveal(c, fixedCols_, leftCol_, vs.width() - fixedWidthPx(), [this](int i) { return colWidthPx(i); }));
 }
 
 bool FlexGrid::rowIsVisible(int r) const
@@ -655,56 +687,22 @@ void FlexGrid::setRowHeightMin(int twips)
 
 int FlexGrid::fixedWidthPx() const
 {
-    int w = 0;
-    for (int c = 0; c < fixedCols_; ++c)
-        w += colWidthPx(c);
-    return w;
+    return fixedExtent(fixedCols_, [this](int c) { return colWidthPx(c); });
 }
 
 int FlexGrid::fixedHeightPx() const
 {
-    int h = 0;
-    for (int r = 0; r < fixedRows_; ++r)
-        h += rowHeightPx(r);
-    return h;
+    return fixedExtent(fixedRows_, [this](int r) { return rowHeightPx(r); });
 }
 
 int FlexGrid::colX(int c) const
 {
-    int x = 0;
-    if (c < fixedCols_) {
-        for (int i = 0; i < c; ++i)
-            x += colWidthPx(i);
-        return x;
-    }
-    x = fixedWidthPx();
-    if (c >= leftCol_) {
-        for (int i = leftCol_; i < c; ++i)
-            x += colWidthPx(i);
-    } else {
-        for (int i = c; i < leftCol_; ++i)
-            x -= colWidthPx(i);
-    }
-    return x;
+    return axisPos(c, fixedCols_, leftCol_, [this](int i) { return colWidthPx(i); });
 }
 
 int FlexGrid::rowY(int r) const
 {
-    int y = 0;
-    if (r < fixedRows_) {
-        for (int i = 0; i < r; ++i)
-            y += rowHeightPx(i);
-        return y;
-    }
-    y = fixedHeightPx();
-    if (r >= topRow_) {
-        for (int i = topRow_; i < r; ++i)
-            y += rowHeightPx(i);
-    } else {
-        for (int i = r; i < topRow_; ++i)
-            y -= rowHeightPx(i);
-    }
-    return y;
+    return axisPos(r, fixedRows_, topRow_, [this](int i) { return rowHeightPx(i); });
 }
 
 int FlexGrid::colPos(int c) const { return c >= 0 && c < cols_ ? twX(colX(c)) : -1; }
@@ -712,40 +710,12 @@ int FlexGrid::rowPos(int r) const { return r >= 0 && r < rows_ ? twY(rowY(r)) : 
 
 int FlexGrid::hitRow(int y) const
 {
-    if (y < 0)
-        return -1;
-    int acc = 0;
-    for (int r = 0; r < fixedRows_; ++r) {
-        acc += rowHeightPx(r);
-        if (y < acc)
-            return r;
-    }
-    const int limit = viewSize().height();
-    for (int r = topRow_; r < rows_ && acc < limit; ++r) {
-        acc += rowHeightPx(r);
-        if (y < acc)
-            return r;
-    }
-    return -1;
+    return axisHit(y, fixedRows_, topRow_, rows_, viewSize().height(), [this](int i) { return rowHeightPx(i); });
 }
 
 int FlexGrid::hitCol(int x) const
 {
-    if (x < 0)
-        return -1;
-    int acc = 0;
-    for (int c = 0; c < fixedCols_; ++c) {
-        acc += colWidthPx(c);
-        if (x < acc)
-            return c;
-    }
-    const int limit = viewSize().width();
-    for (int c = leftCol_; c < cols_ && acc < limit; ++c) {
-        acc += colWidthPx(c);
-        if (x < acc)
-            return c;
-    }
-    return -1;
+    return axisHit(x, fixedCols_, leftCol_, cols_, viewSize().width(), [this](int i) { return colWidthPx(i); });
 }
 
 QRect FlexGrid::cellRect(int r, int c) const
@@ -804,70 +774,50 @@ void FlexGrid::placeEditor(QWidget* editor, EditorFit fit)
 
 // ---------------------------------------------------------------- cell formats
 
-void FlexGrid::setCellBackColor(const QColor& color)
+void FlexGrid::setCellBackColor(const QColor& color) { formatTargets([&](CellFormat& f) { f.back = color; }); }
+void FlexGrid::setCellForeColor(const QColor& color) { formatTargets([&](CellFormat& f) { f.fore = color; }); }
+void FlexGrid::setCellAlignment(Alignment a) { formatTargets([&](CellFormat& f) { f.align = int(a); }); }
+void FlexGrid::setCellFontBold(bool bold) { formatTargets([&](CellFormat& f) { f.bold = bold; }); }
+
+void FlexGrid::setCellBackColor(int r, int c, const QColor& color)
 {
-    forTargetCells([&](int r, int c) { formatRef(r, c).back = color; dropEmptyFormat(r, c); });
+    formatBlock(r, c, r, c, [&](CellFormat& f) { f.back = color; });
 }
 
-void FlexGrid::setCellForeColor(const QColor& color)
+void FlexGrid::setCellBackColor(int r1, int c1, int r2, int c2, const QColor& color)
 {
-    forTargetCells([&](int r, int c) { formatRef(r, c).fore = color; dropEmptyFormat(r, c); });
+    formatBlock(r1, c1, r2, c2, [&](CellFormat& f) { f.back = color; });
 }
 
-void FlexGrid::setCellAlignment(Alignment a)
+void FlexGrid::setCellForeColor(int r, int c, const QColor& color)
 {
-    forTargetCells([&](int r, int c) { formatRef(r, c).align = int(a); });
+    formatBlock(r, c, r, c, [&](CellFormat& f) { f.fore = color; });
 }
 
-void FlexGrid::setCellFontBold(bool bold)
+void FlexGrid::setCellAlignment(int r, int c, Alignment a)
 {
-    forTargetCells([&](int r, int c) { formatRef(r, c).bold = bold; dropEmptyFormat(r, c); });
+    formatBlock(r, c, r, c, [&](CellFormat& f) { f.align = int(a); });
+}
+
+void FlexGrid::setCellFontBold(int r, int c, bool bold)
+{
+    formatBlock(r, c, r, c, [&](CellFormat& f) { f.bold = bold; });
 }
 
 QColor FlexGrid::cellBackColor(int r, int c) const
 {
     if (!validCell(r, c))
         return QColor();
-    if (const CellFormat* f = format(r, c); f && f->back.isValid())
-        return f->back;
-    return (r < fixedRows_ || c < fixedCols_) ? backColorFixed_ : backColor_;
-}
-
-void FlexGrid::setCellBackColor(int r, int c, const QColor& color)
-{
-    if (!validCell(r, c))
-        return;
-    formatRef(r, c).back = color;
-    dropEmptyFormat(r, c);
-    refresh();
-}
-
-void FlexGrid::setCellBackColor(int r1, int c1, int r2, int c2, const QColor& color)
-{
-    for (int r = std::max(0, std::min(r1, r2)); r <= std::min(rows_ - 1, std::max(r1, r2)); ++r)
-        for (int c = std::max(0, std::min(c1, c2)); c <= std::min(cols_ - 1, std::max(c1, c2)); ++c) {
-            formatRef(r, c).back = color;
-            dropEmptyFormat(r, c);
-        }
-    refresh();
+    const CellFormat* f = format(r, c);
+    return f && f->back.isValid() ? f->back : ((r < fixedRows_ || c < fixedCols_) ? backColorFixed_ : backColor_);
 }
 
 QColor FlexGrid::cellForeColor(int r, int c) const
 {
     if (!validCell(r, c))
         return QColor();
-    if (const CellFormat* f = format(r, c); f && f->fore.isValid())
-        return f->fore;
-    return (r < fixedRows_ || c < fixedCols_) ? foreColorFixed_ : foreColor_;
-}
-
-void FlexGrid::setCellForeColor(int r, int c, const QColor& color)
-{
-    if (!validCell(r, c))
-        return;
-    formatRef(r, c).fore = color;
-    dropEmptyFormat(r, c);
-    refresh();
+    const CellFormat* f = format(r, c);
+    return f && f->fore.isValid() ? f->fore : ((r < fixedRows_ || c < fixedCols_) ? foreColorFixed_ : foreColor_);
 }
 
 FlexGrid::Alignment FlexGrid::cellAlignment(int r, int c) const
@@ -881,27 +831,10 @@ FlexGrid::Alignment FlexGrid::cellAlignment(int r, int c) const
     return colAlign_[c] >= 0 ? Alignment(colAlign_[c]) : AlignGeneral;
 }
 
-void FlexGrid::setCellAlignment(int r, int c, Alignment a)
-{
-    if (!validCell(r, c))
-        return;
-    formatRef(r, c).align = int(a);
-    refresh();
-}
-
 bool FlexGrid::cellFontBold(int r, int c) const
 {
     const CellFormat* f = validCell(r, c) ? format(r, c) : nullptr;
     return f && f->bold;
-}
-
-void FlexGrid::setCellFontBold(int r, int c, bool bold)
-{
-    if (!validCell(r, c))
-        return;
-    formatRef(r, c).bold = bold;
-    dropEmptyFormat(r, c);
-    refresh();
 }
 
 FlexGrid::Alignment FlexGrid::colAlignment(int c) const

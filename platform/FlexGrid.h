@@ -256,7 +256,9 @@ private:
     const CellFormat* format(int r, int c) const;
     CellFormat& formatRef(int r, int c);
     void dropEmptyFormat(int r, int c);
-    template <class F> void forTargetCells(F f);
+    QRect targetRange() const; // the current cell, or the selection with FillRepeat
+    template <class F> void formatBlock(int r1, int c1, int r2, int c2, F f);
+    template <class F> void formatTargets(F f);
     void reshape(int newRows, int newCols);
     void shiftFormats(int fromRow, int delta);
 
