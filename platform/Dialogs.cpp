@@ -139,11 +139,13 @@ MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     return messages().show(text, title.isEmpty() ? QStringLiteral("Tervix") : title, buttons, icon);
 }
 
-MsgResult ScriptedMessages::show(const QString& text, const QString& title, MsgButtons buttons, MsgIcon)
+MsgResult ScriptedMessages::show(const QString& text, const QString& title, MsgButtons shown, MsgIcon icon)
 {
     texts.append(text);
     titles.append(title);
-    return answers.isEmpty() ? firstButton(buttons) : answers.dequeue();
+    buttons.append(shown);
+    icons.append(icon);
+    return answers.isEmpty() ? firstButton(shown) : answers.dequeue();
 }
 
 RuntimeError::RuntimeError(int number, const QString& what)

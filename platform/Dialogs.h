@@ -37,6 +37,8 @@ public:
     MsgResult show(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override;
     QStringList texts;
     QStringList titles;
+    QList<MsgButtons> buttons;
+    QList<MsgIcon> icons;
     QQueue<MsgResult> answers;
 };
 

@@ -76,6 +76,8 @@ TEST_F(ScriptedDialogs, MessagesAreRecordedAndAnsweredFromTheQueue)
     EXPECT_EQ(msgBox("Only integers", MsgButtons::Ok, MsgIcon::None, "Input"), MsgResult::Ok);
     ASSERT_EQ(messages.texts, QStringList({"Save changes?", "Only integers"}));
     EXPECT_EQ(messages.titles, QStringList({"Tervix", "Input"}));
+    EXPECT_EQ(messages.buttons, QList<MsgButtons>({MsgButtons::YesNoCancel, MsgButtons::Ok}));
+    EXPECT_EQ(messages.icons, QList<MsgIcon>({MsgIcon::Question, MsgIcon::None}));
 }
 
 TEST_F(ScriptedDialogs, AnEmptyQueueAnswersTheFirstButton)
@@ -106,6 +108,7 @@ TEST_F(ScriptedDialogs, StandardErrorBoxShowsItsTextThenEndsTheProcedure)
     EXPECT_FALSE(after);
     EXPECT_EQ(messages.texts, QStringList({expected}));
     EXPECT_EQ(messages.titles, QStringList({"Tervix"}));
+    EXPECT_EQ(messages.buttons, QList<MsgButtons>({MsgButtons::Ok}));
     EXPECT_EQ(ended, QStringList({"53-(Ma13)"}));
 }
 
