@@ -1,0 +1,3 @@
+#include "app/CalculationRun.h"
+
+void RunCalculation() {}

@@ -1,0 +1,110 @@
+#pragma once
+// Child windows of the main window and the registry that loads them by reference.
+//
+// A window is a ChildWindow inside the main window's QMdiArea, one instance per class.
+// win<W>() returns it, creating it on first reference and running its Form_Load then;
+// unload<W>() runs its Form_Unload and destroys it; the next reference loads it anew.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+class ChildWindow : public QWidget {
+public:
+    // name: the window's documented name (its objectName); caption: its title.
+    ChildWindow(const QString& name, const QString& caption);
+    ~ChildWindow() override;
+
+    // Run by the registry: once after creation, and once before destruction.
+    virtual void Form_Load() {}
+    virtual void Form_Unload() {}
+
+    // The MDI frame around the window (null when there is no main window).
+    QMdiSubWindow* frame() const { return m_frame; }
+    // Showing or hiding the window shows or hides its frame as well.
+    void setVisible(bool visible) override;
+    // Shows the window and gives it the focus.
+    void showAndFocus();
+    // A fixed-size window without minimise and maximise buttons, size in twips.
+    void setFixedSizeTwips(int widthTwips, int heightTwips);
+
+private:
+    friend void attachWindow(ChildWindow*);
+    QPointer<QMdiSubWindow> m_frame;
+    bool m_syncing = false;
+    bool m_fixed = false;
+};
+
+namespace windows {
+
+// The area that child windows are placed in (set by the main window).
+void setMdiArea(QMdiArea* area);
+QMdiArea* mdiArea();
+
+namespace detail {
+// Puts a new window into the area (hidden) and records how to forget it.
+void registerWindow(ChildWindow* window, void (*forget)());
+// Runs the unload handler and destroys the window (later, when inside its own handler).
+void unloadWindow(ChildWindow* window);
+
+template <class W>
+QPointer<W>& slot()
+{
+    static QPointer<W> instance;
+    return instance;
+}
+template <class W>
+void forget()
+{
+    slot<W>() = nullptr;
+}
+} // namespace detail
+
+// The loaded window of class W, loading it (and running its Form_Load) when needed.
+template <class W>
+W& win()
+{
+    QPointer<W>& p = detail::slot<W>();
+    if (!p) {
+        W* w = new W;
+        p = w;
+        detail::registerWindow(w, &detail::forget<W>);
+        try {
+            w->Form_Load();
+        } catch (...) {
+            p = nullptr;
+            delete w;
+            throw;
+        }
+    }
+    return *p;
+}
+
+template <class W>
+bool isLoaded()
+{
+    return !detail::slot<W>().isNull();
+}
+
+// Unloads W if it is loaded: its Form_Unload runs, then it is destroyed.
+template <class W>
+void unload()
+{
+    QPointer<W>& p = detail::slot<W>();
+    if (!p)
+        return;
+    W* w = p;
+    p = nullptr;
+    detail::unloadWindow(w);
+}
+
+// Unloads every loaded window, the most recently loaded first.
+void unloadAll();
+
+} // namespace windows
+
+using windows::isLoaded;
+using windows::unload;
+using windows::win;

@@ -1,0 +1,3 @@
+#include "optimisation/OptimisationServices.h"
+
+void StartOptim() {}
