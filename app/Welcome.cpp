@@ -23,7 +23,7 @@ QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text, i
     return label;
 }
 
-QFont font(const QString& family, double points, bool bold)
+QFont makeFont(const QString& family, double points, bool bold)
 {
     QFont f(family);
     f.setPointSizeF(points);
@@ -88,21 +88,21 @@ Welcome::Welcome()
     imgLogo->setPixmap(tervixLogo(imgLogo->size()));
 
     Label1 = placedLabel(Frame1, QStringLiteral("Label1"), QStringLiteral("Equimont for Windows"), 3400, 300, 3700, 450);
-    Label1->setFont(font(QStringLiteral("MS Sans Serif"), 13.5, true));
+    Label1->setFont(makeFont(QStringLiteral("MS Sans Serif"), 13.5, true));
     Label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     Label1->setAlignment(Qt::AlignCenter);
 
     lblProductName = placedLabel(Frame1, QStringLiteral("lblProductName"), QStringLiteral("Tervix"), 3400, 900, 3700, 900);
-    lblProductName->setFont(font(QStringLiteral("Arial"), 32.25, true));
+    lblProductName->setFont(makeFont(QStringLiteral("Arial"), 32.25, true));
     lblProductName->setAlignment(Qt::AlignCenter);
 
     lblVersion = placedLabel(Frame1, QStringLiteral("lblVersion"), QString(), 3400, 1900, 3700, 400);
-    lblVersion->setFont(font(QStringLiteral("Arial"), 12, true));
+    lblVersion->setFont(makeFont(QStringLiteral("Arial"), 12, true));
     lblVersion->setAlignment(Qt::AlignCenter);
 
     lblPlatform = placedLabel(Frame1, QStringLiteral("lblPlatform"),
                               QStringLiteral("Platforms:  Windows XP / 2000 / Me / 98 / NT"), 3400, 2500, 3700, 900);
-    lblPlatform->setFont(font(QStringLiteral("Arial"), 15.75, true));
+    lblPlatform->setFont(makeFont(QStringLiteral("Arial"), 15.75, true));
     lblPlatform->setAlignment(Qt::AlignCenter);
     lblPlatform->setWordWrap(true);
 

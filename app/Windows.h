@@ -4,12 +4,12 @@
 // A window is a ChildWindow inside the main window's QMdiArea, one instance per class.
 // win<W>() returns it, creating it on first reference and running its Form_Load then;
 // unload<W>() runs its Form_Unload and destroys it; the next reference loads it anew.
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QMdiArea;
-class QMdiSubWindow;
 
 class ChildWindow : public QWidget {
 public:
