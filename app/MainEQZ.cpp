@@ -479,51 +479,35 @@ int concGridChoice()
     return (tab == 2 || tab == 3 || tab == 5) ? tab : -1;
 }
 
+// The routine names by grid choice, paste first.
+QString concTarget(bool paste)
+{
+    switch (concGridChoice()) {
+    case 0: return paste ? QStringLiteral("DuctrelInput.PasteConcInGrid") : QStringLiteral("DuctrelInput.ClearConcGrid");
+    case 2: return paste ? QStringLiteral("PasteConcInGrid") : QStringLiteral("ClearConcInGrid");
+    case 3: return paste ? QStringLiteral("PasteSolConcInGrid") : QStringLiteral("ClearSolConcInGrid");
+    case 5: return paste ? QStringLiteral("PasteConcOptdata") : QStringLiteral("ClearConcOptdata");
+    default: return QString();
+    }
+}
+
+void runConcCommand(bool paste)
+{
+    switch (concGridChoice()) {
+    case 0: paste ? win<DuctrelInput>().PasteConcInGrid() : win<DuctrelInput>().ClearConcGrid(); break;
+    case 2: paste ? win<Input_Data>().PasteConcInGrid() : win<Input_Data>().ClearConcInGrid(); break;
+    case 3: paste ? win<Input_Data>().PasteSolConcInGrid() : win<Input_Data>().ClearSolConcInGrid(); break;
+    case 5: paste ? win<Input_Data>().PasteConcOptdata() : win<Input_Data>().ClearConcOptdata(); break;
+    default: break;
+    }
+}
+
 } // namespace
 
-QString concPasteTarget()
-{
-    switch (concGridChoice()) {
-    case 0: return QStringLiteral("DuctrelInput.PasteConcInGrid");
-    case 2: return QStringLiteral("PasteConcInGrid");
-    case 3: return QStringLiteral("PasteSolConcInGrid");
-    case 5: return QStringLiteral("PasteConcOptdata");
-    default: return QString();
-    }
-}
-
-QString concClearTarget()
-{
-    switch (concGridChoice()) {
-    case 0: return QStringLiteral("DuctrelInput.ClearConcGrid");
-    case 2: return QStringLiteral("ClearConcInGrid");
-    case 3: return QStringLiteral("ClearSolConcInGrid");
-    case 5: return QStringLiteral("ClearConcOptdata");
-    default: return QString();
-    }
-}
-
-void MainEQZ::PasteConc_Click()
-{
-    switch (concGridChoice()) {
-    case 0: win<DuctrelInput>().PasteConcInGrid(); break;
-    case 2: win<Input_Data>().PasteConcInGrid(); break;
-    case 3: win<Input_Data>().PasteSolConcInGrid(); break;
-    case 5: win<Input_Data>().PasteConcOptdata(); break;
-    default: break;
-    }
-}
-
-void MainEQZ::ClearConcGrid_Click()
-{
-    switch (concGridChoice()) {
-    case 0: win<DuctrelInput>().ClearConcGrid(); break;
-    case 2: win<Input_Data>().ClearConcInGrid(); break;
-    case 3: win<Input_Data>().ClearSolConcInGrid(); break;
-    case 5: win<Input_Data>().ClearConcOptdata(); break;
-    default: break;
-    }
-}
+QString concPasteTarget() { return concTarget(true); }
+QString concClearTarget() { return concTarget(false); }
+void MainEQZ::PasteConc_Click() { runConcCommand(true); }
+void MainEQZ::ClearConcGrid_Click() { runConcCommand(false); }
 
 // --------------------------------------------------------------------------------------
 // Status bar

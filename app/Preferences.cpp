@@ -218,6 +218,12 @@ Preferences::Preferences() : ChildWindow(QStringLiteral("Preferences"), QStringL
                 DirBox_Change();
             });
     FolderNamn->installEventFilter(this);
+    // The folder list fills in the background: bring the chosen folder into view once
+    // its parents are read.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (DirBox->currentIndex().isValid())
+            DirBox->scrollTo(DirBox->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 
     setFixedSizeTwips(7200, 5700);
 }
