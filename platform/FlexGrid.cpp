@@ -1027,19 +1027,19 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
             const QString& t = texts_[size_t(r) * cols_ + c];
             int c1 = c, c2 = c, r1 = r, r2 = r;
             if (merging && !t.isEmpty() && mergeRow(r)) {
+                if (c > colList.front() && c - 1 >= cLo && texts_[size_t(r) * cols_ + c - 1] == t)
+                    continue; // drawn with the visible cell on its left
                 while (c1 - 1 >= cLo && texts_[size_t(r) * cols_ + c1 - 1] == t)
                     --c1;
                 while (c2 + 1 <= cHi && texts_[size_t(r) * cols_ + c2 + 1] == t)
                     ++c2;
-                if (c1 < c && c > colList.front())
-                    continue; // drawn with the visible cell on its left
             } else if (merging && !t.isEmpty() && mergeCol(c)) {
+                if (r > rowList.front() && r - 1 >= rLo && texts_[size_t(r - 1) * cols_ + c] == t)
+                    continue; // drawn with the visible cell above
                 while (r1 - 1 >= rLo && texts_[size_t(r1 - 1) * cols_ + c] == t)
                     --r1;
                 while (r2 + 1 <= rHi && texts_[size_t(r2 + 1) * cols_ + c] == t)
                     ++r2;
-                if (r1 < r && r > rowList.front())
-                    continue;
             }
             QRect rect;
             if (c1 == c2 && r1 == r2) {
@@ -1091,16 +1091,45 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     mouseCol_ = hitCol(pos.x());
     setFocus(Qt::MouseFocusReason);
     pressedLeft_ = e->button() == Qt::LeftButton;
-    if (pressedLeft_ && mouseRow_ >= fixedRows_ && mouseCol_ >= fixedCols_) {
+    const bool onCell = mouseRow_ >= 0 && mouseCol_ >= 0;
+    const bool headingRow = mouseRow_ < fixedRows_, headingCol = mouseCol_ < fixedCols_;
+    if (pressedLeft_ && onCell && !headingRow && !headingCol) {
         if (e->modifiers() & Qt::ShiftModifier)
             extendSelectionTo(mouseRow_, mouseCol_);
         else
             moveCurrent(mouseRow_, mouseCol_, MoveBy::User);
-        dragging_ = true;
+        drag_ = Drag::Cells;
+    } else if (pressedLeft_ && onCell && allowBigSelection_ && rows_ > fixedRows_ && cols_ > fixedCols_) {
+        // A heading selects what lies under or beside it, without scrolling.
+        const int r = headingRow ? fixedRows_ : mouseRow_;
+        const int c = headingCol ? fixedCols_ : mouseCol_;
+        moveCurrent(r, c, MoveBy::Code);
+        setSelection(headingRow ? rows_ - 1 : r, headingCol ? cols_ - 1 : c, true);
+        drag_ = headingRow && headingCol ? Drag::None : (headingRow ? Drag::Columns : Drag::Rows);
     }
     if (onMouseDown)
         onMouseDown(e->button(), e->modifiers(), pos);
     e->accept();
+}
+
+QPoint FlexGrid::dragTarget(const QPoint& pos) const
+{
+    const QSize vs = viewSize();
+    int r = hitRow(std::clamp(pos.y(), 0, std::max(vs.height() - 1, 0)));
+    int c = hitCol(std::clamp(pos.x(), 0, std::max(vs.width() - 1, 0)));
+    if (r < 0)
+        r = rows_ - 1; // below the last row
+    if (c < 0)
+        c = cols_ - 1;
+    if (pos.y() >= vs.height())
+        ++r; // past the bottom edge: one more row, which scrolls
+    else if (pos.y() < fixedHeightPx() && topRow_ > fixedRows_)
+        r = topRow_ - 1;
+    if (pos.x() >= vs.width())
+        ++c;
+    else if (pos.x() < fixedWidthPx() && leftCol_ > fixedCols_)
+        c = leftCol_ - 1;
+    return QPoint(c, r);
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* e)
@@ -1108,8 +1137,15 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     mouseRow_ = hitRow(pos.y());
     mouseCol_ = hitCol(pos.x());
-    if (dragging_ && (e->buttons() & Qt::LeftButton) && mouseRow_ >= 0 && mouseCol_ >= 0)
-        extendSelectionTo(mouseRow_, mouseCol_);
+    if (drag_ != Drag::None && (e->buttons() & Qt::LeftButton)) {
+        const QPoint t = dragTarget(pos);
+        if (drag_ == Drag::Cells)
+            extendSelectionTo(t.y(), t.x());
+        else if (drag_ == Drag::Columns)
+            setSelection(rows_ - 1, std::clamp(t.x(), fixedCols_, cols_ - 1), true);
+        else
+            setSelection(std::clamp(t.y(), fixedRows_, rows_ - 1), cols_ - 1, true);
+    }
     e->accept();
 }
 
@@ -1118,7 +1154,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     mouseRow_ = hitRow(pos.y());
     mouseCol_ = hitCol(pos.x());
-    dragging_ = false;
+    drag_ = Drag::None;
     if (onMouseUp)
         onMouseUp(e->button(), e->modifiers(), pos);
     if (e->button() == Qt::LeftButton && pressedLeft_ && onClick)
@@ -1140,6 +1176,8 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool FlexGrid::event(QEvent* e)
 {
+    if (e->type() == QEvent::FontChange)
+        layoutChanged(); // default row heights follow the font
     // Tab would otherwise move the focus before the window sees it.
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);

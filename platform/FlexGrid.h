@@ -210,6 +210,12 @@ public:
     // row()..rowSel(), or every scrollable row when they are the same
     void sort(SortOrder order);
 
+    // A left click on a heading selects its whole column (fixed rows) or row (fixed
+    // columns), making the first scrollable cell of it current; off by default, so that a
+    // click on a heading leaves the current cell alone.
+    bool allowBigSelection() const { return allowBigSelection_; }
+    void setAllowBigSelection(bool on) { allowBigSelection_ = on; }
+
     // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells)
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
@@ -297,7 +303,10 @@ private:
     int prevRow_ = 1, prevCol_ = 1, pendRow_ = 1, pendCol_ = 1;
     int topRow_ = 1, leftCol_ = 1;
     int mouseRow_ = -1, mouseCol_ = -1;
-    bool dragging_ = false;
+    enum class Drag { None, Cells, Columns, Rows };
+    Drag drag_ = Drag::None;
+    bool allowBigSelection_ = false;
+    QPoint dragTarget(const QPoint& pos) const; // (col, row) a drag reaches, scrolling on at the edges
     bool pressedLeft_ = false;
     int syncingBars_ = 0;
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
@@ -15,6 +16,10 @@
 #include <memory>
 
 using platform::FlexGrid;
+
+// Readable failure messages.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
 
 namespace {
 
@@ -300,6 +305,16 @@ TEST_F(GridFixture, MouseClicksMoveTheCellAndRightClicksOnlyReport)
     EXPECT_EQ(grid->col(), 3);
     EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
 
+    // A double click reports itself after the click that moved the cell.
+    int doubles = 0;
+    grid->onDblClick = [&] { ++doubles; };
+    mouse(QEvent::MouseButtonPress, centreOf(5, 3), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centreOf(5, 3), Qt::LeftButton);
+    mouse(QEvent::MouseButtonDblClick, centreOf(5, 3), Qt::LeftButton);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(grid->row(), 5);
+    grid->moveTo(4, 3);
+
     // A click on a heading does not move the current cell.
     mouse(QEvent::MouseButtonPress, centreOf(0, 3), Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, centreOf(0, 3), Qt::LeftButton);
@@ -316,6 +331,42 @@ TEST_F(GridFixture, MouseClicksMoveTheCellAndRightClicksOnlyReport)
     EXPECT_EQ(grid->col(), 2);
     EXPECT_EQ(grid->rowSel(), 5);
     EXPECT_EQ(grid->colSel(), 4);
+}
+
+TEST_F(GridFixture, HeadingClicksSelectWholeColumnsWhenAllowed)
+{
+    grid->moveTo(5, 2);
+    grid->setAllowBigSelection(true);
+    log.clear();
+    mouse(QEvent::MouseButtonPress, centreOf(1, 3), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centreOf(1, 3), Qt::LeftButton);
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 3);
+    EXPECT_EQ(grid->rowSel(), 99);
+    EXPECT_EQ(grid->colSel(), 3);
+    EXPECT_EQ(grid->topRow(), 2);
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[0], "Leave(5,2)");
+    EXPECT_EQ(log[1], "Enter(2,3)");
+
+    // A row label selects the row.
+    mouse(QEvent::MouseButtonPress, centreOf(4, 0), Qt::LeftButton);
+    EXPECT_EQ(grid->row(), 4);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(grid->rowSel(), 4);
+    EXPECT_EQ(grid->colSel(), 19);
+
+    // Dragging below the last visible row scrolls on and extends the selection.
+    mouse(QEvent::MouseButtonPress, centreOf(3, 1), Qt::LeftButton);
+    const QPoint below(centreOf(3, 1).x(), grid->viewport()->height() + 20);
+    for (int i = 0; i < 5; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(below), grid->viewport()->mapToGlobal(QPointF(below)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+    }
+    EXPECT_GT(grid->topRow(), 2);
+    EXPECT_TRUE(grid->rowIsVisible(grid->rowSel()));
+    EXPECT_EQ(grid->row(), 3);
 }
 
 TEST_F(GridFixture, TopRowChangesRunTheScrollHandlerOncePerChange)
@@ -347,6 +398,15 @@ TEST_F(GridFixture, TopRowChangesRunTheScrollHandlerOncePerChange)
     EXPECT_EQ(grid->topRow(), 9);
     EXPECT_EQ(log, QStringList({"Scroll(9,4)"}));
 
+    // So does the mouse wheel.
+    log.clear();
+    const QPoint at = centreOf(10, 4);
+    QWheelEvent wheel(QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &wheel);
+    EXPECT_GT(grid->topRow(), 9);
+    EXPECT_EQ(log.size(), 1);
+
     // A handler may scroll again inside the scroll handler (the windows snap columns).
     log.clear();
     grid->onScroll = [&] {
@@ -355,9 +415,33 @@ TEST_F(GridFixture, TopRowChangesRunTheScrollHandlerOncePerChange)
             grid->setLeftCol(7);
     };
     grid->setLeftCol(5);
-    EXPECT_EQ(log, QStringList({"Scroll(9,5)", "Scroll(9,7)"}));
+    const QString top = QString::number(grid->topRow());
+    EXPECT_EQ(log, QStringList({"Scroll(" + top + ",5)", "Scroll(" + top + ",7)"}));
     EXPECT_EQ(grid->leftCol(), 7);
     EXPECT_EQ(grid->horizontalScrollBar()->value(), 6);
+}
+
+TEST_F(GridFixture, GridThatShowsEverythingDoesNotScroll)
+{
+    grid->setRows(5);
+    grid->setCols(3);
+    grid->setTopRow(4);
+    grid->setLeftCol(2);
+    EXPECT_EQ(grid->topRow(), 2);
+    EXPECT_EQ(grid->leftCol(), 1);
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+
+    // Growing the grid brings the scroll bar; shrinking the view pulls the top row back.
+    grid->setRows(200);
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+    grid->setTopRow(195);
+    const int top = grid->topRow();
+    log.clear();
+    grid->resize(400, 600);
+    EXPECT_LT(grid->topRow(), top);
+    EXPECT_TRUE(grid->rowIsVisible(199));
+    EXPECT_EQ(log.size(), 1);
 }
 
 TEST_F(GridFixture, FixedRowsAndColumnsStayWhileScrolling)
