@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 QString settingsFilePath()
 {
@@ -20,7 +21,12 @@ QString readSettingsItem(const QString& path)
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         throw platform::RuntimeError(75, QStringLiteral("Path/File access error"));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // Written as UTF-8; a file from elsewhere in a single-byte code page still reads.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
 
     qsizetype i = 0;
     const qsizetype n = text.size();

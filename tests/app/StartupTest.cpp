@@ -31,6 +31,8 @@ TEST_F(ShellTest, SettingsLineGivesDefaultFileLocation)
         {"quoted item", QByteArray("\"/home/chem/with, comma\"\r\n"), QStringLiteral("/home/chem/with, comma")},
         {"leading blanks skipped", QByteArray("    /srv/data\n"), QStringLiteral("/srv/data")},
         {"no line end", QByteArray("/srv/data"), QStringLiteral("/srv/data")},
+        {"single-byte code page", QByteArray("/home/G\xf6ran/data\r\n"), QStringLiteral("/home/G\u00f6ran/data")},
+        {"UTF-8", QByteArray("/home/G\xc3\xb6ran/data\r\n"), QStringLiteral("/home/G\u00f6ran/data")},
         {"cut leaves trailing blank", (QString(59, u'a') + QStringLiteral(" b")).toUtf8(), QString(59, u'a')},
     };
     for (const SettingsCase& c : cases) {
