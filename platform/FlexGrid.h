@@ -194,7 +194,9 @@ public:
     void setFocusRect(FocusRect f);
 
     // ---- merged cells: neighbouring equal, non-empty texts of a merge row (across) or
-    // of a merge column (down) are shown as one cell
+    // of a merge column (down) are shown as one cell, never across the fixed/scrolling
+    // border; every mode but MergeNever merges this way. A merged cell's text is placed
+    // on the part of it that is in view.
     MergeMode mergeCells() const { return mergeMode_; }
     void setMergeCells(MergeMode m);
     bool mergeRow(int r) const;
