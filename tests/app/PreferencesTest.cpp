@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,5 +233,28 @@ TEST_F(ShellTest, OptimisationOptionsKeepOldValuesForBadText)
             EXPECT_DOUBLE_EQ(LMOpt(i + 1), c.expected[i]) << i + 1;
         EXPECT_FALSE(isLoaded<Preferences>());
     }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(ShellTest, PreferencesFolderListAndDriveListDriveTheLocation)
+{
+    ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+    const QString sub = QDir::cleanPath(locationDir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    Preferences& p = openPreferences(1);
+
+    // Picking a folder in the list shows it as the location.
+    auto* model = static_cast<QFileSystemModel*>(p.DirBox->model());
+    p.DirBox->setCurrentIndex(model->index(sub));
+    EXPECT_EQ(p.FileLocation->text(), sub);
+
+    // Picking a drive goes to its root.
+    const int root = p.DriveBox->findText(QDir::rootPath());
+    ASSERT_GE(root, 0);
+    if (p.DriveBox->currentIndex() == root && p.DriveBox->count() > 1)
+        p.DriveBox->setCurrentIndex((root + 1) % p.DriveBox->count());
+    p.DriveBox->setCurrentIndex(root);
+    EXPECT_EQ(p.FileLocation->text(), QDir::rootPath());
+    EXPECT_EQ(p.drivePath(), QDir::rootPath());
     EXPECT_TRUE(messages.texts.isEmpty());
 }
