@@ -143,6 +143,15 @@ void unloadWindow(ChildWindow* w)
         w->deleteLater();
 }
 
+void discardWindow(ChildWindow* w)
+{
+    takeEntry(w);
+    if (QMdiSubWindow* f = w->frame())
+        delete f;
+    else
+        delete w;
+}
+
 } // namespace detail
 
 void unloadAll()

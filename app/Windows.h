@@ -48,6 +48,8 @@ namespace detail {
 void registerWindow(ChildWindow* window, void (*forget)());
 // Runs the unload handler and destroys the window (later, when inside its own handler).
 void unloadWindow(ChildWindow* window);
+// Destroys a window whose load failed, without its unload handler.
+void discardWindow(ChildWindow* window);
 
 template <class W>
 QPointer<W>& slot()
@@ -74,8 +76,9 @@ W& win()
         try {
             w->Form_Load();
         } catch (...) {
+            // A load that failed leaves nothing behind.
             p = nullptr;
-            delete w;
+            detail::discardWindow(w);
             throw;
         }
     }

@@ -34,6 +34,12 @@ public:
     void Form_Load() override { win<SelfReferringWindow>().setProperty("touched", true); }
 };
 
+class FailingWindow : public ChildWindow {
+public:
+    FailingWindow() : ChildWindow(QStringLiteral("FailingWindow"), QString()) {}
+    void Form_Load() override { throw platform::RuntimeError(53, QStringLiteral("File not found")); }
+};
+
 } // namespace
 
 TEST_F(ShellTest, WindowLoadsOnFirstReferenceAndAgainAfterUnload)
@@ -104,4 +110,14 @@ TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramToo)
     EXPECT_FALSE(isLoaded<ProbeWindow>());
     EXPECT_EQ(programEnds(), 1);
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(ShellTest, AWindowWhoseLoadFailsIsNotLeftLoaded)
+{
+    ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+    const auto framesBefore = main->mdiArea()->subWindowList().size();
+    EXPECT_THROW(win<FailingWindow>(), platform::RuntimeError);
+    EXPECT_FALSE(isLoaded<FailingWindow>());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), framesBefore);
+    EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("FailingWindow")), nullptr);
 }
