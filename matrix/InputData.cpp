@@ -1,62 +1,444 @@
+// The input window's shell: loading, unloading, resizing, the six tabs and what a
+// change of tab commits and lays out again.
 #include "matrix/InputData.h"
 
+#include "app/ErrorHandling.h"
 #include "app/MainEQZ.h"
 #include "app/Shared.h"
+#include "files/FilesServices.h"
+#include "matrix/MatrixLayout.h"
 #include "optimisation/OptimisationServices.h"
+#include "platform/FlexGrid.h"
+#include "platform/RichTextBox.h"
+#include "platform/Values.h"
 #include "results/ResultsServices.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabWidget>
-#include <QVBoxLayout>
+#include <QTextEdit>
 
-Input_Data::Input_Data() : ChildWindow(QStringLiteral("Input_Data"), QStringLiteral("Input for Equimont Calculation"))
+using platform::FlexGrid;
+
+namespace {
+
+// Controls on a tab page are placed by their position on the tab control; the page
+// itself starts below the tab strip.
+constexpr int kPageTop = 360;
+
+// Runs a procedure under its own error handler (standard error box with the tag).
+template <class F>
+void guarded(const char* tag, F&& f)
 {
-    auto* layout = new QVBoxLayout(this);
+    runWithHandler(QString::fromLatin1(tag), std::forward<F>(f));
+}
+
+// Ends silently at the first error, keeping what was done.
+template <class F>
+void silently(F&& f)
+{
+    try {
+        f();
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+Input_Data::Input_Data()
+    : ChildWindow(QStringLiteral("Input_Data"), QStringLiteral("Input for Equimont Calculation"))
+{
     InputTab = new QTabWidget(this);
     InputTab->setObjectName(QStringLiteral("InputTab"));
-    const char* captions[] = {"Chemical &Matrix", " Variation for Each Compo&nent", "Input data: Each com&ponent",
-                              "&Input data: Surfaces", "Ionic Media, Donnan and &Temperature",
-                              "&Optimisation: Input data"};
-    for (const char* caption : captions)
-        InputTab->addTab(new QWidget(InputTab), QString::fromUtf8(caption));
-    layout->addWidget(InputTab);
+    static const char* const captions[6] = {"Chemical &Matrix", " Variation for Each Compo&nent",
+                                            "Input data: Each com&ponent", "&Input data: Surfaces",
+                                            "Ionic Media, Donnan and &Temperature", "&Optimisation: Input data"};
+    for (int t = 0; t < 6; ++t) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("InputTab_Page%1").arg(t));
+        InputTab->addTab(page, QString::fromUtf8(captions[t]));
+    }
+    placeTwips(InputTab, matrix::kTabLeft, matrix::kTabTop, 9721, 8265);
 
-    Optim_chk = new QCheckBox(QStringLiteral("&Optimisation"), InputTab->widget(0));
-    Optim_chk->setObjectName(QStringLiteral("Optim_chk"));
-    connect(Optim_chk, &QCheckBox::toggled, this, [this] { Optim_chk_Click(); });
+    buildMatrixTab(InputTab->widget(0));
+    buildConditionTabs();
+    connectMatrixGrids();
+
+    QObject::connect(InputTab, &QTabWidget::currentChanged, this, [this](int tab) {
+        const int previous = m_lastTab;
+        m_lastTab = tab;
+        InputTab_Click(previous);
+    });
+    // A click on the tab already shown runs the change handler as well.
+    QObject::connect(InputTab, &QTabWidget::tabBarClicked, this, [this](int tab) {
+        if (tab >= 0 && tab == InputTab->currentIndex())
+            InputTab_Click(tab);
+    });
+
+    // An edit pending when the focus leaves the window is written into its cell.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
+            commitOpenEditors();
+    });
+
+    resize(platform::twipsToPixelsX(matrix::kDesignWindowWidth), platform::twipsToPixelsY(matrix::kDesignWindowHeight));
 }
+
+Input_Data::~Input_Data() = default;
+
+// ---------------------------------------------------------------------------
+// Load and unload
 
 void Input_Data::Form_Load()
 {
-    InputTab->setCurrentIndex(0);
-    for (int t = 2; t <= 5; ++t)
-        InputTab->setTabEnabled(t, false);
+    guarded("-(In57)", [&] {
+        if (QMdiSubWindow* f = frame())
+            f->move(platform::twipsToPixelsX(matrix::kDesignWindowLeft), platform::twipsToPixelsY(matrix::kDesignWindowTop));
+        setWindowSizeTwips(matrix::kDesignWindowWidth, matrix::kDesignWindowHeight);
+        // The optional grids follow the window's own option boxes, all unticked at load.
+        ShowQ1Q2 = FalseFlag;
+        ShowIon = FalseFlag;
+        ShowDHT = FalseFlag;
+        IonGridChanged = FalseFlag;
+        Design_Chem_Mx();
+        Default_OptData();
+        selectTab(0);
+        for (int t = 2; t <= 5; ++t)
+            InputTab->setTabEnabled(t, false);
+        // A missing description shows an empty box.
+        Descriptions->loadFile(AppFolder + QStringLiteral("/Descr.rtf"));
+        SurfRef_rtf->loadFile(AppFolder + QStringLiteral("/ytmod.rtf"));
+    });
 }
 
 void Input_Data::Form_Unload()
 {
-    setMatrixOpenSetEnabled(false);
-    setMenuItemsEnabled({"Main_Win_ChemMx"}, false);
-    unload<UserCalcRes>();
-    if (Optim_chk->isChecked())
-        unload<OptResult>();
+    guarded("-(In58)", [&] {
+        setMenuItemsEnabled({"Main_Win_ChemMx", "PrintChemMx", "PrintInput", "CloseChemMx", "Main_Save_Calcul_cti",
+                             "Main_SaveAs_Calculation_cti", "Calc_Eq"},
+                            false);
+        unload<UserCalcRes>();
+        if (Optim_chk->isChecked())
+            unload<OptResult>();
+    });
 }
 
-void Input_Data::Default_Input_Data() {}
+// ---------------------------------------------------------------------------
+// Geometry in twips
 
-void Input_Data::Optim_chk_Click()
+void Input_Data::placeTwips(QWidget* w, int left, int top, int width, int height)
 {
-    InputTab->setTabEnabled(5, Optim_chk->isChecked());
-    CalcResValid = 0;
+    // Controls on a tab page sit below the tab strip; the tab control itself does not.
+    const int pageTop = w->parentWidget() == this ? top : top - kPageTop;
+    m_twips[w] = {left, top, width, height};
+    w->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(pageTop), platform::twipsToPixelsX(width),
+                   platform::twipsToPixelsY(height));
 }
 
+void Input_Data::setLeftTwips(QWidget* w, int left)
+{
+    TwipRect r = m_twips[w];
+    placeTwips(w, left, r.top, r.width, r.height);
+}
+
+void Input_Data::setWidthTwips(QWidget* w, int width)
+{
+    TwipRect r = m_twips[w];
+    placeTwips(w, r.left, r.top, width, r.height);
+}
+
+void Input_Data::setHeightTwips(QWidget* w, int height)
+{
+    TwipRect r = m_twips[w];
+    placeTwips(w, r.left, r.top, r.width, height);
+}
+
+int Input_Data::leftTwips(const QWidget* w) const
+{
+    auto it = m_twips.find(w);
+    return it == m_twips.end() ? int(platform::pixelsToTwipsX(w->x())) : it->second.left;
+}
+
+int Input_Data::widthTwips(const QWidget* w) const
+{
+    auto it = m_twips.find(w);
+    return it == m_twips.end() ? int(platform::pixelsToTwipsX(w->width())) : it->second.width;
+}
+
+int Input_Data::heightTwips(const QWidget* w) const
+{
+    auto it = m_twips.find(w);
+    return it == m_twips.end() ? int(platform::pixelsToTwipsY(w->height())) : it->second.height;
+}
+
+int Input_Data::windowWidthTwips() const
+{
+    return qRound(platform::pixelsToTwipsX(width()));
+}
+
+int Input_Data::windowHeightTwips() const
+{
+    return qRound(platform::pixelsToTwipsY(height()));
+}
+
+void Input_Data::setWindowSizeTwips(int w, int h)
+{
+    const int pw = platform::twipsToPixelsX(w);
+    const int ph = platform::twipsToPixelsY(h);
+    if (pw == width() && ph == height())
+        return;
+    if (QMdiSubWindow* f = frame())
+        f->resize(f->width() + pw - width(), f->height() + ph - height());
+    if (width() != pw || height() != ph)
+        resize(pw, ph);
+}
+
+// ---------------------------------------------------------------------------
+// Resize rule
+
+void Input_Data::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    applyResizeRule();
+}
+
+void Input_Data::applyResizeRule()
+{
+    if (!Chem_Properties_Grid)
+        return;
+    silently([&] {
+        const int L = leftTwips(Chem_Properties_Grid);
+        const int minWidth = matrix::minimumWindowWidth(L);
+        // Compared in pixels: a twip width does not always convert back to itself.
+        if (width() < platform::twipsToPixelsX(minWidth))
+            setWindowSizeTwips(minWidth, windowHeightTwips());
+        const int w = std::max(windowWidthTwips(), minWidth);
+        setWidthTwips(OptSpecMSFlex, w - 5210);
+        setWidthTwips(OptDataMSFlex, w - 5210);
+        setWidthTwips(InputTab, w - matrix::kTabMarginWidth);
+        int h = windowHeightTwips();
+        if (height() >= platform::twipsToPixelsY(matrix::kMinWindowHeight)) {
+            setHeightTwips(InputTab, h - matrix::kTabMarginHeight);
+        } else {
+            setWindowSizeTwips(w, matrix::kMinWindowHeight);
+            h = matrix::kMinWindowHeight;
+            setHeightTwips(InputTab, matrix::kMinWindowHeight - matrix::kTabMarginHeight);
+        }
+        setHeightTwips(MSFlexConcShow, h - 4440);
+        setHeightTwips(OptDataMSFlex, h - 4680);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Tabs
+
+int Input_Data::currentTab() const
+{
+    return InputTab->currentIndex();
+}
+
+void Input_Data::selectTab(int tab)
+{
+    if (InputTab->currentIndex() == tab)
+        InputTab_Click(tab);
+    else
+        InputTab->setCurrentIndex(tab);
+}
+
+void Input_Data::InputTab_Click(int previousTab)
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    guarded("-(In41)", [&] {
+        const int T = InputTab->currentIndex();
+        // Commit what the tabs being left hold.
+        if (T != 0)
+            Chem_Properties_Grid_Scroll();
+        if (T != 2) {
+            ConcMSFlex_LeaveCell();
+            ConcIrMSFlex_LeaveCell();
+        }
+        if (T != 3) {
+            SolConMsflex_LeaveCell();
+            SolConIrMsflex_LeaveCell();
+            ElekMSFlex_LeaveCell();
+        }
+        // Lay out the tab entered.
+        switch (T) {
+        case 0:
+            Insert_Comp_Name();
+            Chem_Properties_Grid_Scroll();
+            if (IonGridChanged == TrueFlag)
+                Visible_Grids();
+            break;
+        case 1:
+            VarComp();
+            CompClick();
+            InputTab->setTabEnabled(2, true);
+            if (NoSurf > 0)
+                InputTab->setTabEnabled(3, true);
+            break;
+        case 2:
+            Nivå10();
+            Nivå12();
+            UppdFinalValue();
+            break;
+        case 3:
+            Nivå10();
+            Nivå12B();
+            break;
+        case 4:
+            if (previousTab == 4)
+                return;
+            IonInput();
+            break;
+        case 5:
+            if (previousTab == 5)
+                return;
+            PrepairOptTab();
+            break;
+        default:
+            break;
+        }
+        TabStopOnOff();
+    });
+}
+
+void Input_Data::TabStopOnOff()
+{
+    guarded("-(In110)", [&] {
+        const bool on = InputTab->currentIndex() != 0;
+        for (int i = 0; i < 5; ++i) {
+            SFrame1[i]->setEnabled(on);
+            YtModFrame[i]->setEnabled(on);
+        }
+        Frame1->setEnabled(on);
+        for (QWidget* box : {static_cast<QWidget*>(V0), static_cast<QWidget*>(Vt), static_cast<QWidget*>(NoPoints),
+                             static_cast<QWidget*>(NoGroups), static_cast<QWidget*>(VtIrreg)})
+            box->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+        for (QGroupBox* f : {DonnanFrame, Frame3, Frame4, Frame5, Frame6, Frame7})
+            f->setEnabled(on);
+        for (QGroupBox* f : Frame2)
+            f->setEnabled(on);
+    });
+}
+
+void Input_Data::EnabledTabs()
+{
+    guarded("-(In112)", [&] {
+        InputTab->setTabEnabled(4, Ionstr_Chk->isChecked() || Donnan_Chk->isChecked() || TempDep_Chk->isChecked());
+    });
+}
+
+void Input_Data::Insert_Comp_Name()
+{
+    Chem_MX_Grid_LeaveCell();
+    Chem_PQR_Grid_LeaveCell();
+    silently([&] {
+        for (int c = 0; c < NoComp; ++c)
+            Chem_PQR_Grid->setTextMatrix(1, c, QString());
+        int headings = 0;
+        for (int r = matrix::kFirstMxRow; r <= matrix::kLastMxRow && headings < NoComp; ++r) {
+            if (Chem_MX_Grid->textMatrix(r, 3) != QLatin1String("C"))
+                continue;
+            for (int c = 0; c < NoComp; ++c) {
+                const QString coefficient = Chem_PQR_Grid->textMatrix(r, c);
+                if (!coefficient.isEmpty() && coefficient != QLatin1String("0")) {
+                    Chem_PQR_Grid->setTextMatrix(1, c, Chem_MX_Grid->textMatrix(r, 1).left(3));
+                    ++headings;
+                    break;
+                }
+            }
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+namespace {
+void startCalculation()
+{
+    if (MainEQZ* main = mainEQZ())
+        main->Calc_Eq_Click();
+}
+} // namespace
+
+void Input_Data::CalcEq1_Click()
+{
+    guarded("-(In14)", [&] {
+        commitOpenEditors();
+        startCalculation();
+    });
+}
+
+void Input_Data::CalcEq2_Click()
+{
+    guarded("-(In15)", [&] {
+        commitOpenEditors();
+        startCalculation();
+    });
+}
+
+void Input_Data::CalcEq3_Click()
+{
+    guarded("-(In16)", [&] {
+        commitOpenEditors();
+        startCalculation();
+    });
+}
+
+void Input_Data::commitOpenEditors()
+{
+    Chem_MX_Grid_LeaveCell();
+    Chem_PQR_Grid_LeaveCell();
+    Chem_Q1Q2_Grid_LeaveCell();
+    Chem_Ion_Grid_LeaveCell();
+    Chem_DHT_Grid_LeaveCell();
+}
+
+void Input_Data::AboutChMx_Click()
+{
+    guarded("-(In14)", [&] { win<AboutChemicalMx>().show(); });
+}
+
+// ---------------------------------------------------------------------------
+// A new problem
+
+void Input_Data::Default_Input_Data()
+{
+    // The matrix part of a new problem; the conditions tabs add theirs.
+    NoComp = 3;
+    NoSurf = 0;
+    ShowQ1Q2 = FalseFlag;
+    ShowIon = FalseFlag;
+    ShowDHT = FalseFlag;
+    MxRebuild = FalseFlag;
+    CalcResValid = FalseFlag;
+    Design_Chem_Mx();
+    for (int t = 2; t <= 5; ++t)
+        InputTab->setTabEnabled(t, false);
+}
+
+// Paste and clear of the data grids, and the row operations of the matrix pop-up menu.
 void Input_Data::PasteConcInGrid() {}
 void Input_Data::ClearConcInGrid() {}
 void Input_Data::PasteSolConcInGrid() {}
 void Input_Data::ClearSolConcInGrid() {}
 void Input_Data::PasteConcOptdata() {}
 void Input_Data::ClearConcOptdata() {}
-
 void Input_Data::PopMenu_Insert_Row_Click() {}
 void Input_Data::PopMenu_Clear_Row_Click() {}
 void Input_Data::PopMenu_Delete_Row_Click() {}

@@ -1,25 +1,41 @@
 #pragma once
-// The input window: the editor of the whole problem, with its six tabs.
+// The input window: the whole problem on six tabs. Tab 0 holds the chemical matrix as six
+// row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
+// conditions and the optimisation data.
 #include "app/Windows.h"
 
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QTabWidget;
+class QTextEdit;
+
+namespace platform {
+class FlexGrid;
+class RichTextBox;
+}
 
 class Input_Data : public ChildWindow {
 public:
     Input_Data();
-
-    QTabWidget* InputTab = nullptr;
-    QCheckBox* Optim_chk = nullptr;
+    ~Input_Data() override;
 
     void Form_Load() override;
     void Form_Unload() override;
 
     // Puts the window into the state of a new problem.
     void Default_Input_Data();
-    // "&Optimisation": enables tab 5 exactly while ticked; the results no longer fit.
-    void Optim_chk_Click();
-
     // Paste and clear of the irregular and measured-data grids (pop-up menu InsertConc).
     void PasteConcInGrid();
     void ClearConcInGrid();
@@ -27,9 +43,250 @@ public:
     void ClearSolConcInGrid();
     void PasteConcOptdata();
     void ClearConcOptdata();
-
     // Row operations of the pop-up menu PopMenu_Mx_Row, on MxRowClicked.
     void PopMenu_Insert_Row_Click();
     void PopMenu_Clear_Row_Click();
     void PopMenu_Delete_Row_Click();
+
+    // ---- tabs
+    // The tab control's change handler; previousTab is the tab that was current before.
+    void InputTab_Click(int previousTab);
+    // Makes a tab current from code; the change handler runs even when it already was.
+    void selectTab(int tab);
+    int currentTab() const;
+    void TabStopOnOff();
+    void EnabledTabs();
+    void Insert_Comp_Name();
+
+    // ---- buttons
+    void CalcEq1_Click();
+    void CalcEq2_Click();
+    void CalcEq3_Click();
+    void AboutChMx_Click();
+
+    // ---- matrix grid layout
+    void Design_Chem_Mx();
+    void Visible_Grids();
+    void PQR_Kolumner();
+
+    // ---- matrix cell editors
+    void Chem_MX_Grid_EnterCell();
+    void Chem_PQR_Grid_EnterCell();
+    void Chem_Q1Q2_Grid_EnterCell();
+    void Chem_Ion_Grid_EnterCell();
+    void Chem_DHT_Grid_EnterCell();
+    void Chem_Properties_Grid_EnterCell();
+    void Chem_MX_Grid_LeaveCell();
+    void Chem_PQR_Grid_LeaveCell();
+    void Chem_Q1Q2_Grid_LeaveCell();
+    void Chem_Ion_Grid_LeaveCell();
+    void Chem_DHT_Grid_LeaveCell();
+    void Chem_MX_Grid_Click();
+    void Chem_PQR_Grid_Click();
+    void Chem_Q1Q2_Grid_Click();
+    void Chem_Ion_Grid_Click();
+    void Chem_DHT_Grid_Click();
+    void Chem_MX_Grid_Scroll();
+    void Chem_PQR_Grid_Scroll();
+    void Chem_Ion_Grid_Scroll();
+    void Chem_DHT_Grid_Scroll();
+    // Commits every pending matrix edit and gives the six grids one top row.
+    void Chem_Properties_Grid_Scroll();
+    void Chem_Q1Q2_Grid_Scroll();
+    // keyAscii: 13 Enter, 9 Tab, 44 comma, ...; set to 0 when the key is swallowed.
+    void GridText1_KeyPress(int& keyAscii);
+    void GridText2_KeyPress(int& keyAscii);
+    void GridText3_KeyPress(int& keyAscii);
+    void GridText4_KeyPress(int& keyAscii);
+    void GridText5_KeyPress(int& keyAscii);
+    void GridText4_LostFocus();
+    void GridCombo1_Click();
+    void GridCombo2_Click();
+
+    // Writes every open matrix editor back into its cell; the editors stay open.
+    void commitOpenEditors();
+
+    // ---- services of the rest of the matrix editor
+    void ToggleComponent();          // the C* cell of row CurRow was entered
+    void UppdChargeZ();              // derives the species' charges
+    void FillPhaseList(int row);     // the phases GridCombo1 offers on a row
+    void FillUsageList(int row);     // the usages GridCombo2 offers on a row
+
+    // ---- services of the conditions and optimisation tabs
+    void VarComp();
+    void CompClick();
+    void Nivå10();
+    void Nivå12();
+    void UppdFinalValue();
+    void Nivå12B();
+    void IonInput();
+    void IonDonnanOnOff();
+    void ResetPhases();
+    void PrepairOptTab();
+    void Default_OptData();
+    void ConcMSFlex_LeaveCell();
+    void ConcIrMSFlex_LeaveCell();
+    void SolConMsflex_LeaveCell();
+    void SolConIrMsflex_LeaveCell();
+    void ElekMSFlex_LeaveCell();
+    void CCM_Click(int surface);
+    void ECCM_Click(int surface);
+    void DLM_Click(int surface);
+    void Stern_Click(int surface);
+    void TpLM_Click(int surface);
+    void TPM_Click(int surface);
+    void IonModOption_Click(int model);
+    void Ionstr_Chk_Click();
+    void Donnan_Chk_Click();
+    void Temperature_chk_Click();
+    void TempDep_Chk_Click();
+    void Optim_chk_Click();
+    // The selected activity model (index of IonModOption, 0-6).
+    int selectedIonModel() const;
+
+    // ---- geometry in twips of the window's own controls
+    int leftTwips(const QWidget* w) const;
+    int widthTwips(const QWidget* w) const;
+    int heightTwips(const QWidget* w) const;
+    // The window's size in twips, and setting it (through the frame when there is one).
+    int windowWidthTwips() const;
+    int windowHeightTwips() const;
+    void setWindowSizeTwips(int width, int height);
+
+    // ---- controls (the store of the problem; other windows read and write them)
+    QTabWidget* InputTab = nullptr;
+    platform::FlexGrid* Chem_MX_Grid = nullptr;
+    platform::FlexGrid* Chem_PQR_Grid = nullptr;
+    platform::FlexGrid* Chem_Q1Q2_Grid = nullptr;
+    platform::FlexGrid* Chem_Ion_Grid = nullptr;
+    platform::FlexGrid* Chem_DHT_Grid = nullptr;
+    platform::FlexGrid* Chem_Properties_Grid = nullptr;
+    QLineEdit* GridText1 = nullptr;
+    QLineEdit* GridText2 = nullptr;
+    QLineEdit* GridText3 = nullptr;
+    QLineEdit* GridText4 = nullptr;
+    QLineEdit* GridText5 = nullptr;
+    QComboBox* GridCombo1 = nullptr;
+    QComboBox* GridCombo2 = nullptr;
+    QCheckBox* Ionstr_Chk = nullptr;
+    QCheckBox* Temperature_chk = nullptr;
+    QCheckBox* TempDep_Chk = nullptr;
+    QCheckBox* Donnan_Chk = nullptr;
+    QCheckBox* Optim_chk = nullptr;
+    QPushButton* AboutChMx = nullptr;
+    QLabel* ComponentsLabel = nullptr;
+
+    // Tab 1: variation of each component.
+    std::array<QGroupBox*, 15> Frame2{};
+    std::array<QGroupBox*, 5> SFrame1{};
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame6 = nullptr;
+    platform::RichTextBox* Descriptions = nullptr;
+    // Tab 2: component input.
+    platform::FlexGrid* ConcMSFlex = nullptr;
+    platform::FlexGrid* ConcIrMSFlex = nullptr;
+    QLineEdit* ConcText = nullptr;
+    QLineEdit* ConcIrText = nullptr;
+    QLineEdit* V0 = nullptr;
+    QLineEdit* Vt = nullptr;
+    QTextEdit* VtIrreg = nullptr;
+    QLineEdit* NoPoints = nullptr;
+    QLineEdit* NoGroups = nullptr;
+    QPushButton* CalcEq1 = nullptr;
+    // Tab 3: surfaces.
+    platform::FlexGrid* SolConMsflex = nullptr;
+    platform::FlexGrid* SolConIrMsflex = nullptr;
+    platform::FlexGrid* ElekMSFlex = nullptr;
+    QLineEdit* SolConText = nullptr;
+    QLineEdit* SolConIrText = nullptr;
+    QLineEdit* ElekText = nullptr;
+    std::array<QGroupBox*, 5> YtModFrame{};
+    std::array<QComboBox*, 5> Opt_surf_combo{};
+    std::array<QRadioButton*, 5> CCM{}, ECCM{}, DLM{}, Stern{}, TpLM{}, TPM{};
+    platform::RichTextBox* SurfRef_rtf = nullptr;
+    QPushButton* CalcEq2 = nullptr;
+    // Tab 4: ionic media, Donnan and temperature.
+    QGroupBox* Frame4 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QGroupBox* DonnanFrame = nullptr;
+    QGroupBox* Frame7 = nullptr;
+    std::array<QRadioButton*, 7> IonModOption{};
+    platform::RichTextBox* IonModelDescr = nullptr;
+    QPushButton* CalcEq3 = nullptr;
+    // Tab 5: optimisation data.
+    QGroupBox* Frame8 = nullptr;
+    platform::FlexGrid* OptSpecMSFlex = nullptr;
+    platform::FlexGrid* OptDataMSFlex = nullptr;
+    platform::FlexGrid* MSFlexConcShow = nullptr;
+
+    // ---- window variables of the matrix editors (flags -1 true, 0 false)
+    int16_t CurRow = 0;
+    int16_t CurCol = 0;
+    int16_t MxTopRow = 0;
+    int16_t Q1Q2LeftCol = 0;
+    int16_t MxToggling = 0;
+    int16_t PQRNoCommit = 0;
+    int16_t Q1Q2NoCommit = 0;
+    int16_t IonNoCommit = 0;
+    int16_t DHTNoCommit = 0;
+
+    // Colours of the plane cells of Chem_Q1Q2_Grid: a plane the surface's model has, and one it has not.
+    static QColor windowColour();
+    static QColor notUsedColour();
+    // True when the editor of a grid is open (shown over its cell, its text pending).
+    static bool isOpen(const QWidget* editor);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TwipRect {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    // The cell an editor was loaded from; its text goes back there.
+    struct EditorCell {
+        int row = -1, col = -1;
+    };
+
+    void buildMatrixTab(QWidget* page);
+    void buildConditionTabs();
+    void connectMatrixGrids();
+    void placeTwips(QWidget* w, int left, int top, int width, int height);
+    void setLeftTwips(QWidget* w, int left);
+    void setWidthTwips(QWidget* w, int width);
+    void setHeightTwips(QWidget* w, int height);
+    void applyResizeRule();
+
+    bool isComponentRow(int row) const;
+    QString phaseOf(int row) const;
+    static bool isPlaneLessPhase(const QString& phase);
+    bool isGreyPlaneCell(int row, int col) const;
+    void colourSurfacePlanes(int surface, bool q0, bool q1, bool q2);
+
+    // Editors.
+    void openEditor(platform::FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus);
+    void loadEditor(platform::FlexGrid* grid, QLineEdit* editor);
+    void closeEditor(QLineEdit* editor);
+    bool writeBackNumber(platform::FlexGrid* grid, QLineEdit* editor, bool skipGrey);
+    bool refuseComma(int& keyAscii);
+    void moveTo(platform::FlexGrid* grid, int row, int col);
+    void leaveTo(std::function<void()> leave, QLineEdit* editor, platform::FlexGrid* target, int row, int col,
+                 std::function<void()> enter);
+    void tabToNextRowName(std::function<void()> leave, QLineEdit* editor, int row);
+    void realignAfterKey(platform::FlexGrid* grid);
+    void revealCurrentCell(platform::FlexGrid* grid, const std::function<void()>& reopen);
+    void gridScrolled(platform::FlexGrid* grid);
+    void parkPropertiesGrid();
+    void followEditor(platform::FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus,
+                      const std::function<void()>& leave);
+
+    std::unordered_map<const QWidget*, TwipRect> m_twips;
+    std::unordered_map<const QWidget*, EditorCell> m_editorCell;
+    int m_lastTab = 0;
+    bool m_inResize = false;
+    bool m_aligning = false;
+    bool m_inQ1Q2Scroll = false;
+    bool m_propertiesMoving = false;
 };

@@ -1,0 +1,743 @@
+// In-place editing of the six matrix grids: the floating editors, their write-back,
+// Enter and Tab, the comma refusal, and the routine that commits every pending edit
+// and gives the six grids one top row.
+#include "app/ErrorHandling.h"
+#include "app/Shared.h"
+#include "matrix/InputData.h"
+#include "matrix/MatrixLayout.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Values.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using platform::FlexGrid;
+using namespace matrix;
+
+namespace {
+
+template <class F>
+void guarded(const char* tag, F&& f)
+{
+    runWithHandler(QString::fromLatin1(tag), std::forward<F>(f));
+}
+
+// Offsets of the text editors inside their cells, in twips.
+constexpr int kEditorTop = 60;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Opening, loading and closing an editor
+
+void Input_Data::loadEditor(FlexGrid* grid, QLineEdit* editor)
+{
+    editor->setText(grid->textMatrix(grid->row(), grid->col()));
+    m_editorCell[editor] = {grid->row(), grid->col()};
+}
+
+void Input_Data::closeEditor(QLineEdit* editor)
+{
+    editor->hide();
+}
+
+void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus)
+{
+    CurRow = int16_t(grid->row());
+    CurCol = int16_t(grid->col());
+    // The text comes first: bringing the cell into view may commit the editors, and this one
+    // must then write back its own cell's text.
+    loadEditor(grid, editor);
+    grid->cellLeft(); // scrolls the current cell into view
+    const QRect cell = grid->cellRect(grid->row(), grid->col());
+    const QPoint origin = grid->pos();
+    editor->setGeometry(origin.x() + cell.x() + platform::twipsToPixelsX(leftPlus),
+                        origin.y() + cell.y() + platform::twipsToPixelsY(kEditorTop),
+                        cell.width() - platform::twipsToPixelsX(widthLess),
+                        cell.height() - platform::twipsToPixelsY(kEditorTop));
+    editor->show();
+    editor->raise();
+    editor->setFocus(); // ignored while the window is hidden
+}
+
+// Follows a scroll that moved an open editor's cell: the editor is laid over it again, or
+// written back and closed when the cell left the view.
+void Input_Data::followEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus,
+                              const std::function<void()>& leave)
+{
+    if (!isOpen(editor))
+        return;
+    const EditorCell cell = m_editorCell[editor];
+    if (cell.row < 0 || !grid->rowIsVisible(cell.row) || !grid->colIsVisible(cell.col)) {
+        leave();
+        closeEditor(editor);
+        return;
+    }
+    const QRect r = grid->cellRect(cell.row, cell.col);
+    editor->move(grid->pos().x() + r.x() + platform::twipsToPixelsX(leftPlus),
+                 grid->pos().y() + r.y() + platform::twipsToPixelsY(kEditorTop));
+    Q_UNUSED(widthLess);
+}
+
+bool Input_Data::writeBackNumber(FlexGrid* grid, QLineEdit* editor, bool skipGrey)
+{
+    if (!isOpen(editor))
+        return false;
+    const auto it = m_editorCell.find(editor);
+    if (it == m_editorCell.end())
+        return false;
+    const int r = it->second.row, c = it->second.col;
+    if (r < kFirstMxRow || r >= grid->rows() || c < 0 || c >= grid->cols())
+        return false;
+    if (skipGrey && isGreyPlaneCell(r, c))
+        return false;
+    const auto number = normalisedNumber(editor->text());
+    if (!number)
+        return false; // no number: the cell keeps its value
+    grid->setTextMatrix(r, c, *number);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Entry
+
+void Input_Data::Chem_MX_Grid_EnterCell()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    guarded("-(In84)", [&] {
+        const int r = Chem_MX_Grid->row(), c = Chem_MX_Grid->col();
+        CurRow = int16_t(r);
+        CurCol = int16_t(c);
+        if (c == 3 && r >= kFirstMxRow) {
+            ToggleComponent();
+            return;
+        }
+        MxToggling = FalseFlag;
+        const bool editable = r >= kFirstMxRow && (c == 1 || (c == 2 && !isComponentRow(r)));
+        if (!editable) {
+            closeEditor(GridText1);
+            loadEditor(Chem_MX_Grid, GridText1);
+            return;
+        }
+        openEditor(Chem_MX_Grid, GridText1, 50, 40);
+    });
+}
+
+void Input_Data::Chem_PQR_Grid_EnterCell()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    guarded("-(In85)", [&] {
+        const int r = Chem_PQR_Grid->row();
+        if (r < kFirstMxRow || isComponentRow(r)) {
+            closeEditor(GridText2);
+            loadEditor(Chem_PQR_Grid, GridText2);
+            return;
+        }
+        openEditor(Chem_PQR_Grid, GridText2, 50, 40);
+    });
+}
+
+void Input_Data::Chem_Q1Q2_Grid_EnterCell()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    guarded("-(In86)", [&] {
+        const int r = Chem_Q1Q2_Grid->row(), c = Chem_Q1Q2_Grid->col();
+        if (r < kFirstMxRow || isGreyPlaneCell(r, c) || isPlaneLessPhase(phaseOf(r))) {
+            closeEditor(GridText3);
+            loadEditor(Chem_Q1Q2_Grid, GridText3);
+            return;
+        }
+        openEditor(Chem_Q1Q2_Grid, GridText3, 50, 20);
+    });
+}
+
+void Input_Data::Chem_Ion_Grid_EnterCell()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    guarded("-(In87)", [&] {
+        const int r = Chem_Ion_Grid->row(), c = Chem_Ion_Grid->col();
+        const bool editable = r >= kFirstMxRow
+                           && (c == 0 ? isComponentRow(r) : phaseOf(r) != QLatin1String("Solid"));
+        if (!editable) {
+            closeEditor(GridText4);
+            loadEditor(Chem_Ion_Grid, GridText4);
+            return;
+        }
+        openEditor(Chem_Ion_Grid, GridText4, 70, 40);
+    });
+}
+
+void Input_Data::Chem_DHT_Grid_EnterCell()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    guarded("-(In88)", [&] {
+        const int r = Chem_DHT_Grid->row();
+        if (r < kFirstMxRow || isComponentRow(r)) {
+            closeEditor(GridText5);
+            loadEditor(Chem_DHT_Grid, GridText5);
+            return;
+        }
+        openEditor(Chem_DHT_Grid, GridText5, 70, 40);
+    });
+}
+
+void Input_Data::Chem_Properties_Grid_EnterCell()
+{
+    if (GridUpdating == TrueFlag) {
+        // One entry consumes the flag that a commit or a combo choice set.
+        GridUpdating = FalseFlag;
+        return;
+    }
+    guarded("-(In89)", [&] {
+        const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
+        CurRow = int16_t(r);
+        CurCol = int16_t(c);
+        if (r < kFirstMxRow) {
+            GridCombo1->hide();
+            GridCombo2->hide();
+            return;
+        }
+        QComboBox* combo = nullptr;
+        if (c == 0) {
+            FillPhaseList(r);
+            GridCombo2->hide();
+            combo = GridCombo1;
+        } else {
+            FillUsageList(r);
+            GridCombo1->hide();
+            combo = GridCombo2;
+        }
+        // No scrolling here: the grid has already brought a clicked cell into view.
+        const QRect cell = Chem_Properties_Grid->cellRect(r, c);
+        combo->setGeometry(Chem_Properties_Grid->pos().x() + cell.x(), Chem_Properties_Grid->pos().y() + cell.y(),
+                           cell.width(), combo->height());
+        combo->setEditText(Chem_Properties_Grid->textMatrix(r, c));
+        combo->show();
+        combo->raise();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Write-back
+
+void Input_Data::Chem_MX_Grid_LeaveCell()
+{
+    if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
+        return;
+    guarded("-(In90)", [&] {
+        if (!isOpen(GridText1))
+            return;
+        const EditorCell cell = m_editorCell[GridText1];
+        if (cell.row < kFirstMxRow)
+            return;
+        if (cell.col == 1)
+            Chem_MX_Grid->setTextMatrix(cell.row, 1, GridText1->text()); // a name is taken as typed
+        else if (cell.col == 2)
+            writeBackNumber(Chem_MX_Grid, GridText1, false);
+    });
+}
+
+void Input_Data::Chem_PQR_Grid_LeaveCell()
+{
+    if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
+        return;
+    guarded("-(In91)", [&] {
+        if (!isOpen(GridText2))
+            return;
+        writeBackNumber(Chem_PQR_Grid, GridText2, false);
+        if (ShowIon == TrueFlag)
+            UppdChargeZ();
+    });
+}
+
+void Input_Data::Chem_Q1Q2_Grid_LeaveCell()
+{
+    if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
+        return;
+    guarded("-(In92)", [&] { writeBackNumber(Chem_Q1Q2_Grid, GridText3, true); });
+}
+
+void Input_Data::Chem_Ion_Grid_LeaveCell()
+{
+    if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
+        return;
+    guarded("-(In93)", [&] {
+        if (!isOpen(GridText4))
+            return;
+        writeBackNumber(Chem_Ion_Grid, GridText4, false);
+        UppdChargeZ();
+    });
+}
+
+void Input_Data::Chem_DHT_Grid_LeaveCell()
+{
+    if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
+        return;
+    guarded("-(In94)", [&] { writeBackNumber(Chem_DHT_Grid, GridText5, false); });
+}
+
+// ---------------------------------------------------------------------------
+// Clicks run the entry again, so a click on the current cell reopens its editor.
+
+void Input_Data::Chem_MX_Grid_Click()
+{
+    guarded("-(In9)", [&] { Chem_MX_Grid_EnterCell(); });
+}
+
+void Input_Data::Chem_PQR_Grid_Click()
+{
+    guarded("-(In10)", [&] { Chem_PQR_Grid_EnterCell(); });
+}
+
+void Input_Data::Chem_Q1Q2_Grid_Click()
+{
+    guarded("-(In11)", [&] { Chem_Q1Q2_Grid_EnterCell(); });
+}
+
+void Input_Data::Chem_Ion_Grid_Click()
+{
+    guarded("-(In8)", [&] { Chem_Ion_Grid_EnterCell(); });
+}
+
+void Input_Data::Chem_DHT_Grid_Click()
+{
+    guarded("-(In7)", [&] { Chem_DHT_Grid_EnterCell(); });
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+void Input_Data::gridScrolled(FlexGrid* grid)
+{
+    if (m_aligning)
+        return; // the commit routine is giving every grid its top row
+    MxTopRow = int16_t(grid->topRow());
+    Chem_Properties_Grid->setTopRow(MxTopRow);
+    // Where the property grid could not follow, align the grids to it.
+    if (grid->topRow() != Chem_Properties_Grid->topRow())
+        Chem_Properties_Grid_Scroll();
+}
+
+void Input_Data::Chem_MX_Grid_Scroll()
+{
+    gridScrolled(Chem_MX_Grid);
+    followEditor(Chem_MX_Grid, GridText1, 50, 40, [this] { Chem_MX_Grid_LeaveCell(); });
+}
+
+void Input_Data::Chem_PQR_Grid_Scroll()
+{
+    gridScrolled(Chem_PQR_Grid);
+    followEditor(Chem_PQR_Grid, GridText2, 50, 40, [this] { Chem_PQR_Grid_LeaveCell(); });
+}
+
+void Input_Data::Chem_Ion_Grid_Scroll()
+{
+    gridScrolled(Chem_Ion_Grid);
+    followEditor(Chem_Ion_Grid, GridText4, 70, 40, [this] { Chem_Ion_Grid_LeaveCell(); });
+}
+
+void Input_Data::Chem_DHT_Grid_Scroll()
+{
+    gridScrolled(Chem_DHT_Grid);
+    followEditor(Chem_DHT_Grid, GridText5, 70, 40, [this] { Chem_DHT_Grid_LeaveCell(); });
+}
+
+void Input_Data::parkPropertiesGrid()
+{
+    // Park the current cell on the heading row without opening a combo there: every move
+    // is made with GridUpdating set, which the grid's entry consumes.
+    GridCombo1->hide();
+    if (!m_propertiesMoving) {
+        GridUpdating = TrueFlag;
+        Chem_Properties_Grid->moveTo(0, 0);
+        GridCombo2->hide();
+        GridUpdating = TrueFlag;
+        Chem_Properties_Grid->moveTo(0, 1);
+    }
+    GridCombo1->hide();
+    GridCombo2->hide();
+    GridUpdating = FalseFlag;
+}
+
+void Input_Data::Chem_Properties_Grid_Scroll()
+{
+    guarded("-(In95)", [&] {
+        if (MxNoCommit != TrueFlag) {
+            Chem_MX_Grid_LeaveCell();
+            closeEditor(GridText1);
+        }
+        if (PQRNoCommit != TrueFlag) {
+            Chem_PQR_Grid_LeaveCell();
+            closeEditor(GridText2);
+        }
+        if (Q1Q2NoCommit != TrueFlag) {
+            Chem_Q1Q2_Grid_LeaveCell();
+            closeEditor(GridText3);
+        }
+        if (IonNoCommit != TrueFlag) {
+            Chem_Ion_Grid_LeaveCell();
+            closeEditor(GridText4);
+        }
+        if (DHTNoCommit != TrueFlag) {
+            Chem_DHT_Grid_LeaveCell();
+            closeEditor(GridText5);
+        }
+
+        parkPropertiesGrid();
+
+        MxTopRow = int16_t(Chem_Properties_Grid->topRow());
+        const bool wasAligning = m_aligning;
+        m_aligning = true;
+        try {
+            for (FlexGrid* g : {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid})
+                g->setTopRow(MxTopRow);
+        } catch (...) {
+            m_aligning = wasAligning;
+            throw;
+        }
+        m_aligning = wasAligning;
+
+        MxNoCommit = FalseFlag;
+        PQRNoCommit = FalseFlag;
+        Q1Q2NoCommit = FalseFlag;
+        IonNoCommit = FalseFlag;
+        DHTNoCommit = FalseFlag;
+    });
+}
+
+void Input_Data::Chem_Q1Q2_Grid_Scroll()
+{
+    guarded("-(In96)", [&] {
+        MxTopRow = int16_t(Chem_Q1Q2_Grid->topRow());
+        if (!m_aligning) {
+            Chem_Properties_Grid->setTopRow(MxTopRow);
+            if (Chem_Q1Q2_Grid->topRow() != Chem_Properties_Grid->topRow())
+                Chem_Properties_Grid_Scroll();
+        }
+        Chem_Q1Q2_Grid_LeaveCell();
+        closeEditor(GridText3);
+        if (m_inQ1Q2Scroll)
+            return; // our own snap below
+        int L = Chem_Q1Q2_Grid->leftCol();
+        if (L == Q1Q2LeftCol)
+            return; // a vertical scroll keeps the surface shown
+        if (Q1Q2LeftCol >= L)
+            L = 0;
+        m_inQ1Q2Scroll = true;
+        try {
+            Chem_Q1Q2_Grid->setLeftCol(snapQ1Q2LeftCol(L));
+        } catch (const platform::ProgramEnded&) {
+            m_inQ1Q2Scroll = false;
+            throw;
+        } catch (...) {
+            // a left column the grid refuses is ignored
+        }
+        m_inQ1Q2Scroll = false;
+        Q1Q2LeftCol = int16_t(Chem_Q1Q2_Grid->leftCol());
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool Input_Data::refuseComma(int& keyAscii)
+{
+    if (keyAscii != ',')
+        return false;
+    keyAscii = 0;
+    platform::msgBox(commaMessage());
+    return true;
+}
+
+void Input_Data::moveTo(FlexGrid* grid, int row, int col)
+{
+    grid->moveTo(row, col);
+}
+
+// Tab out of a grid: write back, close, make the target cell current and open its editor
+// even when the target's current cell does not change.
+void Input_Data::leaveTo(std::function<void()> leave, QLineEdit* editor, FlexGrid* target, int row, int col,
+                         std::function<void()> enter)
+{
+    leave();
+    closeEditor(editor);
+    moveTo(target, row, col);
+    enter();
+}
+
+void Input_Data::tabToNextRowName(std::function<void()> leave, QLineEdit* editor, int row)
+{
+    if (row >= kLastMxRow) {
+        // No row follows the last one: the edit is kept and the editor stays.
+        leave();
+        return;
+    }
+    leaveTo(std::move(leave), editor, Chem_MX_Grid, row + 1, 1, [this] { Chem_MX_Grid_EnterCell(); });
+}
+
+void Input_Data::realignAfterKey(FlexGrid* grid)
+{
+    MxTopRow = int16_t(grid->topRow());
+    Chem_Properties_Grid->setTopRow(MxTopRow);
+    // The flag that Enter set has kept its editor open through this re-alignment; a later
+    // commit (a calculation, a tab change) must write that editor like any other.
+    MxNoCommit = FalseFlag;
+    PQRNoCommit = FalseFlag;
+    Q1Q2NoCommit = FalseFlag;
+    IonNoCommit = FalseFlag;
+    DHTNoCommit = FalseFlag;
+}
+
+void Input_Data::GridText1_KeyPress(int& keyAscii)
+{
+    guarded("-(In99)", [&] {
+        const EditorCell cell = m_editorCell[GridText1];
+        if (keyAscii == ',' && cell.col == 2) {
+            refuseComma(keyAscii);
+            return;
+        }
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
+                Chem_MX_Grid->setRow(cell.row + 1);
+                Insert_Comp_Name();
+                MxNoCommit = TrueFlag;
+            }
+            realignAfterKey(Chem_MX_Grid);
+        } else if (keyAscii == 9) {
+            keyAscii = 0;
+            if (cell.col == 1) {
+                Chem_MX_Grid->setCol(2);
+                Insert_Comp_Name();
+                return;
+            }
+            leaveTo([this] { Chem_MX_Grid_LeaveCell(); }, GridText1, Chem_PQR_Grid, cell.row, 0,
+                    [this] { Chem_PQR_Grid_EnterCell(); });
+            realignAfterKey(Chem_MX_Grid);
+        }
+    });
+}
+
+void Input_Data::GridText2_KeyPress(int& keyAscii)
+{
+    guarded("-(In100)", [&] {
+        if (refuseComma(keyAscii))
+            return;
+        const EditorCell cell = m_editorCell[GridText2];
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
+                const bool leftComponent = isComponentRow(cell.row);
+                Chem_PQR_Grid->setRow(cell.row + 1);
+                if (leftComponent)
+                    Insert_Comp_Name();
+                PQRNoCommit = TrueFlag;
+            }
+            realignAfterKey(Chem_PQR_Grid);
+        } else if (keyAscii == 9) {
+            keyAscii = 0;
+            const auto leave = [this] { Chem_PQR_Grid_LeaveCell(); };
+            if (cell.col < NoComp - 1 && cell.col + 1 < Chem_PQR_Grid->cols()) {
+                const int next = cell.col + 1;
+                if (next > Chem_PQR_Grid->leftCol() + 4)
+                    Chem_PQR_Grid->setLeftCol(next - 4);
+                Chem_PQR_Grid->setCol(next);
+                if (isComponentRow(cell.row))
+                    Insert_Comp_Name();
+                return;
+            }
+            const QString phase = phaseOf(cell.row);
+            if (ShowQ1Q2 == TrueFlag && (phase == QLatin1String("Surf.Comp.") || phase == QLatin1String("Surface")))
+                leaveTo(leave, GridText2, Chem_Q1Q2_Grid, cell.row, 0, [this] { Chem_Q1Q2_Grid_EnterCell(); });
+            else if (isComponentRow(cell.row) && ShowIon == TrueFlag)
+                leaveTo(leave, GridText2, Chem_Ion_Grid, cell.row, 0, [this] { Chem_Ion_Grid_EnterCell(); });
+            else if (ShowDHT == TrueFlag)
+                leaveTo(leave, GridText2, Chem_DHT_Grid, cell.row, 0, [this] { Chem_DHT_Grid_EnterCell(); });
+            else
+                tabToNextRowName(leave, GridText2, cell.row);
+            realignAfterKey(Chem_PQR_Grid);
+        }
+    });
+}
+
+void Input_Data::GridText3_KeyPress(int& keyAscii)
+{
+    guarded("-(In101)", [&] {
+        if (refuseComma(keyAscii))
+            return;
+        const EditorCell cell = m_editorCell[GridText3];
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
+                // On to the next row that has plane charges; the last row stops the search.
+                int target = cell.row + 1;
+                while (target < kLastMxRow && isPlaneLessPhase(phaseOf(target)))
+                    ++target;
+                const bool found = !isPlaneLessPhase(phaseOf(target));
+                Chem_Q1Q2_Grid->setRow(target);
+                if (found)
+                    Q1Q2NoCommit = TrueFlag;
+            }
+            realignAfterKey(Chem_Q1Q2_Grid);
+        } else if (keyAscii == 9) {
+            keyAscii = 0;
+            for (int c = cell.col + 1; c < Chem_Q1Q2_Grid->cols(); ++c) {
+                if (!isGreyPlaneCell(cell.row, c)) {
+                    Chem_Q1Q2_Grid->setCol(c);
+                    return;
+                }
+            }
+            const auto leave = [this] { Chem_Q1Q2_Grid_LeaveCell(); };
+            if (isComponentRow(cell.row) && ShowIon == TrueFlag)
+                leaveTo(leave, GridText3, Chem_Ion_Grid, cell.row, 0, [this] { Chem_Ion_Grid_EnterCell(); });
+            else if (ShowDHT == TrueFlag)
+                leaveTo(leave, GridText3, Chem_DHT_Grid, cell.row, 0, [this] { Chem_DHT_Grid_EnterCell(); });
+            else
+                tabToNextRowName(leave, GridText3, cell.row);
+            realignAfterKey(Chem_Q1Q2_Grid);
+        }
+    });
+}
+
+void Input_Data::GridText4_KeyPress(int& keyAscii)
+{
+    if (refuseComma(keyAscii))
+        return;
+    const EditorCell cell = m_editorCell[GridText4];
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
+            // Rows whose cell in this column cannot be edited are passed.
+            auto passed = [&](int r) {
+                return cell.col == 0 ? !isComponentRow(r) : phaseOf(r) == QLatin1String("Solid");
+            };
+            int target = cell.row + 1;
+            while (target < kLastMxRow && passed(target))
+                ++target;
+            const bool found = !passed(target);
+            Chem_Ion_Grid->setRow(target);
+            if (found)
+                IonNoCommit = TrueFlag;
+        }
+        realignAfterKey(Chem_Ion_Grid);
+    } else if (keyAscii == 9) {
+        keyAscii = 0;
+        if (cell.col < Chem_Ion_Grid->cols() - 1) {
+            Chem_Ion_Grid->setCol(cell.col + 1);
+            return;
+        }
+        const auto leave = [this] { Chem_Ion_Grid_LeaveCell(); };
+        if (!isComponentRow(cell.row) && ShowDHT == TrueFlag)
+            leaveTo(leave, GridText4, Chem_DHT_Grid, cell.row, 0, [this] { Chem_DHT_Grid_EnterCell(); });
+        else
+            tabToNextRowName(leave, GridText4, cell.row);
+        realignAfterKey(Chem_Ion_Grid);
+    }
+}
+
+void Input_Data::GridText5_KeyPress(int& keyAscii)
+{
+    guarded("-(In103)", [&] {
+        if (refuseComma(keyAscii))
+            return;
+        const EditorCell cell = m_editorCell[GridText5];
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
+                Chem_DHT_Grid->setRow(cell.row + 1);
+                DHTNoCommit = TrueFlag;
+            }
+            realignAfterKey(Chem_DHT_Grid);
+        } else if (keyAscii == 9) {
+            keyAscii = 0;
+            if (cell.col == 0) {
+                Chem_DHT_Grid->setCol(1);
+                return;
+            }
+            tabToNextRowName([this] { Chem_DHT_Grid_LeaveCell(); }, GridText5, cell.row);
+            realignAfterKey(Chem_DHT_Grid);
+        }
+    });
+}
+
+void Input_Data::GridText4_LostFocus()
+{
+    Chem_Ion_Grid_LeaveCell();
+}
+
+bool Input_Data::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    if (!editor)
+        return ChildWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && editor == GridText4) {
+        GridText4_LostFocus();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return ChildWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = 0;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        code = 13;
+    else if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        code = 9;
+    else if (!key->text().isEmpty())
+        code = key->text().at(0).unicode();
+    else
+        return false;
+    const int typed = code;
+    if (editor == GridText1)
+        GridText1_KeyPress(code);
+    else if (editor == GridText2)
+        GridText2_KeyPress(code);
+    else if (editor == GridText3)
+        GridText3_KeyPress(code);
+    else if (editor == GridText4)
+        GridText4_KeyPress(code);
+    else if (editor == GridText5)
+        GridText5_KeyPress(code);
+    // A swallowed key (or an Enter or Tab the handler let pass) goes no further.
+    return code == 0 || typed == 13 || typed == 9;
+}
+
+// ---------------------------------------------------------------------------
+// Phase and usage combos
+
+void Input_Data::GridCombo1_Click()
+{
+    guarded("-(In97)", [&] {
+        const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
+        CurRow = int16_t(r);
+        CurCol = int16_t(c);
+        if (r >= kFirstMxRow)
+            Chem_Properties_Grid->setTextMatrix(r, c, GridCombo1->currentText());
+        GridCombo1->hide();
+        CalcResValid = FalseFlag;
+        GridUpdating = TrueFlag;
+        Chem_Properties_Grid->moveTo(0, 0);
+        GridUpdating = FalseFlag;
+    });
+}
+
+void Input_Data::GridCombo2_Click()
+{
+    guarded("-(In98)", [&] {
+        const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
+        if (r >= kFirstMxRow)
+            Chem_Properties_Grid->setTextMatrix(r, c, GridCombo2->currentText());
+        GridCombo2->hide();
+        GridUpdating = TrueFlag;
+        Chem_Properties_Grid->moveTo(0, 1);
+        GridUpdating = FalseFlag;
+    });
+}

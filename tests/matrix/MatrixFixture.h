@@ -1,0 +1,105 @@
+#pragma once
+// A loaded input window on the offscreen platform, with scripted message boxes and a
+// terminator that lets a test see the standard error box instead of the process ending.
+#include "app/Shared.h"
+#include "app/Windows.h"
+#include "matrix/InputData.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Values.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+class MatrixFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setStartValues();
+        ShowQ1Q2 = ShowIon = ShowDHT = FalseFlag;
+        MxNoCommit = IonGridChanged = FalseFlag;
+        AppFolder = QStringLiteral(TERVIX_PROGRAMFILES);
+        DataFileName.clear();
+        platform::setMessages(&messages);
+        platform::setTerminator([this](int number, const QString& tag) { endedWith = QString::number(number) + tag; });
+        w = &win<Input_Data>();
+        w->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        unload<Input_Data>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setMessages(nullptr);
+        platform::setTerminator(nullptr);
+        EXPECT_TRUE(endedWith.isEmpty()) << "standard error box: " << endedWith.toStdString();
+    }
+
+    // Clicks a cell with the mouse, as the user would (the cell must be in view).
+    static void click(platform::FlexGrid* grid, int row, int col)
+    {
+        const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &release);
+    }
+
+    // Sends one key to a widget as the keyboard would.
+    static void key(QWidget* target, int qtKey, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+
+    // Types a text into an editor character by character.
+    static void type(QLineEdit* editor, const QString& text)
+    {
+        for (QChar ch : text)
+            key(editor, ch.toUpper().unicode(), QString(ch));
+    }
+
+    // Replaces the editor's text and presses a key (Enter or Tab).
+    static void enter(QLineEdit* editor, const QString& text)
+    {
+        editor->clear();
+        type(editor, text);
+        key(editor, Qt::Key_Return);
+    }
+    static void tab(QLineEdit* editor, const QString& text)
+    {
+        editor->clear();
+        type(editor, text);
+        key(editor, Qt::Key_Tab);
+    }
+
+    // The six grids in their order on the tab.
+    std::vector<platform::FlexGrid*> grids() const
+    {
+        return {w->Chem_MX_Grid, w->Chem_PQR_Grid, w->Chem_Q1Q2_Grid, w->Chem_Ion_Grid, w->Chem_DHT_Grid,
+                w->Chem_Properties_Grid};
+    }
+
+    // Puts a surface on a row: phase "Surf.Comp." and the plane-charge grid shown.
+    void makeSurfaceRows(std::initializer_list<int> rows)
+    {
+        for (int r : rows)
+            w->Chem_Properties_Grid->setTextMatrix(r, 0, QStringLiteral("Surf.Comp."));
+        ShowQ1Q2 = TrueFlag;
+        w->Visible_Grids();
+        for (int t = 0; t < NoSurf; ++t)
+            w->CCM_Click(t);
+    }
+
+    platform::ScriptedMessages messages;
+    QString endedWith;
+    Input_Data* w = nullptr;
+};
