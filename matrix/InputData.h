@@ -264,6 +264,8 @@ private:
     static bool isPlaneLessPhase(const QString& phase);
     bool isGreyPlaneCell(int row, int col) const;
     void colourSurfacePlanes(int surface, bool q0, bool q1, bool q2);
+    void layoutIonColumns(int model);
+    void clearNoCommitFlags();
 
     // Editors.
     void openEditor(platform::FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus);

@@ -231,15 +231,7 @@ void Input_Data::IonModOption_Click(int model)
 {
     IonGridChanged = FalseFlag;
     const int oldWidth = widthTwips(Chem_Ion_Grid);
-    const IonColumns ion = ionColumnsForModel(model);
-    Chem_Ion_Grid->setCols(ion.count);
-    for (int c = 0; c < ion.count; ++c) {
-        Chem_Ion_Grid->setColWidth(c, ion.widths[c]);
-        Chem_Ion_Grid->setColAlignment(c, FlexGrid::AlignCenterCenter);
-        Chem_Ion_Grid->setTextMatrix(0, c, QStringLiteral("Ion Str."));
-        Chem_Ion_Grid->setTextMatrix(1, c, ion.headings[c]);
-    }
-    setWidthTwips(Chem_Ion_Grid, ionGridWidthForModel(model));
+    layoutIonColumns(model);
     setHeightTwips(Chem_Ion_Grid, kShortGridHeight);
     if (widthTwips(Chem_Ion_Grid) != oldWidth)
         IonGridChanged = TrueFlag;

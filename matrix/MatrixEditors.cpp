@@ -405,12 +405,7 @@ void Input_Data::Chem_Properties_Grid_Scroll()
             throw;
         }
         m_aligning = wasAligning;
-
-        MxNoCommit = FalseFlag;
-        PQRNoCommit = FalseFlag;
-        Q1Q2NoCommit = FalseFlag;
-        IonNoCommit = FalseFlag;
-        DHTNoCommit = FalseFlag;
+        clearNoCommitFlags();
     });
 }
 
@@ -490,6 +485,11 @@ void Input_Data::realignAfterKey(FlexGrid* grid)
     Chem_Properties_Grid->setTopRow(MxTopRow);
     // The flag that Enter set has kept its editor open through this re-alignment; a later
     // commit (a calculation, a tab change) must write that editor like any other.
+    clearNoCommitFlags();
+}
+
+void Input_Data::clearNoCommitFlags()
+{
     MxNoCommit = FalseFlag;
     PQRNoCommit = FalseFlag;
     Q1Q2NoCommit = FalseFlag;

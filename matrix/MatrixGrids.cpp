@@ -224,16 +224,7 @@ void Input_Data::Design_Chem_Mx()
         // Ion parameters keep their cells; only the columns follow the activity model.
         Chem_Ion_Grid->setMergeCells(FlexGrid::MergeFree);
         Chem_Ion_Grid->setMergeRow(0, true);
-        const int model = selectedIonModel();
-        const IonColumns ion = ionColumnsForModel(model);
-        Chem_Ion_Grid->setCols(ion.count);
-        for (int c = 0; c < ion.count; ++c) {
-            Chem_Ion_Grid->setColWidth(c, ion.widths[c]);
-            Chem_Ion_Grid->setColAlignment(c, FlexGrid::AlignCenterCenter);
-            Chem_Ion_Grid->setTextMatrix(0, c, QStringLiteral("Ion Str."));
-            Chem_Ion_Grid->setTextMatrix(1, c, ion.headings[c]);
-        }
-        setWidthTwips(Chem_Ion_Grid, ionGridWidthForModel(model));
+        layoutIonColumns(selectedIonModel());
         Chem_Ion_Grid->moveTo(kLastMxRow, 0);
 
         // Reaction enthalpies.
@@ -305,11 +296,7 @@ void Input_Data::Design_Chem_Mx()
             Chem_DHT_Grid->hide();
             for (QLineEdit* e : {GridText3, GridText4, GridText5})
                 e->hide();
-            MxNoCommit = FalseFlag;
-            PQRNoCommit = FalseFlag;
-            Q1Q2NoCommit = FalseFlag;
-            IonNoCommit = FalseFlag;
-            DHTNoCommit = FalseFlag;
+            clearNoCommitFlags();
             ShowQ1Q2 = FalseFlag;
             Donnan_Chk->setEnabled(false);
         }
@@ -382,6 +369,19 @@ void Input_Data::PQR_Kolumner()
         }
         Insert_Comp_Name();
     });
+}
+
+void Input_Data::layoutIonColumns(int model)
+{
+    const IonColumns ion = ionColumnsForModel(model);
+    Chem_Ion_Grid->setCols(ion.count);
+    for (int c = 0; c < ion.count; ++c) {
+        Chem_Ion_Grid->setColWidth(c, ion.widths[c]);
+        Chem_Ion_Grid->setColAlignment(c, FlexGrid::AlignCenterCenter);
+        Chem_Ion_Grid->setTextMatrix(0, c, QStringLiteral("Ion Str."));
+        Chem_Ion_Grid->setTextMatrix(1, c, ion.headings[c]);
+    }
+    setWidthTwips(Chem_Ion_Grid, ionGridWidthForModel(model));
 }
 
 // ---------------------------------------------------------------------------

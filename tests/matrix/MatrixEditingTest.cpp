@@ -54,19 +54,7 @@ TEST_F(MatrixFixture, CommaIsRefusedInNumericCellsButKeptInNames)
     EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 1), QStringLiteral("Fe(OH)2,aq"));
     EXPECT_TRUE(messages.texts.isEmpty());
 
-    ShowIon = TrueFlag;
-    ShowDHT = TrueFlag;
-    w->Visible_Grids();
-    makeSurfaceRows({7});
-    struct Target {
-        platform::FlexGrid* grid;
-        QLineEdit* editor;
-        int row, col;
-    };
-    const Target targets[] = {{w->Chem_MX_Grid, w->GridText1, 6, 2},   {w->Chem_PQR_Grid, w->GridText2, 6, 0},
-                              {w->Chem_Q1Q2_Grid, w->GridText3, 7, 0}, {w->Chem_Ion_Grid, w->GridText4, 2, 0},
-                              {w->Chem_DHT_Grid, w->GridText5, 6, 0}};
-    for (const Target& t : targets) {
+    for (const Target& t : editorTargets()) {
         messages.texts.clear();
         click(t.grid, t.row, t.col);
         ASSERT_TRUE(Input_Data::isOpen(t.editor)) << t.grid->objectName().toStdString();
@@ -393,24 +381,12 @@ TEST_F(MatrixFixture, PropertyComboOpensOnEntryAndWritesThePick)
 
 TEST_F(MatrixFixture, AnyTextInAnyCellNeverEndsTheProgram)
 {
-    ShowIon = TrueFlag;
-    ShowDHT = TrueFlag;
-    w->Visible_Grids();
-    makeSurfaceRows({7});
     const QString nasty[] = {
         QStringLiteral("1e999999"), QStringLiteral("-"), QStringLiteral("nan"), QStringLiteral("inf"),
         QStringLiteral("0x1F"), QStringLiteral("\t\n"), QStringLiteral("Ä∑≈\u0000"), QString(5000, QLatin1Char('9')),
         QStringLiteral(".") , QStringLiteral("e5"), QStringLiteral("1e"), QStringLiteral("+"),
     };
-    struct Target {
-        platform::FlexGrid* grid;
-        QLineEdit* editor;
-        int row, col;
-    };
-    const Target targets[] = {{w->Chem_MX_Grid, w->GridText1, 7, 2},   {w->Chem_PQR_Grid, w->GridText2, 7, 1},
-                              {w->Chem_Q1Q2_Grid, w->GridText3, 7, 0}, {w->Chem_Ion_Grid, w->GridText4, 2, 0},
-                              {w->Chem_DHT_Grid, w->GridText5, 7, 1}};
-    for (const Target& t : targets) {
+    for (const Target& t : editorTargets()) {
         t.grid->setTextMatrix(t.row, t.col, QStringLiteral("1"));
         for (const QString& text : nasty) {
             click(t.grid, t.row, t.col);

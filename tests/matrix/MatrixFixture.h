@@ -88,6 +88,27 @@ protected:
                 w->Chem_Properties_Grid};
     }
 
+    // A cell of each text grid with its editor, for tests that try every editor.
+    struct Target {
+        platform::FlexGrid* grid;
+        QLineEdit* editor;
+        int row, col;
+    };
+    // Log B and a coefficient of row 7, the plane charge of a surface on row 7, a component's
+    // charge (row 2) and the enthalpy's T1 of row 7; shows the grids that need it.
+    std::vector<Target> editorTargets()
+    {
+        ShowIon = TrueFlag;
+        ShowDHT = TrueFlag;
+        w->Visible_Grids();
+        makeSurfaceRows({7});
+        return {{w->Chem_MX_Grid, w->GridText1, 7, 2},
+                {w->Chem_PQR_Grid, w->GridText2, 7, 1},
+                {w->Chem_Q1Q2_Grid, w->GridText3, 7, 0},
+                {w->Chem_Ion_Grid, w->GridText4, 2, 0},
+                {w->Chem_DHT_Grid, w->GridText5, 7, 1}};
+    }
+
     // Puts a surface on a row: phase "Surf.Comp." and the plane-charge grid shown.
     void makeSurfaceRows(std::initializer_list<int> rows)
     {
