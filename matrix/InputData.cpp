@@ -199,10 +199,13 @@ void Input_Data::setWindowSizeTwips(int w, int h)
     const int ph = platform::twipsToPixelsY(h);
     if (pw == width() && ph == height())
         return;
-    if (QMdiSubWindow* f = frame())
-        f->resize(f->width() + pw - width(), f->height() + ph - height());
-    if (width() != pw || height() != ph)
+    // In its frame the window is sized through the frame, whose border stays as it is.
+    if (QMdiSubWindow* f = frame()) {
+        const QSize border = f->size() - size();
+        f->resize(pw + border.width(), ph + border.height());
+    } else {
         resize(pw, ph);
+    }
 }
 
 // ---------------------------------------------------------------------------

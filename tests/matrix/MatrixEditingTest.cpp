@@ -267,6 +267,29 @@ TEST_F(MatrixFixture, ScrollingCommitsPendingEditsAndAlignsTheGrids)
         EXPECT_EQ(g->topRow(), 20) << g->objectName().toStdString();
 }
 
+TEST_F(MatrixFixture, ClickOnAPartlyShownRowScrollsAllGridsAndOpensItsEditor)
+{
+    click(w->Chem_PQR_Grid, 5, 1);
+    type(w->GridText2, QStringLiteral("2"));
+    auto* mx = w->Chem_MX_Grid;
+    // The first row below the fully shown ones.
+    int partly = mx->topRow();
+    while (mx->rowIsVisible(partly + 1) && mx->cellRect(partly + 1, 1).bottom() < mx->viewport()->height())
+        ++partly;
+    ++partly;
+    ASSERT_LT(mx->cellRect(partly, 1).top(), mx->viewport()->height() + mx->viewport()->y());
+    click(mx, partly, 1);
+    EXPECT_EQ(mx->row(), partly);
+    EXPECT_GT(mx->topRow(), 2);
+    ASSERT_TRUE(Input_Data::isOpen(w->GridText1));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 1), QStringLiteral("2"));
+    for (platform::FlexGrid* g : grids())
+        EXPECT_EQ(g->topRow(), mx->topRow()) << g->objectName().toStdString();
+    type(w->GridText1, QStringLiteral("Cu2(OH)2+2"));
+    key(w->GridText1, Qt::Key_Return);
+    EXPECT_EQ(mx->textMatrix(partly, 1), QStringLiteral("Cu2(OH)2+2"));
+}
+
 TEST_F(MatrixFixture, PlaneChargeGridScrollsByWholeSurfaces)
 {
     makeSurfaceRows({4, 6, 8});

@@ -1,0 +1,117 @@
+// The input window as the program opens it: a child of the main window, in its MDI frame.
+#include "app/MainEQZ.h"
+#include "app/Shared.h"
+#include "app/Startup.h"
+#include "app/Windows.h"
+#include "matrix/InputData.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/RichTextBox.h"
+#include "platform/Values.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int programEndCalls = 0;
+void recordEnd() { ++programEndCalls; }
+
+class InMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QFile ini(folder.filePath(QStringLiteral("Tervix.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(folder.path().leftJustified(200, u' ').toUtf8() + "\r\n");
+        ini.close();
+        for (const char* name : {"Descr.rtf", "ytmod.rtf"})
+            QFile::copy(QStringLiteral(TERVIX_PROGRAMFILES "/") + QLatin1String(name),
+                        folder.filePath(QLatin1String(name)));
+        platform::setMessages(&messages);
+        platform::setTerminator([this](int number, const QString& tag) { ended = QString::number(number) + tag; });
+        setProgramEndHandler(&recordEnd);
+        main = startTervix(folder.path(), false);
+        ASSERT_NE(main, nullptr);
+    }
+
+    void TearDown() override
+    {
+        delete main;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setProgramEndHandler(nullptr);
+        platform::setTerminator(nullptr);
+        platform::setMessages(nullptr);
+        EXPECT_TRUE(ended.isEmpty()) << ended.toStdString();
+    }
+
+    QTemporaryDir folder;
+    platform::ScriptedMessages messages;
+    QString ended;
+    QMainWindow* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(InMainWindow, NewMatrixShowsTheInputWindowInItsFrame)
+{
+    ASSERT_TRUE(isLoaded<Input_Data>()); // loaded hidden at start-up
+    Input_Data& w = win<Input_Data>();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.Descriptions->toPlainText().contains(QStringLiteral("chemical matrix")));
+
+    mainEQZ()->Main_New_ChemMx_Click();
+    QApplication::processEvents();
+    ASSERT_NE(w.frame(), nullptr);
+    EXPECT_TRUE(w.frame()->isVisible());
+    EXPECT_EQ(w.width(), platform::twipsToPixelsX(9800));
+    EXPECT_GE(w.height(), platform::twipsToPixelsY(9030));
+
+    // Showing the enthalpy grid moves the property grid right and widens the frame with it.
+    const int frameWidth = w.frame()->width();
+    w.TempDep_Chk->setChecked(true);
+    EXPECT_EQ(w.leftTwips(w.Chem_Properties_Grid), 6430);
+    EXPECT_EQ(w.width(), platform::twipsToPixelsX(6430 + 3400));
+    EXPECT_EQ(w.frame()->width() - frameWidth, w.width() - platform::twipsToPixelsX(9800));
+
+    // Type a name and a coefficient, then calculate from a button: nothing is lost.
+    w.Chem_MX_Grid->moveTo(5, 1);
+    w.GridText1->setText(QStringLiteral("OH-"));
+    w.Chem_PQR_Grid->moveTo(5, 0);
+    w.GridText2->setText(QStringLiteral("-1"));
+    w.CalcEq1_Click();
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(5, 1), QStringLiteral("OH-"));
+    EXPECT_EQ(w.Chem_PQR_Grid->textMatrix(5, 0), QStringLiteral("-1"));
+
+    const QByteArray png = qgetenv("TERVIX_MATRIX_MAIN_PNG");
+    if (!png.isEmpty()) {
+        main->resize(1100, 760);
+        QApplication::processEvents();
+        main->grab().save(QString::fromLocal8Bit(png));
+    }
+}
+
+TEST_F(InMainWindow, CloseUnloadsAndNewLoadsAgain)
+{
+    mainEQZ()->Main_New_ChemMx_Click();
+    EXPECT_TRUE(menuItemEnabled(QStringLiteral("Calc_Eq")));
+    mainEQZ()->CloseChemMx_Click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<Input_Data>());
+    for (const char* item : {"Main_Win_ChemMx", "PrintChemMx", "PrintInput", "CloseChemMx", "Main_Save_Calcul_cti",
+                             "Main_SaveAs_Calculation_cti", "Calc_Eq"})
+        EXPECT_FALSE(menuItemEnabled(QString::fromLatin1(item))) << item;
+    mainEQZ()->Main_New_ChemMx_Click();
+    ASSERT_TRUE(isLoaded<Input_Data>());
+    Input_Data& w = win<Input_Data>();
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(2, 3), QStringLiteral("C"));
+    EXPECT_FALSE(w.InputTab->isTabEnabled(2));
+}
