@@ -1,0 +1,133 @@
+#pragma once
+// The equilibrium problem as the solver sees it after reading the call's
+// arrays, and the numerical core that solves one point of it.
+#include <cstdint>
+
+namespace eqz {
+
+constexpr int kMaxComp = 15;
+constexpr int kMaxRows = 300;
+constexpr int kMaxSolids = 31;
+constexpr int kMaxSurf = 5;
+constexpr int kMaxKkt = kMaxComp + kMaxSolids + 1;
+constexpr double kLn10 = 2.302585092994046;
+
+enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
+
+enum class ActModel : uint8_t { Ideal, PitzerDH, DHFamily };
+
+// Everything that stays the same over the points of one call.
+struct Problem {
+    int nComp = 0;     // components = coefficient columns
+    int nRows = 0;     // matrix rows N
+    int nNonSolid = 0;
+    int nSolids = 0;
+    int nSurf = 0;
+    ActModel act = ActModel::Ideal;
+    bool reportI = false; // charges were passed: I is computed and reported
+    double A = 0.0, B = 0.0; // Debye-Hückel constants at T and epsilon
+    double ionBg = 0.0;      // ionic strength of the background electrolyte
+
+    double lnK[kMaxRows];
+    double p[kMaxRows][kMaxComp];
+    double z[kMaxRows];
+    double ionA[kMaxRows];  // ion size (times B gives the denominator term)
+    double ionB3[kMaxRows]; // linear term in I
+    Phase phase[kMaxRows];
+    bool excluded[kMaxRows];
+    bool invalid[kMaxRows]; // non-finite log K or coefficient: reported as NaN
+    int surfOf[kMaxRows];   // surface index for surface rows, else -1
+    double q[kMaxRows][kMaxSurf][3]; // plane charges Q0, Q1, Q2
+    bool diffuse[kMaxSurf];          // surface model has a diffuse layer
+
+    // component k <-> coefficient column j
+    int compCol[kMaxComp];
+    double compCoef[kMaxComp];
+    int colComp[kMaxComp];
+};
+
+// What one point prescribes for each coefficient column.
+struct PointInput {
+    bool fixed[kMaxComp];   // activity prescribed
+    double total[kMaxComp]; // Tc when not fixed
+    double lnAct[kMaxComp]; // ln activity of the column when fixed
+};
+
+// A solution, also used as the warm start of the next point.
+struct PointState {
+    bool valid = false;
+    double x[kMaxComp] = {};  // ln activity of each column (-inf when zero)
+    double I = 0.0;           // ionic strength used for the activity coefficients
+    uint32_t solids = 0;      // present solids, bit i = solid i (matrix row nNonSolid + i)
+    double amount[kMaxSolids] = {};
+};
+
+enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };
+
+// Per-call workspace: every array a point needs, so that no iteration allocates.
+class Solver {
+public:
+    explicit Solver(const Problem& prob);
+    // Solves one point. `state` holds the warm start (if valid) and receives
+    // the solution. Returns how the point went.
+    Status solve(const PointInput& in, PointState& state);
+
+    // After solve(): per-row results of the point
+    double lnGamma(int row) const { return lnGam_[row]; }
+    double ionicStrength() const { return Icur_; }
+    bool zeroColumn(int j) const { return zeroCol_[j]; }
+    bool inBalances(int row) const { return rowActive_[row]; }
+
+    // Activity model: ln gamma of row s at ionic strength I (0 for rows without one).
+    double lnGammaOf(int s, double I) const;
+
+private:
+    struct Work;
+    const Problem& P;
+
+    // point set-up
+    bool setupPoint(const PointInput& in);
+    void setGammas(double I);
+    void refreshLnK();
+    double ionicFromConc() const;
+
+    // one fixed-gamma equilibrium with a solid search
+    Status solveFixedGamma(double* x, uint32_t& set, double* amount, bool warm);
+    int solveSet(double* x, uint32_t set, double* amount, int maxIter);
+    void coldStart(double* x);
+    bool evalConc(const double* x);
+    double lnOmega(int si, const double* x) const;
+    bool independentSolids(uint32_t set) const;
+
+    // compact problem of the current point
+    int nf_ = 0;               // free columns
+    int fcol_[kMaxComp];       // their column index
+    int na_ = 0;               // rows in the balances (aqueous, surface)
+    int arow_[kMaxRows];
+    double Pa_[kMaxComp][kMaxRows]; // coefficients of free columns, column-major
+    double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
+    double lnKa_[kMaxRows];    // with gamma
+    double ca_[kMaxRows];      // concentrations
+    int ns_ = 0;               // solids that can take part
+    int srow_[kMaxSolids];     // their matrix row
+    int sidx_[kMaxSolids];     // their solid index (bit position)
+    double Ps_[kMaxSolids][kMaxComp];
+    double lnKs_[kMaxSolids];  // ln K plus fixed-column part
+    double T_[kMaxComp];       // totals of free columns
+    bool zeroCol_[kMaxComp];
+    bool rowActive_[kMaxRows];
+    double xFixed_[kMaxComp];
+
+    double lnGam_[kMaxRows];
+    double Icur_ = 0.0;
+
+    // Newton workspace
+    double g_[kMaxComp], scale_[kMaxComp], dx_[kMaxComp], q_[kMaxRows], ctrial_[kMaxRows];
+    double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
+    int piv_[kMaxKkt];
+};
+
+// Dense LU with partial pivoting on an m x m row-major matrix; false when singular.
+bool luSolve(double* M, double* b, int m, int* piv);
+
+} // namespace eqz

@@ -1,0 +1,749 @@
+// Numerical core: one equilibrium point.
+//
+// Unknowns are x_j = ln {c_j}, the log activity of every coefficient column
+// whose total is prescribed. At fixed activity coefficients the mass balances
+// are the gradient of the convex function
+//     G(x) = sum_s [s](x) - sum_j T_j x_j,   [s] = exp(lnK'_s + sum_j p_sj x_j),
+// and a present solid adds the linear constraint ln Omega_s(x) = 0 whose
+// multiplier is the solid's amount. So every phase set is a convex problem:
+// Newton on the KKT system with a line search on G converges from any start
+// that has a minimum, and the phase set is found by an active-set search over
+// the solids. The ionic strength is iterated around that (secant on I).
+#include "solver/EqzModel.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace eqz {
+
+namespace {
+constexpr double kBalanceTol = 1e-11;   // internal; the promise is 1e-10
+constexpr double kOmegaTol = 1e-9;      // ln Omega above this: supersaturated
+constexpr double kStepMax = 23.0;       // at most ten decades per Newton step
+constexpr double kXMax = 1500.0;        // beyond this a set has no minimum
+constexpr int kMaxCombinations = 250;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+} // namespace
+
+bool luSolve(double* M, double* b, int m, int* piv)
+{
+    for (int k = 0; k < m; ++k) {
+        int p = k;
+        double best = std::fabs(M[k * m + k]);
+        for (int i = k + 1; i < m; ++i) {
+            double v = std::fabs(M[i * m + k]);
+            if (v > best) {
+                best = v;
+                p = i;
+            }
+        }
+        if (!(best > 1e-300))
+            return false;
+        piv[k] = p;
+        if (p != k) {
+            for (int j = 0; j < m; ++j)
+                std::swap(M[k * m + j], M[p * m + j]);
+            std::swap(b[k], b[p]);
+        }
+        const double inv = 1.0 / M[k * m + k];
+        for (int i = k + 1; i < m; ++i) {
+            double f = M[i * m + k] * inv;
+            if (f == 0.0)
+                continue;
+            M[i * m + k] = f;
+            for (int j = k + 1; j < m; ++j)
+                M[i * m + j] -= f * M[k * m + j];
+            b[i] -= f * b[k];
+        }
+    }
+    for (int i = m - 1; i >= 0; --i) {
+        double s = b[i];
+        for (int j = i + 1; j < m; ++j)
+            s -= M[i * m + j] * b[j];
+        b[i] = s / M[i * m + i];
+        if (!std::isfinite(b[i]))
+            return false;
+    }
+    return true;
+}
+
+Solver::Solver(const Problem& prob) : P(prob)
+{
+    for (int s = 0; s < kMaxRows; ++s)
+        lnGam_[s] = 0.0;
+}
+
+double Solver::lnGammaOf(int s, double I) const
+{
+    if (P.act == ActModel::Ideal || P.phase[s] != Phase::Bulk || !(I > 0.0))
+        return 0.0;
+    const double sq = std::sqrt(I);
+    const double z2 = P.z[s] * P.z[s];
+    if (P.act == ActModel::PitzerDH) {
+        const double aphi = P.A * kLn10 / 3.0;
+        const double f = -aphi * (sq / (1.0 + 1.2 * sq) + (2.0 / 1.2) * std::log1p(1.2 * sq));
+        return z2 * f;
+    }
+    const double a = P.ionA[s] > 0.0 ? P.ionA[s] : 0.0;
+    return -kLn10 * P.A * z2 * sq / (1.0 + P.B * a * sq) + P.ionB3[s] * I;
+}
+
+bool Solver::setupPoint(const PointInput& in)
+{
+    const int nc = P.nComp;
+    for (int j = 0; j < nc; ++j) {
+        if (in.fixed[j] ? !std::isfinite(in.lnAct[j]) : !std::isfinite(in.total[j]))
+            return false;
+        zeroCol_[j] = false;
+    }
+    // Rows that could enter the balances. Donnan rows hold nothing while the
+    // Donnan phase has no volume.
+    bool inBal[kMaxRows];
+    for (int s = 0; s < P.nRows; ++s)
+        inBal[s] = !P.invalid[s] && !P.excluded[s] && P.phase[s] != Phase::Donnan;
+
+    // A column with total 0 whose rows all carry it with one sign has no free
+    // concentration (nothing can balance it); its rows are exactly 0. Removing
+    // those rows can leave another such column, hence the loop.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int j = 0; j < nc; ++j) {
+            if (in.fixed[j] || zeroCol_[j] || in.total[j] != 0.0)
+                continue;
+            bool pos = false, neg = false;
+            for (int s = 0; s < P.nRows; ++s) {
+                if (!inBal[s])
+                    continue;
+                const double c = P.p[s][j];
+                pos |= c > 0.0;
+                neg |= c < 0.0;
+            }
+            if (!(pos && neg)) {
+                zeroCol_[j] = true;
+                changed = true;
+                for (int s = 0; s < P.nRows; ++s)
+                    if (P.p[s][j] != 0.0)
+                        inBal[s] = false;
+            }
+        }
+    }
+    for (int s = 0; s < P.nRows; ++s)
+        rowActive_[s] = inBal[s];
+
+    nf_ = 0;
+    for (int j = 0; j < nc; ++j) {
+        xFixed_[j] = 0.0;
+        if (in.fixed[j]) {
+            xFixed_[j] = in.lnAct[j];
+        } else if (!zeroCol_[j]) {
+            fcol_[nf_] = j;
+            T_[nf_] = in.total[j];
+            ++nf_;
+        }
+    }
+    // A total of one sign needs a row that carries the column with that sign.
+    for (int f = 0; f < nf_; ++f) {
+        const int j = fcol_[f];
+        bool pos = false, neg = false;
+        for (int s = 0; s < P.nRows; ++s) {
+            if (!rowActive_[s])
+                continue;
+            pos |= P.p[s][j] > 0.0;
+            neg |= P.p[s][j] < 0.0;
+        }
+        if ((T_[f] > 0.0 && !pos) || (T_[f] < 0.0 && !neg))
+            return false;
+    }
+
+    na_ = 0;
+    ns_ = 0;
+    for (int s = 0; s < P.nRows; ++s) {
+        if (!rowActive_[s])
+            continue;
+        double fixedPart = P.lnK[s];
+        for (int j = 0; j < nc; ++j)
+            if (in.fixed[j] && P.p[s][j] != 0.0)
+                fixedPart += P.p[s][j] * xFixed_[j];
+        if (P.phase[s] == Phase::Solid) {
+            bool any = false;
+            for (int f = 0; f < nf_; ++f) {
+                Ps_[ns_][f] = P.p[s][fcol_[f]];
+                any |= Ps_[ns_][f] != 0.0;
+            }
+            // A solid made only of fixed-activity columns has a set saturation:
+            // no amount of it can change anything, so it stays out of the search.
+            if (!any)
+                continue;
+            srow_[ns_] = s;
+            sidx_[ns_] = s - P.nNonSolid;
+            lnKs_[ns_] = fixedPart;
+            ++ns_;
+        } else {
+            arow_[na_] = s;
+            for (int f = 0; f < nf_; ++f)
+                Pa_[f][na_] = P.p[s][fcol_[f]];
+            lnKa0_[na_] = fixedPart;
+            ++na_;
+        }
+    }
+    return true;
+}
+
+void Solver::setGammas(double I)
+{
+    for (int s = 0; s < P.nRows; ++s)
+        lnGam_[s] = lnGammaOf(s, I);
+    for (int r = 0; r < na_; ++r)
+        lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]];
+}
+
+double Solver::ionicFromConc() const
+{
+    double I = 0.0;
+    for (int r = 0; r < na_; ++r) {
+        const int s = arow_[r];
+        if (P.phase[s] == Phase::Bulk && P.z[s] != 0.0)
+            I += P.z[s] * P.z[s] * ca_[r];
+    }
+    return 0.5 * I + P.ionBg;
+}
+
+bool Solver::evalConc(const double* x)
+{
+    bool ok = true;
+    for (int r = 0; r < na_; ++r) {
+        double la = lnKa_[r];
+        for (int f = 0; f < nf_; ++f)
+            la += Pa_[f][r] * x[f];
+        ca_[r] = std::exp(la);
+        ok &= std::isfinite(ca_[r]);
+    }
+    return ok;
+}
+
+double Solver::lnOmega(int si, const double* x) const
+{
+    double l = lnKs_[si];
+    for (int f = 0; f < nf_; ++f)
+        l += Ps_[si][f] * x[f];
+    return l;
+}
+
+bool Solver::independentSolids(uint32_t set) const
+{
+    double basis[kMaxComp][kMaxComp];
+    int nb = 0;
+    for (int i = 0; i < ns_; ++i) {
+        if (!(set >> i & 1))
+            continue;
+        if (nb >= nf_)
+            return false;
+        double v[kMaxComp];
+        double n0 = 0.0;
+        for (int f = 0; f < nf_; ++f) {
+            v[f] = Ps_[i][f];
+            n0 += v[f] * v[f];
+        }
+        for (int b = 0; b < nb; ++b) {
+            double d = 0.0;
+            for (int f = 0; f < nf_; ++f)
+                d += v[f] * basis[b][f];
+            for (int f = 0; f < nf_; ++f)
+                v[f] -= d * basis[b][f];
+        }
+        double n1 = 0.0;
+        for (int f = 0; f < nf_; ++f)
+            n1 += v[f] * v[f];
+        if (!(n1 > 1e-18 * n0))
+            return false;
+        const double inv = 1.0 / std::sqrt(n1);
+        for (int f = 0; f < nf_; ++f)
+            basis[nb][f] = v[f] * inv;
+        ++nb;
+    }
+    return true;
+}
+
+void Solver::coldStart(double* x)
+{
+    // Start from the totals, then sweep each column towards its balance
+    // (positive continued fraction) to get every order of magnitude right
+    // before Newton takes over.
+    double la[kMaxRows];
+    for (int f = 0; f < nf_; ++f)
+        x[f] = std::log(std::fabs(T_[f]) > 1e-20 ? std::fabs(T_[f]) : 1e-20);
+    for (int r = 0; r < na_; ++r) {
+        la[r] = lnKa_[r];
+        for (int f = 0; f < nf_; ++f)
+            la[r] += Pa_[f][r] * x[f];
+        ca_[r] = std::exp(std::min(la[r], 600.0));
+    }
+    for (int sweep = 0; sweep < 60; ++sweep) {
+        double biggest = 0.0;
+        for (int f = 0; f < nf_; ++f) {
+            double sp = 0.0, sn = 0.0, pmax = 0.0, nmax = 0.0;
+            for (int r = 0; r < na_; ++r) {
+                const double c = Pa_[f][r];
+                if (c > 0.0) {
+                    sp += c * ca_[r];
+                    pmax = std::max(pmax, c);
+                } else if (c < 0.0) {
+                    sn -= c * ca_[r];
+                    nmax = std::max(nmax, -c);
+                }
+            }
+            const double T = T_[f];
+            double step;
+            if (T >= 0.0) {
+                if (pmax == 0.0)
+                    continue; // held by solids only
+                if (!(sp > 0.0))
+                    step = 20.0;
+                else if (T + sn <= 0.0)
+                    step = -20.0;
+                else
+                    step = std::log((T + sn) / sp) / pmax;
+            } else {
+                if (nmax == 0.0)
+                    continue;
+                if (!(sn > 0.0))
+                    step = -20.0;
+                else
+                    step = -std::log((sp - T) / sn) / nmax;
+            }
+            if (!std::isfinite(step))
+                continue;
+            step = std::clamp(step, -20.0, 20.0);
+            x[f] += step;
+            biggest = std::max(biggest, std::fabs(step));
+            for (int r = 0; r < na_; ++r) {
+                if (Pa_[f][r] != 0.0) {
+                    la[r] += Pa_[f][r] * step;
+                    ca_[r] = std::exp(std::min(la[r], 600.0));
+                }
+            }
+        }
+        if (biggest < 0.3)
+            break;
+    }
+}
+
+// Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
+// the set has no solution (singular, unbounded or not converging).
+int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
+{
+    int w[kMaxSolids];
+    int nw = 0;
+    for (int i = 0; i < ns_; ++i)
+        if (set >> i & 1)
+            w[nw++] = i;
+    if (nw > 0 && !independentSolids(set))
+        return 1;
+    const int nf = nf_;
+    const int m = nf + nw;
+
+    // Move onto the constraint surface with the smallest change of x.
+    if (nw > 0) {
+        double r[kMaxSolids];
+        double big = 0.0;
+        for (int i = 0; i < nw; ++i) {
+            r[i] = -lnOmega(w[i], x);
+            big = std::max(big, std::fabs(r[i]));
+        }
+        if (big > 1e-13) {
+            for (int i = 0; i < nw; ++i) {
+                for (int k = 0; k < nw; ++k) {
+                    double d = 0.0;
+                    for (int f = 0; f < nf; ++f)
+                        d += Ps_[w[i]][f] * Ps_[w[k]][f];
+                    M_[i * nw + k] = d;
+                }
+                rhs_[i] = r[i];
+            }
+            if (!luSolve(M_, rhs_, nw, piv_))
+                return 1;
+            for (int f = 0; f < nf; ++f) {
+                double d = 0.0;
+                for (int i = 0; i < nw; ++i)
+                    d += Ps_[w[i]][f] * rhs_[i];
+                x[f] += d;
+            }
+        }
+    }
+    if (!evalConc(x))
+        return 1;
+
+    for (int it = 0; it < maxIter; ++it) {
+        // gradient (mass balance residual) and its scale
+        for (int f = 0; f < nf; ++f) {
+            double gs = 0.0, sc = 0.0;
+            const double* pc = Pa_[f];
+            for (int r = 0; r < na_; ++r) {
+                const double t = pc[r] * ca_[r];
+                gs += t;
+                sc += std::fabs(t);
+            }
+            g_[f] = gs - T_[f];
+            scale_[f] = std::max(sc, std::fabs(T_[f]));
+        }
+        if (nw == 0) {
+            bool conv = true;
+            for (int f = 0; f < nf && conv; ++f)
+                conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
+            if (conv)
+                return 0;
+        }
+        // Hessian, symmetrically scaled to a unit diagonal
+        double d[kMaxComp];
+        for (int f = 0; f < nf; ++f) {
+            double h = 0.0;
+            const double* pc = Pa_[f];
+            for (int r = 0; r < na_; ++r)
+                h += pc[r] * pc[r] * ca_[r];
+            d[f] = h > 1e-300 ? 1.0 / std::sqrt(h) : 1.0;
+        }
+        for (int f = 0; f < nf; ++f) {
+            const double* pf = Pa_[f];
+            for (int k = 0; k <= f; ++k) {
+                const double* pk = Pa_[k];
+                double h = 0.0;
+                for (int r = 0; r < na_; ++r)
+                    h += pf[r] * pk[r] * ca_[r];
+                h *= d[f] * d[k];
+                M_[f * m + k] = h;
+                M_[k * m + f] = h;
+            }
+            // keeps directions no species spans from producing huge steps
+            M_[f * m + f] += 1e-13;
+            rhs_[f] = -d[f] * g_[f];
+        }
+        double e[kMaxSolids];
+        for (int i = 0; i < nw; ++i) {
+            double big = 0.0;
+            for (int f = 0; f < nf; ++f)
+                big = std::max(big, std::fabs(Ps_[w[i]][f] * d[f]));
+            e[i] = big > 0.0 ? 1.0 / big : 1.0;
+            for (int f = 0; f < nf; ++f) {
+                const double a = Ps_[w[i]][f] * d[f] * e[i];
+                M_[(nf + i) * m + f] = a;
+                M_[f * m + nf + i] = a;
+            }
+            for (int k = 0; k < nw; ++k)
+                M_[(nf + i) * m + nf + k] = 0.0;
+            rhs_[nf + i] = -lnOmega(w[i], x) * e[i];
+        }
+        if (!luSolve(M_, rhs_, m, piv_))
+            return 1;
+        double maxStep = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            dx_[f] = d[f] * rhs_[f];
+            maxStep = std::max(maxStep, std::fabs(dx_[f]));
+        }
+        if (nw > 0) {
+            double n[kMaxSolids];
+            for (int i = 0; i < nw; ++i)
+                n[i] = e[i] * rhs_[nf + i];
+            bool conv = true;
+            for (int f = 0; f < nf && conv; ++f) {
+                double R = g_[f], sc = scale_[f];
+                for (int i = 0; i < nw; ++i) {
+                    R += Ps_[w[i]][f] * n[i];
+                    sc += std::fabs(Ps_[w[i]][f] * n[i]);
+                }
+                conv = std::fabs(R) <= kBalanceTol * sc;
+            }
+            for (int i = 0; i < nw && conv; ++i)
+                conv = std::fabs(lnOmega(w[i], x)) <= 1e-11;
+            if (conv) {
+                for (int i = 0; i < ns_; ++i)
+                    amount[i] = 0.0;
+                for (int i = 0; i < nw; ++i)
+                    amount[w[i]] = n[i];
+                return 0;
+            }
+        }
+        if (!std::isfinite(maxStep))
+            return 1;
+        if (maxStep > kStepMax) {
+            const double f = kStepMax / maxStep;
+            for (int k = 0; k < nf; ++k)
+                dx_[k] *= f;
+        }
+        double slope = 0.0, tdx = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            slope += g_[f] * dx_[f];
+            tdx += T_[f] * dx_[f];
+        }
+        double csum = 0.0;
+        for (int r = 0; r < na_; ++r) {
+            double q = 0.0;
+            for (int f = 0; f < nf; ++f)
+                q += Pa_[f][r] * dx_[f];
+            q_[r] = q;
+            csum += ca_[r];
+        }
+        const double noise = 1e-15 * (csum + std::fabs(tdx));
+        double alpha = 1.0;
+        bool accepted = false;
+        for (int ls = 0; ls < 60; ++ls) {
+            double dG = -alpha * tdx;
+            for (int r = 0; r < na_; ++r) {
+                const double em = std::expm1(alpha * q_[r]);
+                ctrial_[r] = em;
+                dG += ca_[r] * em;
+            }
+            if (std::isfinite(dG) && dG <= 1e-4 * alpha * std::min(slope, 0.0) + noise) {
+                accepted = true;
+                break;
+            }
+            alpha *= 0.5;
+        }
+        if (!accepted)
+            return 1;
+        double xbig = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            x[f] += alpha * dx_[f];
+            xbig = std::max(xbig, std::fabs(x[f]));
+        }
+        if (xbig > kXMax)
+            return 1;
+        for (int r = 0; r < na_; ++r)
+            ca_[r] += ca_[r] * ctrial_[r];
+        // refresh from x now and then so that the products do not drift
+        if ((it & 7) == 7 && !evalConc(x))
+            return 1;
+    }
+    return 1;
+}
+
+namespace {
+struct Visited {
+    uint32_t masks[kMaxCombinations + 8];
+    int n = 0;
+    bool has(uint32_t m) const
+    {
+        for (int i = 0; i < n; ++i)
+            if (masks[i] == m)
+                return true;
+        return false;
+    }
+};
+} // namespace
+
+Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool warm)
+{
+    const int maxIter = 200;
+    for (int i = 0; i < ns_; ++i)
+        amount[i] = 0.0;
+    if (ns_ == 0) {
+        set = 0;
+        return solveSet(x, 0, amount, maxIter) == 0 ? Status::Ok : Status::Unstable;
+    }
+    (void)warm;
+    Visited visited;
+    const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
+    uint64_t enumNext = 0; // next mask of the exhaustive fallback
+    double xGood[kMaxComp];
+    double xStart[kMaxComp];
+    std::memcpy(xStart, x, sizeof(double) * nf_);
+    bool haveGood = false;
+    uint32_t cands[2 * kMaxSolids + kMaxSolids * kMaxSolids];
+    int nCand = 0, ci = 0;
+    uint32_t cur = set & static_cast<uint32_t>(all);
+
+    auto nextFromEnumeration = [&](uint32_t& out) -> bool {
+        while (enumNext <= all) {
+            const uint32_t mk = static_cast<uint32_t>(enumNext++);
+            if (std::popcount(mk) > nf_ || visited.has(mk))
+                continue;
+            out = mk;
+            return true;
+        }
+        return false;
+    };
+
+    for (;;) {
+        if (visited.n >= kMaxCombinations)
+            return Status::TooManyCombinations;
+        visited.masks[visited.n++] = cur;
+        const int rc = solveSet(x, cur, amount, maxIter);
+        bool found = false;
+        if (rc == 0) {
+            haveGood = true;
+            std::memcpy(xGood, x, sizeof(double) * nf_);
+            // consistency of the set
+            double worstNeg = 0.0;
+            int negIdx = -1;
+            nCand = 0;
+            ci = 0;
+            double supers[kMaxSolids];
+            int supIdx[kMaxSolids];
+            int nSup = 0;
+            for (int i = 0; i < ns_; ++i) {
+                if (cur >> i & 1) {
+                    // amount relative to what the balances can resolve
+                    double sc = 0.0;
+                    for (int f = 0; f < nf_; ++f)
+                        if (Ps_[i][f] != 0.0)
+                            sc = std::max(sc, scale_[f] / std::fabs(Ps_[i][f]));
+                    const double rel = amount[i] / (sc > 0.0 ? sc : 1.0);
+                    if (rel < -1e-10 && rel < worstNeg) {
+                        worstNeg = rel;
+                        negIdx = i;
+                    }
+                } else {
+                    const double lo = lnOmega(i, x);
+                    if (lo > kOmegaTol) {
+                        supers[nSup] = lo;
+                        supIdx[nSup++] = i;
+                    }
+                }
+            }
+            if (negIdx < 0 && nSup == 0) {
+                for (int i = 0; i < ns_; ++i)
+                    if (amount[i] < 0.0)
+                        amount[i] = 0.0;
+                set = cur;
+                return Status::Ok;
+            }
+            // candidate moves, best first: drop the most undersaturated
+            // present solid, else add the most supersaturated absent one
+            if (negIdx >= 0)
+                cands[nCand++] = cur & ~(1u << negIdx);
+            for (int a = 0; a < nSup; ++a)
+                for (int b = a + 1; b < nSup; ++b)
+                    if (supers[b] > supers[a]) {
+                        std::swap(supers[a], supers[b]);
+                        std::swap(supIdx[a], supIdx[b]);
+                    }
+            for (int a = 0; a < nSup; ++a)
+                cands[nCand++] = cur | (1u << supIdx[a]);
+            for (int i = 0; i < ns_; ++i)
+                if ((cur >> i & 1) && i != negIdx)
+                    cands[nCand++] = cur & ~(1u << i);
+            for (int a = 0; a < nSup; ++a)
+                for (int i = 0; i < ns_; ++i)
+                    if (cur >> i & 1)
+                        cands[nCand++] = (cur | (1u << supIdx[a])) & ~(1u << i);
+        } else {
+            std::memcpy(x, haveGood ? xGood : xStart, sizeof(double) * nf_);
+        }
+        while (ci < nCand) {
+            const uint32_t c = cands[ci++];
+            if (!visited.has(c)) {
+                cur = c;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            uint32_t c;
+            if (!nextFromEnumeration(c))
+                return Status::NoCombination;
+            cur = c;
+        }
+    }
+}
+
+Status Solver::solve(const PointInput& in, PointState& state)
+{
+    Icur_ = 0.0;
+    if (!setupPoint(in)) {
+        state.valid = false;
+        return Status::Uncomputable;
+    }
+    double x[kMaxComp];
+    bool warm = state.valid;
+    for (int f = 0; f < nf_; ++f) {
+        x[f] = state.x[fcol_[f]];
+        if (!std::isfinite(x[f]))
+            warm = false;
+    }
+    // solids by compact index
+    uint32_t set = 0;
+    if (warm)
+        for (int i = 0; i < ns_; ++i)
+            if (state.solids >> sidx_[i] & 1)
+                set |= 1u << i;
+    double amount[kMaxSolids];
+    double I = warm ? state.I : P.ionBg;
+    Status st = Status::Unstable;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) {
+            if (!warm)
+                break;
+            warm = false;
+            set = 0;
+            I = P.ionBg;
+        }
+        setGammas(I);
+        if (!warm)
+            coldStart(x);
+        if (P.act == ActModel::Ideal) {
+            st = solveFixedGamma(x, set, amount, warm);
+        } else {
+            // secant iteration on h(I) = I(composition at I) - I
+            double Iprev = 0.0, hprev = 0.0;
+            st = Status::Unstable;
+            for (int k = 0; k < 80; ++k) {
+                setGammas(I);
+                Status s2 = solveFixedGamma(x, set, amount, true);
+                if (s2 != Status::Ok) {
+                    st = s2;
+                    break;
+                }
+                const double phi = ionicFromConc();
+                const double h = phi - I;
+                if (std::fabs(h) <= 1e-12 * std::max(phi, 1e-300)) {
+                    st = Status::Ok;
+                    break;
+                }
+                double In = phi;
+                if (k > 0 && h != hprev) {
+                    const double sec = I - h * (I - Iprev) / (h - hprev);
+                    if (std::isfinite(sec) && sec >= 0.0)
+                        In = sec;
+                }
+                Iprev = I;
+                hprev = h;
+                I = In;
+            }
+        }
+        if (st == Status::Ok)
+            break;
+    }
+
+    // what a caller needs from the point, also when it failed
+    Icur_ = P.reportI ? ionicFromConc() : 0.0;
+    for (int j = 0; j < P.nComp; ++j) {
+        if (in.fixed[j])
+            state.x[j] = xFixed_[j];
+        else if (zeroCol_[j]) {
+            bool neg = false;
+            for (int s = 0; s < P.nRows; ++s)
+                neg |= P.p[s][j] < 0.0 && !P.invalid[s] && !P.excluded[s];
+            state.x[j] = neg ? kInf : -kInf;
+        }
+    }
+    for (int f = 0; f < nf_; ++f)
+        state.x[fcol_[f]] = x[f];
+    state.I = I;
+    state.solids = 0;
+    for (int i = 0; i < kMaxSolids; ++i)
+        state.amount[i] = 0.0;
+    for (int i = 0; i < ns_; ++i) {
+        if (set >> i & 1) {
+            state.solids |= 1u << sidx_[i];
+            state.amount[sidx_[i]] = amount[i];
+        }
+    }
+    state.valid = st == Status::Ok;
+    return st;
+}
+
+} // namespace eqz
