@@ -347,33 +347,43 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     const int m = nf + nw;
 
     // Move onto the constraint surface with the smallest change of x.
-    if (nw > 0) {
+    auto project = [&]() -> bool {
         double r[kMaxSolids];
         double big = 0.0;
         for (int i = 0; i < nw; ++i) {
             r[i] = -lnOmega(w[i], x);
             big = std::max(big, std::fabs(r[i]));
         }
-        if (big > 1e-13) {
-            for (int i = 0; i < nw; ++i) {
-                for (int k = 0; k < nw; ++k) {
-                    double d = 0.0;
-                    for (int f = 0; f < nf; ++f)
-                        d += Ps_[w[i]][f] * Ps_[w[k]][f];
-                    M_[i * nw + k] = d;
-                }
-                rhs_[i] = r[i];
-            }
-            if (!luSolve(M_, rhs_, nw, piv_))
-                return 1;
-            for (int f = 0; f < nf; ++f) {
+        if (big <= 1e-14)
+            return true;
+        for (int i = 0; i < nw; ++i) {
+            for (int k = 0; k < nw; ++k) {
                 double d = 0.0;
-                for (int i = 0; i < nw; ++i)
-                    d += Ps_[w[i]][f] * rhs_[i];
-                x[f] += d;
+                for (int f = 0; f < nf; ++f)
+                    d += Ps_[w[i]][f] * Ps_[w[k]][f];
+                M_[i * nw + k] = d;
             }
+            rhs_[i] = r[i];
         }
-    }
+        if (!luSolve(M_, rhs_, nw, piv_))
+            return false;
+        for (int f = 0; f < nf; ++f) {
+            double d = 0.0;
+            for (int i = 0; i < nw; ++i)
+                d += Ps_[w[i]][f] * rhs_[i];
+            x[f] += d;
+        }
+        return true;
+    };
+    if (nw > 0 && !project())
+        return 1;
+    // Multipliers are carried between iterations and the KKT system is solved
+    // for their change: near the solution its right side is then the small
+    // balance residual instead of the (possibly large) solid amounts, which
+    // would swamp the steps of components with tiny free concentrations.
+    double n[kMaxSolids];
+    for (int i = 0; i < nw; ++i)
+        n[i] = 0.0;
     if (!evalConc(x))
         return 1;
 
@@ -419,7 +429,10 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             }
             // keeps directions no species spans from producing huge steps
             M_[f * m + f] += 1e-13;
-            rhs_[f] = -d[f] * g_[f];
+            double gf = g_[f];
+            for (int i = 0; i < nw; ++i)
+                gf += Ps_[w[i]][f] * n[i];
+            rhs_[f] = -d[f] * gf;
         }
         double e[kMaxSolids];
         for (int i = 0; i < nw; ++i) {
@@ -444,9 +457,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             maxStep = std::max(maxStep, std::fabs(dx_[f]));
         }
         if (nw > 0) {
-            double n[kMaxSolids];
             for (int i = 0; i < nw; ++i)
-                n[i] = e[i] * rhs_[nf + i];
+                n[i] += e[i] * rhs_[nf + i];
             bool conv = true;
             for (int f = 0; f < nf && conv; ++f) {
                 double R = g_[f], sc = scale_[f];
@@ -456,8 +468,15 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 }
                 conv = std::fabs(R) <= kBalanceTol * sc;
             }
-            for (int i = 0; i < nw && conv; ++i)
-                conv = std::fabs(lnOmega(w[i], x)) <= 1e-11;
+            bool onSurface = true;
+            for (int i = 0; i < nw; ++i)
+                onSurface &= std::fabs(lnOmega(w[i], x)) <= 1e-12;
+            if (conv && !onSurface) {
+                // the Newton step cannot resolve what is left: correct directly
+                if (!project() || !evalConc(x))
+                    return 1;
+                continue;
+            }
             if (conv) {
                 for (int i = 0; i < ns_; ++i)
                     amount[i] = 0.0;
@@ -473,11 +492,22 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             for (int k = 0; k < nf; ++k)
                 dx_[k] *= f;
         }
+        // Merit: the Lagrangian G + sum n_i ln Omega_i at the new multipliers,
+        // convex in x and decreasing along the step even off the constraints.
         double slope = 0.0, tdx = 0.0;
         for (int f = 0; f < nf; ++f) {
             slope += g_[f] * dx_[f];
             tdx += T_[f] * dx_[f];
         }
+        double lagr = 0.0;
+        for (int i = 0; i < nw; ++i) {
+            double ad = 0.0;
+            for (int f = 0; f < nf; ++f)
+                ad += Ps_[w[i]][f] * dx_[f];
+            lagr += n[i] * ad;
+        }
+        slope += lagr;
+        tdx -= lagr;
         double csum = 0.0;
         for (int r = 0; r < na_; ++r) {
             double q = 0.0;

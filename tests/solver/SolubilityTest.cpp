@@ -1,0 +1,166 @@
+// Solids: solubility with and without complexation, phase changes over a series.
+#include "EqzTestProblem.h"
+#include "TestMath.h"
+
+#include <gtest/gtest.h>
+
+using namespace eqztest;
+
+namespace {
+constexpr double Kw = 1e-14;
+}
+
+TEST(Solubility, SilverChlorideWithAndWithoutChlorideComplexes)
+{
+    const double lKsp = -9.75, lb1 = 3.3, lb2 = 5.25;
+    const double Ksp = std::pow(10.0, lKsp), b2 = std::pow(10.0, lb2);
+    struct Case { double tAg, tCl; bool complexes; };
+    for (Case k : std::initializer_list<Case>{{0.01, 0.02, true}, {0.01, 0.01, true}, {0.02, 0.01, true},
+                                              {0.01, 0.5, true}, {0.01, 0.02, false}, {1e-3, 1e-3, false}}) {
+        Problem pr;
+        pr.addComp("Ag+", 2, k.tAg);
+        pr.addComp("Cl-", 2, k.tCl);
+        if (k.complexes) {
+            pr.add("AgCl(aq)", lb1, {1, 1});
+            pr.add("AgCl2-", lb2, {1, 2});
+        }
+        pr.addSolid("AgCl(s)", -lKsp, {1, 1});
+        Outcome r = pr.run();
+        ASSERT_EQ(r.pts[0].flag, 0);
+        // with the solid: [Ag][Cl] = Ksp; Cl - Ag balance gives
+        // c + b2 Ksp c - Ksp / c = tCl - tAg (the AgCl(aq) terms cancel)
+        const double kb2 = k.complexes ? b2 : 0.0;
+        const double cl = std::pow(10.0, bisectLog([&](double c) { return c + kb2 * Ksp * c - Ksp / c - (k.tCl - k.tAg); }, -15, 1));
+        const int sol = pr.row("AgCl(s)");
+        EXPECT_NEAR(std::log10(r.c(0, 2)), std::log10(cl), 1e-9);
+        EXPECT_NEAR(std::log10(r.c(0, 1)), lKsp - std::log10(cl), 1e-9);
+        EXPECT_DOUBLE_EQ(r.a(0, sol), 1.0);
+        const double dissolved = Ksp / cl + (k.complexes ? std::pow(10.0, lb1) * Ksp + kb2 * Ksp * cl : 0.0);
+        EXPECT_NEAR(r.c(0, sol), k.tAg - dissolved, 1e-10 * k.tAg);
+        EXPECT_NEAR(r.Tf(0, 0) + r.c(0, sol), r.Tc(0, 0), 1e-10 * k.tAg);
+    }
+}
+
+TEST(Solubility, UndersaturatedSolidIsAbsentWithItsSaturationRatio)
+{
+    Problem pr;
+    pr.addComp("Ag+", 2, 1e-6);
+    pr.addComp("Cl-", 2, 1e-4);
+    pr.addSolid("AgCl(s)", 9.75, {1, 1});
+    Outcome r = pr.run();
+    ASSERT_EQ(r.pts[0].flag, 0);
+    EXPECT_EQ(r.c(0, 3), 0.0);
+    EXPECT_NEAR(r.a(0, 3), 1e-10 * std::pow(10.0, 9.75), 1e-12);
+    EXPECT_NEAR(r.c(0, 1), 1e-6, 1e-18);
+}
+
+TEST(Solubility, MagnesiumHydroxideAppearsAlongABaseSeries)
+{
+    // Mg(OH)2(s) written from Mg2+ and -2 H+; log K of formation -16.84
+    const double lK = -16.84, tMg = 0.01;
+    Problem pr;
+    pr.addComp("H+", 3, 0.0, -0.002);
+    pr.addComp("Mg++", 2, tMg);
+    pr.add("OH-", -14, {-1, 0});
+    pr.addSolid("Mg(OH)2(s)", lK, {-2, 1});
+    pr.nPoints = 31;
+    Outcome r = pr.run();
+    bool seenAbsent = false, seenPresent = false;
+    for (int p = 0; p < 31; ++p) {
+        ASSERT_EQ(r.pts[p].flag, 0) << p;
+        const double th = -0.002 * p;
+        // without the solid
+        double h = std::pow(10.0, bisectLog([&](double h) { return h - Kw / h - th; }));
+        double n = 0;
+        const double omega = std::pow(10.0, lK) * tMg / (h * h);
+        if (omega > 1) {
+            // with it: [Mg] = h^2 / K; T_H = h - Kw/h - 2 (tMg - [Mg])
+            h = std::pow(10.0, bisectLog([&](double h) {
+                    return h - Kw / h - 2 * (tMg - h * h / std::pow(10.0, lK)) - th;
+                }));
+            n = tMg - h * h / std::pow(10.0, lK);
+        }
+        EXPECT_NEAR(std::log10(r.c(p, 1)), std::log10(h), 1e-8) << p;
+        EXPECT_NEAR(r.c(p, 4), n, 1e-10 * tMg) << p;
+        if (n > 0) {
+            seenPresent = true;
+            EXPECT_EQ(r.a(p, 4), 1.0);
+        } else {
+            seenAbsent = true;
+            EXPECT_LE(r.a(p, 4), 1.0 + 1e-9);
+        }
+    }
+    EXPECT_TRUE(seenAbsent);
+    EXPECT_TRUE(seenPresent);
+}
+
+TEST(Solubility, TwoHydroxidesPrecipitateInTurn)
+{
+    // Ca(OH)2 (log K -22.8) and Mg(OH)2 (-16.84) along a base series
+    Problem pr;
+    pr.addComp("H+", 3, 0.0, -0.01);
+    pr.addComp("Mg++", 2, 0.01);
+    pr.addComp("Ca++", 2, 0.1);
+    pr.add("OH-", -14, {-1, 0, 0});
+    pr.addSolid("Mg(OH)2(s)", -16.84, {-2, 1, 0});
+    pr.addSolid("Ca(OH)2(s)", -22.8, {-2, 0, 1});
+    pr.nPoints = 41;
+    Outcome r = pr.run();
+    int firstMg = -1, firstCa = -1;
+    for (int p = 0; p < 41; ++p) {
+        ASSERT_EQ(r.pts[p].flag, 0) << p;
+        const double h = r.c(p, 1), mg = r.c(p, 2), ca = r.c(p, 3);
+        const double nMg = r.c(p, 5), nCa = r.c(p, 6);
+        // the phase rule state is consistent
+        for (auto [n, lk, m] : {std::tuple{nMg, -16.84, mg}, std::tuple{nCa, -22.8, ca}}) {
+            const double lo = lk + std::log10(m) - 2 * std::log10(h);
+            if (n > 0)
+                EXPECT_NEAR(lo, 0.0, 1e-9);
+            else
+                EXPECT_LE(lo, 1e-9);
+            EXPECT_GE(n, 0.0);
+        }
+        // balances
+        EXPECT_NEAR(mg + nMg, 0.01, 1e-12);
+        EXPECT_NEAR(ca + nCa, 0.1, 1e-11);
+        EXPECT_NEAR(h - r.c(p, 4) - 2 * nMg - 2 * nCa, -0.01 * p, 1e-10 * (h + r.c(p, 4) + 2 * nMg + 2 * nCa));
+        if (nMg > 0 && firstMg < 0)
+            firstMg = p;
+        if (nCa > 0 && firstCa < 0)
+            firstCa = p;
+    }
+    EXPECT_GT(firstMg, 0);
+    EXPECT_GT(firstCa, firstMg);
+    // the Mg hydroxide is nearly complete when Ca(OH)2 appears
+    EXPECT_GT(r.c(firstCa, 5), 0.0099);
+}
+
+TEST(Solubility, ExcludedSolidNeverPrecipitates)
+{
+    Problem pr;
+    pr.addComp("Ag+", 2, 0.01);
+    pr.addComp("Cl-", 2, 0.01);
+    pr.addSolid("AgCl(s)", 9.75, {1, 1}).excluded = true;
+    Outcome r = pr.run();
+    ASSERT_EQ(r.pts[0].flag, 0);
+    EXPECT_EQ(r.c(0, 3), 0.0);
+    EXPECT_NEAR(r.a(0, 3), 1e-4 * std::pow(10.0, 9.75), 1e-6 * std::pow(10.0, 5.75));
+    EXPECT_DOUBLE_EQ(r.c(0, 1), 0.01);
+}
+
+TEST(Solubility, GibbsPhaseRuleWithMoreSolidsThanComponents)
+{
+    // three solids of one metal: only the least soluble can be present
+    Problem pr;
+    pr.addComp("M", 2, 1.0);
+    pr.addSolid("S1", 2.0, {1});
+    pr.addSolid("S2", 3.0, {1});
+    pr.addSolid("S3", 1.0, {1});
+    Outcome r = pr.run();
+    ASSERT_EQ(r.pts[0].flag, 0);
+    EXPECT_NEAR(r.c(0, 1), 1e-3, 1e-15);
+    EXPECT_EQ(r.c(0, 2), 0.0);
+    EXPECT_NEAR(r.c(0, 3), 1.0 - 1e-3, 1e-12);
+    EXPECT_EQ(r.c(0, 4), 0.0);
+    EXPECT_NEAR(r.a(0, 2), 0.1, 1e-14);
+}
