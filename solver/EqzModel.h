@@ -98,6 +98,8 @@ private:
     bool evalConc(const double* x);
     double lnOmega(int si, const double* x) const;
     bool independentSolids(uint32_t set) const;
+    bool newtonStep(int nf);
+    bool kktStep(int nf, const int* w, int nw, const double* x, double* n);
 
     // compact problem of the current point
     int nf_ = 0;               // free columns
@@ -122,7 +124,8 @@ private:
     double Icur_ = 0.0;
 
     // Newton workspace
-    double g_[kMaxComp], scale_[kMaxComp], dx_[kMaxComp], q_[kMaxRows], ctrial_[kMaxRows];
+    double g_[kMaxComp], scale_[kMaxComp], dx_[kMaxComp], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
+    double H_[kMaxComp][kMaxComp], R_[kMaxComp];
     double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
     int piv_[kMaxKkt];
 };

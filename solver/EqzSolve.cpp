@@ -16,6 +16,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
+static const bool g_dbg = std::getenv("EQZ_DEBUG") != nullptr;
+#define DBG(...) do { if (g_dbg) std::fprintf(stderr, __VA_ARGS__); } while (0)
 
 namespace eqz {
 
@@ -332,6 +336,173 @@ void Solver::coldStart(double* x)
     }
 }
 
+// Newton step without solids: H dx = -R, H scaled to a unit diagonal.
+bool Solver::newtonStep(int nf)
+{
+    double d[kMaxComp];
+    for (int f = 0; f < nf; ++f)
+        d[f] = H_[f][f] > 1e-300 ? 1.0 / std::sqrt(H_[f][f]) : 1.0;
+    for (int f = 0; f < nf; ++f) {
+        for (int k = 0; k < nf; ++k)
+            M_[f * nf + k] = H_[f][k] * d[f] * d[k];
+        // keeps directions no species spans from producing huge steps
+        M_[f * nf + f] += 1e-13;
+        rhs_[f] = -d[f] * R_[f];
+    }
+    if (!luSolve(M_, rhs_, nf, piv_))
+        return false;
+    for (int f = 0; f < nf; ++f)
+        dx_[f] = d[f] * rhs_[f];
+    return true;
+}
+
+// Newton step of the KKT system with present solids, by the null-space
+// method: the solid constraints are eliminated exactly on their unscaled
+// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
+// the whole KKT matrix instead lets a component with a tiny free
+// concentration swamp the constraint rows. Updates the multipliers n.
+bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n)
+{
+    // reduced row echelon form of [A | r] with complete pivoting
+    double G[kMaxSolids][kMaxComp + 1];
+    int pivCol[kMaxSolids];
+    bool isPiv[kMaxComp] = {};
+    double amax = 0.0;
+    for (int i = 0; i < nw; ++i) {
+        for (int f = 0; f < nf; ++f) {
+            G[i][f] = Ps_[w[i]][f];
+            amax = std::max(amax, std::fabs(G[i][f]));
+        }
+        G[i][nf] = -lnOmega(w[i], x);
+    }
+    for (int i = 0; i < nw; ++i) {
+        int br = -1, bc = -1;
+        double best = 0.0;
+        for (int a = i; a < nw; ++a)
+            for (int f = 0; f < nf; ++f)
+                if (!isPiv[f] && std::fabs(G[a][f]) > best) {
+                    best = std::fabs(G[a][f]);
+                    br = a;
+                    bc = f;
+                }
+        if (!(best > 1e-10 * amax))
+            return false;
+        if (br != i)
+            for (int f = 0; f <= nf; ++f)
+                std::swap(G[i][f], G[br][f]);
+        const double inv = 1.0 / G[i][bc];
+        for (int f = 0; f <= nf; ++f)
+            G[i][f] *= inv;
+        G[i][bc] = 1.0;
+        for (int a = 0; a < nw; ++a) {
+            if (a == i || G[a][bc] == 0.0)
+                continue;
+            const double fa = G[a][bc];
+            for (int f = 0; f <= nf; ++f)
+                G[a][f] -= fa * G[i][f];
+            G[a][bc] = 0.0;
+        }
+        pivCol[i] = bc;
+        isPiv[bc] = true;
+    }
+    int freeCol[kMaxComp];
+    int nr = 0;
+    for (int f = 0; f < nf; ++f)
+        if (!isPiv[f])
+            freeCol[nr++] = f;
+    // dx = dx0 + Z y: dx0 meets the constraints, Z spans their null space
+    double dx0[kMaxComp] = {};
+    for (int i = 0; i < nw; ++i)
+        dx0[pivCol[i]] = G[i][nf];
+    auto Z = [&](int f, int t) -> double {
+        const int k = freeCol[t];
+        if (f == k)
+            return 1.0;
+        if (!isPiv[f])
+            return 0.0;
+        for (int i = 0; i < nw; ++i)
+            if (pivCol[i] == f)
+                return -G[i][k];
+        return 0.0;
+    };
+    double b[kMaxComp];
+    for (int f = 0; f < nf; ++f) {
+        double v = R_[f];
+        for (int k = 0; k < nf; ++k)
+            v += H_[f][k] * dx0[k];
+        b[f] = v;
+    }
+    for (int f = 0; f < nf; ++f)
+        dx_[f] = dx0[f];
+    if (nr > 0) {
+        double HZ[kMaxComp][kMaxComp];
+        for (int f = 0; f < nf; ++f)
+            for (int t = 0; t < nr; ++t) {
+                double v = 0.0;
+                for (int k = 0; k < nf; ++k) {
+                    const double z = Z(k, t);
+                    if (z != 0.0)
+                        v += H_[f][k] * z;
+                }
+                HZ[f][t] = v;
+            }
+        double zb[kMaxComp];
+        for (int t = 0; t < nr; ++t) {
+            double v = 0.0;
+            for (int f = 0; f < nf; ++f) {
+                const double z = Z(f, t);
+                if (z != 0.0)
+                    v += z * b[f];
+            }
+            zb[t] = v;
+            for (int u = 0; u <= t; ++u) {
+                double h = 0.0;
+                for (int f = 0; f < nf; ++f) {
+                    const double z = Z(f, t);
+                    if (z != 0.0)
+                        h += z * HZ[f][u];
+                }
+                M_[t * nr + u] = h;
+                M_[u * nr + t] = h;
+            }
+        }
+        double d[kMaxComp];
+        for (int t = 0; t < nr; ++t)
+            d[t] = M_[t * nr + t] > 1e-300 ? 1.0 / std::sqrt(M_[t * nr + t]) : 1.0;
+        for (int t = 0; t < nr; ++t) {
+            for (int u = 0; u < nr; ++u)
+                M_[t * nr + u] *= d[t] * d[u];
+            M_[t * nr + t] += 1e-13;
+            rhs_[t] = -d[t] * zb[t];
+        }
+        if (!luSolve(M_, rhs_, nr, piv_))
+            return false;
+        for (int t = 0; t < nr; ++t) {
+            const double y = d[t] * rhs_[t];
+            for (int f = 0; f < nf; ++f) {
+                const double z = Z(f, t);
+                if (z != 0.0)
+                    dx_[f] += z * y;
+            }
+        }
+    }
+    // multiplier change from the pivot rows: A_P' dn = -(R + H dx)_P
+    for (int k = 0; k < nw; ++k) {
+        const int f = pivCol[k];
+        double v = R_[f];
+        for (int j = 0; j < nf; ++j)
+            v += H_[f][j] * dx_[j];
+        for (int i = 0; i < nw; ++i)
+            M_[k * nw + i] = Ps_[w[i]][f];
+        rhs_[k] = -v;
+    }
+    if (!luSolve(M_, rhs_, nw, piv_))
+        return false;
+    for (int i = 0; i < nw; ++i)
+        n[i] += rhs_[i];
+    return true;
+}
+
 // Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
 // the set has no solution (singular, unbounded or not converging).
 int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
@@ -341,8 +512,11 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     for (int i = 0; i < ns_; ++i)
         if (set >> i & 1)
             w[nw++] = i;
-    if (nw > 0 && !independentSolids(set))
+    DBG("solveSet set=%x maxIter=%d\n", set, maxIter);
+    if (nw > 0 && !independentSolids(set)) {
+        DBG(" dependent\n");
         return 1;
+    }
     const int nf = nf_;
     const int m = nf + nw;
 
@@ -375,8 +549,10 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         return true;
     };
-    if (nw > 0 && !project())
+    if (nw > 0 && !project()) {
+        DBG(" projection failed\n");
         return 1;
+    }
     // Multipliers are carried between iterations and the KKT system is solved
     // for their change: near the solution its right side is then the small
     // balance residual instead of the (possibly large) solid amounts, which
@@ -384,8 +560,10 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     double n[kMaxSolids];
     for (int i = 0; i < nw; ++i)
         n[i] = 0.0;
-    if (!evalConc(x))
+    if (!evalConc(x)) {
+        DBG(" eval failed\n");
         return 1;
+    }
 
     for (int it = 0; it < maxIter; ++it) {
         // gradient (mass balance residual) and its scale
@@ -406,16 +584,9 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
             if (conv)
                 return 0;
+            if (g_dbg && it > 150) { for (int f = 0; f < nf; ++f) DBG("  it %d f %d x %g g %g sc %g\n", it, f, x[f], g_[f], scale_[f]); }
         }
-        // Hessian, symmetrically scaled to a unit diagonal
-        double d[kMaxComp];
-        for (int f = 0; f < nf; ++f) {
-            double h = 0.0;
-            const double* pc = Pa_[f];
-            for (int r = 0; r < na_; ++r)
-                h += pc[r] * pc[r] * ca_[r];
-            d[f] = h > 1e-300 ? 1.0 / std::sqrt(h) : 1.0;
-        }
+        // Hessian H = P' diag(c) P of the free columns
         for (int f = 0; f < nf; ++f) {
             const double* pf = Pa_[f];
             for (int k = 0; k <= f; ++k) {
@@ -423,42 +594,24 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 double h = 0.0;
                 for (int r = 0; r < na_; ++r)
                     h += pf[r] * pk[r] * ca_[r];
-                h *= d[f] * d[k];
-                M_[f * m + k] = h;
-                M_[k * m + f] = h;
+                H_[f][k] = h;
+                H_[k][f] = h;
             }
-            // keeps directions no species spans from producing huge steps
-            M_[f * m + f] += 1e-13;
-            double gf = g_[f];
+            double rf = g_[f];
             for (int i = 0; i < nw; ++i)
-                gf += Ps_[w[i]][f] * n[i];
-            rhs_[f] = -d[f] * gf;
+                rf += Ps_[w[i]][f] * n[i];
+            R_[f] = rf;
         }
-        double e[kMaxSolids];
-        for (int i = 0; i < nw; ++i) {
-            double big = 0.0;
-            for (int f = 0; f < nf; ++f)
-                big = std::max(big, std::fabs(Ps_[w[i]][f] * d[f]));
-            e[i] = big > 0.0 ? 1.0 / big : 1.0;
-            for (int f = 0; f < nf; ++f) {
-                const double a = Ps_[w[i]][f] * d[f] * e[i];
-                M_[(nf + i) * m + f] = a;
-                M_[f * m + nf + i] = a;
-            }
-            for (int k = 0; k < nw; ++k)
-                M_[(nf + i) * m + nf + k] = 0.0;
-            rhs_[nf + i] = -lnOmega(w[i], x) * e[i];
-        }
-        if (!luSolve(M_, rhs_, m, piv_))
+        if (nw == 0) {
+            if (!newtonStep(nf))
+                return 1;
+        } else if (!kktStep(nf, w, nw, x, n)) {
             return 1;
-        double maxStep = 0.0;
-        for (int f = 0; f < nf; ++f) {
-            dx_[f] = d[f] * rhs_[f];
-            maxStep = std::max(maxStep, std::fabs(dx_[f]));
         }
+        double maxStep = 0.0;
+        for (int f = 0; f < nf; ++f)
+            maxStep = std::max(maxStep, std::fabs(dx_[f]));
         if (nw > 0) {
-            for (int i = 0; i < nw; ++i)
-                n[i] += e[i] * rhs_[nf + i];
             bool conv = true;
             for (int f = 0; f < nf && conv; ++f) {
                 double R = g_[f], sc = scale_[f];
@@ -467,15 +620,21 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                     sc += std::fabs(Ps_[w[i]][f] * n[i]);
                 }
                 conv = std::fabs(R) <= kBalanceTol * sc;
+                if (g_dbg && it > 190) DBG("  it %d f %d x %g R %g sc %g n %g\n", it, f, x[f], R, sc, n[0]);
             }
             bool onSurface = true;
             for (int i = 0; i < nw; ++i)
                 onSurface &= std::fabs(lnOmega(w[i], x)) <= 1e-12;
             if (conv && !onSurface) {
                 // the Newton step cannot resolve what is left: correct directly
-                if (!project() || !evalConc(x))
+                if (!project() || !evalConc(x)) {
+                    DBG(" reprojection failed\n");
                     return 1;
+                }
                 continue;
+            }
+            if (conv && g_dbg) {
+                for (int r = 0; r < na_; ++r) { double la = lnKa_[r]; for (int f = 0; f < nf; ++f) la += Pa_[f][r]*x[f]; double c = std::exp(la); if (std::fabs(c - ca_[r]) > 1e-12 * c) DBG("  drift r %d %g vs %g\n", r, c, ca_[r]); }
             }
             if (conv) {
                 for (int i = 0; i < ns_; ++i)
@@ -485,8 +644,10 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 return 0;
             }
         }
-        if (!std::isfinite(maxStep))
+        if (!std::isfinite(maxStep)) {
+            DBG(" step not finite it=%d\n", it);
             return 1;
+        }
         if (maxStep > kStepMax) {
             const double f = kStepMax / maxStep;
             for (int k = 0; k < nf; ++k)
@@ -532,21 +693,67 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             }
             alpha *= 0.5;
         }
-        if (!accepted)
+        if (!accepted) {
+            DBG(" line search failed it=%d slope=%g\n", it, slope);
             return 1;
+        }
+        // Far from the solution an exponential falls faster than its quadratic
+        // model (a concentration far too high drops by only e per full step):
+        // then try longer steps while they keep lowering the merit.
+        if (alpha == 1.0 && slope < 0.0) {
+            double dG = -tdx;
+            for (int r = 0; r < na_; ++r)
+                dG += ca_[r] * ctrial_[r];
+            if (dG < 0.55 * slope) {
+                double* best = ctrial_;
+                double* spare = cexp_;
+                for (int k = 0; k < 6 && 2.0 * alpha * std::min(maxStep, kStepMax) <= 64.0; ++k) {
+                    const double a2 = 2.0 * alpha;
+                    double dG2 = -a2 * tdx;
+                    for (int r = 0; r < na_; ++r) {
+                        const double em = std::expm1(a2 * q_[r]);
+                        spare[r] = em;
+                        dG2 += ca_[r] * em;
+                    }
+                    if (!(std::isfinite(dG2) && dG2 < dG - noise))
+                        break;
+                    dG = dG2;
+                    alpha = a2;
+                    std::swap(best, spare);
+                }
+                if (best != ctrial_)
+                    std::memcpy(ctrial_, best, sizeof(double) * na_);
+            }
+        }
+        DBG(" it %d alpha %g maxStep %g slope %g n0 %g\n", it, alpha, maxStep, slope, nw ? n[0] : 0.0);
         double xbig = 0.0;
         for (int f = 0; f < nf; ++f) {
             x[f] += alpha * dx_[f];
             xbig = std::max(xbig, std::fabs(x[f]));
         }
-        if (xbig > kXMax)
+        if (xbig > kXMax) {
+            DBG(" x too big it=%d\n", it);
             return 1;
-        for (int r = 0; r < na_; ++r)
-            ca_[r] += ca_[r] * ctrial_[r];
+        }
+        // Small changes update the concentrations in place; a large one (a
+        // concentration falling by orders of magnitude) is recomputed, since
+        // c * (1 + expm1) loses its digits when expm1 is close to -1.
+        bool small = true;
+        for (int r = 0; r < na_ && small; ++r)
+            small = ctrial_[r] > -0.5 && ctrial_[r] < 1.0;
+        if (small) {
+            for (int r = 0; r < na_; ++r)
+                ca_[r] += ca_[r] * ctrial_[r];
+        } else if (!evalConc(x)) {
+            return 1;
+        }
         // refresh from x now and then so that the products do not drift
-        if ((it & 7) == 7 && !evalConc(x))
+        if ((it & 7) == 7 && !evalConc(x)) {
+            DBG(" refresh failed\n");
             return 1;
+        }
     }
+    DBG(" max iterations\n");
     return 1;
 }
 
@@ -588,7 +795,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
     auto nextFromEnumeration = [&](uint32_t& out) -> bool {
         while (enumNext <= all) {
             const uint32_t mk = static_cast<uint32_t>(enumNext++);
-            if (std::popcount(mk) > nf_ || visited.has(mk))
+            if (std::popcount(mk) > nf_ || visited.has(mk) || !independentSolids(mk))
                 continue;
             out = mk;
             return true;
@@ -615,12 +822,12 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
             int nSup = 0;
             for (int i = 0; i < ns_; ++i) {
                 if (cur >> i & 1) {
-                    // amount relative to what the balances can resolve
-                    double sc = 0.0;
+                    // amount relative to what the finest balance it enters resolves
+                    double sc = std::numeric_limits<double>::infinity();
                     for (int f = 0; f < nf_; ++f)
                         if (Ps_[i][f] != 0.0)
-                            sc = std::max(sc, scale_[f] / std::fabs(Ps_[i][f]));
-                    const double rel = amount[i] / (sc > 0.0 ? sc : 1.0);
+                            sc = std::min(sc, scale_[f] / std::fabs(Ps_[i][f]));
+                    const double rel = amount[i] / (sc > 0.0 && std::isfinite(sc) ? sc : 1.0);
                     if (rel < -1e-10 && rel < worstNeg) {
                         worstNeg = rel;
                         negIdx = i;
@@ -650,8 +857,18 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
                         std::swap(supers[a], supers[b]);
                         std::swap(supIdx[a], supIdx[b]);
                     }
-            for (int a = 0; a < nSup; ++a)
-                cands[nCand++] = cur | (1u << supIdx[a]);
+            // adding a solid that depends on present ones means exchanging it
+            // for one of them
+            for (int a = 0; a < nSup; ++a) {
+                const uint32_t add = cur | (1u << supIdx[a]);
+                if (independentSolids(add)) {
+                    cands[nCand++] = add;
+                    continue;
+                }
+                for (int i = 0; i < ns_; ++i)
+                    if ((cur >> i & 1) && independentSolids(add & ~(1u << i)))
+                        cands[nCand++] = add & ~(1u << i);
+            }
             for (int i = 0; i < ns_; ++i)
                 if ((cur >> i & 1) && i != negIdx)
                     cands[nCand++] = cur & ~(1u << i);
@@ -664,7 +881,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
         }
         while (ci < nCand) {
             const uint32_t c = cands[ci++];
-            if (!visited.has(c)) {
+            if (!visited.has(c) && independentSolids(c)) {
                 cur = c;
                 found = true;
                 break;

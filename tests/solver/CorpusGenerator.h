@@ -1,0 +1,191 @@
+#pragma once
+// Generator of well-posed problems: the free concentrations and the phase set
+// are chosen first and the totals computed from them, so the answer is known.
+#include "EqzTestProblem.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+namespace eqztest {
+
+struct Generated {
+    Problem pr;
+    std::vector<double> logC;     // chosen log free concentration (activity) per component
+    std::vector<double> amount;   // chosen solid amounts (0 = absent)
+    std::vector<bool> fixed;
+};
+
+inline bool independent(const std::vector<std::vector<double>>& rows)
+{
+    std::vector<std::vector<double>> basis;
+    for (auto v : rows) {
+        double n0 = 0;
+        for (double x : v)
+            n0 += x * x;
+        for (auto& b : basis) {
+            double d = 0;
+            for (size_t i = 0; i < v.size(); ++i)
+                d += v[i] * b[i];
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i] -= d * b[i];
+        }
+        double n1 = 0;
+        for (double x : v)
+            n1 += x * x;
+        if (n1 < 1e-8 * n0)
+            return false;
+        for (double& x : v)
+            x /= std::sqrt(n1);
+        basis.push_back(v);
+    }
+    return true;
+}
+
+inline Generated generate(std::mt19937_64& rng, bool withActivity)
+{
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    Generated G;
+    Problem& pr = G.pr;
+    const int nc = pick(1, 15);
+    const int nSol = pick(0, 2) == 0 ? 0 : pick(1, 31);
+    const int maxAq = 300 - nc - nSol;
+    const int nAq = std::min(maxAq, pick(0, 3) == 0 ? pick(0, 285) : pick(0, 40));
+    G.logC.resize(nc);
+    G.fixed.resize(nc);
+    for (int j = 0; j < nc; ++j) {
+        G.logC[j] = uni(-30, -0.5);
+        G.fixed[j] = pick(0, 9) == 0;
+    }
+    std::vector<double> T(nc, 0.0);
+    for (int j = 0; j < nc; ++j) {
+        pr.addComp("C" + std::to_string(j), 2, 0.0);
+        T[j] += std::pow(10.0, G.logC[j]);
+        pr.comps[j].z = pick(-2, 2);
+    }
+    auto coefs = [&](int maxComps, bool allowNeg) {
+        std::vector<double> p(nc, 0.0);
+        const int k = pick(1, std::min(maxComps, nc));
+        for (int i = 0; i < k; ++i) {
+            const int j = pick(0, nc - 1);
+            double c = pick(1, 3);
+            if (allowNeg && pick(0, 3) == 0)
+                c = -pick(1, 2);
+            p[j] = c;
+        }
+        return p;
+    };
+    for (int s = 0; s < nAq; ++s) {
+        auto p = coefs(4, true);
+        double sum = 0;
+        for (int j = 0; j < nc; ++j)
+            sum += p[j] * G.logC[j];
+        const double target = uni(-40, -1.5);
+        const double lk = target - sum;
+        if (std::fabs(lk) > 60)
+            continue;
+        Row& r = pr.add("S" + std::to_string(s), lk, p, pick(-2, 2));
+        for (int j = 0; j < nc; ++j)
+            T[j] += p[j] * std::pow(10.0, target);
+        (void)r;
+    }
+    // solids: a present set of independent rows with Omega = 1, the rest undersaturated
+    std::vector<std::vector<double>> present;
+    int nFree = 0;
+    for (int j = 0; j < nc; ++j)
+        nFree += !G.fixed[j];
+    for (int s = 0; s < nSol; ++s) {
+        auto p = coefs(3, pick(0, 4) == 0);
+        double sum = 0;
+        bool touchesFree = false;
+        for (int j = 0; j < nc; ++j) {
+            sum += p[j] * G.logC[j];
+            touchesFree |= p[j] != 0 && !G.fixed[j];
+        }
+        if (!touchesFree)
+            continue;
+        bool makePresent = pick(0, 2) == 0 && static_cast<int>(present.size()) < nFree;
+        if (makePresent) {
+            std::vector<double> pf;
+            for (int j = 0; j < nc; ++j)
+                pf.push_back(G.fixed[j] ? 0.0 : p[j]);
+            auto trial = present;
+            trial.push_back(pf);
+            makePresent = independent(trial);
+            if (makePresent)
+                present = trial;
+        }
+        double lk = -sum - (makePresent ? 0.0 : uni(0.05, 8.0));
+        if (std::fabs(lk) > 60)
+            continue;
+        pr.addSolid("P" + std::to_string(s), lk, p);
+        double n = makePresent ? std::pow(10.0, uni(-9, -1.5)) : 0.0;
+        G.amount.push_back(n);
+        for (int j = 0; j < nc; ++j)
+            T[j] += p[j] * n;
+    }
+    for (int j = 0; j < nc; ++j) {
+        if (G.fixed[j]) {
+            pr.comps[j].kind = 9;
+            pr.comps[j].r1 = G.logC[j];
+        } else {
+            pr.comps[j].r1 = T[j];
+        }
+    }
+    if (withActivity) {
+        pr.actCode = 2; // Davies
+        const double A = 1.82e6 * std::pow(298.15 * 78.54, -1.5), B = 50.3 * std::pow(298.15 * 78.54, -0.5);
+        for (auto& c : pr.comps) {
+            c.a = 1.0 / B;
+            c.b3 = c.z * c.z * 0.3 * A * std::log(10.0);
+        }
+        for (auto& r : pr.rows) {
+            r.a = 1.0 / B;
+            r.b3 = r.z * r.z * 0.3 * A * std::log(10.0);
+        }
+    }
+    return G;
+}
+
+struct Check {
+    bool balanced = true;
+    bool sound = true;
+    bool matches = true;
+    double worst = 0;
+};
+
+inline Check check(const Generated& G, const Outcome& r, bool compareAnswer)
+{
+    Check ck;
+    const auto rows = G.pr.orderedRows();
+    const int nc = static_cast<int>(G.pr.comps.size());
+    for (int j = 0; j < nc; ++j) {
+        if (G.fixed[j])
+            continue;
+        double sum = 0, scale = 0;
+        for (size_t s = 0; s < rows.size(); ++s) {
+            const double t = rows[s].p[j] * r.c(0, static_cast<int>(s) + 1);
+            sum += t;
+            scale += std::fabs(t);
+        }
+        const double err = std::fabs(sum - r.Tc(0, j)) / std::max(scale, 1e-300);
+        ck.worst = std::max(ck.worst, err);
+        if (!(err <= 1e-10))
+            ck.balanced = false;
+    }
+    const int first = static_cast<int>(rows.size()) - static_cast<int>(G.amount.size());
+    for (size_t i = 0; i < G.amount.size(); ++i) {
+        const int row = first + static_cast<int>(i) + 1;
+        const double n = r.c(0, row), om = r.a(0, row);
+        if (!(n >= 0) || !(om <= 1 + 1e-8) || (n > 0 && om != 1.0))
+            ck.sound = false;
+    }
+    if (compareAnswer)
+        for (int j = 0; j < nc; ++j)
+            if (!G.fixed[j] && !(std::fabs(std::log10(r.c(0, j + 1)) - G.logC[j]) < 1e-6))
+                ck.matches = false;
+    return ck;
+}
+
+} // namespace eqztest
