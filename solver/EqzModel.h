@@ -98,8 +98,12 @@ private:
     bool evalConc(const double* x);
     double lnOmega(int si, const double* x) const;
     bool independentSolids(uint32_t set) const;
-    bool newtonStep(int nf);
-    bool kktStep(int nf, const int* w, int nw, const double* x, double* n);
+    template <typename Real>
+    bool step(int nf, const int* w, int nw, const double* x, double* n);
+    template <typename Real>
+    bool newtonStep(int nf, const Real (*H)[kMaxComp], const Real* R);
+    template <typename Real>
+    bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxComp], const Real* R);
 
     // compact problem of the current point
     int nf_ = 0;               // free columns
@@ -125,7 +129,6 @@ private:
 
     // Newton workspace
     double g_[kMaxComp], scale_[kMaxComp], dx_[kMaxComp], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
-    double H_[kMaxComp][kMaxComp], R_[kMaxComp];
     double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
     int piv_[kMaxKkt];
 };

@@ -33,19 +33,32 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
 
-bool luSolve(double* M, double* b, int m, int* piv)
+namespace {
+inline double absR(double v) { return std::fabs(v); }
+inline __float128 absR(__float128 v) { return v < 0 ? -v : v; }
+// Added to the unit diagonal of a scaled Hessian: keeps directions that no
+// species spans from producing huge steps, well below what the precision resolves.
+template <typename Real>
+constexpr Real regularization()
+{
+    return sizeof(Real) == sizeof(double) ? Real(1e-13) : Real(1e-30);
+}
+} // namespace
+
+template <typename Real>
+bool luSolveT(Real* M, Real* b, int m, int* piv)
 {
     for (int k = 0; k < m; ++k) {
         int p = k;
-        double best = std::fabs(M[k * m + k]);
+        Real best = absR(M[k * m + k]);
         for (int i = k + 1; i < m; ++i) {
-            double v = std::fabs(M[i * m + k]);
+            Real v = absR(M[i * m + k]);
             if (v > best) {
                 best = v;
                 p = i;
             }
         }
-        if (!(best > 1e-300))
+        if (!(best > Real(1e-300)))
             return false;
         piv[k] = p;
         if (p != k) {
@@ -53,10 +66,10 @@ bool luSolve(double* M, double* b, int m, int* piv)
                 std::swap(M[k * m + j], M[p * m + j]);
             std::swap(b[k], b[p]);
         }
-        const double inv = 1.0 / M[k * m + k];
+        const Real inv = Real(1) / M[k * m + k];
         for (int i = k + 1; i < m; ++i) {
-            double f = M[i * m + k] * inv;
-            if (f == 0.0)
+            Real f = M[i * m + k] * inv;
+            if (f == Real(0))
                 continue;
             M[i * m + k] = f;
             for (int j = k + 1; j < m; ++j)
@@ -65,14 +78,19 @@ bool luSolve(double* M, double* b, int m, int* piv)
         }
     }
     for (int i = m - 1; i >= 0; --i) {
-        double s = b[i];
+        Real s = b[i];
         for (int j = i + 1; j < m; ++j)
             s -= M[i * m + j] * b[j];
         b[i] = s / M[i * m + i];
-        if (!std::isfinite(b[i]))
+        if (!std::isfinite(static_cast<double>(b[i])))
             return false;
     }
     return true;
+}
+
+bool luSolve(double* M, double* b, int m, int* piv)
+{
+    return luSolveT<double>(M, b, m, piv);
 }
 
 Solver::Solver(const Problem& prob) : P(prob)
@@ -337,22 +355,24 @@ void Solver::coldStart(double* x)
 }
 
 // Newton step without solids: H dx = -R, H scaled to a unit diagonal.
-bool Solver::newtonStep(int nf)
+template <typename Real>
+bool Solver::newtonStep(int nf, const Real (*H)[kMaxComp], const Real* R)
 {
+    Real M[kMaxComp * kMaxComp], rhs[kMaxComp];
     double d[kMaxComp];
     for (int f = 0; f < nf; ++f)
-        d[f] = H_[f][f] > 1e-300 ? 1.0 / std::sqrt(H_[f][f]) : 1.0;
+        d[f] = H[f][f] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(H[f][f])) : 1.0;
     for (int f = 0; f < nf; ++f) {
         for (int k = 0; k < nf; ++k)
-            M_[f * nf + k] = H_[f][k] * d[f] * d[k];
+            M[f * nf + k] = H[f][k] * Real(d[f]) * Real(d[k]);
         // keeps directions no species spans from producing huge steps
-        M_[f * nf + f] += 1e-13;
-        rhs_[f] = -d[f] * R_[f];
+        M[f * nf + f] += regularization<Real>();
+        rhs[f] = -Real(d[f]) * R[f];
     }
-    if (!luSolve(M_, rhs_, nf, piv_))
+    if (!luSolveT<Real>(M, rhs, nf, piv_))
         return false;
     for (int f = 0; f < nf; ++f)
-        dx_[f] = d[f] * rhs_[f];
+        dx_[f] = d[f] * static_cast<double>(rhs[f]);
     return true;
 }
 
@@ -361,8 +381,11 @@ bool Solver::newtonStep(int nf)
 // (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
 // the whole KKT matrix instead lets a component with a tiny free
 // concentration swamp the constraint rows. Updates the multipliers n.
-bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n)
+template <typename Real>
+bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxComp],
+                     const Real* R)
 {
+    Real M[kMaxComp * kMaxComp], rhs[kMaxComp];
     // reduced row echelon form of [A | r] with complete pivoting
     double G[kMaxSolids][kMaxComp + 1];
     int pivCol[kMaxSolids];
@@ -425,60 +448,60 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n)
                 return -G[i][k];
         return 0.0;
     };
-    double b[kMaxComp];
+    Real b[kMaxComp];
     for (int f = 0; f < nf; ++f) {
-        double v = R_[f];
+        Real v = R[f];
         for (int k = 0; k < nf; ++k)
-            v += H_[f][k] * dx0[k];
+            v += H[f][k] * Real(dx0[k]);
         b[f] = v;
     }
     for (int f = 0; f < nf; ++f)
         dx_[f] = dx0[f];
     if (nr > 0) {
-        double HZ[kMaxComp][kMaxComp];
+        Real HZ[kMaxComp][kMaxComp];
         for (int f = 0; f < nf; ++f)
             for (int t = 0; t < nr; ++t) {
-                double v = 0.0;
+                Real v = 0;
                 for (int k = 0; k < nf; ++k) {
                     const double z = Z(k, t);
                     if (z != 0.0)
-                        v += H_[f][k] * z;
+                        v += H[f][k] * Real(z);
                 }
                 HZ[f][t] = v;
             }
-        double zb[kMaxComp];
+        Real zb[kMaxComp];
         for (int t = 0; t < nr; ++t) {
-            double v = 0.0;
+            Real v = 0;
             for (int f = 0; f < nf; ++f) {
                 const double z = Z(f, t);
                 if (z != 0.0)
-                    v += z * b[f];
+                    v += Real(z) * b[f];
             }
             zb[t] = v;
             for (int u = 0; u <= t; ++u) {
-                double h = 0.0;
+                Real h = 0;
                 for (int f = 0; f < nf; ++f) {
                     const double z = Z(f, t);
                     if (z != 0.0)
-                        h += z * HZ[f][u];
+                        h += Real(z) * HZ[f][u];
                 }
-                M_[t * nr + u] = h;
-                M_[u * nr + t] = h;
+                M[t * nr + u] = h;
+                M[u * nr + t] = h;
             }
         }
         double d[kMaxComp];
         for (int t = 0; t < nr; ++t)
-            d[t] = M_[t * nr + t] > 1e-300 ? 1.0 / std::sqrt(M_[t * nr + t]) : 1.0;
+            d[t] = M[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(M[t * nr + t])) : 1.0;
         for (int t = 0; t < nr; ++t) {
             for (int u = 0; u < nr; ++u)
-                M_[t * nr + u] *= d[t] * d[u];
-            M_[t * nr + t] += 1e-13;
-            rhs_[t] = -d[t] * zb[t];
+                M[t * nr + u] *= Real(d[t]) * Real(d[u]);
+            M[t * nr + t] += regularization<Real>();
+            rhs[t] = -Real(d[t]) * zb[t];
         }
-        if (!luSolve(M_, rhs_, nr, piv_))
+        if (!luSolveT<Real>(M, rhs, nr, piv_))
             return false;
         for (int t = 0; t < nr; ++t) {
-            const double y = d[t] * rhs_[t];
+            const double y = d[t] * static_cast<double>(rhs[t]);
             for (int f = 0; f < nf; ++f) {
                 const double z = Z(f, t);
                 if (z != 0.0)
@@ -489,18 +512,52 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n)
     // multiplier change from the pivot rows: A_P' dn = -(R + H dx)_P
     for (int k = 0; k < nw; ++k) {
         const int f = pivCol[k];
-        double v = R_[f];
+        Real v = R[f];
         for (int j = 0; j < nf; ++j)
-            v += H_[f][j] * dx_[j];
+            v += H[f][j] * Real(dx_[j]);
         for (int i = 0; i < nw; ++i)
-            M_[k * nw + i] = Ps_[w[i]][f];
-        rhs_[k] = -v;
+            M[k * nw + i] = Ps_[w[i]][f];
+        rhs[k] = -v;
     }
-    if (!luSolve(M_, rhs_, nw, piv_))
+    if (!luSolveT<Real>(M, rhs, nw, piv_))
         return false;
     for (int i = 0; i < nw; ++i)
-        n[i] += rhs_[i];
+        n[i] += static_cast<double>(rhs[i]);
     return true;
+}
+
+// Assembles H = P' diag(c) P and R = g + A' n in the given precision and
+// takes the Newton step. Quadruple precision is the fallback when the double
+// step stalls: a direction in which the dominant species cancel exactly keeps
+// its curvature only in the small species, which double sums lose.
+template <typename Real>
+bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
+{
+    Real H[kMaxComp][kMaxComp], R[kMaxComp];
+    for (int f = 0; f < nf; ++f) {
+        const double* pf = Pa_[f];
+        for (int k = 0; k <= f; ++k) {
+            const double* pk = Pa_[k];
+            Real h = 0;
+            for (int r = 0; r < na_; ++r)
+                if (pf[r] != 0.0 && pk[r] != 0.0)
+                    h += Real(pf[r] * pk[r]) * Real(ca_[r]);
+            H[f][k] = h;
+            H[k][f] = h;
+        }
+        Real rf = -Real(T_[f]);
+        if constexpr (sizeof(Real) == sizeof(double)) {
+            rf = g_[f];
+        } else {
+            for (int r = 0; r < na_; ++r)
+                if (pf[r] != 0.0)
+                    rf += Real(pf[r]) * Real(ca_[r]);
+        }
+        for (int i = 0; i < nw; ++i)
+            rf += Real(Ps_[w[i]][f]) * Real(n[i]);
+        R[f] = rf;
+    }
+    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
 }
 
 // Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
@@ -565,7 +622,12 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         return 1;
     }
 
+    bool precise = false;
+    double lastStep = kInf;
     for (int it = 0; it < maxIter; ++it) {
+        // near the solution but not converging: the double step has run out of digits
+        if (!precise && it >= 20 && lastStep < 0.5)
+            precise = true;
         // gradient (mass balance residual) and its scale
         for (int f = 0; f < nf; ++f) {
             double gs = 0.0, sc = 0.0;
@@ -586,28 +648,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 return 0;
             if (g_dbg && it > 150) { for (int f = 0; f < nf; ++f) DBG("  it %d f %d x %g g %g sc %g\n", it, f, x[f], g_[f], scale_[f]); }
         }
-        // Hessian H = P' diag(c) P of the free columns
-        for (int f = 0; f < nf; ++f) {
-            const double* pf = Pa_[f];
-            for (int k = 0; k <= f; ++k) {
-                const double* pk = Pa_[k];
-                double h = 0.0;
-                for (int r = 0; r < na_; ++r)
-                    h += pf[r] * pk[r] * ca_[r];
-                H_[f][k] = h;
-                H_[k][f] = h;
-            }
-            double rf = g_[f];
-            for (int i = 0; i < nw; ++i)
-                rf += Ps_[w[i]][f] * n[i];
-            R_[f] = rf;
-        }
-        if (nw == 0) {
-            if (!newtonStep(nf))
-                return 1;
-        } else if (!kktStep(nf, w, nw, x, n)) {
+        if (!(precise ? step<__float128>(nf, w, nw, x, n) : step<double>(nf, w, nw, x, n)))
             return 1;
-        }
         double maxStep = 0.0;
         for (int f = 0; f < nf; ++f)
             maxStep = std::max(maxStep, std::fabs(dx_[f]));
@@ -695,8 +737,12 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         if (!accepted) {
             DBG(" line search failed it=%d slope=%g\n", it, slope);
-            return 1;
+            if (precise)
+                return 1;
+            precise = true;
+            continue;
         }
+        lastStep = alpha * std::min(maxStep, kStepMax);
         // Far from the solution an exponential falls faster than its quadratic
         // model (a concentration far too high drops by only e per full step):
         // then try longer steps while they keep lowering the merit.
