@@ -691,9 +691,26 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             return 1;
         }
         if (maxStep > kStepMax) {
-            const double f = kStepMax / maxStep;
-            for (int k = 0; k < nf; ++k)
-                dx_[k] *= f;
+            // Clip each component (a component without appreciable species
+            // gets a huge step that would otherwise freeze all the others);
+            // keep the plain scaled step if clipping loses the descent.
+            double clipped[kMaxComp];
+            double sl = 0.0;
+            for (int k = 0; k < nf; ++k) {
+                clipped[k] = std::clamp(dx_[k], -kStepMax, kStepMax);
+                double rk = g_[k];
+                for (int i = 0; i < nw; ++i)
+                    rk += Ps_[w[i]][k] * n[i];
+                sl += rk * clipped[k];
+            }
+            if (nw == 0 && sl < 0.0) {
+                for (int k = 0; k < nf; ++k)
+                    dx_[k] = clipped[k];
+            } else {
+                const double f = kStepMax / maxStep;
+                for (int k = 0; k < nf; ++k)
+                    dx_[k] *= f;
+            }
         }
         // Merit: the Lagrangian G + sum n_i ln Omega_i at the new multipliers,
         // convex in x and decreasing along the step even off the constraints.
@@ -923,6 +940,31 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
                     if (cur >> i & 1)
                         cands[nCand++] = (cur | (1u << supIdx[a])) & ~(1u << i);
         } else {
+            // A set without a minimum runs off along a direction that some
+            // absent solid bounds: the solids most supersaturated where it
+            // stopped are the ones to try next.
+            nCand = 0;
+            ci = 0;
+            double lo[kMaxSolids];
+            int idx[kMaxSolids];
+            int nl = 0;
+            for (int i = 0; i < ns_; ++i) {
+                if (cur >> i & 1)
+                    continue;
+                const double l = lnOmega(i, x);
+                if (l > kOmegaTol && std::isfinite(l)) {
+                    lo[nl] = l;
+                    idx[nl++] = i;
+                }
+            }
+            for (int a = 0; a < nl; ++a)
+                for (int b = a + 1; b < nl; ++b)
+                    if (lo[b] > lo[a]) {
+                        std::swap(lo[a], lo[b]);
+                        std::swap(idx[a], idx[b]);
+                    }
+            for (int a = 0; a < nl; ++a)
+                cands[nCand++] = cur | (1u << idx[a]);
             std::memcpy(x, haveGood ? xGood : xStart, sizeof(double) * nf_);
         }
         while (ci < nCand) {
