@@ -16,10 +16,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
-static const bool g_dbg = std::getenv("EQZ_DEBUG") != nullptr;
-#define DBG(...) do { if (g_dbg) std::fprintf(stderr, __VA_ARGS__); } while (0)
 
 namespace eqz {
 
@@ -569,11 +565,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     for (int i = 0; i < ns_; ++i)
         if (set >> i & 1)
             w[nw++] = i;
-    DBG("solveSet set=%x maxIter=%d\n", set, maxIter);
-    if (nw > 0 && !independentSolids(set)) {
-        DBG(" dependent\n");
+    if (nw > 0 && !independentSolids(set))
         return 1;
-    }
     const int nf = nf_;
     const int m = nf + nw;
 
@@ -606,10 +599,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         return true;
     };
-    if (nw > 0 && !project()) {
-        DBG(" projection failed\n");
+    if (nw > 0 && !project())
         return 1;
-    }
     // Multipliers are carried between iterations and the KKT system is solved
     // for their change: near the solution its right side is then the small
     // balance residual instead of the (possibly large) solid amounts, which
@@ -617,10 +608,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     double n[kMaxSolids];
     for (int i = 0; i < nw; ++i)
         n[i] = 0.0;
-    if (!evalConc(x)) {
-        DBG(" eval failed\n");
+    if (!evalConc(x))
         return 1;
-    }
 
     bool precise = false;
     double lastStep = kInf;
@@ -646,7 +635,6 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
             if (conv)
                 return 0;
-            if (g_dbg && it > 150) { for (int f = 0; f < nf; ++f) DBG("  it %d f %d x %g g %g sc %g\n", it, f, x[f], g_[f], scale_[f]); }
         }
         if (!(precise ? step<__float128>(nf, w, nw, x, n) : step<double>(nf, w, nw, x, n)))
             return 1;
@@ -662,21 +650,15 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                     sc += std::fabs(Ps_[w[i]][f] * n[i]);
                 }
                 conv = std::fabs(R) <= kBalanceTol * sc;
-                if (g_dbg && it > 190) DBG("  it %d f %d x %g R %g sc %g n %g\n", it, f, x[f], R, sc, n[0]);
             }
             bool onSurface = true;
             for (int i = 0; i < nw; ++i)
                 onSurface &= std::fabs(lnOmega(w[i], x)) <= 1e-12;
             if (conv && !onSurface) {
                 // the Newton step cannot resolve what is left: correct directly
-                if (!project() || !evalConc(x)) {
-                    DBG(" reprojection failed\n");
+                if (!project() || !evalConc(x))
                     return 1;
-                }
                 continue;
-            }
-            if (conv && g_dbg) {
-                for (int r = 0; r < na_; ++r) { double la = lnKa_[r]; for (int f = 0; f < nf; ++f) la += Pa_[f][r]*x[f]; double c = std::exp(la); if (std::fabs(c - ca_[r]) > 1e-12 * c) DBG("  drift r %d %g vs %g\n", r, c, ca_[r]); }
             }
             if (conv) {
                 for (int i = 0; i < ns_; ++i)
@@ -686,10 +668,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 return 0;
             }
         }
-        if (!std::isfinite(maxStep)) {
-            DBG(" step not finite it=%d\n", it);
+        if (!std::isfinite(maxStep))
             return 1;
-        }
         if (maxStep > kStepMax) {
             // Clip each component (a component without appreciable species
             // gets a huge step that would otherwise freeze all the others);
@@ -753,7 +733,6 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             alpha *= 0.5;
         }
         if (!accepted) {
-            DBG(" line search failed it=%d slope=%g\n", it, slope);
             if (precise)
                 return 1;
             precise = true;
@@ -788,16 +767,13 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                     std::memcpy(ctrial_, best, sizeof(double) * na_);
             }
         }
-        DBG(" it %d alpha %g maxStep %g slope %g n0 %g\n", it, alpha, maxStep, slope, nw ? n[0] : 0.0);
         double xbig = 0.0;
         for (int f = 0; f < nf; ++f) {
             x[f] += alpha * dx_[f];
             xbig = std::max(xbig, std::fabs(x[f]));
         }
-        if (xbig > kXMax) {
-            DBG(" x too big it=%d\n", it);
+        if (xbig > kXMax)
             return 1;
-        }
         // Small changes update the concentrations in place; a large one (a
         // concentration falling by orders of magnitude) is recomputed, since
         // c * (1 + expm1) loses its digits when expm1 is close to -1.
@@ -807,16 +783,12 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         if (small) {
             for (int r = 0; r < na_; ++r)
                 ca_[r] += ca_[r] * ctrial_[r];
-        } else if (!evalConc(x)) {
+        } else if (!evalConc(x))
             return 1;
-        }
         // refresh from x now and then so that the products do not drift
-        if ((it & 7) == 7 && !evalConc(x)) {
-            DBG(" refresh failed\n");
+        if ((it & 7) == 7 && !evalConc(x))
             return 1;
-        }
     }
-    DBG(" max iterations\n");
     return 1;
 }
 
