@@ -98,6 +98,7 @@ private:
     bool evalConc(const double* x);
     double lnOmega(int si, const double* x) const;
     bool independentSolids(uint32_t set) const;
+    int supersaturated(uint32_t cur, const double* x, int* idx) const;
     template <typename Real>
     bool step(int nf, const int* w, int nw, const double* x, double* n);
     template <typename Real>

@@ -806,6 +806,28 @@ struct Visited {
 };
 } // namespace
 
+// Absent solids with Omega > 1 at x, most supersaturated first.
+int Solver::supersaturated(uint32_t cur, const double* x, int* idx) const
+{
+    double lo[kMaxSolids];
+    int n = 0;
+    for (int i = 0; i < ns_; ++i) {
+        if (cur >> i & 1)
+            continue;
+        const double l = lnOmega(i, x);
+        if (l > kOmegaTol && std::isfinite(l)) {
+            int k = n++;
+            for (; k > 0 && lo[k - 1] < l; --k) {
+                lo[k] = lo[k - 1];
+                idx[k] = idx[k - 1];
+            }
+            lo[k] = l;
+            idx[k] = i;
+        }
+    }
+    return n;
+}
+
 Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool warm)
 {
     const int maxIter = 200;
@@ -852,9 +874,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
             int negIdx = -1;
             nCand = 0;
             ci = 0;
-            double supers[kMaxSolids];
             int supIdx[kMaxSolids];
-            int nSup = 0;
+            const int nSup = supersaturated(cur, x, supIdx);
             for (int i = 0; i < ns_; ++i) {
                 if (cur >> i & 1) {
                     // amount relative to what the finest balance it enters resolves
@@ -866,12 +887,6 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
                     if (rel < -1e-10 && rel < worstNeg) {
                         worstNeg = rel;
                         negIdx = i;
-                    }
-                } else {
-                    const double lo = lnOmega(i, x);
-                    if (lo > kOmegaTol) {
-                        supers[nSup] = lo;
-                        supIdx[nSup++] = i;
                     }
                 }
             }
@@ -886,12 +901,6 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
             // present solid, else add the most supersaturated absent one
             if (negIdx >= 0)
                 cands[nCand++] = cur & ~(1u << negIdx);
-            for (int a = 0; a < nSup; ++a)
-                for (int b = a + 1; b < nSup; ++b)
-                    if (supers[b] > supers[a]) {
-                        std::swap(supers[a], supers[b]);
-                        std::swap(supIdx[a], supIdx[b]);
-                    }
             // adding a solid that depends on present ones means exchanging it
             // for one of them
             for (int a = 0; a < nSup; ++a) {
@@ -917,24 +926,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
             // stopped are the ones to try next.
             nCand = 0;
             ci = 0;
-            double lo[kMaxSolids];
             int idx[kMaxSolids];
-            int nl = 0;
-            for (int i = 0; i < ns_; ++i) {
-                if (cur >> i & 1)
-                    continue;
-                const double l = lnOmega(i, x);
-                if (l > kOmegaTol && std::isfinite(l)) {
-                    lo[nl] = l;
-                    idx[nl++] = i;
-                }
-            }
-            for (int a = 0; a < nl; ++a)
-                for (int b = a + 1; b < nl; ++b)
-                    if (lo[b] > lo[a]) {
-                        std::swap(lo[a], lo[b]);
-                        std::swap(idx[a], idx[b]);
-                    }
+            const int nl = supersaturated(cur, x, idx);
             for (int a = 0; a < nl; ++a)
                 cands[nCand++] = cur | (1u << idx[a]);
             std::memcpy(x, haveGood ? xGood : xStart, sizeof(double) * nf_);
