@@ -291,4 +291,5 @@ private:
     bool m_aligning = false;
     bool m_inQ1Q2Scroll = false;
     bool m_propertiesMoving = false;
+    bool m_openingEditor = false;
 };

@@ -52,7 +52,14 @@ void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, in
     // The text comes first: bringing the cell into view may commit the editors, and this one
     // must then write back its own cell's text.
     loadEditor(grid, editor);
-    grid->cellLeft(); // scrolls the current cell into view
+    m_openingEditor = true; // the scroll below must not re-place this editor: it is placed next
+    try {
+        grid->cellLeft(); // scrolls the current cell into view
+    } catch (...) {
+        m_openingEditor = false;
+        throw;
+    }
+    m_openingEditor = false;
     const QRect cell = grid->cellRect(grid->row(), grid->col());
     const QPoint origin = grid->pos();
     editor->setGeometry(origin.x() + cell.x() + platform::twipsToPixelsX(leftPlus),
@@ -69,7 +76,7 @@ void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, in
 void Input_Data::followEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus,
                               const std::function<void()>& leave)
 {
-    if (!isOpen(editor))
+    if (!isOpen(editor) || m_openingEditor)
         return;
     const EditorCell cell = m_editorCell[editor];
     if (cell.row < 0 || !grid->rowIsVisible(cell.row) || !grid->colIsVisible(cell.col)) {
