@@ -36,13 +36,6 @@ namespace {
 // itself starts below the tab strip.
 constexpr int kPageTop = 360;
 
-// Runs a procedure under its own error handler (standard error box with the tag).
-template <class F>
-void guarded(const char* tag, F&& f)
-{
-    runWithHandler(QString::fromLatin1(tag), std::forward<F>(f));
-}
-
 // Ends silently at the first error, keeping what was done.
 template <class F>
 void silently(F&& f)
@@ -103,7 +96,7 @@ Input_Data::~Input_Data() = default;
 
 void Input_Data::Form_Load()
 {
-    guarded("-(In57)", [&] {
+    runWithHandler(QStringLiteral("-(In57)"), [&] {
         if (QMdiSubWindow* f = frame())
             f->move(platform::twipsToPixelsX(matrix::kDesignWindowLeft), platform::twipsToPixelsY(matrix::kDesignWindowTop));
         setWindowSizeTwips(matrix::kDesignWindowWidth, matrix::kDesignWindowHeight);
@@ -125,7 +118,7 @@ void Input_Data::Form_Load()
 
 void Input_Data::Form_Unload()
 {
-    guarded("-(In58)", [&] {
+    runWithHandler(QStringLiteral("-(In58)"), [&] {
         setMenuItemsEnabled({"Main_Win_ChemMx", "PrintChemMx", "PrintInput", "CloseChemMx", "Main_Save_Calcul_cti",
                              "Main_SaveAs_Calculation_cti", "Calc_Eq"},
                             false);
@@ -264,7 +257,7 @@ void Input_Data::InputTab_Click(int previousTab)
 {
     if (GridUpdating == TrueFlag)
         return;
-    guarded("-(In41)", [&] {
+    runWithHandler(QStringLiteral("-(In41)"), [&] {
         const int T = InputTab->currentIndex();
         // Commit what the tabs being left hold.
         if (T != 0)
@@ -321,7 +314,7 @@ void Input_Data::InputTab_Click(int previousTab)
 
 void Input_Data::TabStopOnOff()
 {
-    guarded("-(In110)", [&] {
+    runWithHandler(QStringLiteral("-(In110)"), [&] {
         const bool on = InputTab->currentIndex() != 0;
         for (int i = 0; i < 5; ++i) {
             SFrame1[i]->setEnabled(on);
@@ -340,7 +333,7 @@ void Input_Data::TabStopOnOff()
 
 void Input_Data::EnabledTabs()
 {
-    guarded("-(In112)", [&] {
+    runWithHandler(QStringLiteral("-(In112)"), [&] {
         InputTab->setTabEnabled(4, Ionstr_Chk->isChecked() || Donnan_Chk->isChecked() || TempDep_Chk->isChecked());
     });
 }
@@ -381,7 +374,7 @@ void startCalculation()
 
 void Input_Data::CalcEq1_Click()
 {
-    guarded("-(In14)", [&] {
+    runWithHandler(QStringLiteral("-(In14)"), [&] {
         commitOpenEditors();
         startCalculation();
     });
@@ -389,7 +382,7 @@ void Input_Data::CalcEq1_Click()
 
 void Input_Data::CalcEq2_Click()
 {
-    guarded("-(In15)", [&] {
+    runWithHandler(QStringLiteral("-(In15)"), [&] {
         commitOpenEditors();
         startCalculation();
     });
@@ -397,7 +390,7 @@ void Input_Data::CalcEq2_Click()
 
 void Input_Data::CalcEq3_Click()
 {
-    guarded("-(In16)", [&] {
+    runWithHandler(QStringLiteral("-(In16)"), [&] {
         commitOpenEditors();
         startCalculation();
     });
@@ -414,7 +407,7 @@ void Input_Data::commitOpenEditors()
 
 void Input_Data::AboutChMx_Click()
 {
-    guarded("-(In14)", [&] { win<AboutChemicalMx>().show(); });
+    runWithHandler(QStringLiteral("-(In14)"), [&] { win<AboutChemicalMx>().show(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -20,12 +20,6 @@ using namespace matrix;
 
 namespace {
 
-template <class F>
-void guarded(const char* tag, F&& f)
-{
-    runWithHandler(QString::fromLatin1(tag), std::forward<F>(f));
-}
-
 // Offsets of the text editors inside their cells, in twips.
 constexpr int kEditorTop = 60;
 
@@ -116,7 +110,7 @@ void Input_Data::Chem_MX_Grid_EnterCell()
 {
     if (GridUpdating == TrueFlag)
         return;
-    guarded("-(In84)", [&] {
+    runWithHandler(QStringLiteral("-(In84)"), [&] {
         const int r = Chem_MX_Grid->row(), c = Chem_MX_Grid->col();
         CurRow = int16_t(r);
         CurCol = int16_t(c);
@@ -139,7 +133,7 @@ void Input_Data::Chem_PQR_Grid_EnterCell()
 {
     if (GridUpdating == TrueFlag)
         return;
-    guarded("-(In85)", [&] {
+    runWithHandler(QStringLiteral("-(In85)"), [&] {
         const int r = Chem_PQR_Grid->row();
         if (r < kFirstMxRow || isComponentRow(r)) {
             closeEditor(GridText2);
@@ -154,7 +148,7 @@ void Input_Data::Chem_Q1Q2_Grid_EnterCell()
 {
     if (GridUpdating == TrueFlag)
         return;
-    guarded("-(In86)", [&] {
+    runWithHandler(QStringLiteral("-(In86)"), [&] {
         const int r = Chem_Q1Q2_Grid->row(), c = Chem_Q1Q2_Grid->col();
         if (r < kFirstMxRow || isGreyPlaneCell(r, c) || isPlaneLessPhase(phaseOf(r))) {
             closeEditor(GridText3);
@@ -169,7 +163,7 @@ void Input_Data::Chem_Ion_Grid_EnterCell()
 {
     if (GridUpdating == TrueFlag)
         return;
-    guarded("-(In87)", [&] {
+    runWithHandler(QStringLiteral("-(In87)"), [&] {
         const int r = Chem_Ion_Grid->row(), c = Chem_Ion_Grid->col();
         const bool editable = r >= kFirstMxRow
                            && (c == 0 ? isComponentRow(r) : phaseOf(r) != QLatin1String("Solid"));
@@ -186,7 +180,7 @@ void Input_Data::Chem_DHT_Grid_EnterCell()
 {
     if (GridUpdating == TrueFlag)
         return;
-    guarded("-(In88)", [&] {
+    runWithHandler(QStringLiteral("-(In88)"), [&] {
         const int r = Chem_DHT_Grid->row();
         if (r < kFirstMxRow || isComponentRow(r)) {
             closeEditor(GridText5);
@@ -204,7 +198,7 @@ void Input_Data::Chem_Properties_Grid_EnterCell()
         GridUpdating = FalseFlag;
         return;
     }
-    guarded("-(In89)", [&] {
+    runWithHandler(QStringLiteral("-(In89)"), [&] {
         const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
         CurRow = int16_t(r);
         CurCol = int16_t(c);
@@ -240,7 +234,7 @@ void Input_Data::Chem_MX_Grid_LeaveCell()
 {
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
-    guarded("-(In90)", [&] {
+    runWithHandler(QStringLiteral("-(In90)"), [&] {
         if (!isOpen(GridText1))
             return;
         const EditorCell cell = m_editorCell[GridText1];
@@ -257,7 +251,7 @@ void Input_Data::Chem_PQR_Grid_LeaveCell()
 {
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
-    guarded("-(In91)", [&] {
+    runWithHandler(QStringLiteral("-(In91)"), [&] {
         if (!isOpen(GridText2))
             return;
         writeBackNumber(Chem_PQR_Grid, GridText2, false);
@@ -270,14 +264,14 @@ void Input_Data::Chem_Q1Q2_Grid_LeaveCell()
 {
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
-    guarded("-(In92)", [&] { writeBackNumber(Chem_Q1Q2_Grid, GridText3, true); });
+    runWithHandler(QStringLiteral("-(In92)"), [&] { writeBackNumber(Chem_Q1Q2_Grid, GridText3, true); });
 }
 
 void Input_Data::Chem_Ion_Grid_LeaveCell()
 {
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
-    guarded("-(In93)", [&] {
+    runWithHandler(QStringLiteral("-(In93)"), [&] {
         if (!isOpen(GridText4))
             return;
         writeBackNumber(Chem_Ion_Grid, GridText4, false);
@@ -289,7 +283,7 @@ void Input_Data::Chem_DHT_Grid_LeaveCell()
 {
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
-    guarded("-(In94)", [&] { writeBackNumber(Chem_DHT_Grid, GridText5, false); });
+    runWithHandler(QStringLiteral("-(In94)"), [&] { writeBackNumber(Chem_DHT_Grid, GridText5, false); });
 }
 
 // ---------------------------------------------------------------------------
@@ -297,27 +291,27 @@ void Input_Data::Chem_DHT_Grid_LeaveCell()
 
 void Input_Data::Chem_MX_Grid_Click()
 {
-    guarded("-(In9)", [&] { Chem_MX_Grid_EnterCell(); });
+    runWithHandler(QStringLiteral("-(In9)"), [&] { Chem_MX_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_PQR_Grid_Click()
 {
-    guarded("-(In10)", [&] { Chem_PQR_Grid_EnterCell(); });
+    runWithHandler(QStringLiteral("-(In10)"), [&] { Chem_PQR_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_Q1Q2_Grid_Click()
 {
-    guarded("-(In11)", [&] { Chem_Q1Q2_Grid_EnterCell(); });
+    runWithHandler(QStringLiteral("-(In11)"), [&] { Chem_Q1Q2_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_Ion_Grid_Click()
 {
-    guarded("-(In8)", [&] { Chem_Ion_Grid_EnterCell(); });
+    runWithHandler(QStringLiteral("-(In8)"), [&] { Chem_Ion_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_DHT_Grid_Click()
 {
-    guarded("-(In7)", [&] { Chem_DHT_Grid_EnterCell(); });
+    runWithHandler(QStringLiteral("-(In7)"), [&] { Chem_DHT_Grid_EnterCell(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -377,7 +371,7 @@ void Input_Data::parkPropertiesGrid()
 
 void Input_Data::Chem_Properties_Grid_Scroll()
 {
-    guarded("-(In95)", [&] {
+    runWithHandler(QStringLiteral("-(In95)"), [&] {
         if (MxNoCommit != TrueFlag) {
             Chem_MX_Grid_LeaveCell();
             closeEditor(GridText1);
@@ -418,7 +412,7 @@ void Input_Data::Chem_Properties_Grid_Scroll()
 
 void Input_Data::Chem_Q1Q2_Grid_Scroll()
 {
-    guarded("-(In96)", [&] {
+    runWithHandler(QStringLiteral("-(In96)"), [&] {
         MxTopRow = int16_t(Chem_Q1Q2_Grid->topRow());
         if (!m_aligning) {
             Chem_Properties_Grid->setTopRow(MxTopRow);
@@ -506,7 +500,7 @@ void Input_Data::clearNoCommitFlags()
 
 void Input_Data::GridText1_KeyPress(int& keyAscii)
 {
-    guarded("-(In99)", [&] {
+    runWithHandler(QStringLiteral("-(In99)"), [&] {
         const EditorCell cell = m_editorCell[GridText1];
         if (keyAscii == ',' && cell.col == 2) {
             refuseComma(keyAscii);
@@ -536,7 +530,7 @@ void Input_Data::GridText1_KeyPress(int& keyAscii)
 
 void Input_Data::GridText2_KeyPress(int& keyAscii)
 {
-    guarded("-(In100)", [&] {
+    runWithHandler(QStringLiteral("-(In100)"), [&] {
         if (refuseComma(keyAscii))
             return;
         const EditorCell cell = m_editorCell[GridText2];
@@ -578,7 +572,7 @@ void Input_Data::GridText2_KeyPress(int& keyAscii)
 
 void Input_Data::GridText3_KeyPress(int& keyAscii)
 {
-    guarded("-(In101)", [&] {
+    runWithHandler(QStringLiteral("-(In101)"), [&] {
         if (refuseComma(keyAscii))
             return;
         const EditorCell cell = m_editorCell[GridText3];
@@ -653,7 +647,7 @@ void Input_Data::GridText4_KeyPress(int& keyAscii)
 
 void Input_Data::GridText5_KeyPress(int& keyAscii)
 {
-    guarded("-(In103)", [&] {
+    runWithHandler(QStringLiteral("-(In103)"), [&] {
         if (refuseComma(keyAscii))
             return;
         const EditorCell cell = m_editorCell[GridText5];
@@ -703,16 +697,21 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
     else
         return false;
     const int typed = code;
-    if (editor == GridText1)
-        GridText1_KeyPress(code);
-    else if (editor == GridText2)
-        GridText2_KeyPress(code);
-    else if (editor == GridText3)
-        GridText3_KeyPress(code);
-    else if (editor == GridText4)
-        GridText4_KeyPress(code);
-    else if (editor == GridText5)
-        GridText5_KeyPress(code);
+    // Nothing may leave an event handler: a failure here has already been reported.
+    try {
+        if (editor == GridText1)
+            GridText1_KeyPress(code);
+        else if (editor == GridText2)
+            GridText2_KeyPress(code);
+        else if (editor == GridText3)
+            GridText3_KeyPress(code);
+        else if (editor == GridText4)
+            GridText4_KeyPress(code);
+        else if (editor == GridText5)
+            GridText5_KeyPress(code);
+    } catch (...) {
+        return true;
+    }
     // A swallowed key (or an Enter or Tab the handler let pass) goes no further.
     return code == 0 || typed == 13 || typed == 9;
 }
@@ -722,7 +721,7 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
 
 void Input_Data::GridCombo1_Click()
 {
-    guarded("-(In97)", [&] {
+    runWithHandler(QStringLiteral("-(In97)"), [&] {
         const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
         CurRow = int16_t(r);
         CurCol = int16_t(c);
@@ -738,7 +737,7 @@ void Input_Data::GridCombo1_Click()
 
 void Input_Data::GridCombo2_Click()
 {
-    guarded("-(In98)", [&] {
+    runWithHandler(QStringLiteral("-(In98)"), [&] {
         const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
         if (r >= kFirstMxRow)
             Chem_Properties_Grid->setTextMatrix(r, c, GridCombo2->currentText());

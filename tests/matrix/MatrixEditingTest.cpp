@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QFocusEvent>
 
 namespace {
 const QString kCommaMessage = QStringLiteral(
@@ -105,6 +106,20 @@ TEST_F(MatrixFixture, EnterPastTheVisibleRowsScrollsAllGridsTogether)
     // The editor lies over its cell after the scroll.
     const QRect cell = w->Chem_MX_Grid->cellRect(40, 1);
     EXPECT_EQ(w->GridText1->y(), w->Chem_MX_Grid->y() + cell.y() + platform::twipsToPixelsY(60));
+}
+
+TEST_F(MatrixFixture, ComponentNamesEnteredWithEnterHeadTheirColumns)
+{
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+            w->Chem_PQR_Grid->setTextMatrix(2 + k, c, c == k ? QStringLiteral("1") : QStringLiteral("0"));
+    click(w->Chem_MX_Grid, 2, 1);
+    enter(w->GridText1, QStringLiteral("H+"));
+    enter(w->GridText1, QStringLiteral("Fe3+"));
+    enter(w->GridText1, QStringLiteral("Cl-"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 0), QStringLiteral("H+"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 1), QStringLiteral("Fe3"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 2), QStringLiteral("Cl-"));
 }
 
 TEST_F(MatrixFixture, EnterOnTheLastRowStaysAndTheEditIsKept)
@@ -325,6 +340,26 @@ TEST_F(MatrixFixture, ChangingTabCommitsThePendingEdit)
     EXPECT_EQ(w->currentTab(), 0);
     for (platform::FlexGrid* g : grids())
         EXPECT_EQ(g->topRow(), w->Chem_Properties_Grid->topRow());
+}
+
+TEST_F(MatrixFixture, ClickingTheTabAlreadyShownCommitsAgain)
+{
+    click(w->Chem_PQR_Grid, 5, 2);
+    type(w->GridText2, QStringLiteral("-2"));
+    emit w->InputTab->tabBarClicked(0);
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 2), QStringLiteral("-2"));
+    EXPECT_FALSE(Input_Data::isOpen(w->GridText2));
+}
+
+TEST_F(MatrixFixture, ChargeEditorWritesBackWhenItLosesTheFocus)
+{
+    w->Ionstr_Chk->setChecked(true);
+    click(w->Chem_Ion_Grid, 3, 0);
+    ASSERT_TRUE(Input_Data::isOpen(w->GridText4));
+    type(w->GridText4, QStringLiteral("-1"));
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(w->GridText4, &out);
+    EXPECT_EQ(w->Chem_Ion_Grid->textMatrix(3, 0), QStringLiteral("-1"));
 }
 
 TEST_F(MatrixFixture, CalculateButtonsCommitTheMatrixEdits)
