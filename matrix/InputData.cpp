@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using platform::FlexGrid;
@@ -111,8 +112,10 @@ void Input_Data::Form_Load()
         for (int t = 2; t <= 5; ++t)
             InputTab->setTabEnabled(t, false);
         // A missing description shows an empty box.
-        Descriptions->loadFile(AppFolder + QStringLiteral("/Descr.rtf"));
-        SurfRef_rtf->loadFile(AppFolder + QStringLiteral("/ytmod.rtf"));
+        for (platform::RichTextBox* box : {Descriptions, SurfRef_rtf}) {
+            box->loadFile(AppFolder + (box == Descriptions ? QStringLiteral("/Descr.rtf") : QStringLiteral("/ytmod.rtf")));
+            box->moveCursor(QTextCursor::Start); // shown from its beginning
+        }
     });
 }
 

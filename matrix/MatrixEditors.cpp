@@ -721,6 +721,9 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
 
 void Input_Data::GridCombo1_Click()
 {
+    // Only a pick from the list is written, never a text typed into the combo.
+    if (GridCombo1->findText(GridCombo1->currentText(), Qt::MatchExactly) < 0)
+        return;
     runWithHandler(QStringLiteral("-(In97)"), [&] {
         const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
         CurRow = int16_t(r);
@@ -737,6 +740,8 @@ void Input_Data::GridCombo1_Click()
 
 void Input_Data::GridCombo2_Click()
 {
+    if (GridCombo2->findText(GridCombo2->currentText(), Qt::MatchExactly) < 0)
+        return;
     runWithHandler(QStringLiteral("-(In98)"), [&] {
         const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
         if (r >= kFirstMxRow)

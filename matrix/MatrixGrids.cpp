@@ -104,11 +104,13 @@ void Input_Data::buildMatrixTab(QWidget* page)
     GridCombo1 = new QComboBox(page);
     GridCombo1->setObjectName(QStringLiteral("GridCombo1"));
     GridCombo1->setEditable(true);
+    GridCombo1->setInsertPolicy(QComboBox::NoInsert);
     GridCombo1->setFocusPolicy(Qt::ClickFocus);
     GridCombo1->hide();
     GridCombo2 = new QComboBox(page);
     GridCombo2->setObjectName(QStringLiteral("GridCombo2"));
     GridCombo2->setEditable(true);
+    GridCombo2->setInsertPolicy(QComboBox::NoInsert);
     GridCombo2->setFocusPolicy(Qt::ClickFocus);
     GridCombo2->addItems({QStringLiteral("Use"), QStringLiteral("Not Use")});
     GridCombo2->hide();

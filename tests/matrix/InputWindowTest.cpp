@@ -372,4 +372,13 @@ TEST_F(MatrixFixture, RenderForInspection)
     w->Chem_MX_Grid->moveTo(6, 1);
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
+    // The description boxes of tabs 1 and 3 beside it.
+    for (int tab : {1, 3}) {
+        w->InputTab->setTabEnabled(tab, true);
+        w->selectTab(tab);
+        QApplication::processEvents();
+        QString other = QString::fromLocal8Bit(path);
+        other.insert(other.lastIndexOf(QLatin1Char('.')), QStringLiteral("-tab%1").arg(tab));
+        EXPECT_TRUE(w->grab().save(other));
+    }
 }

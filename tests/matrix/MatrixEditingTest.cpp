@@ -233,6 +233,15 @@ TEST_F(MatrixFixture, ChargeEditorOpensOnComponentsOnlyAndEnterPassesSpecies)
     EXPECT_TRUE(Input_Data::isOpen(w->GridText4));
 }
 
+TEST_F(MatrixFixture, EnteringTheComponentMarkLeavesTheNameCellCurrent)
+{
+    click(w->Chem_MX_Grid, 6, 3);
+    EXPECT_EQ(w->Chem_MX_Grid->row(), 6);
+    EXPECT_EQ(w->Chem_MX_Grid->col(), 1);
+    EXPECT_EQ(w->MxToggling, 0);
+    EXPECT_TRUE(Input_Data::isOpen(w->GridText1));
+}
+
 TEST_F(MatrixFixture, ComponentRowsKeepLogBZeroAndTheirCoefficients)
 {
     w->Chem_MX_Grid->moveTo(3, 2);
@@ -427,6 +436,13 @@ TEST_F(MatrixFixture, PropertyComboOpensOnEntryAndWritesThePick)
     EXPECT_TRUE(w->GridCombo1->isHidden());
     EXPECT_EQ(w->Chem_Properties_Grid->row(), 0);
     EXPECT_EQ(GridUpdating, 0);
+
+    // A text typed into the combo is not a pick.
+    w->Chem_Properties_Grid->moveTo(7, 0);
+    w->GridCombo1->setEditText(QStringLiteral("Plasma"));
+    w->GridCombo1_Click();
+    EXPECT_EQ(w->Chem_Properties_Grid->textMatrix(7, 0), QStringLiteral("Soluble"));
+    EXPECT_EQ(w->GridCombo1->findText(QStringLiteral("Plasma")), -1);
 
     w->Chem_Properties_Grid->moveTo(6, 1);
     ASSERT_FALSE(w->GridCombo2->isHidden());
