@@ -87,6 +87,7 @@ private:
 
     // point set-up
     bool setupPoint(const PointInput& in);
+    double fixedPart(int s) const;
     void setGammas(double I);
     void refreshLnK();
     double ionicFromConc() const;
@@ -112,6 +113,10 @@ private:
     int na_ = 0;               // rows in the balances (aqueous, surface)
     int arow_[kMaxRows];
     double Pa_[kMaxComp][kMaxRows]; // coefficients of free columns, column-major
+    // the same by row, non-zero entries only (rows hold few components)
+    int nzN_[kMaxRows];
+    uint8_t nzI_[kMaxRows][kMaxComp];
+    double nzV_[kMaxRows][kMaxComp];
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
     double lnKa_[kMaxRows];    // with gamma
     double ca_[kMaxRows];      // concentrations
@@ -123,6 +128,10 @@ private:
     double T_[kMaxComp];       // totals of free columns
     bool zeroCol_[kMaxComp];
     bool rowActive_[kMaxRows];
+    bool baseBal_[kMaxRows];
+    bool colPos_[kMaxComp], colNeg_[kMaxComp];
+    bool haveLayout_ = false;
+    uint32_t layoutFixed_ = 0, layoutZero_ = 0;
     double xFixed_[kMaxComp];
 
     double lnGam_[kMaxRows];

@@ -93,6 +93,20 @@ Solver::Solver(const Problem& prob) : P(prob)
 {
     for (int s = 0; s < kMaxRows; ++s)
         lnGam_[s] = 0.0;
+    // Rows that can enter the balances. Donnan rows hold nothing while the
+    // Donnan phase has no volume.
+    for (int s = 0; s < P.nRows; ++s)
+        baseBal_[s] = !P.invalid[s] && !P.excluded[s] && P.phase[s] != Phase::Donnan;
+    for (int j = 0; j < P.nComp; ++j) {
+        colPos_[j] = colNeg_[j] = false;
+        xFixed_[j] = 0.0;
+        for (int s = 0; s < P.nRows; ++s) {
+            if (!baseBal_[s])
+                continue;
+            colPos_[j] |= P.p[s][j] > 0.0;
+            colNeg_[j] |= P.p[s][j] < 0.0;
+        }
+    }
 }
 
 double Solver::lnGammaOf(int s, double I) const
@@ -113,51 +127,54 @@ double Solver::lnGammaOf(int s, double I) const
 bool Solver::setupPoint(const PointInput& in)
 {
     const int nc = P.nComp;
+    uint32_t fixedMask = 0, zeroMask = 0;
+    bool zeroCandidate = false;
     for (int j = 0; j < nc; ++j) {
         if (in.fixed[j] ? !std::isfinite(in.lnAct[j]) : !std::isfinite(in.total[j]))
             return false;
         zeroCol_[j] = false;
+        if (in.fixed[j])
+            fixedMask |= 1u << j;
+        else if (in.total[j] == 0.0 && !(colPos_[j] && colNeg_[j]))
+            zeroCandidate = true;
     }
-    // Rows that could enter the balances. Donnan rows hold nothing while the
-    // Donnan phase has no volume.
-    bool inBal[kMaxRows];
     for (int s = 0; s < P.nRows; ++s)
-        inBal[s] = !P.invalid[s] && !P.excluded[s] && P.phase[s] != Phase::Donnan;
+        rowActive_[s] = baseBal_[s];
 
     // A column with total 0 whose rows all carry it with one sign has no free
     // concentration (nothing can balance it); its rows are exactly 0. Removing
     // those rows can leave another such column, hence the loop.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int j = 0; j < nc; ++j) {
-            if (in.fixed[j] || zeroCol_[j] || in.total[j] != 0.0)
-                continue;
-            bool pos = false, neg = false;
-            for (int s = 0; s < P.nRows; ++s) {
-                if (!inBal[s])
+    if (zeroCandidate) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int j = 0; j < nc; ++j) {
+                if (in.fixed[j] || zeroCol_[j] || in.total[j] != 0.0)
                     continue;
-                const double c = P.p[s][j];
-                pos |= c > 0.0;
-                neg |= c < 0.0;
-            }
-            if (!(pos && neg)) {
-                zeroCol_[j] = true;
-                changed = true;
-                for (int s = 0; s < P.nRows; ++s)
-                    if (P.p[s][j] != 0.0)
-                        inBal[s] = false;
+                bool pos = false, neg = false;
+                for (int s = 0; s < P.nRows; ++s) {
+                    if (!rowActive_[s])
+                        continue;
+                    const double c = P.p[s][j];
+                    pos |= c > 0.0;
+                    neg |= c < 0.0;
+                }
+                if (!(pos && neg)) {
+                    zeroCol_[j] = true;
+                    zeroMask |= 1u << j;
+                    changed = true;
+                    for (int s = 0; s < P.nRows; ++s)
+                        if (P.p[s][j] != 0.0)
+                            rowActive_[s] = false;
+                }
             }
         }
     }
-    for (int s = 0; s < P.nRows; ++s)
-        rowActive_[s] = inBal[s];
 
     nf_ = 0;
     for (int j = 0; j < nc; ++j) {
-        xFixed_[j] = 0.0;
-        if (in.fixed[j]) {
-            xFixed_[j] = in.lnAct[j];
-        } else if (!zeroCol_[j]) {
+        if (in.fixed[j])
+            continue;
+        if (!zeroCol_[j]) {
             fcol_[nf_] = j;
             T_[nf_] = in.total[j];
             ++nf_;
@@ -166,26 +183,46 @@ bool Solver::setupPoint(const PointInput& in)
     // A total of one sign needs a row that carries the column with that sign.
     for (int f = 0; f < nf_; ++f) {
         const int j = fcol_[f];
-        bool pos = false, neg = false;
-        for (int s = 0; s < P.nRows; ++s) {
-            if (!rowActive_[s])
-                continue;
-            pos |= P.p[s][j] > 0.0;
-            neg |= P.p[s][j] < 0.0;
+        bool pos = colPos_[j], neg = colNeg_[j];
+        if (zeroMask) {
+            pos = neg = false;
+            for (int s = 0; s < P.nRows; ++s) {
+                if (!rowActive_[s])
+                    continue;
+                pos |= P.p[s][j] > 0.0;
+                neg |= P.p[s][j] < 0.0;
+            }
         }
         if ((T_[f] > 0.0 && !pos) || (T_[f] < 0.0 && !neg))
             return false;
     }
+
+    // The compact problem depends only on which columns are fixed or zero;
+    // the fixed values themselves only shift the constants.
+    bool sameFixed = true;
+    for (int j = 0; j < nc; ++j) {
+        const double v = in.fixed[j] ? in.lnAct[j] : 0.0;
+        sameFixed &= v == xFixed_[j];
+        xFixed_[j] = v;
+    }
+    if (haveLayout_ && fixedMask == layoutFixed_ && zeroMask == layoutZero_) {
+        if (!sameFixed && fixedMask) {
+            for (int r = 0; r < na_; ++r)
+                lnKa0_[r] = fixedPart(arow_[r]);
+            for (int i = 0; i < ns_; ++i)
+                lnKs_[i] = fixedPart(srow_[i]);
+        }
+        return true;
+    }
+    haveLayout_ = true;
+    layoutFixed_ = fixedMask;
+    layoutZero_ = zeroMask;
 
     na_ = 0;
     ns_ = 0;
     for (int s = 0; s < P.nRows; ++s) {
         if (!rowActive_[s])
             continue;
-        double fixedPart = P.lnK[s];
-        for (int j = 0; j < nc; ++j)
-            if (in.fixed[j] && P.p[s][j] != 0.0)
-                fixedPart += P.p[s][j] * xFixed_[j];
         if (P.phase[s] == Phase::Solid) {
             bool any = false;
             for (int f = 0; f < nf_; ++f) {
@@ -198,17 +235,35 @@ bool Solver::setupPoint(const PointInput& in)
                 continue;
             srow_[ns_] = s;
             sidx_[ns_] = s - P.nNonSolid;
-            lnKs_[ns_] = fixedPart;
+            lnKs_[ns_] = fixedPart(s);
             ++ns_;
         } else {
             arow_[na_] = s;
-            for (int f = 0; f < nf_; ++f)
-                Pa_[f][na_] = P.p[s][fcol_[f]];
-            lnKa0_[na_] = fixedPart;
+            int nz = 0;
+            for (int f = 0; f < nf_; ++f) {
+                const double c = P.p[s][fcol_[f]];
+                Pa_[f][na_] = c;
+                if (c != 0.0) {
+                    nzI_[na_][nz] = static_cast<uint8_t>(f);
+                    nzV_[na_][nz++] = c;
+                }
+            }
+            nzN_[na_] = nz;
+            lnKa0_[na_] = fixedPart(s);
             ++na_;
         }
     }
     return true;
+}
+
+// ln K of a row plus the contribution of the fixed-activity columns.
+double Solver::fixedPart(int s) const
+{
+    double v = P.lnK[s];
+    for (int j = 0; j < P.nComp; ++j)
+        if (xFixed_[j] != 0.0 && P.p[s][j] != 0.0)
+            v += P.p[s][j] * xFixed_[j];
+    return v;
 }
 
 void Solver::setGammas(double I)
@@ -235,8 +290,8 @@ bool Solver::evalConc(const double* x)
     bool ok = true;
     for (int r = 0; r < na_; ++r) {
         double la = lnKa_[r];
-        for (int f = 0; f < nf_; ++f)
-            la += Pa_[f][r] * x[f];
+        for (int k = 0; k < nzN_[r]; ++k)
+            la += nzV_[r][k] * x[nzI_[r][k]];
         ca_[r] = std::exp(la);
         ok &= std::isfinite(ca_[r]);
     }
@@ -530,6 +585,31 @@ template <typename Real>
 bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
     Real H[kMaxComp][kMaxComp], R[kMaxComp];
+    if constexpr (sizeof(Real) == sizeof(double)) {
+        // sparse: each row adds c p p' over its few non-zero coefficients
+        for (int f = 0; f < nf; ++f)
+            for (int k = 0; k <= f; ++k)
+                H[f][k] = 0.0;
+        for (int r = 0; r < na_; ++r) {
+            const double c = ca_[r];
+            const int nz = nzN_[r];
+            for (int a = 0; a < nz; ++a) {
+                const double va = nzV_[r][a] * c;
+                const int ia = nzI_[r][a];
+                for (int b = 0; b <= a; ++b)
+                    H[ia][nzI_[r][b]] += va * nzV_[r][b];
+            }
+        }
+        for (int f = 0; f < nf; ++f) {
+            for (int k = 0; k < f; ++k)
+                H[k][f] = H[f][k];
+            double rf = g_[f];
+            for (int i = 0; i < nw; ++i)
+                rf += Ps_[w[i]][f] * n[i];
+            R[f] = rf;
+        }
+        return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+    }
     for (int f = 0; f < nf; ++f) {
         const double* pf = Pa_[f];
         for (int k = 0; k <= f; ++k) {
@@ -542,13 +622,9 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
             H[k][f] = h;
         }
         Real rf = -Real(T_[f]);
-        if constexpr (sizeof(Real) == sizeof(double)) {
-            rf = g_[f];
-        } else {
-            for (int r = 0; r < na_; ++r)
-                if (pf[r] != 0.0)
-                    rf += Real(pf[r]) * Real(ca_[r]);
-        }
+        for (int r = 0; r < na_; ++r)
+            if (pf[r] != 0.0)
+                rf += Real(pf[r]) * Real(ca_[r]);
         for (int i = 0; i < nw; ++i)
             rf += Real(Ps_[w[i]][f]) * Real(n[i]);
         R[f] = rf;
@@ -618,16 +694,19 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         if (!precise && it >= 20 && lastStep < 0.5)
             precise = true;
         // gradient (mass balance residual) and its scale
-        for (int f = 0; f < nf; ++f) {
-            double gs = 0.0, sc = 0.0;
-            const double* pc = Pa_[f];
-            for (int r = 0; r < na_; ++r) {
-                const double t = pc[r] * ca_[r];
-                gs += t;
-                sc += std::fabs(t);
+        for (int f = 0; f < nf; ++f)
+            g_[f] = scale_[f] = 0.0;
+        for (int r = 0; r < na_; ++r) {
+            const double c = ca_[r];
+            for (int k = 0; k < nzN_[r]; ++k) {
+                const double t = nzV_[r][k] * c;
+                g_[nzI_[r][k]] += t;
+                scale_[nzI_[r][k]] += std::fabs(t);
             }
-            g_[f] = gs - T_[f];
-            scale_[f] = std::max(sc, std::fabs(T_[f]));
+        }
+        for (int f = 0; f < nf; ++f) {
+            g_[f] -= T_[f];
+            scale_[f] = std::max(scale_[f], std::fabs(T_[f]));
         }
         if (nw == 0) {
             bool conv = true;
@@ -711,8 +790,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         double csum = 0.0;
         for (int r = 0; r < na_; ++r) {
             double q = 0.0;
-            for (int f = 0; f < nf; ++f)
-                q += Pa_[f][r] * dx_[f];
+            for (int k = 0; k < nzN_[r]; ++k)
+                q += nzV_[r][k] * dx_[nzI_[r][k]];
             q_[r] = q;
             csum += ca_[r];
         }

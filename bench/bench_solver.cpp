@@ -1,0 +1,128 @@
+// Speed of the equilibrium solver on whole titrations (time per point).
+#include "tests/solver/EqzTestProblem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using eqztest::Problem;
+
+namespace {
+
+// Runs the built arrays repeatedly; the output buffers are allocated once.
+void runCalls(benchmark::State& state, Problem& pr)
+{
+    pr.build();
+    const long long np = static_cast<long long>(pr.points[0]) * (pr.points[1] > 0 ? pr.points[1] : 1);
+    const int d = pr.output[0];
+    std::vector<double> result((d + 1) * np), logB((pr.N() + 3) * np), dom(50 * 10);
+    int32_t rc = static_cast<int32_t>(result.size()), lc = static_cast<int32_t>(logB.size());
+    for (auto _ : state) {
+        int32_t nDom = 10;
+        NEWDLLEQZ(pr.intHead.data(), pr.realHead.data(), pr.diagram.data(), pr.backElec.data(), pr.donnan.data(),
+                  pr.excluded.data(), pr.surfPairs.data(), pr.output.data(), pr.points.data(), pr.varKind.data(),
+                  pr.conc.data(), pr.species.data(), pr.ionPar.data(), logB.data(), result.data(), &lc, &rc, &nDom,
+                  dom.data());
+        benchmark::DoNotOptimize(result.data());
+    }
+    // every point must have converged for the figure to mean anything
+    for (long long p = 0; p < np; ++p)
+        if (result[p * d] == -99990.0 || result[p * d] == -99991.0 || result[p * d] == -99992.0) {
+            state.SkipWithError("a point did not converge");
+            break;
+        }
+    state.counters["us_per_point"] =
+        benchmark::Counter(static_cast<double>(np) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
+Problem weakAcidTitration(int act)
+{
+    // 25 ml of 0.1 M acetic acid titrated with 0.1 M NaOH, 700 points of 0.005 ml
+    Problem pr;
+    pr.addComp("H+", 5, 0.1, 0, -0.1);
+    pr.addComp("Ac-", 5, 0.1, 0, 0.0);
+    pr.add("OH-", -14, {-1, 0});
+    pr.add("HAc", 4.76, {1, 1});
+    pr.V0 = 0.025;
+    pr.Vt = 0.005e-3 * 10;
+    pr.nPoints = 700;
+    if (act) {
+        pr.actCode = 2; // Davies
+        const double A = 0.5079053904472094, ln10 = 2.302585092994046;
+        pr.comps[0].z = 1;
+        pr.comps[1].z = -1;
+        pr.rows[0].z = -1;
+        for (auto& c : pr.comps) {
+            c.a = 1 / 0.32870410649387094;
+            c.b3 = c.z * c.z * 0.3 * A * ln10;
+        }
+        for (auto& r : pr.rows) {
+            r.a = 1 / 0.32870410649387094;
+            r.b3 = r.z * r.z * 0.3 * A * ln10;
+        }
+        pr.bg[0] = 0.1; // 0.1 M NaCl medium
+        pr.bg[2] = 0.1;
+    }
+    return pr;
+}
+
+// H+ titrated into a mixture of 6 metals and 7 ligands with about 150 rows.
+Problem bigTitration()
+{
+    std::mt19937_64 rng(7);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    Problem pr;
+    const int nc = 14;
+    pr.addComp("H+", 5, 0.02, 0, -0.1);
+    const char* names[] = {"Ca", "Mg", "Cu", "Zn", "Fe", "Al", "CO3", "SO4", "PO4", "Cit", "EDTA", "Cl", "NH3"};
+    for (int k = 1; k < nc; ++k)
+        pr.addComp(names[k - 1], 5, k <= 6 ? 1e-3 : 2e-3, 0, 0.0);
+    auto P = [&](std::initializer_list<std::pair<int, double>> e) {
+        std::vector<double> p(nc, 0.0);
+        for (auto [j, c] : e)
+            p[j] = c;
+        return p;
+    };
+    pr.add("OH-", -14, P({{0, -1}}));
+    // ligand protonations
+    for (int l = 7; l < nc; ++l) {
+        double lk = 0;
+        for (int h = 1; h <= 3; ++h) {
+            lk += uni(2, 10);
+            pr.add("H" + std::to_string(h) + names[l - 1], lk, P({{0, h}, {l, 1}}));
+        }
+    }
+    // metal hydrolysis
+    for (int m = 1; m <= 6; ++m)
+        for (int h = 1; h <= 4; ++h)
+            pr.add(std::string(names[m - 1]) + "OH" + std::to_string(h), -uni(5, 12) * h, P({{0, -h}, {m, 1}}));
+    // metal-ligand complexes, also protonated ones
+    while (pr.N() < 150) {
+        const int m = 1 + static_cast<int>(uni(0, 6));
+        const int l = 7 + static_cast<int>(uni(0, 7));
+        const int n = 1 + static_cast<int>(uni(0, 2));
+        const int h = static_cast<int>(uni(0, 2));
+        pr.add("C" + std::to_string(pr.N()), uni(2, 8) * n + 4 * h, P({{0, h}, {m, 1}, {l, n}}));
+    }
+    pr.V0 = 0.05;
+    pr.Vt = 0.05e-3 / 3.5; // up to 0.5 equivalents of base over 700 points
+    pr.nPoints = 700;
+    return pr;
+}
+
+void BM_WeakAcidTitration(benchmark::State& state)
+{
+    Problem pr = weakAcidTitration(static_cast<int>(state.range(0)));
+    runCalls(state, pr);
+}
+BENCHMARK(BM_WeakAcidTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
+
+void BM_FourteenComponentTitration(benchmark::State& state)
+{
+    Problem pr = bigTitration();
+    runCalls(state, pr);
+}
+BENCHMARK(BM_FourteenComponentTitration)->Unit(benchmark::kMillisecond);
+
+} // namespace
