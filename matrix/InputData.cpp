@@ -418,17 +418,35 @@ void Input_Data::AboutChMx_Click()
 
 void Input_Data::Default_Input_Data()
 {
-    // The matrix part of a new problem; the conditions tabs add theirs.
+    // The matrix part of a new problem; the conditions and optimisation tabs add theirs.
     NoComp = 3;
     NoSurf = 0;
-    ShowQ1Q2 = FalseFlag;
-    ShowIon = FalseFlag;
-    ShowDHT = FalseFlag;
-    MxRebuild = FalseFlag;
+    NoSpecies = 0;
+    NoSolids = 0;
+    UseDonnan = FalseFlag;
+    VolAdditions = FalseFlag;
+    UseIonStr = FalseFlag;
     CalcResValid = FalseFlag;
-    Design_Chem_Mx();
-    for (int t = 2; t <= 5; ++t)
+    GridUpdating = TrueFlag;
+    hide();
+    ShowQ1Q2 = FalseFlag;
+    Ionstr_Chk->setChecked(false);
+    ShowIon = FalseFlag;
+    Donnan_Chk->setChecked(false);
+    Temperature_chk->setChecked(false);
+    TempDep_Chk->setChecked(false);
+    ShowDHT = FalseFlag;
+    Optim_chk->setChecked(false);
+    selectTab(0);
+    for (int t = 2; t <= 4; ++t)
         InputTab->setTabEnabled(t, false);
+    IonModOption[5]->setChecked(true);
+    for (int t = 0; t < MaxSurf; ++t)
+        CCM[t]->setChecked(true);
+    Design_Chem_Mx();
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 0; c <= 2; ++c)
+            Chem_PQR_Grid->setTextMatrix(r, c, r - 2 == c ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // Paste and clear of the data grids, and the row operations of the matrix pop-up menu.

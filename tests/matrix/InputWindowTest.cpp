@@ -214,6 +214,36 @@ TEST_F(MatrixFixture, NewMatrixKeepsIonParametersButEmptiesTheOtherGrids)
     EXPECT_EQ(w->Chem_Properties_Grid->textMatrix(7, 0), QStringLiteral("Soluble"));
 }
 
+TEST_F(MatrixFixture, NewProblemResetsTheMatrixAndItsOptions)
+{
+    w->Ionstr_Chk->setChecked(true);
+    w->TempDep_Chk->setChecked(true);
+    w->Optim_chk->setChecked(true);
+    makeSurfaceRows({6});
+    w->Chem_MX_Grid->setTextMatrix(6, 1, QStringLiteral(">FeOH"));
+    w->selectTab(1);
+    w->Default_Input_Data();
+    EXPECT_EQ(NoComp, 3);
+    EXPECT_EQ(NoSurf, 0);
+    EXPECT_EQ(GridUpdating, 0);
+    EXPECT_EQ(ShowIon, 0);
+    EXPECT_EQ(ShowDHT, 0);
+    EXPECT_EQ(ShowQ1Q2, 0);
+    for (QCheckBox* box : {w->Ionstr_Chk, w->Donnan_Chk, w->Temperature_chk, w->TempDep_Chk, w->Optim_chk})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(w->currentTab(), 0);
+    for (int t = 2; t <= 5; ++t)
+        EXPECT_FALSE(w->InputTab->isTabEnabled(t)) << t;
+    EXPECT_TRUE(w->Chem_Q1Q2_Grid->isHidden());
+    EXPECT_TRUE(w->Chem_Ion_Grid->isHidden());
+    EXPECT_TRUE(w->Chem_DHT_Grid->isHidden());
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 1), QString());
+    EXPECT_EQ(w->Chem_Properties_Grid->textMatrix(6, 0), QStringLiteral("Soluble"));
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 0; c <= 2; ++c)
+            EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(r, c), r - 2 == c ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 TEST_F(MatrixFixture, SurfacesGiveThreePlaneColumnsEachColouredByModel)
 {
     // No surface row yet: three columns headed for surface 1, no surface counted.
