@@ -82,7 +82,7 @@ Input_Data::Input_Data()
     });
 
     // An edit pending when the focus leaves the window is written into its cell.
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
             commitOpenEditors();
     });
@@ -90,7 +90,13 @@ Input_Data::Input_Data()
     resize(platform::twipsToPixelsX(matrix::kDesignWindowWidth), platform::twipsToPixelsY(matrix::kDesignWindowHeight));
 }
 
-Input_Data::~Input_Data() = default;
+Input_Data::~Input_Data()
+{
+    // The editors go before the window's last breath: no focus change may reach them then.
+    QObject::disconnect(m_focusWatch);
+    for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
+        e->removeEventFilter(this);
+}
 
 // ---------------------------------------------------------------------------
 // Load and unload

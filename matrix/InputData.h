@@ -5,6 +5,7 @@
 #include "app/Windows.h"
 
 #include <QColor>
+#include <QMetaObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -292,4 +293,5 @@ private:
     bool m_inQ1Q2Scroll = false;
     bool m_propertiesMoving = false;
     bool m_openingEditor = false;
+    QMetaObject::Connection m_focusWatch;
 };
