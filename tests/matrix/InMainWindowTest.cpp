@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "matrix/InputData.h"
+#include "optimisation/OptimisationServices.h"
+#include "results/ResultsServices.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
@@ -114,4 +116,20 @@ TEST_F(InMainWindow, CloseUnloadsAndNewLoadsAgain)
     Input_Data& w = win<Input_Data>();
     EXPECT_EQ(w.Chem_MX_Grid->textMatrix(2, 3), QStringLiteral("C"));
     EXPECT_FALSE(w.InputTab->isTabEnabled(2));
+}
+
+TEST_F(InMainWindow, UnloadTakesTheResultsAndOnlyWhenFittingTheFitResults)
+{
+    mainEQZ()->Main_New_ChemMx_Click();
+    win<OptResult>();
+    mainEQZ()->CloseChemMx_Click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(isLoaded<OptResult>());
+    EXPECT_FALSE(isLoaded<UserCalcRes>());
+
+    mainEQZ()->Main_New_ChemMx_Click();
+    win<Input_Data>().Optim_chk->setChecked(true);
+    mainEQZ()->CloseChemMx_Click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<OptResult>());
 }
