@@ -46,15 +46,21 @@ void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, in
     // The text comes first: bringing the cell into view may commit the editors, and this one
     // must then write back its own cell's text.
     loadEditor(grid, editor);
-    m_openingEditor = true; // the scroll below must not re-place this editor: it is placed next
-    try {
-        grid->cellLeft(); // scrolls the current cell into view
-    } catch (...) {
+    // A cell out of view is brought into view first; the scroll must not re-place this
+    // editor, which is placed next.
+    const int r = grid->row(), c = grid->col();
+    QRect cell = grid->cellRect(r, c);
+    if (r < grid->topRow() || c < grid->leftCol() || !grid->viewport()->geometry().contains(cell)) {
+        m_openingEditor = true;
+        try {
+            grid->cellLeft(); // scrolls the current cell into view
+        } catch (...) {
+            m_openingEditor = false;
+            throw;
+        }
         m_openingEditor = false;
-        throw;
+        cell = grid->cellRect(r, c);
     }
-    m_openingEditor = false;
-    const QRect cell = grid->cellRect(grid->row(), grid->col());
     const QPoint origin = grid->pos();
     editor->setGeometry(origin.x() + cell.x() + platform::twipsToPixelsX(leftPlus),
                         origin.y() + cell.y() + platform::twipsToPixelsY(kEditorTop),
