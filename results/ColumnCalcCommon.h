@@ -1,0 +1,142 @@
+#pragma once
+// Pieces shared by the column computations: reading CalcRes cells and writing cells.
+#include "results/CalcFormat.h"
+#include "results/ColumnCalc.h"
+
+#include <cmath>
+
+namespace rescalc::detail {
+
+inline const QString& markerNumError() { static const QString t = QStringLiteral("#NUM!"); return t; }
+inline const QString& markerDivZero() { static const QString t = QStringLiteral("#DIV/0!"); return t; }
+inline const QString& markerFiDivZero() { static const QString t = QStringLiteral("#Div/0"); return t; }
+inline const QString& markerNaN() { static const QString t = QStringLiteral("NaN"); return t; }
+
+// A value read from a result table: a number, or the marker text the cell holds.
+struct Value {
+    double x = 0.0;
+    QString marker;
+    bool isMarker = false;
+};
+
+// An empty cell reads 0; any text in CalcRes is a marker ("NaN", "Err.2", ...).
+inline Value readCell(const CellValue& cell)
+{
+    Value v;
+    if (cell.isNumber()) {
+        v.x = cell.number();
+    } else if (cell.isText()) {
+        v.marker = cell.text();
+        v.isMarker = !v.marker.isEmpty();
+    }
+    return v;
+}
+
+inline Value markerValue(const QString& text)
+{
+    Value v;
+    v.marker = text;
+    v.isMarker = true;
+    return v;
+}
+
+// Row numbers of CalcRes.
+struct Rows {
+    int noComp, n;
+    int volume() const { return 1; }
+    int tf(int k) const { return 1 + k; }
+    int tc(int k) const { return 1 + noComp + k; }
+    int conc(int s) const { return 1 + 2 * noComp + s; }
+    int act(int s) const { return 1 + 2 * noComp + n + s; }
+    int surf(int t, int j) const { return 1 + 2 * noComp + 2 * n + 9 * (t - 1) + j; }
+};
+
+// Reads CalcRes for the context's points, after checking once that the table holds the
+// layout of the counts.
+class Results {
+public:
+    explicit Results(const ResultsContext& ctx);
+    Value at(int row, int p) const { return readCell((*m_table)(row, p)); }
+    Value tf(int k, int p) const { return at(rows.tf(k), p); }
+    Value tc(int k, int p) const { return at(rows.tc(k), p); }
+    Value conc(int s, int p) const { return at(rows.conc(s), p); }
+    Value act(int s, int p) const { return at(rows.act(s), p); }
+    Value surf(int t, int j, int p) const { return at(rows.surf(t, j), p); }
+    Rows rows;
+
+private:
+    const FortranArray<CellValue>* m_table;
+};
+
+// Collects the cells of one column.
+class Column {
+public:
+    explicit Column(int points)
+    {
+        m_cells.text.resize(std::size_t(std::max(points, 0)));
+        m_cells.value.resize(std::size_t(std::max(points, 0)));
+    }
+    // A computed number with its text; a value that is no finite number becomes a
+    // marker ("NaN" for an indeterminate one, "#NUM!" for an infinite one).
+    void number(int p, double x, QString text)
+    {
+        if (!std::isfinite(x)) {
+            marker(p, std::isnan(x) ? markerNaN() : markerNumError());
+            return;
+        }
+        m_cells.text[std::size_t(p - 1)] = std::move(text);
+        m_cells.value[std::size_t(p - 1)] = CellValue(x);
+    }
+    template <class Format>
+    void number(int p, double x, Format format)
+    {
+        if (!std::isfinite(x)) {
+            marker(p, std::isnan(x) ? markerNaN() : markerNumError());
+            return;
+        }
+        number(p, x, format(x));
+    }
+    void marker(int p, const QString& text)
+    {
+        m_cells.text[std::size_t(p - 1)] = text;
+        m_cells.value[std::size_t(p - 1)] = CellValue(text);
+    }
+    void text(int p, const QString& text, const CellValue& value)
+    {
+        m_cells.text[std::size_t(p - 1)] = text;
+        m_cells.value[std::size_t(p - 1)] = value;
+    }
+    // The logarithm rule: "#NUM!" for a value that is zero or negative.
+    void logarithm(int p, double x, bool negate = false)
+    {
+        if (!(x > 0.0)) {
+            marker(p, markerNumError());
+            return;
+        }
+        const double l = std::log(x) / std::log(10.0);
+        number(p, negate ? -l : l, fixed3);
+    }
+    ColumnCells take() { return std::move(m_cells); }
+
+    static QString fixed2(double x) { return formatFixed(x, 2); }
+    static QString fixed3(double x) { return formatFixed(x, 3); }
+    static QString plainSigned(double x) { return formatPlainSigned(x); }
+    static QString plainAbs(double x) { return formatPlainAbs(x); }
+
+private:
+    ColumnCells m_cells;
+};
+
+// Every point cell empty, text and value.
+inline ColumnCells emptyColumn(const ResultsContext& ctx)
+{
+    return Column(ctx.noOfPoints).take();
+}
+
+inline bool validRow(const ResultsContext& ctx, int s) { return s >= 1 && s <= ctx.n(); }
+inline bool validComponent(const ResultsContext& ctx, int k) { return k >= 1 && k <= ctx.noComp; }
+
+// The coefficient table of the context (an empty one when none was given).
+const FortranArray<float>& pqrOf(const ResultsContext& ctx);
+
+} // namespace rescalc::detail

@@ -1,0 +1,271 @@
+// Volume, surface, ionic-strength, log B, dominating-species and optimisation columns.
+#include "results/ColumnCalc.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Values.h"
+#include "results/ColumnCalcCommon.h"
+
+namespace rescalc {
+
+using namespace detail;
+
+namespace {
+
+// The surface whose "Surf.Comp." component is row s; 0 when s is no surface's.
+int surfaceOf(const ResultsContext& ctx, int s)
+{
+    if (s < 1)
+        return 0;
+    for (int t = 1; t <= std::min(ctx.noSurf, int(MaxSurf)); ++t)
+        if (ctx.surfCompNo[std::size_t(t)] == s)
+            return t;
+    return 0;
+}
+
+// A number typed into the input window; empty counts 0 when emptyIsZero, any other
+// text that is no number is indeterminate (the cells show "NaN").
+double typedNumber(const QString& text, bool emptyIsZero)
+{
+    if (emptyIsZero && text.trimmed().isEmpty())
+        return 0.0;
+    const auto v = platform::parseNumber(text);
+    return v ? *v : std::nan("");
+}
+
+// One value of surface t per point.
+template <class Format>
+ColumnCells surfaceValueColumn(const ResultsContext& ctx, int t, int j, Format format)
+{
+    const Results res(ctx);
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Value v = res.surf(t, j, p);
+        if (v.isMarker)
+            col.marker(p, v.marker);
+        else
+            col.number(p, v.x, format);
+    }
+    return col.take();
+}
+
+// LogBOut must hold N + 3 rows and a column per point.
+const FortranArray<double>& logBTable(const ResultsContext& ctx)
+{
+    static const FortranArray<double> none;
+    const FortranArray<double>& t = ctx.logBOut ? *ctx.logBOut : none;
+    if (ctx.noOfPoints > 0 && (!t.isAllocated() || t.upper(1) < ctx.n() + 3 || t.upper(2) < ctx.noOfPoints))
+        throw platform::RuntimeError(9, QStringLiteral("Subscript out of range"));
+    return t;
+}
+
+// A point whose volume cell holds a marker has no group in LogBOut: the group of point p
+// is p less the marked points up to p.
+template <class PerPoint, class PerMarker>
+void forLogBGroups(const ResultsContext& ctx, PerPoint perPoint, PerMarker perMarker)
+{
+    const Results res(ctx);
+    int marked = 0;
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Value v = res.at(res.rows.volume(), p);
+        if (v.isMarker) {
+            perMarker(p, v.marker);
+            ++marked;
+        } else {
+            perPoint(p, p - marked);
+        }
+    }
+}
+
+// The optimisation columns copy a grid's texts: numbers are shown in the plain format
+// of their magnitude, everything else (the passed markers, an empty cell, a result
+// marker) as it stands; the value behind the cell is the text as read.
+ColumnCells optimisationColumn(const ResultsContext& ctx, int d,
+                               const std::function<QString(int, int)>& cell, int rowOffset)
+{
+    const bool inUse = d >= 1 && d <= MaxOptCols
+        && !(d < int(ctx.optEntries.size()) && ctx.optEntries[std::size_t(d)] == QLatin1String(" "));
+    if (!inUse || !cell)
+        return emptyColumn(ctx);
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const QString v = cell(p + rowOffset, d);
+        const CellValue stored = v.isEmpty() ? CellValue() : CellValue(v);
+        const bool marker = v == QLatin1String("NaN") || v == QLatin1String("Exclude");
+        const auto x = marker ? std::nullopt : platform::parseNumber(v);
+        col.text(p, x ? formatPlainAbs(*x) : v, stored);
+    }
+    return col.take();
+}
+
+} // namespace
+
+ColumnCells ColVt(const ResultsContext& ctx)
+{
+    const Results res(ctx);
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Value v = res.at(res.rows.volume(), p);
+        if (v.isMarker)
+            col.marker(p, v.marker);
+        else
+            col.number(p, 1000.0 * v.x, Column::fixed2);
+    }
+    return col.take();
+}
+
+ColumnCells ColVtot(const ResultsContext& ctx)
+{
+    // The initial volume as a 32-bit real, as typed.
+    double v0 = typedNumber(ctx.v0, false);
+    if (std::isfinite(v0)) {
+        const auto single = platform::toSingle(v0);
+        v0 = single ? double(*single) : std::nan("");
+    }
+    const Results res(ctx);
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Value v = res.at(res.rows.volume(), p);
+        if (v.isMarker)
+            col.marker(p, v.marker);
+        else
+            col.number(p, 1000.0 * v.x + v0, Column::fixed2);
+    }
+    return col.take();
+}
+
+ColumnCells ColDonnanV(const ResultsContext& ctx, int s)
+{
+    const int t = surfaceOf(ctx, s);
+    if (t == 0)
+        return emptyColumn(ctx);
+    const double volume = typedNumber(ctx.surfaces[std::size_t(t)].donnanVolume, true);
+    const Results res(ctx);
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Value cs = res.surf(t, 9, p);
+        if (cs.isMarker)
+            col.marker(p, cs.marker);
+        else
+            col.number(p, cs.x * volume, Column::fixed2);
+    }
+    return col.take();
+}
+
+ColumnCells ColSurfConc(const ResultsContext& ctx, int s)
+{
+    const int t = surfaceOf(ctx, s);
+    if (t == 0)
+        return emptyColumn(ctx);
+    return surfaceValueColumn(ctx, t, 9, Column::fixed2);
+}
+
+ColumnCells ColSurfPot(const ResultsContext& ctx, int s, int k)
+{
+    const int t = surfaceOf(ctx, s);
+    if (t == 0 || k < 1 || k > 4)
+        return emptyColumn(ctx);
+    const SurfaceState& surface = ctx.surfaces[std::size_t(t)];
+    // Planes the model does not have: Q1 under CCM, Q2 and the diffuse layer under CCM and ECCM.
+    const bool missing = (k == 2 && surface.ccm) || ((k == 3 || k == 4) && (surface.ccm || surface.eccm));
+    if (!missing)
+        return surfaceValueColumn(ctx, t, k + 4, Column::fixed2);
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p)
+        col.marker(p, markerNaN());
+    return col.take();
+}
+
+ColumnCells ColSurfCha(const ResultsContext& ctx, int s, int k)
+{
+    const int t = surfaceOf(ctx, s);
+    if (t == 0 || k < 1 || k > 4)
+        return emptyColumn(ctx);
+    return surfaceValueColumn(ctx, t, k, Column::plainSigned);
+}
+
+std::pair<ColumnCells, ColumnCells> ColIonStr(const ResultsContext& ctx)
+{
+    const FortranArray<double>& logB = logBTable(ctx);
+    const int n = ctx.n();
+    Column ionic(ctx.noOfPoints), donnan(ctx.noOfPoints);
+    forLogBGroups(
+        ctx,
+        [&](int p, int q) {
+            ionic.number(p, 1000.0 * logB(n + 1, q), Column::fixed2);
+            if (ctx.useDonnan)
+                donnan.number(p, 1000.0 * logB(n + 2, q), Column::fixed2);
+        },
+        [&](int p, const QString& marker) {
+            ionic.marker(p, marker);
+            if (ctx.useDonnan)
+                donnan.marker(p, marker);
+        });
+    return {ionic.take(), donnan.take()};
+}
+
+ColumnCells ColLogB(const ResultsContext& ctx, int s)
+{
+    if (s < 0 || s > ctx.n())
+        return emptyColumn(ctx);
+    const FortranArray<double>& logB = logBTable(ctx);
+    const int r = s == 0 ? ctx.n() + 3 : s;
+    Column col(ctx.noOfPoints);
+    forLogBGroups(
+        ctx, [&](int p, int q) { col.number(p, logB(r, q), Column::fixed3); },
+        [&](int p, const QString& marker) { col.marker(p, marker); });
+    return col.take();
+}
+
+ColumnCells ColDomSpec(const ResultsContext& ctx, int s)
+{
+    if (s < 0 || s > ctx.n())
+        return emptyColumn(ctx);
+    const FortranArray<float>& pqr = pqrOf(ctx);
+    const int j = s > 0 ? identityColumn(pqr, ctx.noComp, s) : 0;
+    if (s > 0 && j == 0)
+        return emptyColumn(ctx);
+    // With a component chosen, the rows holding it (either sign) compete; with "None", all.
+    std::vector<char> competes(std::size_t(ctx.n() + 1), 1);
+    if (s > 0)
+        for (int r = 1; r <= ctx.n(); ++r)
+            competes[std::size_t(r)] = coefficient(pqr, j, r) != 0.0f;
+    const Results res(ctx);
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        double best = 0.0;
+        int winner = 0;
+        bool marked = false;
+        for (int r = 1; r <= ctx.n(); ++r) {
+            const Value v = res.conc(r, p);
+            if (v.isMarker) {
+                col.marker(p, v.marker);
+                marked = true;
+                break;
+            }
+            if (competes[std::size_t(r)] && v.x > best) {
+                best = v.x;
+                winner = r;
+            }
+        }
+        if (marked)
+            continue;
+        // Nothing above 0 (the component is absent at this point): the cell stays empty.
+        if (winner > 0) {
+            const QString name = ctx.name(winner);
+            col.text(p, name, CellValue(name));
+        }
+    }
+    return col.take();
+}
+
+ColumnCells ColDX(const ResultsContext& ctx, int d)
+{
+    return optimisationColumn(ctx, d, ctx.optResultCell, 4);
+}
+
+ColumnCells ColOptData(const ResultsContext& ctx, int d)
+{
+    return optimisationColumn(ctx, d, ctx.optDataCell, 0);
+}
+
+} // namespace rescalc
