@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string>
+#include <algorithm>
 
 namespace rescalc {
 
@@ -11,31 +11,48 @@ namespace {
 
 constexpr int SignificantDigits = 15;
 
-// |value| as decimal digits d1 d2 ... (no leading zero unless the value is 0) and the
-// power of ten of the point: |value| = 0.d1d2... x 10^point.
+// |value| as decimal digits d[0] d[1] ... (no leading zero unless the value is 0) and
+// the power of ten of the point: |value| = 0.d0d1... x 10^point.
 struct Digits {
-    std::string d;
-    int point = 0;
+    char d[SignificantDigits + 2];
+    int n = 0;
+    int point = 1;
+
+    char at(int i) const { return (i >= 0 && i < n) ? d[i] : '0'; }
+    void setZero()
+    {
+        d[0] = '0';
+        n = 1;
+        point = 1;
+    }
 };
 
 Digits decimalDigits(double magnitude)
 {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                             SignificantDigits - 1);
-    *res.ptr = '\0';
     Digits out;
-    out.d.reserve(SignificantDigits + 2);
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.')
-            out.d.push_back(*p);
-    const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
-    out.point = exp10 + 1;
     if (magnitude == 0.0) {
-        out.d.assign(1, '0');
-        out.point = 1;
+        out.setZero();
+        return out;
     }
+    char buf[48];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                   SignificantDigits - 1);
+    const char* p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            out.d[out.n++] = *p;
+    int exp10 = 0;
+    if (p < res.ptr) {
+        ++p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        for (; p < res.ptr; ++p)
+            exp10 = exp10 * 10 + (*p - '0');
+        if (negative)
+            exp10 = -exp10;
+    }
+    out.point = exp10 + 1;
     return out;
 }
 
@@ -43,37 +60,31 @@ Digits decimalDigits(double magnitude)
 // keep may be 0 or negative (the value is below the last kept place).
 void roundTo(Digits& v, int keep)
 {
-    if (keep >= int(v.d.size()))
+    if (keep >= v.n)
         return;
     if (keep < 0) {
-        v.d.assign(1, '0');
-        v.point = 1;
+        v.setZero();
         return;
     }
-    const bool up = v.d[std::size_t(keep)] >= '5';
-    v.d.resize(std::size_t(keep));
+    const bool up = v.d[keep] >= '5';
+    v.n = keep;
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && v.d[std::size_t(i)] == '9') {
-            v.d[std::size_t(i)] = '0';
+        while (i >= 0 && v.d[i] == '9') {
+            v.d[i] = '0';
             --i;
         }
         if (i >= 0) {
-            ++v.d[std::size_t(i)];
+            ++v.d[i];
         } else {
-            v.d.insert(v.d.begin(), '1');
+            std::memmove(v.d + 1, v.d, std::size_t(v.n));
+            v.d[0] = '1';
+            ++v.n;
             ++v.point;
         }
     }
-    if (v.d.empty()) {
-        v.d.assign(1, '0');
-        v.point = 1;
-    }
-}
-
-char digitAt(const Digits& v, int i)
-{
-    return (i >= 0 && i < int(v.d.size())) ? v.d[std::size_t(i)] : '0';
+    if (v.n == 0)
+        v.setZero();
 }
 
 QString nonFinite(double value)
@@ -83,60 +94,80 @@ QString nonFinite(double value)
     return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
 }
 
+// Texts are built in a buffer large enough for any double in fixed form.
+class Text {
+public:
+    void put(char c) { m_buf[m_n++] = c; }
+    void repeat(char c, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            put(c);
+    }
+    QString done() const { return QString::fromLatin1(m_buf, m_n); }
+
+private:
+    char m_buf[420];
+    int m_n = 0;
+};
+
 QString fixed(double value, int intDigits, int decimals)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
+    decimals = std::min(decimals, 60);
+    intDigits = std::min(intDigits, 30);
     Digits v = decimalDigits(std::fabs(value));
     roundTo(v, v.point + decimals);
-    std::string s;
+    Text s;
     if (std::signbit(value) && value != 0.0)
-        s.push_back('-');
+        s.put('-');
     const int intLen = std::max(v.point, 0);
-    for (int i = intLen; i < intDigits; ++i)
-        s.push_back('0');
+    s.repeat('0', intDigits - intLen);
     for (int i = 0; i < intLen; ++i)
-        s.push_back(digitAt(v, i));
+        s.put(v.at(i));
     if (intLen == 0 && intDigits == 0 && decimals == 0)
-        s.push_back('0');
+        s.put('0');
     if (decimals > 0) {
-        s.push_back('.');
+        s.put('.');
         // Decimal i stands for 10^-(i+1), which is digit index point + i.
         for (int i = 0; i < decimals; ++i)
-            s.push_back(digitAt(v, v.point + i));
+            s.put(v.at(v.point + i));
     }
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    return s.done();
 }
 
 QString scientific(double value, int decimals, bool plusSign, int expDigits)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
+    decimals = std::min(decimals, 60);
+    expDigits = std::min(expDigits, 10);
     Digits v = decimalDigits(std::fabs(value));
     int exp10 = 0;
-    if (v.d != "0") {
+    if (value != 0.0) {
         roundTo(v, 1 + decimals);
         exp10 = v.point - 1;
     }
-    std::string s;
+    Text s;
     if (std::signbit(value) && value != 0.0)
-        s.push_back('-');
-    s.push_back(digitAt(v, 0));
+        s.put('-');
+    s.put(v.at(0));
     if (decimals > 0) {
-        s.push_back('.');
+        s.put('.');
         for (int i = 1; i <= decimals; ++i)
-            s.push_back(digitAt(v, i));
+            s.put(v.at(i));
     }
-    s.push_back('E');
+    s.put('E');
     if (exp10 < 0)
-        s.push_back('-');
+        s.put('-');
     else if (plusSign)
-        s.push_back('+');
-    std::string e = std::to_string(std::abs(exp10));
-    for (int i = int(e.size()); i < expDigits; ++i)
-        s.push_back('0');
-    s += e;
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+        s.put('+');
+    char e[8];
+    const auto res = std::to_chars(e, e + sizeof e, std::abs(exp10));
+    s.repeat('0', expDigits - int(res.ptr - e));
+    for (const char* c = e; c < res.ptr; ++c)
+        s.put(*c);
+    return s.done();
 }
 
 } // namespace

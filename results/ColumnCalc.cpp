@@ -6,6 +6,8 @@
 #include "platform/Values.h"
 #include "results/ColumnCalcCommon.h"
 
+#include <algorithm>
+
 namespace rescalc {
 
 using namespace detail;
@@ -27,6 +29,7 @@ ResultsContext contextFromShared()
 {
     ResultsContext ctx;
     ctx.calcRes = &CalcRes;
+    ctx.snapshot = snapshotResults(CalcRes);
     ctx.pqr = &PQR;
     ctx.logBOut = &LogBOut;
     ctx.noComp = NoComp;
@@ -264,14 +267,52 @@ ColumnOutput computeColumn(const ColumnRequest& q, const ResultsContext& ctx)
 // ---------------------------------------------------------------------------
 // Reading the results
 
+std::shared_ptr<const ResultSnapshot> snapshotResults(const FortranArray<CellValue>& calcRes)
+{
+    auto snap = std::make_shared<ResultSnapshot>();
+    if (!calcRes.isAllocated() || calcRes.lower(1) != 1 || calcRes.lower(2) != 1)
+        return snap;
+    snap->rows = calcRes.upper(1);
+    snap->points = calcRes.upper(2);
+    const std::size_t size = std::size_t(snap->rows) * std::size_t(snap->points);
+    snap->number.assign(size, 0.0);
+    snap->marker.assign(size, 0);
+    const CellValue* cell = calcRes.data();
+    for (std::size_t i = 0; i < size; ++i, ++cell) {
+        if (cell->isNumber()) {
+            snap->number[i] = cell->number();
+            continue;
+        }
+        const Value v = readCell(*cell);
+        if (!v.isMarker)
+            continue;
+        // Few distinct markers ("NaN", "Err.2", ...): a short search beats a map.
+        auto it = std::find(snap->texts.begin(), snap->texts.end(), v.marker);
+        if (it == snap->texts.end()) {
+            if (snap->texts.size() == 255) {
+                snap->number[i] = std::nan("");   // never met: 255 different texts
+                continue;
+            }
+            snap->texts.push_back(v.marker);
+            it = snap->texts.end() - 1;
+        }
+        snap->marker[i] = uint8_t(it - snap->texts.begin() + 1);
+    }
+    return snap;
+}
+
 namespace detail {
 
 Results::Results(const ResultsContext& ctx)
-    : rows{ctx.noComp, ctx.n()}, m_table(ctx.calcRes)
+    : rows{ctx.noComp, ctx.n()}
 {
+    if (!ctx.snapshot) {
+        static const FortranArray<CellValue> none;
+        m_own = snapshotResults(ctx.calcRes ? *ctx.calcRes : none);
+    }
+    m_snap = ctx.snapshot ? ctx.snapshot.get() : m_own.get();
     const int d = 1 + 2 * ctx.noComp + 2 * ctx.n() + 9 * ctx.noSurf;
-    if (ctx.noOfPoints > 0
-        && (!m_table || !m_table->isAllocated() || m_table->upper(1) < d || m_table->upper(2) < ctx.noOfPoints))
+    if (ctx.noOfPoints > 0 && (m_snap->rows < d || m_snap->points < ctx.noOfPoints))
         throw platform::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
 
@@ -379,22 +420,15 @@ ColumnCells concColumn(const ResultsContext& ctx, int s, Show show)
         return emptyColumn(ctx);
     const Results res(ctx);
     const DonnanFraction donnan(ctx, res);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value v = res.conc(s, p);
-        if (v.isMarker) {
-            col.marker(p, v.marker);
-            continue;
-        }
-        const Value x = rescaleConc(ctx, donnan, s, p, show == Show::Plain ? 1000.0 * v.x : v.x);
+    return mapRow(ctx, res, res.rows.conc(s), [&](Column& col, int p, double v) {
+        const Value x = rescaleConc(ctx, donnan, s, p, show == Show::Plain ? 1000.0 * v : v);
         if (x.isMarker)
             col.marker(p, x.marker);
         else if (show == Show::Plain)
             col.number(p, x.x, Column::plainSigned);
         else
             col.logarithm(p, x.x, show == Show::NegLog);
-    }
-    return col.take();
+    });
 }
 
 ColumnCells activityColumn(const ResultsContext& ctx, int s, bool logarithm)
@@ -402,17 +436,12 @@ ColumnCells activityColumn(const ResultsContext& ctx, int s, bool logarithm)
     if (!validRow(ctx, s))
         return emptyColumn(ctx);
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value v = res.act(s, p);
-        if (v.isMarker)
-            col.marker(p, v.marker);
-        else if (logarithm)
-            col.logarithm(p, v.x);
+    return mapRow(ctx, res, res.rows.act(s), [&](Column& col, int p, double v) {
+        if (logarithm)
+            col.logarithm(p, v);
         else
-            col.number(p, v.x, Column::plainSigned);
-    }
-    return col.take();
+            col.number(p, v, Column::plainSigned);
+    });
 }
 
 ColumnCells totalColumn(const ResultsContext& ctx, int k, bool solids, bool logarithm)
@@ -421,22 +450,15 @@ ColumnCells totalColumn(const ResultsContext& ctx, int k, bool solids, bool loga
         return emptyColumn(ctx);
     const Results res(ctx);
     const DonnanFraction donnan(ctx, res);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value v = solids ? res.tc(k, p) : res.tf(k, p);
-        if (v.isMarker) {
-            col.marker(p, v.marker);
-            continue;
-        }
-        const Value t = rescaleTotal(ctx, donnan, p, logarithm ? v.x : 1000.0 * v.x);
+    return mapRow(ctx, res, solids ? res.rows.tc(k) : res.rows.tf(k), [&](Column& col, int p, double v) {
+        const Value t = rescaleTotal(ctx, donnan, p, logarithm ? v : 1000.0 * v);
         if (t.isMarker)
             col.marker(p, t.marker);
         else if (logarithm)
             col.logarithm(p, std::fabs(t.x));
         else
             col.number(p, t.x, Column::plainAbs);
-    }
-    return col.take();
+    });
 }
 
 } // namespace
@@ -465,18 +487,14 @@ ColumnCells ColTs(const ResultsContext& ctx, int k)
             coef[std::size_t(r)] = coefficient(pqr, j, r);
     Column col(ctx.noOfPoints);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Results::Point x = res.concentrations(p);
         double sum = 0.0;
-        bool marked = false;
-        for (int r = 1; r <= ctx.noSpecies; ++r) {
-            const Value v = res.conc(r, p);
-            if (v.isMarker) {
-                col.marker(p, v.marker);
-                marked = true;
-                break;
-            }
-            sum += coef[std::size_t(r)] * v.x;
-        }
-        if (!marked)
+        int r = 1;
+        for (; r <= ctx.noSpecies && !x.marker[r]; ++r)
+            sum += coef[std::size_t(r)] * x.conc[r];
+        if (r <= ctx.noSpecies)
+            col.marker(p, res.markerText(x.marker[r]));
+        else
             col.number(p, 1000.0 * sum, Column::plainSigned);
     }
     return col.take();

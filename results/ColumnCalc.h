@@ -3,7 +3,7 @@
 //
 // How the results window uses them:
 //   1. Once per load (or whenever the inputs below change) it builds a ResultsContext:
-//      contextFromShared() takes CalcRes, PQR, LogBOut, the counts, SurfCompNo and
+//      contextFromShared() takes CalcRes (as a snapshot), PQR, LogBOut, the counts, SurfCompNo and
 //      UseDonnan from the shared state; the window adds what it reads from the input
 //      window at that moment (row names and phases, the Donnan volumes and models of
 //      the surfaces, the initial volume V0) and from the optimisation grids.
@@ -43,7 +43,9 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace rescalc {
@@ -58,6 +60,17 @@ enum Content : int {
     ContSumFi = 100, ContSumConc = 101,
 };
 
+// A compact copy of a result table (8 bytes a cell instead of a general cell), so that
+// many columns over hundreds of rows read it fast. It copies the table as it is: make
+// a new one whenever the table is filled again.
+struct ResultSnapshot {
+    int rows = 0, points = 0;
+    std::vector<double> number;      // (row - 1) + (p - 1) * rows
+    std::vector<uint8_t> marker;     // 0: a number (an empty cell reads 0); i: texts[i - 1]
+    std::vector<QString> texts;
+};
+std::shared_ptr<const ResultSnapshot> snapshotResults(const FortranArray<CellValue>& calcRes);
+
 // What the input window holds for surface t when a column is computed.
 struct SurfaceState {
     QString donnanVolume;   // ElekMSFlex row 3, column t (ml/g), as typed
@@ -67,6 +80,8 @@ struct SurfaceState {
 
 struct ResultsContext {
     const FortranArray<CellValue>* calcRes = nullptr;
+    std::shared_ptr<const ResultSnapshot> snapshot;  // read instead of calcRes; without one,
+                                                     // every column takes its own copy
     const FortranArray<float>* pqr = nullptr;        // LoadPQR over the current matrix
     const FortranArray<double>* logBOut = nullptr;   // CopyLogBOut of this calculation
     // Counts of the calculation that filled calcRes (its row layout depends on them).
@@ -87,8 +102,10 @@ struct ResultsContext {
     QString phase(int r) const;      // "" outside the list
 };
 
-// The shared tables and counts: CalcRes, PQR, LogBOut, NoComp .. NoOfPoints,
-// NoOfBulkSpecies, UseDonnan, SurfCompNo. Texts and names are left empty.
+// The shared tables and counts: CalcRes (with its snapshot), PQR, LogBOut, NoComp ..
+// NoOfPoints, NoOfBulkSpecies, UseDonnan, SurfCompNo. Texts and names are left empty.
+// Make it when the results window has read the solver's output, and again after each
+// new reading.
 ResultsContext contextFromShared();
 
 // One column's definition.

@@ -51,21 +51,47 @@ struct Rows {
     int surf(int t, int j) const { return 1 + 2 * noComp + 2 * n + 9 * (t - 1) + j; }
 };
 
-// Reads CalcRes for the context's points, after checking once that the table holds the
-// layout of the counts.
+// Reads the result table of the context through its snapshot (taken here when the
+// context has none), after checking once that it holds the layout of the counts.
 class Results {
 public:
     explicit Results(const ResultsContext& ctx);
-    Value at(int row, int p) const { return readCell((*m_table)(row, p)); }
+    Value at(int row, int p) const
+    {
+        const std::size_t i = std::size_t(row - 1) + std::size_t(p - 1) * std::size_t(m_snap->rows);
+        Value v;
+        if (const uint8_t m = m_snap->marker[i]) {
+            v.marker = m_snap->texts[m - 1];
+            v.isMarker = true;
+        } else {
+            v.x = m_snap->number[i];
+        }
+        return v;
+    }
     Value tf(int k, int p) const { return at(rows.tf(k), p); }
     Value tc(int k, int p) const { return at(rows.tc(k), p); }
     Value conc(int s, int p) const { return at(rows.conc(s), p); }
     Value act(int s, int p) const { return at(rows.act(s), p); }
     Value surf(int t, int j, int p) const { return at(rows.surf(t, j), p); }
+
+    // The concentrations of one point, for loops over many rows: conc[s] and
+    // marker[s] (0 for a number) of matrix row s.
+    struct Point {
+        const double* conc;
+        const uint8_t* marker;
+    };
+    Point concentrations(int p) const
+    {
+        const std::size_t first = std::size_t(rows.conc(1) - 1) + std::size_t(p - 1) * std::size_t(m_snap->rows);
+        return {m_snap->number.data() + first - 1, m_snap->marker.data() + first - 1};
+    }
+    const QString& markerText(uint8_t m) const { return m_snap->texts[m - 1]; }
+
     Rows rows;
 
 private:
-    const FortranArray<CellValue>* m_table;
+    std::shared_ptr<const ResultSnapshot> m_own;
+    const ResultSnapshot* m_snap;
 };
 
 // Collects the cells of one column.
@@ -126,6 +152,22 @@ public:
 private:
     ColumnCells m_cells;
 };
+
+// The common scheme over one row of the result table: a marker passes to the cell, a
+// number goes through show(column, p, x).
+template <class Show>
+ColumnCells mapRow(const ResultsContext& ctx, const Results& res, int row, Show show)
+{
+    Column col(ctx.noOfPoints);
+    for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Value v = res.at(row, p);
+        if (v.isMarker)
+            col.marker(p, v.marker);
+        else
+            show(col, p, v.x);
+    }
+    return col.take();
+}
 
 // Every point cell empty, text and value.
 inline ColumnCells emptyColumn(const ResultsContext& ctx)

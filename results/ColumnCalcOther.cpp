@@ -37,15 +37,16 @@ template <class Format>
 ColumnCells surfaceValueColumn(const ResultsContext& ctx, int t, int j, Format format)
 {
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value v = res.surf(t, j, p);
-        if (v.isMarker)
-            col.marker(p, v.marker);
-        else
-            col.number(p, v.x, format);
-    }
-    return col.take();
+    return mapRow(ctx, res, res.rows.surf(t, j), [&](Column& col, int p, double v) { col.number(p, v, format); });
+}
+
+// The volume added up to each point (litres) in cm3, plus a start volume.
+ColumnCells volumeColumn(const ResultsContext& ctx, double startVolume)
+{
+    const Results res(ctx);
+    return mapRow(ctx, res, res.rows.volume(), [&](Column& col, int p, double v) {
+        col.number(p, 1000.0 * v + startVolume, Column::fixed2);
+    });
 }
 
 // LogBOut must hold N + 3 rows and a column per point.
@@ -101,16 +102,7 @@ ColumnCells optimisationColumn(const ResultsContext& ctx, int d,
 
 ColumnCells ColVt(const ResultsContext& ctx)
 {
-    const Results res(ctx);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value v = res.at(res.rows.volume(), p);
-        if (v.isMarker)
-            col.marker(p, v.marker);
-        else
-            col.number(p, 1000.0 * v.x, Column::fixed2);
-    }
-    return col.take();
+    return volumeColumn(ctx, 0.0);
 }
 
 ColumnCells ColVtot(const ResultsContext& ctx)
@@ -121,16 +113,7 @@ ColumnCells ColVtot(const ResultsContext& ctx)
         const auto single = platform::toSingle(v0);
         v0 = single ? double(*single) : std::nan("");
     }
-    const Results res(ctx);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value v = res.at(res.rows.volume(), p);
-        if (v.isMarker)
-            col.marker(p, v.marker);
-        else
-            col.number(p, 1000.0 * v.x + v0, Column::fixed2);
-    }
-    return col.take();
+    return volumeColumn(ctx, v0);
 }
 
 ColumnCells ColDonnanV(const ResultsContext& ctx, int s)
@@ -140,15 +123,9 @@ ColumnCells ColDonnanV(const ResultsContext& ctx, int s)
         return emptyColumn(ctx);
     const double volume = typedNumber(ctx.surfaces[std::size_t(t)].donnanVolume, true);
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value cs = res.surf(t, 9, p);
-        if (cs.isMarker)
-            col.marker(p, cs.marker);
-        else
-            col.number(p, cs.x * volume, Column::fixed2);
-    }
-    return col.take();
+    return mapRow(ctx, res, res.rows.surf(t, 9), [&](Column& col, int p, double cs) {
+        col.number(p, cs * volume, Column::fixed2);
+    });
 }
 
 ColumnCells ColSurfConc(const ResultsContext& ctx, int s)
@@ -232,23 +209,20 @@ ColumnCells ColDomSpec(const ResultsContext& ctx, int s)
     const Results res(ctx);
     Column col(ctx.noOfPoints);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
+        const Results::Point x = res.concentrations(p);
         double best = 0.0;
         int winner = 0;
-        bool marked = false;
-        for (int r = 1; r <= ctx.n(); ++r) {
-            const Value v = res.conc(r, p);
-            if (v.isMarker) {
-                col.marker(p, v.marker);
-                marked = true;
-                break;
-            }
-            if (competes[std::size_t(r)] && v.x > best) {
-                best = v.x;
+        int r = 1;
+        for (; r <= ctx.n() && !x.marker[r]; ++r) {
+            if (competes[std::size_t(r)] && x.conc[r] > best) {
+                best = x.conc[r];
                 winner = r;
             }
         }
-        if (marked)
+        if (r <= ctx.n()) {
+            col.marker(p, res.markerText(x.marker[r]));
             continue;
+        }
         // Nothing above 0 (the component is absent at this point): the cell stays empty.
         if (winner > 0) {
             const QString name = ctx.name(winner);

@@ -8,21 +8,39 @@ using namespace detail;
 
 namespace {
 
-// The summed species that exist in the matrix, with their coefficient in column i.
+// A row of a sum with its coefficient.
 struct Term {
     int row;
     double coef;
 };
 
-std::vector<Term> summedTerms(const ResultsContext& ctx, int i, const std::vector<int>& species)
+// The summed species of component s with their coefficients of s; none when s is no
+// component with its own coefficient column.
+std::vector<Term> summedTerms(const ResultsContext& ctx, int s, const std::vector<int>& species)
 {
     const FortranArray<float>& pqr = pqrOf(ctx);
+    const int i = validComponent(ctx, s) ? identityColumn(pqr, ctx.noComp, s) : 0;
+    if (i == 0)
+        return {};
     std::vector<Term> terms;
     terms.reserve(species.size());
     for (int d : species)
         if (validRow(ctx, d))
             terms.push_back({d, double(coefficient(pqr, i, d))});
     return terms;
+}
+
+// sum := the terms' coefficient x [x] at one point; returns the marker of the first
+// term that has one (the sum then holds the terms before it), else 0.
+uint8_t weightedSum(const Results::Point& x, const std::vector<Term>& terms, double& sum)
+{
+    sum = 0.0;
+    for (const Term& term : terms) {
+        if (const uint8_t m = x.marker[term.row])
+            return m;
+        sum += x.conc[term.row] * term.coef;
+    }
+    return 0;
 }
 
 } // namespace
@@ -37,45 +55,29 @@ ColumnCells ColFi(const ResultsContext& ctx, int s, int k, bool solids)
         return emptyColumn(ctx);
     const double a = coefficient(pqr, j, s);
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
-    for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        const Value v = res.conc(s, p);
-        if (v.isMarker) {
-            col.marker(p, v.marker);
-            continue;
-        }
+    return mapRow(ctx, res, res.rows.conc(s), [&](Column& col, int p, double v) {
         const Value total = solids ? res.tc(k, p) : res.tf(k, p);
         if (total.isMarker)
             col.marker(p, total.marker);
         else if (total.x == 0.0)
             col.marker(p, markerFiDivZero());
         else
-            col.number(p, (v.x / total.x) * a, Column::fixed3);
-    }
-    return col.take();
+            col.number(p, (v / total.x) * a, Column::fixed3);
+    });
 }
 
 ColumnCells ColSumConc(const ResultsContext& ctx, int s, const std::vector<int>& species)
 {
-    const int i = validComponent(ctx, s) ? identityColumn(pqrOf(ctx), ctx.noComp, s) : 0;
-    const std::vector<Term> terms = i ? summedTerms(ctx, i, species) : std::vector<Term>{};
+    const std::vector<Term> terms = summedTerms(ctx, s, species);
     if (terms.empty())
         return emptyColumn(ctx);
     const Results res(ctx);
     Column col(ctx.noOfPoints);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        double sum = 0.0;
-        bool marked = false;
-        for (const Term& term : terms) {
-            const Value x = res.conc(term.row, p);
-            if (x.isMarker) {
-                col.marker(p, x.marker);
-                marked = true;
-                break;
-            }
-            sum += term.coef * x.x;
-        }
-        if (!marked)
+        double sum;
+        if (const uint8_t marker = weightedSum(res.concentrations(p), terms, sum))
+            col.marker(p, res.markerText(marker));
+        else
             col.number(p, sum * 1000.0, Column::plainSigned);
     }
     return col.take();
@@ -83,8 +85,7 @@ ColumnCells ColSumConc(const ResultsContext& ctx, int s, const std::vector<int>&
 
 ColumnCells ColSumFi(const ResultsContext& ctx, int s, const std::vector<int>& species, bool solids)
 {
-    const int i = validComponent(ctx, s) ? identityColumn(pqrOf(ctx), ctx.noComp, s) : 0;
-    const std::vector<Term> terms = i ? summedTerms(ctx, i, species) : std::vector<Term>{};
+    const std::vector<Term> terms = summedTerms(ctx, s, species);
     if (terms.empty())
         return emptyColumn(ctx);
     const Results res(ctx);
@@ -144,19 +145,11 @@ ColumnCells ColNbar(const ResultsContext& ctx, int s, int m)
     const Results res(ctx);
     Column col(ctx.noOfPoints);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
-        double sum = 0.0;
-        bool marked = false;
-        for (const Term& term : terms) {
-            const Value x = res.conc(term.row, p);
-            if (x.isMarker) {
-                col.marker(p, x.marker);
-                marked = true;
-                break;
-            }
-            sum += x.x * term.coef;
-        }
-        if (marked)
+        double sum;
+        if (const uint8_t marker = weightedSum(res.concentrations(p), terms, sum)) {
+            col.marker(p, res.markerText(marker));
             continue;
+        }
         const Value total = res.tf(m, p);
         if (total.isMarker)
             col.marker(p, total.marker);

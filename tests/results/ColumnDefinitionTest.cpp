@@ -186,3 +186,53 @@ TEST(StoredDefinition, CellsGoToTheirPointRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SharedContext, TakesTheSharedTablesAsTheyAreWhenMade)
+{
+    NoComp = 1;
+    NoSpecies = 2;
+    NoSolids = 0;
+    NoSurf = 0;
+    NoOfPoints = 2;
+    NoOfBulkSpecies = 0;
+    UseDonnan = TrueFlag;
+    SurfCompNo(2) = 7;
+    CalcRes.resize(1, 1 + 2 + 4 + 1, 1, 3);
+    CalcRes(1 + 2 + 2, 1) = CellValue(0.002);
+    CalcRes(1 + 2 + 2, 2) = CellValue("Err.3");
+    const ResultsContext ctx = contextFromShared();
+    EXPECT_EQ(ctx.n(), 2);
+    EXPECT_TRUE(ctx.useDonnan);
+    EXPECT_EQ(ctx.surfCompNo[2], 7);
+    EXPECT_EQ(ctx.pqr, &PQR);
+    EXPECT_EQ(ctx.logBOut, &LogBOut);
+    EXPECT_EQ(texts(ColConc(ctx, 2)), QStringList({"2.000", "Err.3"}));
+    // A new reading of the results needs a new context.
+    CalcRes(1 + 2 + 2, 1) = CellValue(0.004);
+    EXPECT_EQ(ColConc(ctx, 2).text[0], "2.000");
+    EXPECT_EQ(ColConc(contextFromShared(), 2).text[0], "4.000");
+    CalcRes.erase();
+    SurfCompNo(2) = 0;
+    setStartValues();
+}
+
+TEST(SharedContext, SnapshotKeepsEveryMarkerText)
+{
+    FortranArray<CellValue> table(1, 3, 1, 2);
+    table(1, 1) = CellValue("NaN");
+    table(2, 1) = CellValue(1.5);
+    table(1, 2) = CellValue("Err.2");
+    table(3, 2) = CellValue("NaN");
+    const auto snap = snapshotResults(table);
+    ASSERT_EQ(snap->rows, 3);
+    ASSERT_EQ(snap->points, 2);
+    EXPECT_EQ(snap->number[1], 1.5);
+    EXPECT_EQ(snap->marker[2], 0);          // an empty cell reads 0
+    EXPECT_EQ(snap->texts[snap->marker[0] - 1], "NaN");
+    EXPECT_EQ(snap->texts[snap->marker[3] - 1], "Err.2");
+    EXPECT_EQ(snap->marker[5], snap->marker[0]);
+}
+
+} // namespace
