@@ -59,21 +59,23 @@ const FortranArray<double>& logBTable(const ResultsContext& ctx)
     return t;
 }
 
-// A point whose volume cell holds a marker has no group in LogBOut: the group of point p
-// is p less the marked points up to p.
+// The solver writes a group of constants for every point that has a result, so the
+// group of point p is p less the points without one ("Err.2", "Err.3") up to p. A point
+// whose volume cell holds another marker shows it and still owns its group.
 template <class PerPoint, class PerMarker>
 void forLogBGroups(const ResultsContext& ctx, PerPoint perPoint, PerMarker perMarker)
 {
     const Results res(ctx);
-    int marked = 0;
+    int withoutResult = 0;
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const Value v = res.at(res.rows.volume(), p);
-        if (v.isMarker) {
-            perMarker(p, v.marker);
-            ++marked;
-        } else {
-            perPoint(p, p - marked);
+        if (!v.isMarker) {
+            perPoint(p, p - withoutResult);
+            continue;
         }
+        perMarker(p, v.marker);
+        if (v.marker == QLatin1String("Err.2") || v.marker == QLatin1String("Err.3"))
+            ++withoutResult;
     }
 }
 

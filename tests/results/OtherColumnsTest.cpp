@@ -128,6 +128,16 @@ TEST(IonicStrengthAndLogB, OneGroupPerPointWithAResult)
     EXPECT_NEAR(both.first.value[0].number(), 100.0, 1e-12);
 }
 
+TEST(IonicStrengthAndLogB, OnlyPointsWithoutAResultHaveNoGroup)
+{
+    ResultTables r(acetateMatrix(), 5);
+    for (int q = 1; q <= 5; ++q)
+        r.logBOut(4 + 3, q) = q;    // lambda = the group's number
+    r.failPoint(1, "Err.3");
+    r.volume(3, CellValue("NaN"));    // an indeterminate volume: the point has its result
+    EXPECT_EQ(texts(ColLogB(r.ctx, 0)), QStringList({"Err.3", "1.000", "NaN", "3.000", "4.000"}));
+}
+
 TEST(IonicStrengthAndLogB, ConstantsTableThatDoesNotMatchIsAnError)
 {
     ResultTables r(acetateMatrix(), 5);
