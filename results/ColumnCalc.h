@@ -3,11 +3,13 @@
 //
 // How the results window uses them:
 //   1. Once per load (or whenever the inputs below change) it builds a ResultsContext:
-//      contextFromShared() takes CalcRes (as a snapshot), PQR, LogBOut, the counts, SurfCompNo and
-//      UseDonnan from the shared state; the window adds what it reads from the input
-//      window at that moment (row names and phases, the Donnan volumes and models of
-//      the surfaces, the initial volume V0) and from the optimisation grids.
+//      contextFromShared() takes CalcRes (as a snapshot), PQR, LogBOut, the counts,
+//      SurfCompNo and UseDonnan from the shared state; the window adds what it reads
+//      from the input window at that moment (row names and phases, the Donnan volumes
+//      and models of the surfaces, the initial volume V0) and from the optimisation grids.
 //      Before that it rebuilds PQR (LoadPQR) and LogBOut (CopyLogBOut), see CalcTables.h.
+//      The counts must be those of the calculation that filled CalcRes: its rows are laid
+//      out by them, whatever the matrix holds now.
 //   2. For a column c it describes the definition as a ColumnRequest (content code,
 //      species entry, sub-choice, summed species); requestFromColDef(c) reads a stored
 //      definition from ColDef.
@@ -29,6 +31,8 @@
 // A marker never stops a column or the program: each point is computed on its own, and
 // a marker met in any value a point needs (a total, a surface concentration, ...) becomes
 // that point's cell. Emptied cells ("None" picked, Empty) hold the empty text and value.
+// A typed number the columns need (V0, a Donnan volume) that is no number makes the
+// values that use it "NaN"; an empty Donnan volume counts 0.
 //
 // The Donnan volume fraction of a point is F = sum over the surfaces of
 // (Donnan volume, ml/g) x (surface-phase concentration, g/dm3) / 1000, the volume the
