@@ -96,6 +96,7 @@ private:
     Status solveFixedGamma(double* x, uint32_t& set, double* amount, bool warm);
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
     void coldStart(double* x);
+    bool tame(double* x);
     bool evalConc(const double* x);
     double lnOmega(int si, const double* x) const;
     bool independentSolids(uint32_t set) const;
@@ -136,6 +137,9 @@ private:
 
     double lnGam_[kMaxRows];
     double Icur_ = 0.0;
+    int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
+    double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
+    int it0_ = 0;
 
     // Newton workspace
     double g_[kMaxComp], scale_[kMaxComp], dx_[kMaxComp], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];

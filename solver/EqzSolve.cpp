@@ -42,8 +42,9 @@ constexpr Real regularization()
 } // namespace
 
 template <typename Real>
-bool luSolveT(Real* M, Real* b, int m, int* piv)
+bool luSolveT(Real* M, Real* b, int m, int* piv, double* pivotRatio = nullptr)
 {
+    double pmin = std::numeric_limits<double>::infinity(), pmax = 0.0;
     for (int k = 0; k < m; ++k) {
         int p = k;
         Real best = absR(M[k * m + k]);
@@ -56,6 +57,8 @@ bool luSolveT(Real* M, Real* b, int m, int* piv)
         }
         if (!(best > Real(1e-300)))
             return false;
+        pmin = std::min(pmin, static_cast<double>(best));
+        pmax = std::max(pmax, static_cast<double>(best));
         piv[k] = p;
         if (p != k) {
             for (int j = 0; j < m; ++j)
@@ -81,6 +84,8 @@ bool luSolveT(Real* M, Real* b, int m, int* piv)
         if (!std::isfinite(static_cast<double>(b[i])))
             return false;
     }
+    if (pivotRatio)
+        *pivotRatio = m > 0 ? pmin / pmax : 1.0;
     return true;
 }
 
@@ -341,6 +346,39 @@ bool Solver::independentSolids(uint32_t set) const
     return true;
 }
 
+// Lowers the columns of rows whose concentration would overflow, so that a
+// start found by extrapolation can be evaluated at all.
+bool Solver::tame(double* x)
+{
+    for (int pass = 0; pass < 100; ++pass) {
+        int worst = -1;
+        double top = 650.0;
+        for (int r = 0; r < na_; ++r) {
+            double la = lnKa_[r];
+            for (int k = 0; k < nzN_[r]; ++k)
+                la += nzV_[r][k] * x[nzI_[r][k]];
+            if (!(la <= top)) {
+                top = la;
+                worst = r;
+            }
+        }
+        if (worst < 0)
+            return true;
+        if (!std::isfinite(top))
+            return false;
+        double pos = 0.0;
+        for (int k = 0; k < nzN_[worst]; ++k)
+            pos += std::max(nzV_[worst][k], 0.0);
+        if (pos == 0.0)
+            return false; // the constant alone overflows
+        const double cut = (top - 600.0) / pos;
+        for (int k = 0; k < nzN_[worst]; ++k)
+            if (nzV_[worst][k] > 0.0)
+                x[nzI_[worst][k]] -= cut;
+    }
+    return false;
+}
+
 void Solver::coldStart(double* x)
 {
     // Start from the totals, then sweep each column towards its balance
@@ -403,6 +441,7 @@ void Solver::coldStart(double* x)
         if (biggest < 0.3)
             break;
     }
+    tame(x);
 }
 
 // Newton step without solids: H dx = -R, H scaled to a unit diagonal.
@@ -420,7 +459,7 @@ bool Solver::newtonStep(int nf, const Real (*H)[kMaxComp], const Real* R)
         M[f * nf + f] += regularization<Real>();
         rhs[f] = -Real(d[f]) * R[f];
     }
-    if (!luSolveT<Real>(M, rhs, nf, piv_))
+    if (!luSolveT<Real>(M, rhs, nf, piv_, &pivotRatio_))
         return false;
     for (int f = 0; f < nf; ++f)
         dx_[f] = d[f] * static_cast<double>(rhs[f]);
@@ -549,7 +588,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             M[t * nr + t] += regularization<Real>();
             rhs[t] = -Real(d[t]) * zb[t];
         }
-        if (!luSolveT<Real>(M, rhs, nr, piv_))
+        if (!luSolveT<Real>(M, rhs, nr, piv_, &pivotRatio_))
             return false;
         for (int t = 0; t < nr; ++t) {
             const double y = d[t] * static_cast<double>(rhs[t]);
@@ -684,12 +723,36 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     double n[kMaxSolids];
     for (int i = 0; i < nw; ++i)
         n[i] = 0.0;
-    if (!evalConc(x))
+    if (!evalConc(x) && !(tame(x) && evalConc(x)))
         return 1;
 
     bool precise = false;
     double lastStep = kInf;
+    pivotRatio_ = 1.0;
+    // An ill-conditioned Hessian (a direction that only small species span)
+    // leaves that direction unresolved when the balances are already met;
+    // a few more steps in quadruple precision settle it, so that the phase
+    // decisions are taken on the true solution.
+    int polish = -1;
+    auto finished = [&](bool conv) {
+        if (!conv)
+            return false;
+        if (polish < 0 && !precise && pivotRatio_ < 1e-10 && it0_ > 0) {
+            precise = true;
+            polish = 4;
+            return false;
+        }
+        if (polish > 0 && lastStep > 1e-12) {
+            --polish;
+            return false;
+        }
+        return true;
+    };
     for (int it = 0; it < maxIter; ++it) {
+        it0_ = it;
+        // a bounded amount of work per point, whatever the input
+        if (--budget_ < 0 || (precise && --preciseBudget_ < 0))
+            return 1;
         // near the solution but not converging: the double step has run out of digits
         if (!precise && it >= 20 && lastStep < 0.5)
             precise = true;
@@ -712,7 +775,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             bool conv = true;
             for (int f = 0; f < nf && conv; ++f)
                 conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
-            if (conv)
+            if (finished(conv))
                 return 0;
         }
         if (!(precise ? step<__float128>(nf, w, nw, x, n) : step<double>(nf, w, nw, x, n)))
@@ -739,7 +802,12 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                     return 1;
                 continue;
             }
-            if (conv) {
+            if (conv && polish < 0 && !precise && pivotRatio_ < 1e-10) {
+                precise = true;
+                polish = 4;
+                continue;
+            }
+            if (finished(conv)) {
                 for (int i = 0; i < ns_; ++i)
                     amount[i] = 0.0;
                 for (int i = 0; i < nw; ++i)
@@ -924,6 +992,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
     double xStart[kMaxComp];
     std::memcpy(xStart, x, sizeof(double) * nf_);
     bool haveGood = false;
+    double xCold[kMaxComp];
+    bool haveCold = false;
     uint32_t cands[2 * kMaxSolids + kMaxSolids * kMaxSolids];
     int nCand = 0, ci = 0;
     uint32_t cur = set & static_cast<uint32_t>(all);
@@ -942,8 +1012,24 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
     for (;;) {
         if (visited.n >= kMaxCombinations)
             return Status::TooManyCombinations;
+        if (budget_ <= 0)
+            return Status::Unstable;
         visited.masks[visited.n++] = cur;
-        const int rc = solveSet(x, cur, amount, maxIter);
+        double xFrom[kMaxComp];
+        std::memcpy(xFrom, x, sizeof(double) * nf_);
+        int rc = solveSet(x, cur, amount, maxIter);
+        if (rc != 0) {
+            // the set may have a solution that this start does not reach:
+            // try once more from the cold start
+            if (!haveCold) {
+                coldStart(xCold);
+                haveCold = true;
+            }
+            if (std::memcmp(xFrom, xCold, sizeof(double) * nf_) != 0) {
+                std::memcpy(x, xCold, sizeof(double) * nf_);
+                rc = solveSet(x, cur, amount, maxIter);
+            }
+        }
         bool found = false;
         if (rc == 0) {
             haveGood = true;
@@ -1031,6 +1117,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
 Status Solver::solve(const PointInput& in, PointState& state)
 {
     Icur_ = 0.0;
+    budget_ = 20000;
+    preciseBudget_ = 400;
     if (!setupPoint(in)) {
         state.valid = false;
         return Status::Uncomputable;
@@ -1066,10 +1154,13 @@ Status Solver::solve(const PointInput& in, PointState& state)
         if (P.act == ActModel::Ideal) {
             st = solveFixedGamma(x, set, amount, warm);
         } else {
-            // secant iteration on h(I) = I(composition at I) - I
+            // Root of h(I) = I(composition at I) - I: h(lo) >= 0 always holds at
+            // the background's I, and a bracket [lo, hi] is kept once h < 0 is
+            // seen. Secant steps inside the bracket, bisection when they leave it.
+            double lo = P.ionBg, hi = -1.0;
             double Iprev = 0.0, hprev = 0.0;
             st = Status::Unstable;
-            for (int k = 0; k < 80; ++k) {
+            for (int k = 0; k < 200; ++k) {
                 setGammas(I);
                 Status s2 = solveFixedGamma(x, set, amount, true);
                 if (s2 != Status::Ok) {
@@ -1082,11 +1173,23 @@ Status Solver::solve(const PointInput& in, PointState& state)
                     st = Status::Ok;
                     break;
                 }
+                if (h > 0.0)
+                    lo = std::max(lo, I);
+                else
+                    hi = hi < 0.0 ? I : std::min(hi, I);
                 double In = phi;
                 if (k > 0 && h != hprev) {
                     const double sec = I - h * (I - Iprev) / (h - hprev);
-                    if (std::isfinite(sec) && sec >= 0.0)
+                    if (std::isfinite(sec))
                         In = sec;
+                }
+                if (hi >= 0.0 && !(In > lo && In < hi))
+                    In = 0.5 * (lo + hi);
+                else if (!(In >= lo))
+                    In = phi > lo ? phi : 2.0 * lo + 1e-12;
+                if (hi >= 0.0 && hi - lo <= 1e-13 * hi) {
+                    st = Status::Ok; // bracketed to rounding
+                    break;
                 }
                 Iprev = I;
                 hprev = h;

@@ -4,6 +4,7 @@
 
 #include "solver/EqzModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -254,10 +255,13 @@ struct PointAnswers {
     double I = 0.0;
 };
 
-void computeAnswers(const Problem& P, const Solver& S, const PointInput& in, const PointState& st,
+// Fills the answers; returns whether the reported concentrations meet every
+// prescribed total to 1e-10 of the size of its terms (an independent check of
+// what the iteration claims).
+bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, const PointState& st,
                     PointAnswers& ans)
 {
-    double lnGamCol[kMaxComp];
+    double lnGamCol[kMaxComp], size[kMaxComp] = {};
     for (int j = 0; j < P.nComp; ++j) {
         const int k = P.colComp[j];
         lnGamCol[j] = k >= 0 ? S.lnGamma(k) / P.compCoef[k] : 0.0;
@@ -314,16 +318,22 @@ void computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
                 if (c == 0.0)
                     continue;
                 ans.Tc[j] += c * ans.conc[s];
+                size[j] += std::fabs(c * ans.conc[s]);
                 if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan)
                     ans.Tf[j] += c * ans.conc[s];
             }
         }
     }
     // prescribed totals are reported as given
-    for (int j = 0; j < P.nComp; ++j)
-        if (!in.fixed[j])
-            ans.Tc[j] = in.total[j];
+    bool balanced = true;
+    for (int j = 0; j < P.nComp; ++j) {
+        if (in.fixed[j])
+            continue;
+        balanced &= std::fabs(ans.Tc[j] - in.total[j]) <= 1e-10 * std::max(size[j], std::fabs(in.total[j]));
+        ans.Tc[j] = in.total[j];
+    }
     ans.I = S.ionicStrength();
+    return balanced;
 }
 
 double surfaceAnswer(const Problem& P, const PointAnswers& ans, const PointConditions& pc, int t, int j,
@@ -449,8 +459,8 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 if (i == 1)
                     groupStart = state;
                 have = st == Status::Ok || st == Status::Unstable;
-                if (have)
-                    computeAnswers(P, *solver, in, state, *ans);
+                if (have && !computeAnswers(P, *solver, in, state, *ans))
+                    st = Status::Unstable;
             } else if (L.valid) {
                 state.valid = false;
             } else {

@@ -85,10 +85,13 @@ inline Generated generate(std::mt19937_64& rng, bool withActivity)
         const double lk = target - sum;
         if (std::fabs(lk) > 60)
             continue;
-        Row& r = pr.add("S" + std::to_string(s), lk, p, pick(-2, 2));
+        // the charge of a row follows from its composition
+        double z = 0;
+        for (int j = 0; j < nc; ++j)
+            z += p[j] * pr.comps[j].z;
+        pr.add("S" + std::to_string(s), lk, p, z);
         for (int j = 0; j < nc; ++j)
             T[j] += p[j] * std::pow(10.0, target);
-        (void)r;
     }
     // solids: a present set of independent rows with Omega = 1, the rest undersaturated
     std::vector<std::vector<double>> present;
@@ -150,40 +153,75 @@ inline Generated generate(std::mt19937_64& rng, bool withActivity)
 
 struct Check {
     bool balanced = true;
+    bool charged = true; // charge balance of the reported rows
+    bool flagged = false;
     bool sound = true;
     bool matches = true;
     double worst = 0;
 };
 
-inline Check check(const Generated& G, const Outcome& r, bool compareAnswer)
+// Balances, charge balance and phase soundness of point p, from the reported values.
+inline Check check(const Generated& G, const Outcome& r, bool compareAnswer, int p = 0)
 {
     Check ck;
+    if (r.pts.at(p).flag != 0) {
+        ck.flagged = true;
+        ck.balanced = ck.charged = ck.sound = ck.matches = false;
+        return ck;
+    }
     const auto rows = G.pr.orderedRows();
     const int nc = static_cast<int>(G.pr.comps.size());
+    const int first = static_cast<int>(rows.size()) - static_cast<int>(G.amount.size());
     for (int j = 0; j < nc; ++j) {
         if (G.fixed[j])
             continue;
         double sum = 0, scale = 0;
         for (size_t s = 0; s < rows.size(); ++s) {
-            const double t = rows[s].p[j] * r.c(0, static_cast<int>(s) + 1);
+            const double t = rows[s].p[j] * r.c(p, static_cast<int>(s) + 1);
             sum += t;
             scale += std::fabs(t);
         }
-        const double err = std::fabs(sum - r.Tc(0, j)) / std::max(scale, 1e-300);
+        const double err = std::fabs(sum - r.Tc(p, j)) / std::max(scale, 1e-300);
         ck.worst = std::max(ck.worst, err);
         if (!(err <= 1e-10))
             ck.balanced = false;
     }
-    const int first = static_cast<int>(rows.size()) - static_cast<int>(G.amount.size());
+    // charge: sum z [s] over all rows (solids by their formula charge) equals
+    // sum z_j Tc_j when every fixed column is left out of both sides
+    bool anyFixed = false;
+    for (int j = 0; j < nc; ++j)
+        anyFixed |= G.fixed[j];
+    if (!anyFixed) {
+        double q = 0, qs = 0, qt = 0;
+        for (size_t s = 0; s < rows.size(); ++s) {
+            double z = 0;
+            for (int j = 0; j < nc; ++j)
+                z += rows[s].p[j] * G.pr.comps[j].z;
+            const double t = z * r.c(p, static_cast<int>(s) + 1);
+            q += t;
+            qs += std::fabs(t);
+        }
+        // the charge is a combination of the balances: its tolerance is the
+        // same combination of theirs
+        for (int j = 0; j < nc; ++j) {
+            qt += G.pr.comps[j].z * r.Tc(p, j);
+            double sj = 0;
+            for (size_t s = 0; s < rows.size(); ++s)
+                sj += std::fabs(rows[s].p[j] * r.c(p, static_cast<int>(s) + 1));
+            qs = std::max(qs, 0.0) + std::fabs(G.pr.comps[j].z) * sj;
+        }
+        if (!(std::fabs(q - qt) <= 1e-10 * std::max(qs, 1e-300)))
+            ck.charged = false;
+    }
     for (size_t i = 0; i < G.amount.size(); ++i) {
         const int row = first + static_cast<int>(i) + 1;
-        const double n = r.c(0, row), om = r.a(0, row);
+        const double n = r.c(p, row), om = r.a(p, row);
         if (!(n >= 0) || !(om <= 1 + 1e-8) || (n > 0 && om != 1.0))
             ck.sound = false;
     }
     if (compareAnswer)
         for (int j = 0; j < nc; ++j)
-            if (!G.fixed[j] && !(std::fabs(std::log10(r.c(0, j + 1)) - G.logC[j]) < 1e-6))
+            if (!G.fixed[j] && !(std::fabs(std::log10(r.c(p, j + 1)) - G.logC[j]) < 1e-6))
                 ck.matches = false;
     return ck;
 }

@@ -33,6 +33,7 @@ TEST(RandomCorpus, ThousandsOfGeneratedProblemsConvergeFromColdStart)
         sound += ck.sound;
         matched += ck.matches;
         EXPECT_TRUE(ck.balanced) << "problem " << i << " balance error " << ck.worst;
+        EXPECT_TRUE(ck.charged) << "problem " << i;
         EXPECT_TRUE(ck.sound) << "problem " << i;
         // The constructed free concentrations are not asserted: a component
         // whose free concentration lies below the rounding of its total
@@ -42,4 +43,41 @@ TEST(RandomCorpus, ThousandsOfGeneratedProblemsConvergeFromColdStart)
                 "constructed answer; worst relative balance error %.3g\n",
                 converged, n, balanced, sound, matched, worst);
     EXPECT_EQ(converged, n);
+}
+
+TEST(RandomCorpus, SeriesWarmStartedAcrossWideRanges)
+{
+    // one total swept over four decades in 25 log steps: every point warm-starts
+    // from the previous one, through phase changes. Only totals above the
+    // constructed one are used: adding to a component keeps a problem
+    // well-posed, taking away may not.
+    std::mt19937_64 rng(99);
+    int series = 0, points = 0, good = 0;
+    for (int i = 0; i < 250; ++i) {
+        Generated G = generate(rng, i % 5 == 4);
+        int j = -1;
+        for (int k = 0; k < static_cast<int>(G.pr.comps.size()); ++k)
+            if (!G.fixed[k] && G.pr.comps[k].r1 > 0) {
+                j = k;
+                break;
+            }
+        if (j < 0)
+            continue;
+        Comp& c = G.pr.comps[j];
+        c.kind = 6;
+        const bool up = i % 2 == 0;
+        c.r1 = std::log10(c.r1) + (up ? 0.0 : 4.0);
+        c.r4 = (up ? 4.0 : -4.0) / 24;
+        G.pr.nPoints = 25;
+        Outcome r = G.pr.run();
+        ++series;
+        for (int p = 0; p < 25; ++p) {
+            ++points;
+            Check ck = check(G, r, false, p);
+            const bool ok = ck.balanced && ck.sound && ck.charged;
+            good += ok;
+            EXPECT_TRUE(ok) << "series " << i << " point " << p << (ck.flagged ? " flagged" : "");
+        }
+    }
+    std::printf("[ corpus ] %d series, %d of %d points converged, balanced and phase-sound\n", series, good, points);
 }
