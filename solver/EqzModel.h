@@ -140,6 +140,7 @@ private:
     int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
     double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
     int it0_ = 0;
+    int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
 
     // Newton workspace
     double g_[kMaxComp], scale_[kMaxComp], dx_[kMaxComp], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];

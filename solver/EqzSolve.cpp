@@ -864,7 +864,31 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             csum += ca_[r];
         }
         const double noise = 1e-15 * (csum + std::fabs(tdx));
-        double alpha = 1.0;
+        // An absent solid may not be driven into supersaturation: the step
+        // stops at its saturation and the search adds it (a set without it
+        // may have no minimum at all, and would run away otherwise).
+        double alphaMax = 1.0;
+        int blocking = -1;
+        for (int i = 0; i < ns_; ++i) {
+            if (set >> i & 1)
+                continue;
+            double dl = 0.0;
+            for (int f = 0; f < nf; ++f)
+                dl += Ps_[i][f] * dx_[f];
+            if (!(dl > 0.0))
+                continue;
+            const double l0 = lnOmega(i, x);
+            const double a = l0 < 0.0 ? -l0 / dl : 0.0;
+            if (a < alphaMax) {
+                alphaMax = a;
+                blocking = i;
+            }
+        }
+        if (blocking >= 0 && alphaMax <= 0.0) {
+            blockedBy_ = blocking;
+            return 2;
+        }
+        double alpha = alphaMax;
         bool accepted = false;
         for (int ls = 0; ls < 60; ++ls) {
             double dG = -alpha * tdx;
@@ -889,7 +913,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         // Far from the solution an exponential falls faster than its quadratic
         // model (a concentration far too high drops by only e per full step):
         // then try longer steps while they keep lowering the merit.
-        if (alpha == 1.0 && slope < 0.0) {
+        if (alpha == 1.0 && blocking < 0 && slope < 0.0) {
             double dG = -tdx;
             for (int r = 0; r < na_; ++r)
                 dG += ca_[r] * ctrial_[r];
@@ -935,6 +959,10 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         // refresh from x now and then so that the products do not drift
         if ((it & 7) == 7 && !evalConc(x))
             return 1;
+        if (blocking >= 0 && alpha == alphaMax) {
+            blockedBy_ = blocking;
+            return 2;
+        }
     }
     return 1;
 }
@@ -986,6 +1014,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
     }
     (void)warm;
     Visited visited;
+    int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
     uint64_t enumNext = 0; // next mask of the exhaustive fallback
     double xGood[kMaxComp];
@@ -1010,14 +1039,43 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
     };
 
     for (;;) {
-        if (visited.n >= kMaxCombinations)
+        if (++attempts > kMaxCombinations)
             return Status::TooManyCombinations;
         if (budget_ <= 0)
             return Status::Unstable;
-        visited.masks[visited.n++] = cur;
         double xFrom[kMaxComp];
         std::memcpy(xFrom, x, sizeof(double) * nf_);
         int rc = solveSet(x, cur, amount, maxIter);
+        // a set that was only passed through may be entered again later, from
+        // elsewhere; one that was solved (or failed) is done with
+        if (rc != 2)
+            visited.masks[visited.n++] = cur;
+        if (rc == 2) {
+            // stopped where an absent solid saturates: go on from there with it
+            haveGood = true;
+            std::memcpy(xGood, x, sizeof(double) * nf_);
+            nCand = 0;
+            ci = 0;
+            const uint32_t add = cur | (1u << blockedBy_);
+            if (independentSolids(add)) {
+                cands[nCand++] = add;
+            } else {
+                for (int i = 0; i < ns_; ++i)
+                    if ((cur >> i & 1) && independentSolids(add & ~(1u << i)))
+                        cands[nCand++] = add & ~(1u << i);
+            }
+            bool found = false;
+            while (ci < nCand && !found) {
+                const uint32_t c = cands[ci++];
+                if (!visited.has(c)) {
+                    cur = c;
+                    found = true;
+                }
+            }
+            if (found)
+                continue;
+            rc = 1;
+        }
         if (rc != 0) {
             // the set may have a solution that this start does not reach:
             // try once more from the cold start

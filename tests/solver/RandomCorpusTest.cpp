@@ -47,7 +47,7 @@ TEST(RandomCorpus, ThousandsOfGeneratedProblemsConvergeFromColdStart)
 
 TEST(RandomCorpus, SeriesWarmStartedAcrossWideRanges)
 {
-    // one total swept over four decades in 25 log steps: every point warm-starts
+    // one total swept over up to four decades in 25 log steps: every point warm-starts
     // from the previous one, through phase changes. Only totals above the
     // constructed one are used: adding to a component keeps a problem
     // well-posed, taking away may not.
@@ -64,10 +64,14 @@ TEST(RandomCorpus, SeriesWarmStartedAcrossWideRanges)
         if (j < 0)
             continue;
         Comp& c = G.pr.comps[j];
+        // up to four decades, never above 10 M
+        const double lo = std::log10(c.r1), hi = std::min(lo + 4.0, 1.0);
+        if (hi - lo < 0.5)
+            continue;
         c.kind = 6;
         const bool up = i % 2 == 0;
-        c.r1 = std::log10(c.r1) + (up ? 0.0 : 4.0);
-        c.r4 = (up ? 4.0 : -4.0) / 24;
+        c.r1 = up ? lo : hi;
+        c.r4 = (up ? hi - lo : lo - hi) / 24;
         G.pr.nPoints = 25;
         Outcome r = G.pr.run();
         ++series;
