@@ -1,19 +1,7 @@
 #pragma once
 // The results window and the Column-Contents commands.
 #include "app/Windows.h"
-
-class UserCalcRes : public ChildWindow {
-public:
-    UserCalcRes() : ChildWindow(QStringLiteral("UserCalcRes"), QStringLiteral("Display Calculation Results")) {}
-    void Form_Load() override;
-    void Form_Unload() override;
-
-    // Empties the results grid and all 50 column definitions.
-    void ClearColCont();
-    // The results pop-up menu menuCalcRes.
-    void CopySelection();
-    void ClearClickedColumn();
-};
+#include "results/UserCalcRes.h"
 
 void FillFiAllSpec();
 void FillFiAllSpecS();

@@ -1,0 +1,166 @@
+#pragma once
+// The results window: one row per calculation point and up to 50 columns whose contents
+// the user defines in the frame "Define Column Contents" on its left.
+//
+// Grid UserGridRes: 51 columns (0 labels, 1-50 results), rows 0-2 headings, row p + 2
+// point p. ResGridCopy holds the unformatted value behind every point cell.
+// The column definitions (ColDef) outlive the window: its load applies them again to new
+// results of the same matrix, or clears them when the matrix changed.
+#include "app/Shared.h"
+#include "app/Windows.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+// An up-down control: two arrows that step a value in a range. Only the user's clicks
+// run the handlers; setting the value from code runs nothing.
+class UpDownControl : public QWidget {
+public:
+    explicit UpDownControl(QWidget* parent = nullptr);
+    int value() const { return m_value; }
+    void setValue(int v);
+    void setRange(int lo, int hi);
+    // A click on an arrow steps the value, then runs the arrow's handler.
+    void clickUp();
+    void clickDown();
+    std::function<void()> onUpClick;
+    std::function<void()> onDownClick;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
+    int m_value = 1, m_lo = 1, m_hi = 50;
+};
+
+// Predominance records of the results on show, copied when the window loads so that a
+// later teaching-calculator run or fitting evaluation cannot change them.
+extern int32_t ShownDomPoints;
+extern FortranArray<double> ShownDomDiaRes; // (1 To 50, 1 To records)
+
+class UserCalcRes : public ChildWindow {
+public:
+    UserCalcRes();
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // Empties the grid and all 50 column definitions; column 1 becomes current.
+    void ClearColCont();
+    // Applies every stored column definition again, column 50 down to 1.
+    void UppdColCont();
+    // Shows the stored definition of the current column in the controls; computes nothing.
+    void ShowColDef();
+    // Enables the options and Column-Contents commands the species choice allows.
+    void EnableColOptions();
+
+    // The results pop-up menu menuCalcRes.
+    void CopySelection();
+    void ClearClickedColumn();
+
+    // Event handlers.
+    void OptionB_Click(int index);
+    void ComboFi_Click();
+    void Combonbar_Click();
+    void ComboZ_Click();
+    void ComboPot_Click();
+    void ComboCha_Click();
+    void ComboDX_Click();
+    void ComboOptData_Click();
+    void SpecVal_Click();
+    void UpDownColVal_DownClick();
+    void UpDownColVal_UpClick();
+    void UserGridRes_EnterCell();
+    void UserGridRes_MouseDown(Qt::MouseButton button, QPoint pos);
+
+    // Helpers for code that drives the window as a user would.
+    // Selects an entry of SpecVal and runs its click handler.
+    void selectSpecies(int index);
+    // The selected option, -1 when none is.
+    int selectedOption() const;
+    // Selects an option (its click handler runs when it was not selected).
+    void selectOption(int index);
+    // Leaves no option selected.
+    void deselectOptions();
+    // The current column (the number in ColValtxt).
+    int currentColumn() const;
+    // Makes column c current, as a click on the arrows that reached it would.
+    void goToColumn(int c);
+    // Size in twips of the window, as the resize rule sees it.
+    int widthTwips() const;
+    int heightTwips() const;
+    void setSizeTwips(int width, int height);
+
+    // Controls (their object names are the documented names).
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    platform::FlexGrid* UserGridRes = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* ColValtxt = nullptr;
+    UpDownControl* UpDownColVal = nullptr;
+    QComboBox* SpecVal = nullptr;
+    std::array<QRadioButton*, 25> OptionB{};
+    QComboBox* ComboFi = nullptr;
+    QComboBox* Combonbar = nullptr;
+    QComboBox* ComboZ = nullptr;
+    QComboBox* ComboPot = nullptr;
+    QComboBox* ComboCha = nullptr;
+    QComboBox* ComboDX = nullptr;
+    QComboBox* ComboOptData = nullptr;
+
+    // Window flags (-1 while set).
+    int16_t LayoutRunning = 0;
+    int16_t LoadingColDef = 0;
+
+    // Points whose row label reads "Err.1" in the results on show.
+    const std::vector<int16_t>& err1Points() const { return m_err1Points; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildControls();
+    void placeTwips(QWidget* w, int left, int top, int width, int height);
+    void LayoutResGrid();
+    void markErr1Rows();
+    void fillSpeciesLists();
+    void resizeRule();
+
+    // The seven sub-choice lists in their documented order, and which list serves a content.
+    std::array<QComboBox*, 7> subChoiceLists() const;
+    QComboBox* listForContent(int content) const;
+    void resetSubChoiceLists();
+    // Shared steps of the seven sub-choice handlers; false when the pick must do nothing.
+    bool subChoicePick(QComboBox* list, int& c, int& s, QString& t, int& k);
+
+    // Column writing (the computations' results go through these).
+    void setHeadings(int c, const QString& row1, const QString& row2);
+    void emptyPointCells(int c);
+    // Fills the point cells of column c for a content chosen in the option group.
+    void fillContent(int content, int c, int s);
+    // Fills column c for a pick k in the sub-choice list of the content.
+    void fillSubChoice(int content, int c, int s, int k);
+    // Recomputes a summed column (content 100 or 101).
+    void fillSummedColumn(int content, int c);
+
+    std::vector<int16_t> m_err1Points;
+    QButtonGroup* m_options = nullptr;
+    bool m_inResize = false;
+};
