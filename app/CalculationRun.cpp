@@ -68,8 +68,8 @@ void RunCalculation()
         hideIfLoaded(loadedWindow<UserCalcRes>());
     hideIfLoaded(loadedWindow<ResultChart>());
 
-    ReturnTab = int16_t(input.InputTab->currentIndex());
-    input.InputTab->setCurrentIndex(0);
+    ReturnTab = int16_t(input.currentTab());
+    input.selectTab(0);
 
     processPendingEvents();
     input.hide();
@@ -91,7 +91,7 @@ void RunCalculation()
     }
 
     setMenuItemsEnabled({"Main_Win_ChemMx", "Main_CalcResWin"}, true);
-    input.InputTab->setCurrentIndex(ReturnTab);
+    input.selectTab(ReturnTab);
     if (ReturnTab == 0) {
         insertComponentNames();
         commitMatrixEdits();

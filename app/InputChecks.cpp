@@ -1,10 +1,21 @@
 #include "app/InputChecks.h"
 
-// Placeholders until the checks and the solver-input build exist: every check passes
-// and nothing is built.
-void commitMatrixEdits() {}
+#include "app/Windows.h"
+#include "matrix/InputData.h"
+
+void commitMatrixEdits()
+{
+    win<Input_Data>().Chem_Properties_Grid_Scroll();
+}
+
+void insertComponentNames()
+{
+    win<Input_Data>().Insert_Comp_Name();
+}
+
+// Placeholders until the matrix sort, the checks and the solver-input build exist:
+// the matrix stays in its order, every check passes and nothing is built.
 void sortChemicalMatrix() {}
-void insertComponentNames() {}
 
 int16_t TestChemMx() { return 0; }
 int16_t TestIonMod() { return 0; }

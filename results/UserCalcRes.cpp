@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -290,7 +291,10 @@ void UserCalcRes::buildControls()
         list->addItem(QStringLiteral("None"));
         list->setEnabled(false);
         placeTwips(list, left, top - 30, width, 315);
+        // A new entry set by code or picked runs the handler; so does picking the entry
+        // already shown (a pick writes the same column again, so running twice is harmless).
         connect(list, &QComboBox::currentIndexChanged, this, [this, handler](int) { (this->*handler)(); });
+        connect(list, &QComboBox::activated, this, [this, handler](int) { (this->*handler)(); });
         return list;
     };
     ComboFi = makeList("ComboFi", false, 1680, 4120, 1095, &UserCalcRes::ComboFi_Click);
@@ -821,8 +825,9 @@ void UserCalcRes::ShowColDef()
         if (content == 100 || content == 101) {
             deselectOptions();
         } else if (content == -1) {
-            selectOption(18);
+            // "None" first: choosing it clears the options, and the column reads as Empty.
             selectSpecies(0);
+            selectOption(18);
         } else if (content >= 0 && content < results::ContentOptionCount) {
             selectOption(content);
         }
@@ -921,9 +926,15 @@ int UserCalcRes::heightTwips() const
 
 void UserCalcRes::setSizeTwips(int w, int h)
 {
-    resize(twipsToPixelsX(w), twipsToPixelsY(h));
-    if (frame())
-        frame()->adjustSize();
+    const int pw = twipsToPixelsX(w);
+    const int ph = twipsToPixelsY(h);
+    // In its frame the window is sized through the frame, whose border stays as it is.
+    if (QMdiSubWindow* f = frame()) {
+        const QSize border = f->size() - size();
+        f->resize(pw + border.width(), ph + border.height());
+    }
+    // A hidden frame passes its size on only when shown; the window takes it now.
+    resize(pw, ph);
     resizeRule();
 }
 
