@@ -635,110 +635,72 @@ void UserCalcRes::resetSubChoiceLists()
     }
 }
 
-bool UserCalcRes::subChoicePick(QComboBox* list, int& c, int& s, QString& t, int& k)
+void UserCalcRes::subChoiceClick(QComboBox* list, const char* tag, int content, const HeadingRule& headings)
 {
-    if (GridUpdating == TrueFlag || !list->isEnabled() || LoadingColDef == TrueFlag)
-        return false;
-    c = currentColumn();
-    s = SpecVal->currentIndex();
-    t = SpecVal->currentText();
-    k = list->currentIndex();
-    return k >= 0 && c >= 1 && c <= MaxResCols;
+    runWithHandler(QString::fromLatin1(tag), [&] {
+        if (GridUpdating == TrueFlag || !list->isEnabled() || LoadingColDef == TrueFlag)
+            return;
+        const int c = currentColumn();
+        const int s = SpecVal->currentIndex();
+        const QString t = SpecVal->currentText();
+        const int k = list->currentIndex();
+        if (k < 0 || c < 1 || c > MaxResCols)
+            return;
+        const auto [row1, row2] = headings(t, list->itemText(k));
+        setHeadings(c, row1, row2);
+        ColDef(c, ColChoice) = CellValue(k);
+        fillSubChoice(content, c, s, k);
+    });
 }
 
 void UserCalcRes::ComboFi_Click()
 {
-    runWithHandler(QStringLiteral("-(UCR4)"), [this] {
-        int c, s, k;
-        QString t;
-        if (!subChoicePick(ComboFi, c, s, t, k))
-            return;
-        const bool solids = selectedOption() == 23;
-        setHeadings(c, t, (solids ? QStringLiteral("Fi (s) (") : QStringLiteral("Fi (aq) (")) + ComboFi->currentText()
-                              + QLatin1Char(')'));
-        ColDef(c, ColChoice) = CellValue(k);
-        fillSubChoice(solids ? 23 : 9, c, s, k);
+    const bool solids = selectedOption() == 23;
+    subChoiceClick(ComboFi, "-(UCR4)", solids ? 23 : 9, [solids](const QString& t, const QString& entry) {
+        return std::pair(t, (solids ? QStringLiteral("Fi (s) (") : QStringLiteral("Fi (aq) (")) + entry + QLatin1Char(')'));
     });
 }
 
 void UserCalcRes::Combonbar_Click()
 {
-    runWithHandler(QStringLiteral("-(UCR5)"), [this] {
-        int c, s, k;
-        QString t;
-        if (!subChoicePick(Combonbar, c, s, t, k))
-            return;
-        setHeadings(c, t, QStringLiteral("n-bar (") + Combonbar->currentText() + QLatin1Char(')'));
-        ColDef(c, ColChoice) = CellValue(k);
-        fillSubChoice(10, c, s, k);
+    subChoiceClick(Combonbar, "-(UCR5)", 10, [](const QString& t, const QString& entry) {
+        return std::pair(t, QStringLiteral("n-bar (") + entry + QLatin1Char(')'));
     });
 }
 
 void UserCalcRes::ComboZ_Click()
 {
-    runWithHandler(QStringLiteral("-(UCR6)"), [this] {
-        int c, s, k;
-        QString t;
-        if (!subChoicePick(ComboZ, c, s, t, k))
-            return;
-        setHeadings(c, t, QStringLiteral("Z (") + ComboZ->currentText() + QLatin1Char(')'));
-        ColDef(c, ColChoice) = CellValue(k);
-        fillSubChoice(22, c, s, k);
+    subChoiceClick(ComboZ, "-(UCR6)", 22, [](const QString& t, const QString& entry) {
+        return std::pair(t, QStringLiteral("Z (") + entry + QLatin1Char(')'));
     });
 }
 
 void UserCalcRes::ComboPot_Click()
 {
-    runWithHandler(QStringLiteral("-(UCR7)"), [this] {
-        int c, s, k;
-        QString t;
-        if (!subChoicePick(ComboPot, c, s, t, k))
-            return;
-        setHeadings(c, t, QStringLiteral("Psi ") + ComboPot->itemText(k) + QStringLiteral(" mV"));
-        ColDef(c, ColChoice) = CellValue(k);
-        fillSubChoice(16, c, s, k);
+    subChoiceClick(ComboPot, "-(UCR7)", 16, [](const QString& t, const QString& entry) {
+        return std::pair(t, QStringLiteral("Psi ") + entry + QStringLiteral(" mV"));
     });
 }
 
 void UserCalcRes::ComboCha_Click()
 {
-    runWithHandler(QStringLiteral("-(UCR8)"), [this] {
-        int c, s, k;
-        QString t;
-        if (!subChoicePick(ComboCha, c, s, t, k))
-            return;
-        const QString plane = ComboCha->itemText(k);
-        setHeadings(c, t,
-                    plane == QLatin1String("@ Diff. Lay.") ? QStringLiteral("Cha @ D.L.(M)")
-                                                           : QStringLiteral("Cha ") + plane + QStringLiteral(" (M)"));
-        ColDef(c, ColChoice) = CellValue(k);
-        fillSubChoice(17, c, s, k);
+    subChoiceClick(ComboCha, "-(UCR8)", 17, [](const QString& t, const QString& entry) {
+        return std::pair(t, entry == QLatin1String("@ Diff. Lay.") ? QStringLiteral("Cha @ D.L.(M)")
+                                                                   : QStringLiteral("Cha ") + entry + QStringLiteral(" (M)"));
     });
 }
 
 void UserCalcRes::ComboDX_Click()
 {
-    runWithHandler(QStringLiteral("-(UCR6)"), [this] {
-        int c, s, k;
-        QString t;
-        if (!subChoicePick(ComboDX, c, s, t, k))
-            return;
-        setHeadings(c, QStringLiteral("DX"), ComboDX->currentText());
-        ColDef(c, ColChoice) = CellValue(k);
-        fillSubChoice(19, c, s, k);
+    subChoiceClick(ComboDX, "-(UCR6)", 19, [](const QString&, const QString& entry) {
+        return std::pair(QStringLiteral("DX"), entry);
     });
 }
 
 void UserCalcRes::ComboOptData_Click()
 {
-    runWithHandler(QStringLiteral("-(UCR19)"), [this] {
-        int c, s, k;
-        QString t;
-        if (!subChoicePick(ComboOptData, c, s, t, k))
-            return;
-        setHeadings(c, QStringLiteral("Optim.data"), ComboOptData->currentText());
-        ColDef(c, ColChoice) = CellValue(k);
-        fillSubChoice(24, c, s, k);
+    subChoiceClick(ComboOptData, "-(UCR19)", 24, [](const QString&, const QString& entry) {
+        return std::pair(QStringLiteral("Optim.data"), entry);
     });
 }
 

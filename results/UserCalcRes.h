@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -147,8 +148,10 @@ private:
     std::array<QComboBox*, 7> subChoiceLists() const;
     QComboBox* listForContent(int content) const;
     void resetSubChoiceLists();
-    // Shared steps of the seven sub-choice handlers; false when the pick must do nothing.
-    bool subChoicePick(QComboBox* list, int& c, int& s, QString& t, int& k);
+    // A pick in a sub-choice list: the heading rows from the species text and the entry
+    // text, the pick stored as ColChoice, the column filled for the content.
+    using HeadingRule = std::function<std::pair<QString, QString>(const QString& species, const QString& entry)>;
+    void subChoiceClick(QComboBox* list, const char* tag, int content, const HeadingRule& headings);
 
     // Column writing (the computations' results go through these).
     void setHeadings(int c, const QString& row1, const QString& row2);
