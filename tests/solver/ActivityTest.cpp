@@ -166,3 +166,23 @@ TEST(Activity, IonicStrengthReportedOnlyWhenChargesArePassed)
     EXPECT_NEAR(reportedI(r3), 0.05, 1e-6);
     EXPECT_DOUBLE_EQ(r3.a(0, 2), r3.c(0, 2));
 }
+
+TEST(Activity, ExcludedChargedRowIsReportedWithItsOwnGamma)
+{
+    // a "Not Use" row NaCl(aq)-like ion pair with charge 0 and a charged NaOH2+
+    // made-up row: both from mass action at the point, neither in the balances
+    const double A = dhA(298.15, 78.54), B = dhB(298.15, 78.54);
+    Problem pr = salt(1 / B, 0.3 * A * ln10);
+    Row& pair = pr.add("Na2Cl+", 0.5, {0, 2, 1}, 1);
+    pair.a = 1 / B;
+    pair.b3 = 0.3 * A * ln10;
+    pair.excluded = true;
+    Outcome r = pr.run();
+    ASSERT_EQ(r.pts[0].flag, 0);
+    const double I = reportedI(r);
+    const double lg = -A * (std::sqrt(I) / (1 + std::sqrt(I)) - 0.3 * I);
+    const int row = pr.row("Na2Cl+");
+    EXPECT_NEAR(std::log10(r.a(0, row)), 0.5 + 2 * std::log10(r.a(0, 2)) + std::log10(r.a(0, 3)), 1e-10);
+    EXPECT_NEAR(std::log10(r.a(0, row) / r.c(0, row)), lg, 1e-10);
+    EXPECT_NEAR(r.c(0, 2), 0.05, 1e-15); // all sodium is free: the pair holds none
+}

@@ -389,4 +389,16 @@ TEST(Contract, SurfaceRequestsBeforeSurfacesAreModelled)
     EXPECT_DOUBLE_EQ(r.at(0, base + 8), 2.5);
     EXPECT_NEAR(r.Tf(0, 1), 0.0, 0.0); // site rows are not in the fluid
     EXPECT_NEAR(r.Tc(0, 1), 1e-4, 0.0);
+    // nine requests per surface: d = 1 + 4 + 8 + 9; a second surface that does not
+    // exist answers NaN
+    EXPECT_EQ(r.d, 22);
+    Problem more = pr;
+    more.requests = {{1, -9}, {2, -1}, {1, -10}, {1, -5}};
+    more.build();
+    more.species[3 * 41 + 2 + 1] = 1.0;
+    Outcome r2 = more.call();
+    EXPECT_DOUBLE_EQ(r2.pts[0].v[0], 2.5);
+    EXPECT_TRUE(std::isnan(r2.pts[0].v[1]));
+    EXPECT_TRUE(std::isnan(r2.pts[0].v[2]));
+    EXPECT_TRUE(std::isnan(r2.pts[0].v[3])); // potentials are not modelled yet
 }
