@@ -93,7 +93,7 @@ private:
     double ionicFromConc() const;
 
     // one fixed-gamma equilibrium with a solid search
-    Status solveFixedGamma(double* x, uint32_t& set, double* amount, bool warm);
+    Status solveFixedGamma(double* x, uint32_t& set, double* amount);
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
     void coldStart(double* x);
     bool tame(double* x);
@@ -139,7 +139,6 @@ private:
     double Icur_ = 0.0;
     int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
     double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
-    int it0_ = 0;
     int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
 
     // Newton workspace

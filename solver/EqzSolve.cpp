@@ -734,10 +734,11 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     // a few more steps in quadruple precision settle it, so that the phase
     // decisions are taken on the true solution.
     int polish = -1;
+    int it = 0;
     auto finished = [&](bool conv) {
         if (!conv)
             return false;
-        if (polish < 0 && !precise && pivotRatio_ < 1e-10 && it0_ > 0) {
+        if (polish < 0 && !precise && pivotRatio_ < 1e-10 && it > 0) {
             precise = true;
             polish = 4;
             return false;
@@ -748,8 +749,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         return true;
     };
-    for (int it = 0; it < maxIter; ++it) {
-        it0_ = it;
+    for (; it < maxIter; ++it) {
         // a bounded amount of work per point, whatever the input
         if (--budget_ < 0 || (precise && --preciseBudget_ < 0))
             return 1;
@@ -1003,7 +1003,7 @@ int Solver::supersaturated(uint32_t cur, const double* x, int* idx) const
     return n;
 }
 
-Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool warm)
+Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
 {
     const int maxIter = 200;
     for (int i = 0; i < ns_; ++i)
@@ -1012,7 +1012,6 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount, bool wa
         set = 0;
         return solveSet(x, 0, amount, maxIter) == 0 ? Status::Ok : Status::Unstable;
     }
-    (void)warm;
     Visited visited;
     int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
@@ -1210,7 +1209,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
         if (!warm)
             coldStart(x);
         if (P.act == ActModel::Ideal) {
-            st = solveFixedGamma(x, set, amount, warm);
+            st = solveFixedGamma(x, set, amount);
         } else {
             // Root of h(I) = I(composition at I) - I: h(lo) >= 0 always holds at
             // the background's I, and a bracket [lo, hi] is kept once h < 0 is
@@ -1220,7 +1219,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
             st = Status::Unstable;
             for (int k = 0; k < 200; ++k) {
                 setGammas(I);
-                Status s2 = solveFixedGamma(x, set, amount, true);
+                Status s2 = solveFixedGamma(x, set, amount);
                 if (s2 != Status::Ok) {
                     st = s2;
                     break;
