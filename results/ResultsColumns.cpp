@@ -1,8 +1,63 @@
-// The one place where the results window meets the column computations: heading cells,
-// point cells and the calls per content.
-#include "results/UserCalcRes.h"
+// The one place where the results window meets the column computations: what it reads
+// of the problem for them, heading cells, point cells and the calls per content.
+#include "results/UserCalcResColumns.h"
 
+#include "app/ErrorHandling.h"
+#include "app/InputAccess.h"
+#include "app/SolverBridge.h"
 #include "platform/FlexGrid.h"
+#include "results/CalcTables.h"
+#include "results/ColumnCalc.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+void UserCalcRes::readResultsForColumns()
+{
+    // The tables and counts of the calculation just read; the constants are copied now so
+    // that a later solver run (a teaching calculator) cannot change them under the columns.
+    rescalc::CopyLogBOut();
+    m_columns = std::make_unique<ColumnContext>();
+    m_columns->ctx = rescalc::contextFromShared();
+}
+
+void UserCalcRes::refreshColumnInputs()
+{
+    if (!m_columns)
+        readResultsForColumns();
+    rescalc::ResultsContext& ctx = m_columns->ctx;
+    Input_Data& input = win<Input_Data>();
+
+    // The coefficients, names and phases are read as the matrix stands now.
+    CountMxRows();
+    const int n = NoSpecies + NoSolids;
+    if (input.Chem_PQR_Grid) {
+        platform::FlexGrid* pqr = input.Chem_PQR_Grid;
+        rescalc::LoadPQR(NoComp, n, [pqr](int r, int c) { return pqr->textMatrix(r, c); }, PQR);
+    }
+    ctx.names.assign(1, QStringLiteral("None"));
+    ctx.phases.assign(1, QString());
+    for (int r = 1; r <= std::max(n, ctx.n()); ++r) {
+        ctx.names.push_back(input.Chem_MX_Grid ? input.Chem_MX_Grid->textMatrix(r + 1, 1) : QString());
+        ctx.phases.push_back(input.Chem_Properties_Grid ? input.Chem_Properties_Grid->textMatrix(r + 1, 0) : QString());
+    }
+    for (int t = 1; t <= MaxSurf; ++t) {
+        rescalc::SurfaceState& surface = ctx.surfaces[size_t(t)];
+        surface.donnanVolume = input.ElekMSFlex ? input.ElekMSFlex->textMatrix(3, t) : QString();
+        surface.ccm = input.CCM[size_t(t - 1)] && input.CCM[size_t(t - 1)]->isChecked();
+        surface.eccm = input.ECCM[size_t(t - 1)] && input.ECCM[size_t(t - 1)]->isChecked();
+    }
+    ctx.v0 = input.V0 ? input.V0->text() : QString();
+    ctx.optEntries.clear();
+    for (int i = 0; i < ComboDX->count(); ++i)
+        ctx.optEntries.push_back(ComboDX->itemText(i));
+    platform::FlexGrid* data = input.OptDataMSFlex;
+    ctx.optDataCell = data ? std::function<QString(int, int)>([data](int r, int c) { return data->textMatrix(r, c); })
+                           : std::function<QString(int, int)>();
+    // The fitting residuals come with the optimisation results window.
+    ctx.optResultCell = nullptr;
+}
 
 void UserCalcRes::setHeadings(int c, const QString& row1, const QString& row2)
 {
@@ -14,32 +69,54 @@ void UserCalcRes::emptyPointCells(int c)
 {
     for (int p = 1; p <= NoOfPoints; ++p) {
         UserGridRes->setTextMatrix(p + 2, c, QString());
-        ResGridCopy(p + 2, c) = CellValue(QString());
+        if (p + 2 <= ResGridCopy.upper(1))
+            ResGridCopy(p + 2, c) = CellValue(QString());
     }
+}
+
+void UserCalcRes::writeCells(int c, const rescalc::ColumnCells& cells)
+{
+    for (size_t i = 0; i < cells.text.size(); ++i)
+        UserGridRes->setTextMatrix(int(i) + 3, c, cells.text[i]);
+    rescalc::storeCells(cells, c, ResGridCopy);
+}
+
+void UserCalcRes::computeInto(int c, const rescalc::ColumnRequest& request, bool summedRecompute)
+{
+    runWithHandler(rescalc::columnErrorTag(request, summedRecompute), [&] {
+        if (!m_applying || !m_columns)
+            refreshColumnInputs();
+        const rescalc::ColumnOutput out = rescalc::computeColumn(request, m_columns->ctx);
+        if (!out.filled)
+            return;
+        if (summedRecompute)
+            setHeadings(c, out.heading1, out.heading2);
+        writeCells(c, out.cells);
+        if (out.hasNext && c < MaxResCols)
+            writeCells(c + 1, out.next);
+    });
 }
 
 void UserCalcRes::fillContent(int content, int c, int s)
 {
-    (void)s;
-    if (content == 18) {
-        emptyPointCells(c);
-        return;
-    }
+    rescalc::ColumnRequest request;
+    request.content = content;
+    request.spec = s;
+    computeInto(c, request, false);
 }
 
 void UserCalcRes::fillSubChoice(int content, int c, int s, int k)
 {
-    (void)content;
-    (void)s;
-    // "None" empties the column.
-    if (k == 0) {
-        emptyPointCells(c);
-        return;
-    }
+    rescalc::ColumnRequest request;
+    request.content = content;
+    request.spec = s;
+    request.choice = k;
+    computeInto(c, request, false);
 }
 
 void UserCalcRes::fillSummedColumn(int content, int c)
 {
-    (void)content;
-    (void)c;
+    rescalc::ColumnRequest request = rescalc::requestFromColDef(ColDef, c);
+    request.content = content;
+    computeInto(c, request, true);
 }

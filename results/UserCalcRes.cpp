@@ -1,4 +1,4 @@
-#include "results/UserCalcRes.h"
+#include "results/UserCalcResColumns.h"
 
 #include "app/ErrorHandling.h"
 #include "app/InputAccess.h"
@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 int32_t ShownDomPoints = 0;
@@ -201,6 +202,8 @@ UserCalcRes::UserCalcRes() : ChildWindow(QStringLiteral("UserCalcRes"), QStringL
     buildControls();
 }
 
+UserCalcRes::~UserCalcRes() = default;
+
 void UserCalcRes::placeTwips(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
@@ -343,6 +346,7 @@ void UserCalcRes::Form_Load()
         fillSpeciesLists();
 
         const CellValue read = ReadEQZResult();
+        readResultsForColumns();
         m_err1Points = Err1Points;
         markErr1Rows();
         // The diagram belongs to these results, whatever runs the solver later.
@@ -810,42 +814,50 @@ void UserCalcRes::ShowColDef()
 void UserCalcRes::UppdColCont()
 {
     runWithHandler(QStringLiteral("-(UCR15)"), [this] {
-        for (int c = MaxResCols; c >= 1; --c) {
-            ColValtxt->setText(QString::number(c));
-            const int spec = int16Of(ColDef(c, ColSpec));
-            const int content = int16Of(ColDef(c, ColContent));
-            const int choice = int16Of(ColDef(c, ColChoice));
-            selectSpecies(spec);
-            if (content == -1)
-                continue;
-            if (content == 100 || content == 101) {
-                fillSummedColumn(content, c);
-                continue;
-            }
-            if (content < 0 || content >= results::ContentOptionCount)
-                continue;
-            if (selectedOption() == content)
-                deselectOptions();
-            selectOption(content);
-            QComboBox* own = listForContent(content);
-            for (QComboBox* list : subChoiceLists()) {
-                if (list == own) {
-                    list->setCurrentIndex(-1);
-                    list->setCurrentIndex(choice);
-                    list->setEnabled(true);
-                } else {
-                    GridUpdating = TrueFlag;
-                    list->setCurrentIndex(0);
-                    list->setEnabled(false);
-                    GridUpdating = FalseFlag;
-                }
-            }
+        refreshColumnInputs();
+        {
+            const QScopedValueRollback<bool> applying(m_applying, true);
+            for (int c = MaxResCols; c >= 1; --c)
+                applyDefinition(c);
         }
         // End on column 1 as its definition reads, also when it has none.
         UpDownColVal->setValue(1);
         ColValtxt->setText(QStringLiteral("1"));
         ShowColDef();
     });
+}
+
+void UserCalcRes::applyDefinition(int c)
+{
+    ColValtxt->setText(QString::number(c));
+    const int spec = int16Of(ColDef(c, ColSpec));
+    const int content = int16Of(ColDef(c, ColContent));
+    const int choice = int16Of(ColDef(c, ColChoice));
+    selectSpecies(spec);
+    if (content == 100 || content == 101) {
+        fillSummedColumn(content, c);
+        return;
+    }
+    if (content < 0 || content >= results::ContentOptionCount)
+        return;
+    // The dispatch runs only for an option that becomes selected.
+    if (selectedOption() == content)
+        deselectOptions();
+    selectOption(content);
+    QComboBox* own = listForContent(content);
+    for (QComboBox* list : subChoiceLists()) {
+        if (list == own) {
+            // No entry first, so that the stored one is a new pick, "None" included.
+            list->setCurrentIndex(-1);
+            list->setCurrentIndex(choice);
+            list->setEnabled(true);
+        } else {
+            GridUpdating = TrueFlag;
+            list->setCurrentIndex(0);
+            list->setEnabled(false);
+            GridUpdating = FalseFlag;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,10 @@ class QToolButton;
 
 namespace platform {
 class FlexGrid;
+}
+namespace rescalc {
+struct ColumnCells;
+struct ColumnRequest;
 }
 
 // An up-down control: two arrows that step a value in a range. Only the user's clicks
@@ -58,6 +63,7 @@ extern FortranArray<double> ShownDomDiaRes; // (1 To 50, 1 To records)
 class UserCalcRes : public ChildWindow {
 public:
     UserCalcRes();
+    ~UserCalcRes() override;
 
     void Form_Load() override;
     void Form_Unload() override;
@@ -140,6 +146,8 @@ private:
     void buildControls();
     void placeTwips(QWidget* w, int left, int top, int width, int height);
     void LayoutResGrid();
+    // Applies the stored definition of column c by driving the controls.
+    void applyDefinition(int c);
     void markErr1Rows();
     void fillSpeciesLists();
     void resizeRule();
@@ -162,6 +170,19 @@ private:
     void fillSubChoice(int content, int c, int s, int k);
     // Recomputes a summed column (content 100 or 101).
     void fillSummedColumn(int content, int c);
+    // Takes the tables of the calculation just read (at load).
+    void readResultsForColumns();
+    // Reads what the columns need of the problem as it stands now (coefficients, names,
+    // phases, surface settings, volumes, optimisation data).
+    void refreshColumnInputs();
+    void writeCells(int c, const rescalc::ColumnCells& cells);
+    // Computes a column and writes its point cells (and the headings of a summed column).
+    void computeInto(int c, const rescalc::ColumnRequest& request, bool summedRecompute);
+
+    struct ColumnContext;
+    std::unique_ptr<ColumnContext> m_columns;
+    // True while every definition is applied again: the problem is read once for all.
+    bool m_applying = false;
 
     std::vector<int16_t> m_err1Points;
     QButtonGroup* m_options = nullptr;

@@ -287,7 +287,8 @@ TEST_F(ResultsWindowTest, ASubChoiceContentWaitsForItsPickAndThePickWritesTheCol
     EXPECT_EQ(cell(w, 2, 3), "Fi (aq) (None)");
     EXPECT_EQ(colDef(3, ColChoice), 0);
     EXPECT_EQ(cell(w, 3, 3), "");
-    EXPECT_EQ(ResGridCopy(3, 3), CellValue(QString()));
+    EXPECT_FALSE(ResGridCopy(3, 3).isNumber());
+    EXPECT_EQ(ResGridCopy(3, 3).text(), "");
 }
 
 TEST_F(ResultsWindowTest, PicksDoNothingWhileSilencedOrDisabled)
@@ -644,4 +645,65 @@ TEST_F(ResultsWindowTest, ACalculationShowsTheResultsAndReturnsToItsTab)
     EXPECT_TRUE(enabled("Main_Win_ChemMx"));
     EXPECT_TRUE(enabled("Main_CalcResWin"));
     EXPECT_EQ(CalcResValid, TrueFlag);
+}
+
+// ---------------------------------------------------------------------------------------
+// Values through the window
+
+namespace {
+
+// One point of 0.1 M acetic acid (pKa 4.76) with 0.05 M sodium: [H+] solves
+// h^2 + (Na + Ka) h - Ka (TAc - Na) = 0 by hand, h = 1.7378E-05 M (pH 4.76 in this buffer).
+std::vector<double> acetatePoint(double scale)
+{
+    const double ka = std::pow(10.0, -4.76);
+    const double tac = 0.1 * scale, na = 0.05 * scale;
+    const double h = (-(na + ka) + std::sqrt((na + ka) * (na + ka) + 4 * ka * (tac - na))) / 2;
+    const double ac = ka * tac / (h + ka);
+    const double hac = tac - ac;
+    const double oh = 1e-14 / h;
+    // Vt, Tf(H+, Ac-, Na+), Tc(...), [x] of H+ Ac- Na+ HAc OH-, {a} of the same.
+    return {0, hac + h - oh, tac, na, hac + h - oh, tac, na, h, ac, na, hac, oh, h, ac, na, hac, oh};
+}
+
+} // namespace
+
+TEST_F(ResultsWindowTest, ColumnsShowTheResultsAndAreRecomputedAfterANewCalculation)
+{
+    setMatrix({"H+", "Ac-", "Na+", "HAc", "OH-"}, 3);
+    setStream(acetatePoint(1.0), 1);
+    UserCalcRes& first = load();
+    first.goToColumn(1);
+    pickSpecies(first, 4);
+    first.selectOption(0);
+    first.goToColumn(2);
+    pickSpecies(first, 1);
+    first.selectOption(1);
+    first.goToColumn(3);
+    pickSpecies(first, 5);
+    first.selectOption(0);
+    first.goToColumn(4);
+    pickSpecies(first, 2);
+    first.selectOption(9);
+    first.ComboFi->setCurrentIndex(2);
+
+    // In this buffer h is close to Ka, so HAc is close to 0.05 M and log h to -4.76.
+    const double ka = std::pow(10.0, -4.76);
+    const double h = acetatePoint(1.0)[7];
+    EXPECT_NEAR(h, ka, 1e-7);
+    EXPECT_EQ(cell(first, 3, 1), QString::number((0.1 - ka * 0.1 / (h + ka)) * 1000, 'f', 3));
+    EXPECT_EQ(cell(first, 3, 2), QString::number(std::log10(h), 'f', 3));
+    EXPECT_EQ(cell(first, 3, 3), "5.758E-07") << "1E-14 / h in mM (h = 1.7366E-05), in the exponent pattern";
+    // The fraction of acetate free as Ac-: Ka / (h + Ka).
+    EXPECT_EQ(cell(first, 3, 4), QString::number(ka / (h + ka), 'f', 3));
+    EXPECT_NEAR(ResGridCopy(3, 1).number(), (0.1 - ka * 0.1 / (h + ka)) * 1000, 1e-9);
+
+    // A new calculation of the same matrix: ten times the totals.
+    setStream(acetatePoint(10.0), 1);
+    UserCalcRes& w = load();
+    const std::vector<double> point = acetatePoint(10.0);
+    EXPECT_EQ(cell(w, 3, 1), QString::number(point[10] * 1000, 'f', 3));
+    EXPECT_EQ(cell(w, 3, 2), QString::number(std::log10(point[7]), 'f', 3));
+    EXPECT_EQ(cell(w, 2, 4), "Fi (aq) (Ac-)");
+    EXPECT_EQ(cell(w, 3, 4), QString::number(point[8] / point[2], 'f', 3));
 }
