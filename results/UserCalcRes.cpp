@@ -211,6 +211,11 @@ void UserCalcRes::placeTwips(QWidget* w, int left, int top, int width, int heigh
 
 void UserCalcRes::buildControls()
 {
+    // The frame's places are in twips for the classic small sans-serif face.
+    QFont face(QStringLiteral("Arial"));
+    face.setPointSizeF(8.25);
+    setFont(face);
+
     Label3 = new QLabel(QStringLiteral("Calculation Results:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     QFont bold = Label3->font();

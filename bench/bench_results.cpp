@@ -1,0 +1,115 @@
+// The results window over the largest ordinary problem: 700 points, 15 components,
+// 300 matrix rows, every one of the 50 columns defined. Measures the window's load
+// (unpacking, re-applying the 50 definitions) up to a painted window, and scrolling.
+#include "app/Shared.h"
+#include "app/SolverBridge.h"
+#include "app/Windows.h"
+#include "matrix/InputData.h"
+#include "platform/FlexGrid.h"
+#include "results/UserCalcRes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+constexpr int Points = 700;
+constexpr int Components = 15;
+constexpr int Rows = 300;
+
+void setUpProblem()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Input_Data& input = win<Input_Data>();
+    for (int r = 1; r <= Rows; ++r) {
+        input.Chem_MX_Grid->setTextMatrix(r + 1, 1, QStringLiteral("S%1").arg(r));
+        input.Chem_MX_Grid->setTextMatrix(r + 1, 2, QStringLiteral("%1").arg(r % 7));
+        for (int j = 1; j <= Components; ++j)
+            input.Chem_PQR_Grid->setTextMatrix(r + 1, j - 1,
+                                               r <= Components ? (r == j ? QStringLiteral("1") : QStringLiteral("0"))
+                                                               : QString::number((r + j) % 3));
+        input.Chem_Properties_Grid->setTextMatrix(r + 1, 0, QStringLiteral("Soluble"));
+    }
+    NoComp = Components;
+    NoSpecies = Rows;
+    NoSolids = 0;
+    NoSurf = 0;
+    NoOfPoints = Points;
+    const int d = 2 * NoComp + 1 + 2 * (NoSpecies + NoSolids);
+    EQZ_Result.resize(1, d * Points, 1, 1);
+    for (int p = 1; p <= Points; ++p)
+        for (int r = 1; r <= d; ++r)
+            EQZ_Result((p - 1) * d + r, 1) = std::pow(10.0, -1.0 - (r % 13)) * (1.0 + p * 1e-3);
+    // 50 columns: concentrations, logarithms, activities, totals and fractions.
+    clearColDef();
+    const int contents[] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 22};
+    for (int c = 1; c <= MaxResCols; ++c) {
+        const int content = contents[(c - 1) % 10];
+        const bool component = content == 5 || content == 6 || content == 9 || content == 10 || content == 22;
+        ColDef(c, ColSpec) = CellValue(component ? 1 + (c % Components) : 1 + (c * 7) % Rows);
+        ColDef(c, ColContent) = CellValue(content);
+        ColDef(c, ColChoice) = CellValue(content == 9 || content == 10 || content == 22 ? 1 + (c % Components) : -1);
+    }
+}
+
+UserCalcRes& freshWindow()
+{
+    unload<UserCalcRes>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CalcResValid = TrueFlag;
+    UserCalcRes& w = win<UserCalcRes>();
+    w.show();
+    return w;
+}
+
+// From the load of the window to its first paint.
+void BM_LoadAndPaintFiftyColumns(benchmark::State& state)
+{
+    setUpProblem();
+    for (auto _ : state) {
+        UserCalcRes& w = freshWindow();
+        QPixmap shot = w.grab();
+        benchmark::DoNotOptimize(shot);
+    }
+    UserCalcRes& w = win<UserCalcRes>();
+    if (w.UserGridRes->textMatrix(2, 50).isEmpty())
+        state.SkipWithError("column 50 was not applied");
+}
+BENCHMARK(BM_LoadAndPaintFiftyColumns)->Unit(benchmark::kMillisecond);
+
+// Scrolling the full table by a page and painting it.
+void BM_ScrollAndPaint(benchmark::State& state)
+{
+    setUpProblem();
+    UserCalcRes& w = freshWindow();
+    int top = 3;
+    for (auto _ : state) {
+        top = top + 30 > Points ? 3 : top + 30;
+        w.UserGridRes->setTopRow(top);
+        w.UserGridRes->setLeftCol(1 + (top % 40));
+        QPixmap shot = w.UserGridRes->grab();
+        benchmark::DoNotOptimize(shot);
+    }
+}
+BENCHMARK(BM_ScrollAndPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    unload<UserCalcRes>();
+    unload<Input_Data>();
+    return 0;
+}
