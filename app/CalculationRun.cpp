@@ -59,7 +59,8 @@ QString calculationProblemMessage()
 void RunCalculation()
 {
     Input_Data& input = win<Input_Data>();
-    commitMatrixEdits();
+    CalculationSteps& steps = calculationSteps();
+    steps.commitMatrixEdits();
 
     input.hide();
     // Before the first valid results the results window is left alone, so that hiding
@@ -75,7 +76,7 @@ void RunCalculation()
     input.hide();
     processPendingEvents();
 
-    sortChemicalMatrix();
+    steps.sortChemicalMatrix();
     GridUpdating = FalseFlag;
 
     if (PrepairCalc().number() == 0)
@@ -93,8 +94,8 @@ void RunCalculation()
     setMenuItemsEnabled({"Main_Win_ChemMx", "Main_CalcResWin"}, true);
     input.selectTab(ReturnTab);
     if (ReturnTab == 0) {
-        insertComponentNames();
-        commitMatrixEdits();
+        steps.insertComponentNames();
+        steps.commitMatrixEdits();
     }
 }
 
@@ -115,7 +116,8 @@ int16_t TestAllInput()
     int16_t r = -1;
     runWithHandler(QStringLiteral("-(Mai1)"), [&r] {
         CountMxRows();
-        r = TestChemMx();
+        CalculationSteps& steps = calculationSteps();
+        r = steps.testChemMx();
         if (r < 0)
             return;
         Input_Data& input = win<Input_Data>();
@@ -124,18 +126,18 @@ int16_t TestAllInput()
             return box && box->isChecked();
         };
         if (ticked("Ionstr_Chk"))
-            r = TestIonMod();
+            r = steps.testIonMod();
         if (r >= 0 && ticked("Donnan_Chk"))
-            r = TestDonnan();
+            r = steps.testDonnan();
         if (r >= 0 && ticked("Temperature_chk"))
-            r = TestTemp();
+            r = steps.testTemp();
         int16_t b = -1;
         if (r >= 0) {
-            b = TestNivå12();
+            b = steps.testComponents();
             r = b;
         }
         if (NoSurf > 0 && b >= 0) {
-            int16_t c = TestNivå12B();
+            int16_t c = steps.testSurfaces();
             if (b > 0 && c > 0 && b != c) {
                 platform::msgBox(QStringLiteral("Felaktigt antal punkter"));
                 c = -1;
@@ -149,7 +151,7 @@ int16_t TestAllInput()
 
 void MakeEQZRows(int16_t points)
 {
-    runWithHandler(QStringLiteral("-(Mai3)"), [points] { Skapar_EQZ_rader(points); });
+    runWithHandler(QStringLiteral("-(Mai3)"), [points] { calculationSteps().buildSolverInput(points); });
 }
 
 void CalcEquilibrium()

@@ -25,3 +25,9 @@ int16_t TestNivå12() { return 0; }
 int16_t TestNivå12B() { return 0; }
 
 void Skapar_EQZ_rader(int16_t) {}
+
+CalculationSteps& calculationSteps()
+{
+    static CalculationSteps steps;
+    return steps;
+}

@@ -22,3 +22,23 @@ int16_t TestNivå12B();
 
 // Fills the thirteen solver input arrays from the input window (Skapar_EQZ_rader).
 void Skapar_EQZ_rader(int16_t points);
+
+#include <functional>
+
+// The steps a calculation takes from the matrix editor, the checks and the build, as the
+// run calls them. Replaceable, so that the run's own order and rules can be exercised
+// with checks that pass or fail on purpose.
+struct CalculationSteps {
+    std::function<void()> commitMatrixEdits = ::commitMatrixEdits;
+    std::function<void()> sortChemicalMatrix = ::sortChemicalMatrix;
+    std::function<void()> insertComponentNames = ::insertComponentNames;
+    std::function<int16_t()> testChemMx = TestChemMx;
+    std::function<int16_t()> testIonMod = TestIonMod;
+    std::function<int16_t()> testDonnan = TestDonnan;
+    std::function<int16_t()> testTemp = TestTemp;
+    std::function<int16_t()> testComponents = TestNivå12;
+    std::function<int16_t()> testSurfaces = TestNivå12B;
+    std::function<void(int16_t)> buildSolverInput = Skapar_EQZ_rader;
+};
+// The steps in force.
+CalculationSteps& calculationSteps();

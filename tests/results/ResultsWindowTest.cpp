@@ -621,33 +621,6 @@ TEST_F(ResultsWindowTest, UnloadTurnsOffTheResultsItemsAndKeepsTheDefinitions)
 }
 
 // ---------------------------------------------------------------------------------------
-// The calculation run
-
-TEST_F(ResultsWindowTest, ACalculationShowsTheResultsAndReturnsToItsTab)
-{
-    setMatrix({"H+", "OH-"}, 1);
-    input->show();
-    input->selectTab(2);
-    win<ResultChart>();
-    ASSERT_TRUE(isLoaded<ResultChart>());
-
-    main->item(QStringLiteral("Calc_Eq"))->setEnabled(true);
-    main->item(QStringLiteral("Calc_Eq"))->trigger();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    EXPECT_TRUE(endedTag.isEmpty()) << endedTag.toStdString();
-    ASSERT_TRUE(isLoaded<UserCalcRes>());
-    EXPECT_TRUE(win<UserCalcRes>().isVisible());
-    EXPECT_FALSE(input->isVisible());
-    EXPECT_EQ(input->currentTab(), 2);
-    EXPECT_EQ(ReturnTab, 2);
-    EXPECT_FALSE(isLoaded<ResultChart>()) << "a calculation closes the chart";
-    EXPECT_TRUE(enabled("Main_Win_ChemMx"));
-    EXPECT_TRUE(enabled("Main_CalcResWin"));
-    EXPECT_EQ(CalcResValid, TrueFlag);
-}
-
-// ---------------------------------------------------------------------------------------
 // Values through the window
 
 namespace {
@@ -706,4 +679,31 @@ TEST_F(ResultsWindowTest, ColumnsShowTheResultsAndAreRecomputedAfterANewCalculat
     EXPECT_EQ(cell(w, 3, 2), QString::number(std::log10(point[7]), 'f', 3));
     EXPECT_EQ(cell(w, 2, 4), "Fi (aq) (Ac-)");
     EXPECT_EQ(cell(w, 3, 4), QString::number(point[8] / point[2], 'f', 3));
+}
+
+TEST_F(ResultsWindowTest, WithOptimisationTheDataColumnsAreOffered)
+{
+    input->Optim_chk->setChecked(true);
+    input->OptSpecMSFlex->setTextMatrix(1, 2, QStringLiteral("Conc."));
+    input->OptSpecMSFlex->setTextMatrix(3, 2, QStringLiteral("HAc"));
+    UserCalcRes& w = loadAcetate();
+    for (QComboBox* list : {w.ComboDX, w.ComboOptData}) {
+        ASSERT_EQ(list->count(), 16);
+        EXPECT_EQ(list->itemText(2), "Conc. HAc");
+        EXPECT_EQ(list->itemText(5), " ");
+    }
+    EXPECT_EQ(enabledOptions(w), (std::vector<int>{14, 18, 19, 24}));
+
+    w.goToColumn(8);
+    w.selectOption(19);
+    ASSERT_TRUE(w.ComboDX->isEnabled());
+    w.ComboDX->setCurrentIndex(2);
+    EXPECT_EQ(cell(w, 1, 8), "DX");
+    EXPECT_EQ(cell(w, 2, 8), "Conc. HAc");
+    EXPECT_EQ(colDef(8, ColChoice), 2);
+    w.deselectOptions();
+    w.selectOption(24);
+    w.ComboOptData->setCurrentIndex(2);
+    EXPECT_EQ(cell(w, 1, 8), "Optim.data");
+    EXPECT_EQ(cell(w, 2, 8), "Conc. HAc");
 }
