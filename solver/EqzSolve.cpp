@@ -25,6 +25,7 @@ constexpr double kOmegaTol = 1e-9;      // ln Omega above this: supersaturated
 constexpr double kStepMax = 23.0;       // at most ten decades per Newton step
 constexpr double kXMax = 1500.0;        // beyond this a set has no minimum
 constexpr int kMaxCombinations = 250;
+constexpr int kPolishSteps = 150;       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
@@ -37,7 +38,7 @@ inline __float128 absR(__float128 v) { return v < 0 ? -v : v; }
 template <typename Real>
 constexpr Real regularization()
 {
-    return sizeof(Real) == sizeof(double) ? Real(1e-13) : Real(1e-30);
+    return sizeof(Real) == sizeof(double) ? Real(1e-13) : Real(1e-50);
 }
 } // namespace
 
@@ -649,24 +650,28 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
         }
         return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
     }
+    // the same sums over the non-zero entries, accumulated in Real
     for (int f = 0; f < nf; ++f) {
-        const double* pf = Pa_[f];
-        for (int k = 0; k <= f; ++k) {
-            const double* pk = Pa_[k];
-            Real h = 0;
-            for (int r = 0; r < na_; ++r)
-                if (pf[r] != 0.0 && pk[r] != 0.0)
-                    h += Real(pf[r] * pk[r]) * Real(ca_[r]);
-            H[f][k] = h;
-            H[k][f] = h;
+        R[f] = -Real(T_[f]);
+        for (int k = 0; k <= f; ++k)
+            H[f][k] = 0;
+    }
+    for (int r = 0; r < na_; ++r) {
+        const Real c = ca_[r];
+        const int nz = nzN_[r];
+        for (int a = 0; a < nz; ++a) {
+            const int ia = nzI_[r][a];
+            const Real va = Real(nzV_[r][a]) * c;
+            R[ia] += va;
+            for (int b = 0; b <= a; ++b)
+                H[ia][nzI_[r][b]] += va * Real(nzV_[r][b]);
         }
-        Real rf = -Real(T_[f]);
-        for (int r = 0; r < na_; ++r)
-            if (pf[r] != 0.0)
-                rf += Real(pf[r]) * Real(ca_[r]);
+    }
+    for (int f = 0; f < nf; ++f) {
+        for (int k = 0; k < f; ++k)
+            H[k][f] = H[f][k];
         for (int i = 0; i < nw; ++i)
-            rf += Real(Ps_[w[i]][f]) * Real(n[i]);
-        R[f] = rf;
+            R[f] += Real(Ps_[w[i]][f]) * Real(n[i]);
     }
     return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
 }
@@ -728,6 +733,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
 
     bool precise = false;
     double lastStep = kInf;
+    double prevDx[kMaxComp] = {};
     pivotRatio_ = 1.0;
     // An ill-conditioned Hessian (a direction that only small species span)
     // leaves that direction unresolved when the balances are already met;
@@ -735,15 +741,26 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     // decisions are taken on the true solution.
     int polish = -1;
     int it = 0;
+    bool extraStep = false;
     auto finished = [&](bool conv) {
-        if (!conv)
+        // at least one Newton step, so that the conditioning is known, and
+        // one more while the steps are still visible: the balances are met
+        // before small free concentrations are settled to many digits
+        if (!conv || it == 0)
             return false;
-        if (polish < 0 && !precise && pivotRatio_ < 1e-10 && it > 0) {
-            precise = true;
-            polish = 4;
+        if (lastStep > 1e-6 && !extraStep) {
+            extraStep = true;
             return false;
         }
-        if (polish > 0 && lastStep > 1e-12) {
+        if (polish < 0 && !precise && pivotRatio_ < 1e-10) {
+            precise = true;
+            polish = kPolishSteps;
+            return false;
+        }
+        // Polishing ends when the steps vanish, or when the direction is beyond
+        // even quadruple precision (the totals' own rounding then decides it):
+        // the balances are met either way.
+        if (polish > 0 && lastStep > 1e-12 && pivotRatio_ > 1e-32) {
             --polish;
             return false;
         }
@@ -804,7 +821,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             }
             if (conv && polish < 0 && !precise && pivotRatio_ < 1e-10) {
                 precise = true;
-                polish = 4;
+                polish = kPolishSteps;
                 continue;
             }
             if (finished(conv)) {
@@ -889,6 +906,18 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             return 2;
         }
         double alpha = alphaMax;
+        // In quadruple precision near the solution a step that undoes the
+        // previous one is overshooting a flat direction: take half of it.
+        if (precise) {
+            double dot = 0.0, a2 = 0.0, b2 = 0.0;
+            for (int f = 0; f < nf; ++f) {
+                dot += dx_[f] * prevDx[f];
+                a2 += dx_[f] * dx_[f];
+                b2 += prevDx[f] * prevDx[f];
+            }
+            if (dot < -0.9 * std::sqrt(a2 * b2))
+                alpha = std::min(alpha, 0.5);
+        }
         bool accepted = false;
         for (int ls = 0; ls < 60; ++ls) {
             double dG = -alpha * tdx;
@@ -910,10 +939,12 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             continue;
         }
         lastStep = alpha * std::min(maxStep, kStepMax);
+        for (int f = 0; f < nf; ++f)
+            prevDx[f] = alpha * dx_[f];
         // Far from the solution an exponential falls faster than its quadratic
         // model (a concentration far too high drops by only e per full step):
         // then try longer steps while they keep lowering the merit.
-        if (alpha == 1.0 && blocking < 0 && slope < 0.0) {
+        if (alpha == 1.0 && blocking < 0 && slope < 0.0 && !precise) {
             double dG = -tdx;
             for (int r = 0; r < na_; ++r)
                 dG += ca_[r] * ctrial_[r];

@@ -164,3 +164,47 @@ TEST(Solubility, GibbsPhaseRuleWithMoreSolidsThanComponents)
     EXPECT_EQ(r.c(0, 4), 0.0);
     EXPECT_NEAR(r.a(0, 2), 0.1, 1e-14);
 }
+
+TEST(Complexation, StrongComplexAtItsEquivalencePoint)
+{
+    // M + L = ML with equal totals: [M] = [L] = sqrt(T / K), however strong
+    struct Case { double t, logK; };
+    for (Case k : std::initializer_list<Case>{{1e-15, 60}, {1e-9, 60}, {1.0, 60}, {10.0, 60}, {1e-3, 30}, {1.0, 30}, {1e-3, -60}}) {
+        Problem pr;
+        pr.addComp("M", 2, k.t);
+        pr.addComp("L", 2, k.t);
+        pr.add("ML", k.logK, {1, 1});
+        Outcome r = pr.run();
+        ASSERT_EQ(r.pts[0].flag, 0) << k.t << " " << k.logK;
+        // the strong limit sqrt(T / K), or T itself when the complex is negligible;
+        // at 1e-30 of the totals the totals' own rounding limits the digits
+        const double K = std::pow(10.0, k.logK);
+        const double expect = k.logK > 0 ? std::sqrt(k.t / K) : k.t;
+        const double tol = expect / k.t < 1e-25 ? 1e-4 : 1e-8;
+        EXPECT_NEAR(r.c(0, 1) / expect, 1.0, tol) << k.t << " " << k.logK;
+        EXPECT_NEAR(r.c(0, 2) / expect, 1.0, tol) << k.t << " " << k.logK;
+    }
+}
+
+TEST(Complexation, MetalTitratedWithLigandJumpsAtEquivalence)
+{
+    // 10 ml of 1 mM M titrated with 10 mM L (log K 20) in 0.1 ml steps
+    const double K = 1e20, v0 = 0.01, dv = 1e-4, cm = 1e-3, cl = 1e-2;
+    Problem pr;
+    pr.addComp("M", 5, cm, 0, 0.0);
+    pr.addComp("L", 5, 0.0, 0, cl);
+    pr.add("ML", 20, {1, 1});
+    pr.V0 = v0;
+    pr.Vt = dv;
+    pr.nPoints = 21;
+    Outcome r = pr.run();
+    for (int p = 0; p < 21; ++p) {
+        ASSERT_EQ(r.pts[p].flag, 0);
+        const double v = p * dv, tm = v0 * cm / (v0 + v), tl = v * cl / (v0 + v);
+        // [M] from K [M] (tl - tm + [M]) = tm - [M], solved independently
+        const double m = std::pow(10.0, bisectLog([&](double m) { return K * m * (tl - tm + m) - (tm - m); }, -30, 0));
+        EXPECT_NEAR(std::log10(r.c(p, 1)), std::log10(m), 1e-6) << p;
+    }
+    // at equivalence (point 10) pM = (log K - log C) / 2 with C = 0.5 mM
+    EXPECT_NEAR(-std::log10(r.c(10, 1)), 0.5 * (20 - std::log10(cm * v0 / (v0 + 10 * dv))), 1e-6);
+}
