@@ -329,6 +329,10 @@ void UserCalcRes::buildControls()
 void UserCalcRes::Form_Load()
 {
     runWithHandler(QStringLiteral("-(UCR9)"), [this] {
+        // Sizable, but without a maximise button.
+        if (QMdiSubWindow* f = frame())
+            f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         ResGridCopy.resize(0, NoOfPoints + 2, 0, MaxResCols + 1);
         LayoutRunning = FalseFlag;
         ResWinOpen = TrueFlag;
@@ -653,7 +657,8 @@ void UserCalcRes::subChoiceClick(QComboBox* list, const char* tag, int content, 
         const int s = SpecVal->currentIndex();
         const QString t = SpecVal->currentText();
         const int k = list->currentIndex();
-        if (k < 0 || c < 1 || c > MaxResCols)
+        // No species entry selected gives no column to fill either.
+        if (k < 0 || s < 0 || c < 1 || c > MaxResCols)
             return;
         const auto [row1, row2] = headings(t, list->itemText(k));
         setHeadings(c, row1, row2);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QMdiSubWindow>
 #include "platform/Values.h"
 #include <QMenu>
 #include <QMouseEvent>
@@ -66,6 +67,9 @@ TEST_F(ResultsWindowTest, LayoutWritesTheHeadingsAndTheirColours)
     EXPECT_EQ(w.UserGridRes->cellAlignment(5, 4), platform::FlexGrid::AlignCenterCenter);
     EXPECT_EQ(w.windowTitle(), "Display Calculation Results");
     EXPECT_EQ(w.Frame1->title(), "Define Column Contents");
+    ASSERT_NE(w.frame(), nullptr);
+    EXPECT_FALSE(w.frame()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.frame()->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(ResultsWindowTest, LoadFillsTheListsFromTheMatrix)
