@@ -625,32 +625,7 @@ template <typename Real>
 bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
     Real H[kMaxComp][kMaxComp], R[kMaxComp];
-    if constexpr (sizeof(Real) == sizeof(double)) {
-        // sparse: each row adds c p p' over its few non-zero coefficients
-        for (int f = 0; f < nf; ++f)
-            for (int k = 0; k <= f; ++k)
-                H[f][k] = 0.0;
-        for (int r = 0; r < na_; ++r) {
-            const double c = ca_[r];
-            const int nz = nzN_[r];
-            for (int a = 0; a < nz; ++a) {
-                const double va = nzV_[r][a] * c;
-                const int ia = nzI_[r][a];
-                for (int b = 0; b <= a; ++b)
-                    H[ia][nzI_[r][b]] += va * nzV_[r][b];
-            }
-        }
-        for (int f = 0; f < nf; ++f) {
-            for (int k = 0; k < f; ++k)
-                H[k][f] = H[f][k];
-            double rf = g_[f];
-            for (int i = 0; i < nw; ++i)
-                rf += Ps_[w[i]][f] * n[i];
-            R[f] = rf;
-        }
-        return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
-    }
-    // the same sums over the non-zero entries, accumulated in Real
+    // sparse: each row adds c p p' over its few non-zero coefficients
     for (int f = 0; f < nf; ++f) {
         R[f] = -Real(T_[f]);
         for (int k = 0; k <= f; ++k)
