@@ -6,9 +6,22 @@
 //     G(x) = sum_s [s](x) - sum_j T_j x_j,   [s] = exp(lnK'_s + sum_j p_sj x_j),
 // and a present solid adds the linear constraint ln Omega_s(x) = 0 whose
 // multiplier is the solid's amount. So every phase set is a convex problem:
-// Newton on the KKT system with a line search on G converges from any start
-// that has a minimum, and the phase set is found by an active-set search over
-// the solids. The ionic strength is iterated around that (secant on I).
+// Newton on the KKT system with a line search on G (the Lagrangian with
+// solids) converges from any start that has a minimum.
+//
+// The phase set is found by an active-set search: a step that would drive an
+// absent solid into supersaturation stops at its saturation and the solid is
+// added; a converged set drops its most negative amount or adds its most
+// supersaturated absent solid (exchanging it when it depends on present ones);
+// sets already solved are not solved again, and when no move is left the
+// remaining combinations are enumerated.
+//
+// Robustness: a cold start from the totals refined by continued-fraction
+// sweeps; steps clipped to ten decades and lengthened while an exponential
+// still falls faster than its model; a quadruple-precision Newton step when
+// double precision stalls or leaves a direction unresolved (one that only
+// small species span); a bounded amount of work per point. The ionic strength
+// is iterated around all this (secant inside a bracket).
 #include "solver/EqzModel.h"
 
 #include <algorithm>
@@ -1046,8 +1059,9 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     for (;;) {
         if (++attempts > kMaxCombinations)
             return Status::TooManyCombinations;
+        // the work allowed for a point ran out: the search stops as at its limit
         if (budget_ <= 0)
-            return Status::Unstable;
+            return Status::TooManyCombinations;
         double xFrom[kMaxComp];
         std::memcpy(xFrom, x, sizeof(double) * nf_);
         int rc = solveSet(x, cur, amount, maxIter);
@@ -1180,8 +1194,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
 Status Solver::solve(const PointInput& in, PointState& state)
 {
     Icur_ = 0.0;
-    budget_ = 20000;
-    preciseBudget_ = 400;
+    budget_ = 3000;
+    preciseBudget_ = 200;
     if (!setupPoint(in)) {
         state.valid = false;
         return Status::Uncomputable;
