@@ -424,44 +424,65 @@ void Input_Data::AboutChMx_Click()
 
 void Input_Data::Default_Input_Data()
 {
-    // The matrix part of a new problem; the conditions and optimisation tabs add theirs.
-    NoComp = 3;
-    NoSurf = 0;
-    NoSpecies = 0;
-    NoSolids = 0;
-    UseDonnan = FalseFlag;
-    VolAdditions = FalseFlag;
-    UseIonStr = FalseFlag;
-    CalcResValid = FalseFlag;
-    GridUpdating = TrueFlag;
-    hide();
-    ShowQ1Q2 = FalseFlag;
-    Ionstr_Chk->setChecked(false);
-    ShowIon = FalseFlag;
-    Donnan_Chk->setChecked(false);
-    Temperature_chk->setChecked(false);
-    TempDep_Chk->setChecked(false);
-    ShowDHT = FalseFlag;
-    Optim_chk->setChecked(false);
-    selectTab(0);
-    for (int t = 2; t <= 4; ++t)
-        InputTab->setTabEnabled(t, false);
-    IonModOption[5]->setChecked(true);
-    for (int t = 0; t < MaxSurf; ++t)
-        CCM[t]->setChecked(true);
-    Design_Chem_Mx();
-    for (int r = 2; r <= 4; ++r)
-        for (int c = 0; c <= 2; ++c)
-            Chem_PQR_Grid->setTextMatrix(r, c, r - 2 == c ? QStringLiteral("1") : QStringLiteral("0"));
+    runWithHandler(QStringLiteral("-(In1)"), [&] {
+        NoComp = 3;
+        NoSurf = 0;
+        NoSpecies = 0;
+        NoSolids = 0;
+        UseDonnan = FalseFlag;
+        VolAdditions = FalseFlag;
+        UseIonStr = FalseFlag;
+        // Valid results on show are hidden; the results window stays loaded.
+        if (CalcResValid == TrueFlag && ResWinOpen == TrueFlag && isLoaded<UserCalcRes>())
+            win<UserCalcRes>().hide();
+        CalcResValid = FalseFlag;
+        GridUpdating = TrueFlag;
+        hide();
+
+        // The option boxes; a box that was ticked runs its handler.
+        ShowQ1Q2 = FalseFlag;
+        Ionstr_Chk->setChecked(false);
+        ShowIon = FalseFlag;
+        Donnan_Chk->setChecked(false);
+        Temperature_chk->setChecked(false);
+        TempDep_Chk->setChecked(false);
+        ShowDHT = FalseFlag;
+        Optim_chk->setChecked(false);
+        selectTab(0);
+        for (int t = 2; t <= 4; ++t)
+            InputTab->setTabEnabled(t, false);
+
+        // The matrix: three components with identity coefficients and no description.
+        Design_Chem_Mx();
+        if (AboutChemicalMx* about = isLoaded<AboutChemicalMx>() ? &win<AboutChemicalMx>() : nullptr)
+            about->TextBoxAboutChMx->clear();
+        for (int r = 2; r <= 4; ++r)
+            for (int c = 0; c <= 2; ++c)
+                Chem_PQR_Grid->setTextMatrix(r, c, r - 2 == c ? QStringLiteral("1") : QStringLiteral("0"));
+
+        // Tabs 1 and 2 (variation kinds, predominance options, concentration grids, volume
+        // and point boxes) are reset here, by the conditions tabs' own reset.
+
+        // Tabs 3 and 4 (surface grids and models, background electrolyte, activity model,
+        // Donnan choices, temperature) are reset here, by the conditions tabs' own reset.
+        for (int t = 0; t < MaxSurf; ++t)
+            CCM[t]->setChecked(true);
+        IonModOption[5]->setChecked(true);
+        IonModOption_Click(5);
+
+        // Tab 5: the optimisation data.
+        for (FlexGrid* g : {OptSpecMSFlex, OptDataMSFlex, MSFlexConcShow})
+            g->clear();
+        Default_OptData();
+        GridUpdating = FalseFlag;
+    });
 }
 
-// Paste and clear of the data grids, and the row operations of the matrix pop-up menu.
+// Paste and clear of the data grids.
 void Input_Data::PasteConcInGrid() {}
 void Input_Data::ClearConcInGrid() {}
 void Input_Data::PasteSolConcInGrid() {}
 void Input_Data::ClearSolConcInGrid() {}
 void Input_Data::PasteConcOptdata() {}
 void Input_Data::ClearConcOptdata() {}
-void Input_Data::PopMenu_Insert_Row_Click() {}
-void Input_Data::PopMenu_Clear_Row_Click() {}
-void Input_Data::PopMenu_Delete_Row_Click() {}
+

@@ -6,11 +6,13 @@
 
 #include <QColor>
 #include <QMetaObject>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -112,6 +114,13 @@ public:
     void UppdChargeZ();              // derives the species' charges
     void FillPhaseList(int row);     // the phases GridCombo1 offers on a row
     void FillUsageList(int row);     // the usages GridCombo2 offers on a row
+    // Right click on a row number opens the row pop-up menu (PopMenu_Mx_Row); at: pixels
+    // in the grid's cell area.
+    void Chem_MX_Grid_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& at);
+    // NoSolids and NoSurf counted again from the phase column.
+    void recountPhaseCounts();
+    // Runs the click handler of each surface's selected model, colouring its plane columns.
+    void reapplySurfaceModels();
 
     // ---- services of the conditions and optimisation tabs
     void VarComp();
@@ -261,6 +270,13 @@ private:
     void applyResizeRule();
 
     bool isComponentRow(int row) const;
+    // Row operations.
+    bool rowHoldsData(int row) const;
+    void moveCurrentCellsAbove(int row);
+    void writeRowDefaults(int row);
+    void renumberRows();
+    void recountAfterRowOperation();
+    std::vector<platform::FlexGrid*> matrixGrids() const;
     QString phaseOf(int row) const;
     static bool isPlaneLessPhase(const QString& phase);
     bool isGreyPlaneCell(int row, int col) const;

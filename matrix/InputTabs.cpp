@@ -337,31 +337,3 @@ void Input_Data::Optim_chk_Click()
     InputTab->setTabEnabled(5, Optim_chk->isChecked());
     CalcResValid = FalseFlag;
 }
-
-// ---------------------------------------------------------------------------
-// The rest of the matrix editor: the component toggle, the charges and the lists
-
-void Input_Data::ToggleComponent()
-{
-    // Leave the C* cell for the row's name cell, writing nothing on the way.
-    MxToggling = TrueFlag;
-    Chem_MX_Grid->moveTo(CurRow, 1);
-    GridText1->hide();
-}
-
-void Input_Data::UppdChargeZ() {}
-
-void Input_Data::FillPhaseList(int row)
-{
-    Q_UNUSED(row);
-    GridCombo1->clear();
-    GridCombo1->addItems({QStringLiteral("Soluble"), QStringLiteral("Gas"), QStringLiteral("Solid")});
-}
-
-void Input_Data::FillUsageList(int row)
-{
-    GridCombo2->clear();
-    GridCombo2->addItems({QStringLiteral("Use"), QStringLiteral("Not Use")});
-    if (Optim_chk->isChecked() && !isComponentRow(row))
-        GridCombo2->addItem(QStringLiteral("Optimise logB"));
-}

@@ -164,6 +164,13 @@ void Input_Data::connectMatrixGrids()
     Chem_Ion_Grid->onLeaveCell = [this] { Chem_Ion_Grid_LeaveCell(); };
     Chem_DHT_Grid->onLeaveCell = [this] { Chem_DHT_Grid_LeaveCell(); };
 
+    Chem_MX_Grid->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint at) {
+        // Nothing may leave an event handler: a failure here has already been reported.
+        try {
+            Chem_MX_Grid_MouseDown(b, m, at);
+        } catch (...) {
+        }
+    };
     Chem_MX_Grid->onClick = [this] { Chem_MX_Grid_Click(); };
     Chem_PQR_Grid->onClick = [this] { Chem_PQR_Grid_Click(); };
     Chem_Q1Q2_Grid->onClick = [this] { Chem_Q1Q2_Grid_Click(); };
@@ -260,20 +267,7 @@ void Input_Data::Design_Chem_Mx()
         Visible_Grids();
 
         // Colour the plane columns of every surface by its model.
-        for (int t = 0; t < NoSurf && t < MaxSurf; ++t) {
-            if (CCM[t]->isChecked())
-                CCM_Click(t);
-            else if (ECCM[t]->isChecked())
-                ECCM_Click(t);
-            else if (DLM[t]->isChecked())
-                DLM_Click(t);
-            else if (Stern[t]->isChecked())
-                Stern_Click(t);
-            else if (TpLM[t]->isChecked())
-                TpLM_Click(t);
-            else if (TPM[t]->isChecked())
-                TPM_Click(t);
-        }
+        reapplySurfaceModels();
 
         for (FlexGrid* g : {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid,
                             Chem_Properties_Grid})

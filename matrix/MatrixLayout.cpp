@@ -105,6 +105,12 @@ QString commaMessage()
          + QChar('\n') + QStringLiteral("For further information see the ReadMe file.");
 }
 
+QString fullMatrixMessage()
+{
+    return QStringLiteral("The matrix is full: row 300 holds data and would be lost.") + QChar('\n')
+         + QStringLiteral("Clear or delete a row before inserting a new one.");
+}
+
 QString surfaceHeading(int surfaceIndex)
 {
     return QStringLiteral("Surface %1").arg(surfaceIndex + 1);

@@ -78,6 +78,9 @@ std::optional<QString> normalisedNumber(const QString& text);
 // The three lines shown when a comma is typed into a numeric cell.
 QString commaMessage();
 
+// Shown when a row is to be inserted while the last matrix row holds data.
+QString fullMatrixMessage();
+
 // The default heading of the coefficient grid and of the surface planes.
 inline const QString kPqrHeading = QStringLiteral("'pqr' Matrix");
 QString surfaceHeading(int surfaceIndex); // "Surface 1" .. "Surface 5"

@@ -1,0 +1,183 @@
+#include "matrix/SortChemMatrix.h"
+
+#include "app/ErrorHandling.h"
+#include "app/Shared.h"
+#include "matrix/InputData.h"
+#include "matrix/MatrixLayout.h"
+#include "matrix/SortGrids.h"
+#include "platform/FlexGrid.h"
+#include "platform/Values.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <vector>
+
+using platform::FlexGrid;
+
+namespace {
+
+// Columns of the scratch table.
+constexpr int kScratchCols = 41;
+constexpr int kName = 0, kLogB = 1, kMark = 2;
+constexpr int kFirstCoefficient = 3;  // 15 coefficient columns: 3-17
+constexpr int kFirstPlane = 18;       // 5 surfaces of three planes: 18-32
+constexpr int kZ = 33, kSize = 34, kE = 40;
+constexpr int kDH = 35, kT1 = 36;
+constexpr int kPhase = 37, kUsage = 38, kKey = 39;
+constexpr int kMaxPlanes = 3 * MaxSurf;
+constexpr float kEmptyKey = 9999.0f;
+
+// One cell of a matrix grid and where it stands in the scratch table.
+struct Carried {
+    FlexGrid* grid;
+    int gridCol;
+    int scratchCol;
+};
+
+// Every column each grid has: hidden ion parameters and enthalpies travel with their
+// rows too, so that switching an option on again finds them where they belong.
+std::vector<Carried> carriedCells(const Input_Data& in)
+{
+    std::vector<Carried> cells{{in.Chem_MX_Grid, 1, kName},
+                               {in.Chem_MX_Grid, 2, kLogB},
+                               {in.Chem_MX_Grid, 3, kMark},
+                               {in.Chem_DHT_Grid, 0, kDH},
+                               {in.Chem_DHT_Grid, 1, kT1},
+                               {in.Chem_Properties_Grid, 0, kPhase},
+                               {in.Chem_Properties_Grid, 1, kUsage}};
+    for (int c = 0; c < std::min<int>(in.Chem_PQR_Grid->cols(), MaxComp); ++c)
+        cells.push_back({in.Chem_PQR_Grid, c, kFirstCoefficient + c});
+    for (int c = 0; c < std::min(in.Chem_Q1Q2_Grid->cols(), kMaxPlanes); ++c)
+        cells.push_back({in.Chem_Q1Q2_Grid, c, kFirstPlane + c});
+    const int ionCols = in.Chem_Ion_Grid->cols();
+    const int ionScratch[3] = {kZ, kSize, kE};
+    for (int c = 0; c < std::min(ionCols, 3); ++c)
+        cells.push_back({in.Chem_Ion_Grid, c, ionScratch[c]});
+    return cells;
+}
+
+// Sort keys: components from 0 in steps of 0.05, other species from 2 in steps of 0.1,
+// Donnan species from 100 and solids from 1000 in steps of 1, empty rows 9999.
+class Keys {
+public:
+    float keyOf(const QString& mark, const QString& phase, bool empty)
+    {
+        bool keyed = false;
+        float key = 0.0f;
+        if (mark == QLatin1String("C")) {
+            key = take(m_component, 0.05f);
+            keyed = true;
+        }
+        if (phase != QLatin1String("Surf.Comp.")) {
+            if (phase == QLatin1String("Solid")) {
+                key = take(m_solid, 1.0f);
+                keyed = true;
+            } else if (phase == QLatin1String("Donnan")) {
+                key = take(m_donnan, 1.0f);
+                keyed = true;
+            } else if (mark.isEmpty()) {
+                key = take(m_species, 0.1f);
+                keyed = true;
+            }
+        }
+        if (empty)
+            return kEmptyKey;
+        // A row no rule places (an unmarked surface component, an unknown mark) stays with
+        // the species rather than going ahead of the components.
+        if (!keyed)
+            key = take(m_species, 0.1f);
+        return key;
+    }
+
+private:
+    static float take(float& counter, float step)
+    {
+        const float value = counter;
+        counter = counter + step;
+        return value;
+    }
+    float m_component = 0.0f, m_species = 2.0f, m_donnan = 100.0f, m_solid = 1000.0f;
+};
+
+bool sorting = false;
+
+} // namespace
+
+void SortChemMx()
+{
+    // A second sort never runs inside a running one.
+    if (sorting)
+        return;
+    sorting = true;
+    try {
+        runWithHandler(QStringLiteral("-(SoCM1)"), [] {
+            Input_Data& in = win<Input_Data>();
+            SortGrids& scratchWindow = win<SortGrids>();
+            FlexGrid* scratch = scratchWindow.SortChMxGrid;
+            scratchWindow.hide();
+
+            in.recountPhaseCounts();
+
+            scratch->clear();
+            scratch->setFixedRows(0);
+            scratch->setFixedCols(0);
+            scratch->setCols(kScratchCols);
+            scratch->setRows(MaxMxRows);
+            scratch->clear();
+
+            Keys keys;
+            for (const Carried& cell : carriedCells(in))
+                for (int s = 0; s < MaxMxRows; ++s)
+                    scratch->setTextMatrix(s, cell.scratchCol, cell.grid->textMatrix(s + matrix::kFirstMxRow, cell.gridCol));
+            for (int s = 0; s < MaxMxRows; ++s) {
+                const bool empty = scratch->textMatrix(s, kFirstCoefficient).isEmpty() && scratch->textMatrix(s, kLogB).isEmpty();
+                const float key = keys.keyOf(scratch->textMatrix(s, kMark), scratch->textMatrix(s, kPhase), empty);
+                scratch->setTextMatrix(s, kKey, platform::formatSingle(key));
+            }
+
+            // Whole rows by the key, equal keys keeping their order.
+            scratch->moveTo(0, kKey);
+            scratch->setRowSel(MaxMxRows - 1);
+            scratch->setColSel(kKey);
+            scratch->sort(FlexGrid::SortNumericAscending);
+
+            MxRebuild = TrueFlag;
+            try {
+                in.Design_Chem_Mx();
+            } catch (...) {
+                MxRebuild = FalseFlag;
+                throw;
+            }
+            MxRebuild = FalseFlag;
+
+            // Every row goes back, whatever the counts said: no filled row is left behind.
+            for (const Carried& cell : carriedCells(in))
+                for (int s = 0; s < MaxMxRows; ++s)
+                    cell.grid->setTextMatrix(s + matrix::kFirstMxRow, cell.gridCol, scratch->textMatrix(s, cell.scratchCol));
+
+            for (QLineEdit* e : {in.GridText1, in.GridText2, in.GridText3, in.GridText4, in.GridText5}) {
+                e->clear();
+                e->hide();
+            }
+            in.GridCombo1->hide();
+            in.GridCombo2->hide();
+
+            if (NoSurf > 0) {
+                int k = 1;
+                for (int s = 1; s <= NoComp && s <= MaxMxRows && k <= MaxSurf; ++s) {
+                    if (in.Chem_Properties_Grid->textMatrix(s + 1, 0) == QLatin1String("Surf.Comp.")) {
+                        SurfCompNo(k) = int16_t(s);
+                        ++k;
+                    }
+                }
+            }
+            GridUpdating = FalseFlag;
+        });
+    } catch (...) {
+        sorting = false;
+        throw;
+    }
+    sorting = false;
+}
