@@ -9,6 +9,7 @@
 #include "platform/Values.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -119,6 +120,58 @@ protected:
         for (int t = 0; t < NoSurf; ++t)
             w->CCM_Click(t);
     }
+
+    // Picks a phase or usage from the row's list as the user would; false when the list
+    // does not offer it.
+    bool pickPhase(int row, const QString& phase) { return pick(w->GridCombo1, 0, row, phase); }
+    bool pickUsage(int row, const QString& usage) { return pick(w->GridCombo2, 1, row, usage); }
+    bool pick(QComboBox* combo, int col, int row, const QString& text)
+    {
+        GridUpdating = TrueFlag;
+        w->Chem_Properties_Grid->moveTo(0, col);
+        GridUpdating = FalseFlag;
+        w->Chem_Properties_Grid->moveTo(row, col);
+        const int i = combo->findText(text, Qt::MatchExactly);
+        if (i < 0)
+            return false;
+        combo->setCurrentIndex(i);
+        if (col == 0)
+            w->GridCombo1_Click();
+        else
+            w->GridCombo2_Click();
+        return true;
+    }
+    // The list the combo offers on a row.
+    QStringList listOffered(int row, int col)
+    {
+        // Entered afresh, as a click on a parked grid does.
+        GridUpdating = TrueFlag;
+        w->Chem_Properties_Grid->moveTo(0, col);
+        GridUpdating = FalseFlag;
+        w->Chem_Properties_Grid->moveTo(row, col);
+        QComboBox* combo = col == 0 ? w->GridCombo1 : w->GridCombo2;
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    // Enters the C* cell of a row, which toggles its component mark.
+    void toggle(int row)
+    {
+        w->Chem_MX_Grid->moveTo(row, 1);
+        w->Chem_MX_Grid->moveTo(row, 3);
+    }
+    // Writes a species row: name, log B and coefficients (cells given, others left alone).
+    void species(int row, const QString& name, const QString& logB, const QStringList& coefficients)
+    {
+        w->Chem_MX_Grid->setTextMatrix(row, 1, name);
+        w->Chem_MX_Grid->setTextMatrix(row, 2, logB);
+        for (int c = 0; c < coefficients.size(); ++c)
+            w->Chem_PQR_Grid->setTextMatrix(row, c, coefficients[c]);
+    }
+    QString name(int row) const { return w->Chem_MX_Grid->textMatrix(row, 1); }
+    QString phase(int row) const { return w->Chem_Properties_Grid->textMatrix(row, 0); }
+    QString z(int row) const { return w->Chem_Ion_Grid->textMatrix(row, 0); }
 
     platform::ScriptedMessages messages;
     QString endedWith;

@@ -1,0 +1,272 @@
+// The component toggle of the C* column, the phase and usage lists, and what a choice does.
+#include "MatrixFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+const QString C = QStringLiteral("C");
+QStringList texts(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* s : list)
+        out << QString::fromLatin1(s);
+    return out;
+}
+} // namespace
+
+TEST_F(MatrixFixture, AddingAComponentTakesItsPlaceInRowOrderAndAddsTheLastColumn)
+{
+    // Components on rows 2, 4 and 8; a species on row 5.
+    toggle(3);
+    toggle(8);
+    ASSERT_EQ(NoComp, 3);
+    species(5, QStringLiteral("CuCl+"), QStringLiteral("0.4"), texts({"2", "1", "3"}));
+    w->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("7.5"));
+    CalcResValid = TrueFlag;
+
+    toggle(6);
+    EXPECT_EQ(NoComp, 4);
+    EXPECT_EQ(NoPQRCols, 4);
+    EXPECT_EQ(CalcResValid, 0);
+    EXPECT_EQ(w->Chem_PQR_Grid->cols(), 4);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 3), C);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("0"));
+    const int rows[4] = {2, 4, 6, 8};
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(rows[k], c), c == k ? QStringLiteral("1") : QStringLiteral("0"))
+                << "row " << rows[k] << " column " << c;
+    // The species keeps its cells; the new last column is empty.
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 0), QStringLiteral("2"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 2), QStringLiteral("3"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 3), QString());
+    // One toggle per entry, and the name cell is current afterwards.
+    EXPECT_EQ(w->Chem_MX_Grid->row(), 6);
+    EXPECT_EQ(w->Chem_MX_Grid->col(), 1);
+    EXPECT_EQ(w->MxToggling, 0);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(MatrixFixture, AClickOnTheMarkTogglesOnceAndOpensTheNameEditor)
+{
+    click(w->Chem_MX_Grid, 6, 3);
+    EXPECT_EQ(NoComp, 4);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 3), C);
+    EXPECT_TRUE(Input_Data::isOpen(w->GridText1));
+    click(w->Chem_MX_Grid, 6, 3);
+    EXPECT_EQ(NoComp, 3);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 3), QString());
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 2), QString());
+}
+
+TEST_F(MatrixFixture, FifteenComponentsAtMostAndTheRefusedRowIsUnchanged)
+{
+    for (int r = 5; r <= 16; ++r)
+        toggle(r);
+    ASSERT_EQ(NoComp, 15);
+    EXPECT_EQ(w->Chem_PQR_Grid->cols(), 15);
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(16, 14), QStringLiteral("1"));
+    EXPECT_EQ(w->widthTwips(w->Chem_PQR_Grid), 2790);
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    species(20, QStringLiteral("X"), QStringLiteral("4.5"), {});
+    CalcResValid = TrueFlag;
+    toggle(20);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The maximum of Components allowed is 15")});
+    EXPECT_EQ(NoComp, 15);
+    EXPECT_EQ(w->Chem_PQR_Grid->cols(), 15);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(20, 3), QString());
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(20, 2), QStringLiteral("4.5"));
+    EXPECT_EQ(CalcResValid, 0); // a refused toggle clears it too
+}
+
+TEST_F(MatrixFixture, RemovingTheFirstComponentShiftsTheColumnsAndDropsTheLast)
+{
+    species(5, QStringLiteral("S"), QStringLiteral("1"), texts({"1", "2", "3"}));
+    toggle(2);
+    EXPECT_EQ(NoComp, 2);
+    EXPECT_EQ(w->Chem_PQR_Grid->cols(), 2);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(2, 3), QString());
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(2, 2), QString());
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(3, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(3, 1), QStringLiteral("0"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(4, 0), QStringLiteral("0"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(4, 1), QStringLiteral("1"));
+    // Positional columns: the species' first column now belongs to the former second component.
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 1), QStringLiteral("2"));
+}
+
+TEST_F(MatrixFixture, TheOnlyComponentStaysWithItsPhaseAndTheGridNarrows)
+{
+    toggle(3);
+    toggle(4);
+    ASSERT_EQ(NoComp, 1);
+    EXPECT_EQ(w->widthTwips(w->Chem_PQR_Grid), 1770);
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    ASSERT_EQ(NoSurf, 1);
+
+    toggle(2);
+    EXPECT_EQ(NoComp, 1);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(2, 3), C);
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(2, 2), QStringLiteral("0"));
+    EXPECT_EQ(phase(2), QStringLiteral("Surf.Comp."));
+    EXPECT_EQ(ShowQ1Q2, TrueFlag);
+    EXPECT_EQ(NoSurf, 1);
+    EXPECT_FALSE(w->Chem_Q1Q2_Grid->isHidden());
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(MatrixFixture, RemovingTheSurfaceComponentTurnsItSolubleAndHidesThePlanes)
+{
+    ASSERT_TRUE(pickPhase(3, QStringLiteral("Surf.Comp.")));
+    ASSERT_EQ(ShowQ1Q2, TrueFlag);
+    toggle(3);
+    EXPECT_EQ(NoComp, 2);
+    EXPECT_EQ(phase(3), QStringLiteral("Soluble"));
+    EXPECT_EQ(ShowQ1Q2, 0);
+    EXPECT_EQ(NoSurf, 0);
+    EXPECT_TRUE(w->Chem_Q1Q2_Grid->isHidden());
+}
+
+TEST_F(MatrixFixture, PhaseListsFollowTheRowKindSurfacesAndDonnan)
+{
+    const QStringList species3 = texts({"Soluble", "Gas", "Solid"});
+    EXPECT_EQ(listOffered(6, 0), species3);
+    EXPECT_EQ(listOffered(2, 0), texts({"Soluble", "Gas", "Surf.Comp."}));
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    EXPECT_EQ(listOffered(3, 0), texts({"Soluble", "Gas", "Surf.Comp.", "Surface"}));
+    EXPECT_EQ(listOffered(6, 0), texts({"Soluble", "Gas", "Solid", "Surface"}));
+    UseDonnan = TrueFlag;
+    EXPECT_EQ(listOffered(6, 0), texts({"Soluble", "Gas", "Solid", "Surface", "Donnan"}));
+    EXPECT_EQ(listOffered(3, 0), texts({"Soluble", "Gas", "Surf.Comp.", "Surface"}));
+}
+
+TEST_F(MatrixFixture, UsageListsOfferFittingOnlyWhereItApplies)
+{
+    EXPECT_EQ(listOffered(6, 1), texts({"Use", "Not Use"}));
+    w->Optim_chk->setChecked(true);
+    EXPECT_EQ(listOffered(6, 1), texts({"Use", "Not Use", "Optimise logB"}));
+    EXPECT_EQ(listOffered(2, 1), texts({"Use", "Not Use"}));
+
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Surface")));
+    ASSERT_EQ(NoSurf, 1);
+    EXPECT_EQ(listOffered(6, 1), texts({"Use", "Not Use", "Optimise logB"})); // constant capacitance
+    for (QRadioButton* model : {w->ECCM[0], w->TpLM[0], w->Stern[0]}) {
+        model->setChecked(true);
+        EXPECT_EQ(listOffered(6, 1), texts({"Use", "Not Use", "Optimise logB", "Optimise logB & Q"}))
+            << model->objectName().toStdString();
+    }
+    EXPECT_EQ(listOffered(7, 1), texts({"Use", "Not Use", "Optimise logB"})); // not a surface species
+    // A second surface takes the plane-charge fitting away.
+    ASSERT_TRUE(pickPhase(3, QStringLiteral("Surf.Comp.")));
+    EXPECT_EQ(listOffered(6, 1), texts({"Use", "Not Use", "Optimise logB"}));
+}
+
+TEST_F(MatrixFixture, PickingAUsageChangesOnlyThatCell)
+{
+    CalcResValid = TrueFlag;
+    ASSERT_TRUE(pickUsage(6, QStringLiteral("Not Use")));
+    EXPECT_EQ(w->Chem_Properties_Grid->textMatrix(6, 1), QStringLiteral("Not Use"));
+    EXPECT_EQ(phase(6), QStringLiteral("Soluble"));
+    EXPECT_EQ(CalcResValid, TrueFlag);
+    EXPECT_TRUE(w->GridCombo2->isHidden());
+    EXPECT_EQ(w->Chem_Properties_Grid->row(), 0);
+}
+
+TEST_F(MatrixFixture, PhaseChoiceCountsSurfacesAndRefusesASixth)
+{
+    for (int r = 5; r <= 7; ++r)
+        toggle(r);
+    const int surfaceRows[5] = {2, 3, 4, 5, 7};
+    for (int r : surfaceRows)
+        ASSERT_TRUE(pickPhase(r, QStringLiteral("Surf.Comp.")));
+    EXPECT_EQ(NoSurf, 5);
+    EXPECT_EQ(ShowQ1Q2, TrueFlag);
+    EXPECT_EQ(w->Chem_Q1Q2_Grid->cols(), 15);
+    EXPECT_TRUE(w->InputTab->isTabEnabled(3));
+    EXPECT_TRUE(w->Donnan_Chk->isEnabled());
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Surf.Comp.")));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The maximum number of surfaces allowed is 5")});
+    EXPECT_EQ(phase(6), QStringLiteral("Soluble"));
+    EXPECT_EQ(NoSurf, 5);
+
+    // The surfaces go one by one; with the last the tab and the Donnan box go too.
+    for (int r : surfaceRows)
+        ASSERT_TRUE(pickPhase(r, QStringLiteral("Gas")));
+    EXPECT_EQ(NoSurf, 0);
+    EXPECT_EQ(ShowQ1Q2, 0);
+    EXPECT_FALSE(w->InputTab->isTabEnabled(3));
+    EXPECT_FALSE(w->Donnan_Chk->isEnabled());
+}
+
+TEST_F(MatrixFixture, PhaseChoiceCountsSolidsAndRefusesA32nd)
+{
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Solid")));
+    EXPECT_EQ(NoSolids, 1);
+    for (int r = 7; r < 7 + 30; ++r)
+        w->Chem_Properties_Grid->setTextMatrix(r, 0, QStringLiteral("Solid"));
+    ASSERT_TRUE(pickPhase(40, QStringLiteral("Solid")));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The maximum number of Solids allowed is 31")});
+    EXPECT_EQ(phase(40), QStringLiteral("Soluble"));
+    EXPECT_EQ(NoSolids, 31);
+    // Re-choosing a solid's own phase is no new solid.
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Solid")));
+    EXPECT_EQ(messages.texts.size(), 1);
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Gas")));
+    EXPECT_EQ(NoSolids, 30);
+}
+
+TEST_F(MatrixFixture, PhaseChoiceLeavesPlaneChargesOnlyOnSurfaceRows)
+{
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Surface")));
+    w->Chem_Q1Q2_Grid->setTextMatrix(6, 0, QStringLiteral("1"));
+    w->Chem_Q1Q2_Grid->setTextMatrix(7, 0, QStringLiteral("2"));
+    w->Chem_Q1Q2_Grid->setTextMatrix(8, 0, QStringLiteral("0"));
+    ASSERT_TRUE(pickPhase(9, QStringLiteral("Gas")));
+    EXPECT_EQ(w->Chem_Q1Q2_Grid->textMatrix(6, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->Chem_Q1Q2_Grid->textMatrix(7, 0), QString());
+    EXPECT_EQ(w->Chem_Q1Q2_Grid->textMatrix(8, 0), QStringLiteral("0"));
+}
+
+TEST_F(MatrixFixture, ANewSurfaceGetsTheConstantCapacitanceModel)
+{
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    w->ECCM[1]->setChecked(true); // left over from an earlier surface 2
+    ASSERT_TRUE(pickPhase(3, QStringLiteral("Surf.Comp.")));
+    EXPECT_EQ(NoSurf, 2);
+    EXPECT_TRUE(w->CCM[1]->isChecked());
+    EXPECT_EQ(w->Chem_Q1Q2_Grid->cellBackColor(10, 3), Input_Data::windowColour());
+    EXPECT_EQ(w->Chem_Q1Q2_Grid->cellBackColor(10, 4), Input_Data::notUsedColour());
+    EXPECT_EQ(w->Chem_Q1Q2_Grid->cellBackColor(10, 5), Input_Data::notUsedColour());
+}
+
+TEST_F(MatrixFixture, RenderAfterToggleAndPhaseChoice)
+{
+    const QByteArray path = qgetenv("TERVIX_MATRIX_PNG");
+    if (path.isEmpty())
+        GTEST_SKIP() << "set TERVIX_MATRIX_PNG to save a picture";
+    const char* names[] = {"H+", "Cu2+", ">SOH", "OH-", "CuOH+", ">SOCu+", "Cu(OH)2(s)"};
+    for (int r = 0; r < 7; ++r)
+        w->Chem_MX_Grid->setTextMatrix(2 + r, 1, QString::fromLatin1(names[r]));
+    w->Ionstr_Chk->setChecked(true);
+    toggle(4);
+    toggle(4);
+    ASSERT_TRUE(pickPhase(4, QStringLiteral("Surf.Comp.")));
+    ASSERT_TRUE(pickPhase(7, QStringLiteral("Surface")));
+    ASSERT_TRUE(pickPhase(8, QStringLiteral("Solid")));
+    species(5, QStringLiteral("OH-"), QStringLiteral("-13.78"), texts({"-1", "0", "0"}));
+    w->Chem_Ion_Grid->setTextMatrix(2, 0, QStringLiteral("1"));
+    w->Chem_Ion_Grid->setTextMatrix(3, 0, QStringLiteral("2"));
+    w->UppdChargeZ();
+    w->Chem_MX_Grid->moveTo(6, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
+}
