@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -132,4 +134,58 @@ TEST_F(InMainWindow, UnloadTakesTheResultsAndOnlyWhenFittingTheFitResults)
     mainEQZ()->CloseChemMx_Click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(isLoaded<OptResult>());
+}
+
+namespace {
+// Presses a mouse button over a cell of a grid (the cell must be in view).
+void press(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button)
+{
+    const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), button, button,
+                  Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &e);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), button,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &up);
+}
+} // namespace
+
+TEST_F(InMainWindow, RightClickOnARowNumberOpensTheRowMenu)
+{
+    mainEQZ()->Main_New_ChemMx_Click();
+    QApplication::processEvents();
+    Input_Data& w = win<Input_Data>();
+    QMenu* menu = mainEQZ()->popupMenu(QStringLiteral("PopMenu_Mx_Row"));
+    ASSERT_NE(menu, nullptr);
+    QAction* clear = mainEQZ()->item(QStringLiteral("PopMenu_Clear_Row"));
+    QAction* del = mainEQZ()->item(QStringLiteral("PopMenu_Delete_Row"));
+    QAction* insert = mainEQZ()->item(QStringLiteral("PopMenu_Insert_Row"));
+
+    // A component row: only Insert Row.
+    press(w.Chem_MX_Grid, 3, 0, Qt::RightButton);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(MxRowClicked, 3);
+    EXPECT_TRUE(insert->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_FALSE(del->isEnabled());
+    menu->hide();
+
+    // A species row: all three; the chosen command acts on that row.
+    w.Chem_MX_Grid->setTextMatrix(6, 1, QStringLiteral("CuOH+"));
+    press(w.Chem_MX_Grid, 6, 0, Qt::RightButton);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(MxRowClicked, 6);
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_TRUE(del->isEnabled());
+    menu->hide();
+    clear->trigger();
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(6, 1), QString());
+
+    // Headings, other columns and the left button open nothing.
+    MxRowClicked = 0;
+    press(w.Chem_MX_Grid, 1, 0, Qt::RightButton);
+    press(w.Chem_MX_Grid, 6, 1, Qt::RightButton);
+    press(w.Chem_MX_Grid, 6, 0, Qt::LeftButton);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(MxRowClicked, 0);
 }
