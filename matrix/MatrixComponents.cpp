@@ -2,6 +2,7 @@
 // the phase and usage lists with what a choice does, and the derived species charges.
 #include "app/ErrorHandling.h"
 #include "app/Shared.h"
+#include "app/SolverBridge.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <vector>
 
 using platform::FlexGrid;
@@ -232,22 +234,11 @@ void Input_Data::GridCombo2_Click()
 void Input_Data::UppdChargeZ()
 {
     // The filled rows end at the first row without a first coefficient, name and log B.
-    int n = MaxMxRows;
     int filled = 0;
     runWithHandler(QStringLiteral("-(In111)"), [&] {
-        for (int r = kFirstMxRow; r <= kLastMxRow; ++r) {
-            if (Chem_PQR_Grid->textMatrix(r, 0).isEmpty() && Chem_MX_Grid->textMatrix(r, 1).isEmpty()
-                && Chem_MX_Grid->textMatrix(r, 2).isEmpty()) {
-                n = r - kFirstMxRow;
-                break;
-            }
-        }
-        const int species = n - NoSolids;
-        if (species != NoSpecies)
-            CalcResValid = FalseFlag;
-        NoSpecies = int16_t(species);
-        rescalc::LoadPQR(NoComp, n, [this](int r, int c) { return Chem_PQR_Grid->textMatrix(r, c); }, PQR);
-        filled = n;
+        CountMxRows();
+        filled = std::clamp(NoSpecies + NoSolids, 0, int(MaxMxRows));
+        rescalc::LoadPQR(NoComp, filled, [this](int r, int c) { return Chem_PQR_Grid->textMatrix(r, c); }, PQR);
     });
     if (filled == 0)
         return;
