@@ -4,15 +4,6 @@
 
 #include <QCheckBox>
 
-namespace {
-QStringList texts(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* s : list)
-        out << QString::fromLatin1(s);
-    return out;
-}
-} // namespace
 
 class Charges : public MatrixFixture {
 protected:

@@ -8,13 +8,6 @@
 
 namespace {
 const QString C = QStringLiteral("C");
-QStringList texts(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* s : list)
-        out << QString::fromLatin1(s);
-    return out;
-}
 } // namespace
 
 TEST_F(MatrixFixture, AddingAComponentTakesItsPlaceInRowOrderAndAddsTheLastColumn)

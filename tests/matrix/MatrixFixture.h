@@ -169,6 +169,13 @@ protected:
         for (int c = 0; c < coefficients.size(); ++c)
             w->Chem_PQR_Grid->setTextMatrix(row, c, coefficients[c]);
     }
+    static QStringList texts(std::initializer_list<const char*> list)
+    {
+        QStringList out;
+        for (const char* s : list)
+            out << QString::fromLatin1(s);
+        return out;
+    }
     QString name(int row) const { return w->Chem_MX_Grid->textMatrix(row, 1); }
     QString phase(int row) const { return w->Chem_Properties_Grid->textMatrix(row, 0); }
     QString z(int row) const { return w->Chem_Ion_Grid->textMatrix(row, 0); }

@@ -31,13 +31,6 @@ protected:
             out << name(r);
         return out;
     }
-    static QStringList list(std::initializer_list<const char*> l)
-    {
-        QStringList out;
-        for (const char* s : l)
-            out << QString::fromLatin1(s);
-        return out;
-    }
     void nameComponents()
     {
         w->Chem_MX_Grid->setTextMatrix(2, 1, QStringLiteral("H+"));
@@ -61,7 +54,7 @@ TEST_F(Sorting, GroupsComeInOrderEachKeepingItsOwnOrder)
     row(13, "CuCl+");
     row(14, "D2", "Donnan");
     SortChemMx();
-    EXPECT_EQ(names(13), list({"H+", "Cu2+", "Cl-", "OH-", "CO2(g)", ">SOH2+", "unused", "CuCl+", "D1", "D2",
+    EXPECT_EQ(names(13), texts({"H+", "Cu2+", "Cl-", "OH-", "CO2(g)", ">SOH2+", "unused", "CuCl+", "D1", "D2",
                                "CuCl2(s)", "CuO(s)", "named only"}));
     // Phase and usage moved with their rows; row numbers and counts as before.
     EXPECT_EQ(phase(4), QStringLiteral("Soluble"));
@@ -102,7 +95,7 @@ TEST_F(Sorting, ALateComponentMovesUpAndKeepsItsCoefficientColumn)
     toggle(8);
     ASSERT_EQ(NoComp, 4);
     SortChemMx();
-    EXPECT_EQ(names(7), list({"H+", "Cu2+", "Cl-", "Zn2+", "A", "B", "C"}));
+    EXPECT_EQ(names(7), texts({"H+", "Cu2+", "Cl-", "Zn2+", "A", "B", "C"}));
     EXPECT_EQ(w->Chem_MX_Grid->textMatrix(5, 3), QStringLiteral("C"));
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, c), c == 3 ? QStringLiteral("1") : QStringLiteral("0"));
@@ -121,7 +114,7 @@ TEST_F(Sorting, EveryFilledRowIsKeptWhateverTheCountsSay)
     NoSpecies = 0;
     NoSolids = 0;
     SortChemMx();
-    EXPECT_EQ(names(6), list({"H+", "Cu2+", "Cl-", "OH-", "CuCl+", "late"}));
+    EXPECT_EQ(names(6), texts({"H+", "Cu2+", "Cl-", "OH-", "CuCl+", "late"}));
     int late = 0;
     for (int r = 2; r <= 301; ++r)
         late += name(r) == QLatin1String("late");
@@ -215,5 +208,5 @@ TEST_F(Sorting, RowsNoRuleKeysStayBehindTheComponents)
     row(6, "unmarked surface component", "Surf.Comp.");
     row(7, "OH-");
     SortChemMx();
-    EXPECT_EQ(names(6), list({"H+", "Cu2+", "Cl-", "odd mark", "unmarked surface component", "OH-"}));
+    EXPECT_EQ(names(6), texts({"H+", "Cu2+", "Cl-", "odd mark", "unmarked surface component", "OH-"}));
 }
