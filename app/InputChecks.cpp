@@ -97,6 +97,15 @@ QString listEntry(const QString& name, int index)
 
 } // namespace inputcontrols
 
+QStringList splitVolumeLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
 std::optional<double> toDouble(const QString& text)
 {
     return platform::parseNumber(text);
@@ -182,16 +191,12 @@ std::optional<int> irregularCount(const FlexGrid* grid, int col, bool single)
     return std::nullopt;
 }
 
-// Lines of a volume list: CR LF, LF or CR ends a line; a final line break adds none.
-std::optional<QStringList> volumeLines(QString text)
+// Every line must read as a number; an empty line is an error.
+std::optional<QStringList> volumeLines(const QString& text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.isEmpty())
+    const QStringList lines = splitVolumeLines(text);
+    if (lines.isEmpty())
         return std::nullopt;
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& line : lines)
         if (!toDouble(line))
             return std::nullopt;

@@ -7,6 +7,7 @@
 // values beyond single precision, more points than NoOfPoints counts, a diagram
 // component that is not in the matrix, temperatures at or below absolute zero.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -81,6 +82,9 @@ bool enabled(const QString& name);
 QString listEntry(const QString& name, int index);
 
 } // namespace inputcontrols
+
+// Lines of a volume list: CR LF, LF or CR ends a line; a final line break adds none.
+QStringList splitVolumeLines(QString text);
 
 // Number conversions of the checks and the build, "." as decimal symbol.
 std::optional<double> toDouble(const QString& text);

@@ -260,16 +260,6 @@ void buildKinds()
         EQZ_VarKind(1, 15 + t) = VarOption(14 + t);
 }
 
-// Lines of the volume list: CR LF, LF or CR ends one; a final line break adds none.
-QStringList lines(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
 void buildVolumes()
 {
     if (!enabled(QStringLiteral("V0")))
@@ -279,7 +269,7 @@ void buildVolumes()
         EQZ_Conc(1, 4) = single(text(QStringLiteral("Vt"))) / 1000.0;
         return;
     }
-    const QStringList volumes = lines(text(QStringLiteral("VtIrreg")));
+    const QStringList volumes = splitVolumeLines(text(QStringLiteral("VtIrreg")));
     for (int p = 1; p <= volumes.size(); ++p)
         EQZ_Conc(1, 19 + p) = number(volumes[p - 1]) / 1000.0;
 }
