@@ -10,6 +10,7 @@
 #include "matrix/InputData.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "../matrix/MatrixFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,16 +37,11 @@ struct MxRow {
     std::vector<QString> planes; // Q0, Q1, Q2 of surface 1, then of surface 2 ...
 };
 
-class InputProblemFixture : public ::testing::Test {
+class InputProblemFixture : public MatrixFixture {
 protected:
     void SetUp() override
     {
-        setStartValues();
-        ShowQ1Q2 = ShowIon = ShowDHT = FalseFlag;
-        AppFolder = QStringLiteral(TERVIX_PROGRAMFILES);
-        platform::setMessages(&messages);
-        platform::setTerminator([this](int number, const QString& tag) { endedWith = QString::number(number) + tag; });
-        w = &win<Input_Data>();
+        MatrixFixture::SetUp();
         w->Default_Input_Data();
         GridUpdating = FalseFlag;
         for (int e = 0; e <= 20; ++e)
@@ -62,15 +58,6 @@ protected:
         box("DiElectricConst_txt")->setText(QStringLiteral("78.54"));
         combo("ComboDom");
         setDiagram(QString());
-    }
-
-    void TearDown() override
-    {
-        unload<Input_Data>();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::setMessages(nullptr);
-        platform::setTerminator(nullptr);
-        EXPECT_TRUE(endedWith.isEmpty()) << "standard error box: " << endedWith.toStdString();
     }
 
     // ---- controls by name, with a stand-in where none exists yet
@@ -227,7 +214,4 @@ protected:
         }
     }
 
-    platform::ScriptedMessages messages;
-    QString endedWith;
-    Input_Data* w = nullptr;
 };

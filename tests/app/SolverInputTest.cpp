@@ -390,6 +390,15 @@ protected:
         enterCopperChloride();
         fillComponentInput();
     }
+    // H+ titrated: 1 mM at the start in 25 ml, 100 mM in the burette.
+    void titration(int kind)
+    {
+        VarOption(0) = int16_t(kind);
+        concCell(1, 1, QStringLiteral("1"));
+        concCell(4, 1, QStringLiteral("100"));
+        w->V0->setEnabled(true);
+        w->V0->setText(QStringLiteral("25"));
+    }
 };
 
 TEST_F(ConcentrationTable, StartStepAndBuretteByKind)
@@ -454,11 +463,7 @@ TEST_F(ConcentrationTable, IrregularValues)
 
 TEST_F(ConcentrationTable, ConstantVolumeAdditions)
 {
-    VarOption(0) = 5;
-    concCell(1, 1, QStringLiteral("1"));
-    concCell(4, 1, QStringLiteral("100"));
-    w->V0->setEnabled(true);
-    w->V0->setText(QStringLiteral("25"));
+    titration(5);
     w->Vt->setEnabled(true);
     w->Vt->setText(QStringLiteral("0.5"));
     w->NoPoints->setEnabled(true);
@@ -475,11 +480,7 @@ TEST_F(ConcentrationTable, ConstantVolumeAdditions)
 
 TEST_F(ConcentrationTable, VariedVolumeAdditions)
 {
-    VarOption(0) = 4;
-    concCell(1, 1, QStringLiteral("1"));
-    concCell(4, 1, QStringLiteral("100"));
-    w->V0->setEnabled(true);
-    w->V0->setText(QStringLiteral("25"));
+    titration(4);
     w->VtIrreg->setEnabled(true);
     w->VtIrreg->setPlainText(QStringLiteral("0.5\n1.0\n2.0\n"));
     checkAndBuild();
