@@ -32,19 +32,6 @@ void insertComponentNames()
 // The matrix stays in its order until the canonical sort exists.
 void sortChemicalMatrix() {}
 
-void commitMatrixEdits()
-{
-    win<Input_Data>().Chem_Properties_Grid_Scroll();
-}
-
-void insertComponentNames()
-{
-    win<Input_Data>().Insert_Comp_Name();
-}
-
-// The matrix stays in its order until the canonical sort exists.
-void sortChemicalMatrix() {}
-
 CalculationSteps& calculationSteps()
 {
     static CalculationSteps steps;

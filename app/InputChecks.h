@@ -14,15 +14,8 @@
 
 #include "app/SolverInput.h"
 
-#include "app/SolverInput.h"
-
 class Input_Data;
 class QWidget;
-
-// Matrix editor services the calculation run calls around the checks.
-void commitMatrixEdits();      // Chem_Properties_Grid_Scroll of the input window
-void sortChemicalMatrix();     // SortChemMx
-void insertComponentNames();   // Insert_Comp_Name of the input window
 
 // Matrix editor services the calculation run calls around the checks.
 void commitMatrixEdits();      // Chem_Properties_Grid_Scroll of the input window

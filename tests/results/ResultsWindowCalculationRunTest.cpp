@@ -19,6 +19,8 @@ protected:
         setMatrix({"H+", "OH-"}, 1);
         CalculationSteps& steps = calculationSteps();
         steps.insertComponentNames = [this] { ++namesWritten; };
+        // The matrix here carries no charges; the run's order is what is under test.
+        steps.testChemMx = [] { return int16_t(0); };
         steps.testComponents = [this] { return componentPoints; };
         steps.testSurfaces = [this] { return surfacePoints; };
         steps.testIonMod = [this] {
