@@ -711,3 +711,30 @@ TEST_F(ResultsWindowTest, WithOptimisationTheDataColumnsAreOffered)
     EXPECT_EQ(cell(w, 1, 8), "Optim.data");
     EXPECT_EQ(cell(w, 2, 8), "Conc. HAc");
 }
+
+TEST_F(ResultsWindowTest, ASummedColumnIsRecomputedFromItsStoredSpecies)
+{
+    setMatrix({"H+", "Ac-", "Na+", "HAc", "OH-"}, 3);
+    input->Chem_PQR_Grid->setTextMatrix(5, 0, QStringLiteral("1")); // HAc holds one H+
+    setStream(plainStream(2), 2);
+    load();
+    // Column 6: the sum of H+ over H+ and HAc, as the sum dialog stores it.
+    ColDef(6, ColSpec) = CellValue(1);
+    ColDef(6, ColContent) = CellValue(101);
+    ColDef(6, ColSumSpecFirst) = CellValue(1);
+    ColDef(6, ColSumSpecFirst + 1) = CellValue(4);
+    ColDef(6, ColSumHead) = CellValue(QStringLiteral("H+ total"));
+
+    UserCalcRes& w = load();
+
+    EXPECT_EQ(cell(w, 1, 6), "H+ total");
+    EXPECT_EQ(cell(w, 2, 6), "c (mM)");
+    // [H+] is stream row 8 and [HAc] row 11 of each point (value p * 1000 + row, in M).
+    EXPECT_NEAR(ResGridCopy(3, 6).number(), (1008.0 + 1011.0) * 1000, 1e-6);
+    EXPECT_NEAR(ResGridCopy(4, 6).number(), (2008.0 + 2011.0) * 1000, 1e-6);
+    EXPECT_EQ(colDef(6, ColContent), 101);
+    // Showing it ticks no option.
+    w.goToColumn(6);
+    EXPECT_EQ(w.selectedOption(), -1);
+    EXPECT_EQ(w.SpecVal->currentIndex(), 1);
+}
