@@ -31,6 +31,7 @@ void runCalls(benchmark::State& state, Problem& pr)
             state.SkipWithError("a point did not converge");
             break;
         }
+    // microseconds per point (shown with the unit "s" of an inverted rate)
     state.counters["us_per_point"] =
         benchmark::Counter(static_cast<double>(np) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                                benchmark::Counter::kInvert);
@@ -67,8 +68,9 @@ Problem weakAcidTitration(int act)
     return pr;
 }
 
-// H+ titrated into a mixture of 6 metals and 7 ligands with about 150 rows.
-Problem bigTitration()
+// H+ titrated into a mixture of 6 metals and 7 ligands with about 150 rows;
+// with act, Davies activity coefficients (charges from the compositions).
+Problem bigTitration(bool act)
 {
     std::mt19937_64 rng(7);
     auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
@@ -108,6 +110,24 @@ Problem bigTitration()
     pr.V0 = 0.05;
     pr.Vt = 0.05e-3 / 3.5; // up to 0.5 equivalents of base over 700 points
     pr.nPoints = 700;
+    if (act) {
+        const double z[] = {1, 2, 2, 2, 2, 2, 3, -2, -2, -3, -3, -4, -1, 0};
+        const double A = 0.5079053904472094, invB = 3.0422497931848813, ln10 = 2.302585092994046;
+        for (int k = 0; k < nc; ++k) {
+            pr.comps[k].z = z[k];
+            pr.comps[k].a = invB;
+            pr.comps[k].b3 = z[k] * z[k] * 0.3 * A * ln10;
+        }
+        for (auto& r : pr.rows) {
+            r.z = 0;
+            for (int k = 0; k < nc; ++k)
+                r.z += r.p[k] * z[k];
+            r.a = invB;
+            r.b3 = r.z * r.z * 0.3 * A * ln10;
+        }
+        pr.actCode = 2;
+        pr.bg[0] = pr.bg[2] = 0.1; // 0.1 M NaCl medium
+    }
     return pr;
 }
 
@@ -120,9 +140,9 @@ BENCHMARK(BM_WeakAcidTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchma
 
 void BM_FourteenComponentTitration(benchmark::State& state)
 {
-    Problem pr = bigTitration();
+    Problem pr = bigTitration(state.range(0) != 0);
     runCalls(state, pr);
 }
-BENCHMARK(BM_FourteenComponentTitration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourteenComponentTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
 
 } // namespace
