@@ -722,7 +722,6 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     bool precise = false;
     double lastStep = kInf;
     double prevDx[kMaxComp] = {};
-    pivotRatio_ = 1.0;
     // An ill-conditioned Hessian (a direction that only small species span)
     // leaves that direction unresolved when the balances are already met;
     // a few more steps in quadruple precision settle it, so that the phase
@@ -731,10 +730,10 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     int it = 0;
     bool extraStep = false;
     auto finished = [&](bool conv) {
-        // at least one Newton step, so that the conditioning is known, and
-        // one more while the steps are still visible: the balances are met
-        // before small free concentrations are settled to many digits
-        if (!conv || it == 0)
+        // at least one Newton step per point, so that the conditioning is
+        // known, and one more while the steps are still visible: the balances
+        // are met before small free concentrations are settled to many digits
+        if (!conv || (it == 0 && pivotRatio_ == 0.0))
             return false;
         if (lastStep > 1e-6 && !extraStep) {
             extraStep = true;
@@ -1195,6 +1194,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
 {
     Icur_ = 0.0;
     budget_ = 3000;
+    pivotRatio_ = 0.0; // not known yet for this point
     preciseBudget_ = 200;
     if (!setupPoint(in)) {
         state.valid = false;
