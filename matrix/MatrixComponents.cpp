@@ -156,8 +156,10 @@ void Input_Data::GridCombo1_Click()
     runWithHandler(QStringLiteral("-(In97)"), [&] {
         CurRow = int16_t(Chem_Properties_Grid->row());
         CurCol = int16_t(Chem_Properties_Grid->col());
-        if (CurRow < kFirstMxRow)
+        if (CurRow < kFirstMxRow) {
+            GridCombo1->hide();
             return;
+        }
         const QString chosen = GridCombo1->currentText();
         const QString old = Chem_Properties_Grid->textMatrix(CurRow, CurCol);
         Chem_Properties_Grid->setTextMatrix(CurRow, CurCol, chosen);
