@@ -430,7 +430,8 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         const long long nGroups = points[1] > 0 ? points[1] : 1;
         if (nPer <= 0)
             return;
-        const long long nPoints = nPer * nGroups;
+        // the program holds at most 32767 points; anything far beyond is bad input
+        const long long nPoints = std::min(nPer * nGroups, 1000000LL);
 
         auto prob = std::make_unique<Problem>();
         Layout L;
@@ -488,8 +489,6 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                     // a prescribed total is known even when the point is not
                     if (!have && code == 9 && idx >= 1 && idx <= P.nComp && !in.fixed[idx - 1])
                         v = in.total[idx - 1];
-                } else if (code == 0 && idx == 0) {
-                    v = kNaN;
                 }
                 result[rpos++] = safeValue(v);
             }
