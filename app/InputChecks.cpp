@@ -2,11 +2,14 @@
 
 #include "app/ErrorHandling.h"
 #include "app/Shared.h"
+#include "app/SolverBridge.h"
 #include "app/Windows.h"
 #include "matrix/InputData.h"
+#include "matrix/SortChemMatrix.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
+#include "results/CalcTables.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -29,8 +32,10 @@ void insertComponentNames()
     win<Input_Data>().Insert_Comp_Name();
 }
 
-// The matrix stays in its order until the canonical sort exists.
-void sortChemicalMatrix() {}
+void sortChemicalMatrix()
+{
+    SortChemMx();
+}
 
 CalculationSteps& calculationSteps()
 {
@@ -489,18 +494,11 @@ int16_t TestTemp()
 int16_t TestDonnan()
 {
     Input_Data& in = win<Input_Data>();
-    const int n = NoSpecies + NoSolids;
     int bulk = 0;
     runWithHandler(QStringLiteral("-(In4)"), [&] {
-        // The coefficients as single-precision numbers, 0 where a cell holds none.
-        if (n > 0) {
-            PQR.resize(1, std::max<int>(NoComp, 1), 1, n);
-            for (int s = 1; s <= n; ++s)
-                for (int j = 1; j <= NoComp; ++j) {
-                    const auto v = toSingleValue(in.Chem_PQR_Grid->textMatrix(s + 1, j - 1));
-                    PQR(j, s) = v ? float(*v) : 0.0f;
-                }
-        }
+        CountMxRows();
+        rescalc::LoadPQR(NoComp, NoSpecies + NoSolids,
+                         [&](int r, int c) { return in.Chem_PQR_Grid->textMatrix(r, c); }, PQR);
         const QString proton = text(QStringLiteral("ComboDonH"));
         for (int s = 1; s <= NoSpecies && bulk == 0; ++s)
             if (in.Chem_MX_Grid->textMatrix(s + 1, 1) == proton)

@@ -21,6 +21,7 @@ protected:
         steps.insertComponentNames = [this] { ++namesWritten; };
         // The matrix here carries no charges; the run's order is what is under test.
         steps.testChemMx = [] { return int16_t(0); };
+        steps.sortChemicalMatrix = [] {};
         steps.testComponents = [this] { return componentPoints; };
         steps.testSurfaces = [this] { return surfacePoints; };
         steps.testIonMod = [this] {
