@@ -467,9 +467,12 @@ int16_t TestNivå12B()
 int16_t TestIonMod()
 {
     const QString message = QStringLiteral("You have not entered all data for the ionic strength calculations");
-    for (const char* box : {"Para_d", "Para_b"}) {
+    // A parameter is read while its box is enabled, and always by the model that uses it.
+    const int model = win<Input_Data>().selectedIonModel();
+    const std::pair<const char*, int> parameters[] = {{"Para_d", 4}, {"Para_b", 2}};
+    for (const auto& [box, user] : parameters) {
         const QString name = QString::fromLatin1(box);
-        if (enabled(name) && !toSingleValue(text(name)))
+        if ((enabled(name) || model == user) && !toSingleValue(text(name)))
             return fail(4, message);
     }
     for (const char* box : {"CatCha", "AnCha", "CatConc", "AnConc"})

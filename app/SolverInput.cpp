@@ -377,6 +377,10 @@ void MatrixToEQZ_file()
 
             // 5. Charge and activity-model parameters.
             if (s <= NoSpecies && (ion || donnan)) {
+                // Without ionic strength the model's parameters go unused (and unchecked):
+                // what is no number passes as 0.
+                auto parameter = [ion](const QString& t) { return ion ? number(t) : toDouble(t).value_or(0.0); };
+                auto ionCell = [&](int c) { return parameter(in.Chem_Ion_Grid->textMatrix(r, c)); };
                 const double z = cell(in.Chem_Ion_Grid, r, 0);
                 EQZ_IonPar(1, s) = z;
                 switch (model) {
@@ -385,8 +389,8 @@ void MatrixToEQZ_file()
                     EQZ_IonPar(3, s) = 0;
                     break;
                 case 2:
-                    EQZ_IonPar(2, s) = cell(in.Chem_Ion_Grid, r, 1);
-                    EQZ_IonPar(3, s) = z * z * number(text(QStringLiteral("Para_b"))) * dh.A * Ln10;
+                    EQZ_IonPar(2, s) = ionCell(1);
+                    EQZ_IonPar(3, s) = z * z * parameter(text(QStringLiteral("Para_b"))) * dh.A * Ln10;
                     break;
                 case 3:
                     EQZ_IonPar(2, s) = dh.invB;
@@ -394,11 +398,11 @@ void MatrixToEQZ_file()
                     break;
                 case 4:
                     EQZ_IonPar(2, s) = dh.invB;
-                    EQZ_IonPar(3, s) = z * z * number(text(QStringLiteral("Para_d"))) * dh.A * Ln10;
+                    EQZ_IonPar(3, s) = z * z * parameter(text(QStringLiteral("Para_d"))) * dh.A * Ln10;
                     break;
                 case 6:
-                    EQZ_IonPar(2, s) = cell(in.Chem_Ion_Grid, r, 1) * dh.invB;
-                    EQZ_IonPar(3, s) = cell(in.Chem_Ion_Grid, r, 2) * Ln10;
+                    EQZ_IonPar(2, s) = ionCell(1) * dh.invB;
+                    EQZ_IonPar(3, s) = ionCell(2) * Ln10;
                     break;
                 default: break;
                 }

@@ -547,3 +547,12 @@ TEST_F(DonnanCheck, ASurfaceSpeciesMustBeChosen)
     EXPECT_EQ(ReturnTab, 4);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("You have not entered a surface for the the Donnan phase")});
 }
+
+TEST_F(MediumChecks, TheModelsParameterIsReadEvenWhenItsBoxIsDisabled)
+{
+    ionicStrength(true, 2);
+    box("Para_b")->setEnabled(false);
+    box("Para_b")->setText(QString());
+    EXPECT_EQ(TestIonMod(), -1);
+    EXPECT_EQ(messages.texts, QStringList{ionMessage});
+}

@@ -735,3 +735,91 @@ TEST_F(SolverInputBuild, TheBuiltArraysSolveAStrongAcid)
     EXPECT_NEAR(result[5] / h, 1.0, 1e-8);
     EXPECT_NEAR(result[7] * h / 1e-14, 1.0, 1e-6);
 }
+
+TEST_F(SolverInputBuild, FifteenComponentsAndFiveSurfacesFillTheLargestShapes)
+{
+    // Components 1-10 in solution, 11-15 the sites of surfaces 1-5 (one model each, TPM last);
+    // then one species per surface holding H+ and its site.
+    std::vector<MxRow> rows;
+    for (int k = 1; k <= 15; ++k) {
+        MxRow m{QStringLiteral("C%1").arg(k), "0", std::vector<QString>(15, QStringLiteral("0"))};
+        m.coefs[k - 1] = QStringLiteral("1");
+        m.z = QStringLiteral("0");
+        m.phase = k > 10 ? QStringLiteral("Surf.Comp.") : QStringLiteral("Soluble");
+        m.planes = std::vector<QString>(15, QStringLiteral("0"));
+        rows.push_back(m);
+    }
+    for (int t = 1; t <= 5; ++t) {
+        MxRow m{QStringLiteral("S%1H").arg(t), "5", std::vector<QString>(15, QStringLiteral("0"))};
+        m.coefs[0] = QStringLiteral("1");
+        m.coefs[9 + t] = QStringLiteral("1");
+        m.z = QStringLiteral("1");
+        m.phase = QStringLiteral("Surface");
+        m.planes = std::vector<QString>(15, QStringLiteral("0"));
+        m.planes[3 * (t - 1)] = QStringLiteral("1");
+        m.planes[3 * (t - 1) + 1] = QStringLiteral("0.25");
+        m.planes[3 * (t - 1) + 2] = QStringLiteral("-0.5");
+        rows.push_back(m);
+    }
+    enterMatrix(15, rows);
+    ASSERT_EQ(NoSurf, 5);
+    const SurfModel models[5] = {SurfModel::CCM, SurfModel::ECCM, SurfModel::DLM, SurfModel::TLM, SurfModel::TPM};
+    for (int t = 1; t <= 5; ++t) {
+        setSurfaceModel(t, models[t - 1]);
+        surfCell(w->SolConMsflex, 0, t, QStringLiteral("C%1").arg(10 + t));
+        surfCell(w->SolConMsflex, 1, t, QString::number(t));
+        for (int r = 0; r <= 3; ++r)
+            surfCell(w->ElekMSFlex, r, t, QStringLiteral("0.5"));
+    }
+    fillComponentInput();
+    checkAndBuild();
+    ASSERT_EQ(EQZ_Output(1, 1), 1 + 30 + 40 + 45);
+    EXPECT_EQ(EQZ_Output(1, 117), 5);
+    EXPECT_EQ(EQZ_Output(2, 117), -9);
+    EXPECT_EQ(EQZ_IntHead(1, 6), 5);
+    // The plane charges of surface 5 (three plane) end at first index 31.
+    EXPECT_EQ(EQZ_Species(29, 20), 1.0);
+    EXPECT_EQ(EQZ_Species(30, 20), 0.25);
+    EXPECT_EQ(EQZ_Species(31, 20), -0.5);
+    EXPECT_EQ(EQZ_Species(32, 20), Sentinel);
+    // Surface 1 (constant capacitance) passes Q0 only.
+    EXPECT_EQ(EQZ_Species(17, 16), 1.0);
+    EXPECT_EQ(EQZ_Species(18, 16), 0.0);
+    EXPECT_EQ(EQZ_Species(19, 16), 0.0);
+    // Surface columns 17-21, each naming its site component.
+    for (int t = 1; t <= 5; ++t) {
+        EXPECT_EQ(EQZ_Conc(16 + t, 1), double(t));
+        EXPECT_EQ(EQZ_Conc(16 + t, 11), double(10 + t));
+        EXPECT_EQ(EQZ_VarKind(1, 15 + t), 20);
+    }
+    EXPECT_EQ(EQZ_Conc(18, 7), 0.5);   // ECCM: capacitance 2
+    EXPECT_EQ(EQZ_Conc(19, 6), 1e99);  // DLM
+    EXPECT_EQ(EQZ_Conc(21, 10), 1.0);
+    EXPECT_EQ(DiffuseLayerSurf, TrueFlag);
+}
+
+TEST_F(SolverInputBuild, DonnanWithoutIonicStrengthPassesUncheckedParametersAsZero)
+{
+    // Ext. Debye-Hückel chosen, ionic strength off: the a column is never checked, so an
+    // empty one must not stop the build.
+    ionicStrength(false, 2);
+    donnan(true);
+    enterMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "Use", "1", "9"},
+                    {"SOH", "0", {"0", "1"}, "Surf.Comp.", "Use", "0", "", "", "", "", {"0", "0", "0"}},
+                    {"SO-", "-9", {"-1", "1"}, "Surface", "Use", "-1", "", "", "", "", {"-1", "0", "0"}},
+                    {"H+d", "0", {"1", "0"}, "Donnan", "Use", "1", "", "", "", "", {"0", "0", "0"}}});
+    fillComponentInput();
+    for (int r = 0; r <= 3; ++r)
+        surfCell(w->ElekMSFlex, r, 1, QStringLiteral("1"));
+    surfCell(w->SolConMsflex, 1, 1, QStringLiteral("1"));
+    combo("ComboDonH")->setEditText(QStringLiteral("H+"));
+    list("ListDonYta")->clear();
+    list("ListDonYta")->addItem(QStringLiteral("SO-"));
+    box("Para_b")->setText(QStringLiteral("x"));
+    checkAndBuild();
+    EXPECT_EQ(EQZ_IntHead(1, 7), 3);
+    EXPECT_EQ(EQZ_IonPar(1, 1), 1.0);
+    EXPECT_EQ(EQZ_IonPar(2, 1), 9.0);
+    EXPECT_EQ(EQZ_IonPar(2, 3), 0.0);
+    EXPECT_EQ(EQZ_IonPar(3, 3), 0.0);
+}
