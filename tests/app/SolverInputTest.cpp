@@ -50,6 +50,18 @@ protected:
         ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     }
 
+    // Conditions of a one-surface Donnan problem whose bulk proton is H+.
+    void donnanConditions(const QStringList& chargedSurfaceSpecies)
+    {
+        fillComponentInput();
+        for (int r = 0; r <= 3; ++r)
+            surfCell(w->ElekMSFlex, r, 1, QStringLiteral("1"));
+        surfCell(w->SolConMsflex, 1, 1, QStringLiteral("1"));
+        combo("ComboDonH")->setEditText(QStringLiteral("H+"));
+        list("ListDonYta")->clear();
+        list("ListDonYta")->addItems(chargedSurfaceSpecies);
+    }
+
     // A surface problem: H+, the site SOH, Cl-; then species up to ten non-solid rows.
     void enterSurfaceProblem(SurfModel model)
     {
@@ -163,13 +175,7 @@ TEST_F(SolverInputBuild, DonnanSizesAndSpecies)
     donnan(true);
     enterMatrix(3, rows);
     ASSERT_EQ(UseDonnan, TrueFlag);
-    fillComponentInput();
-    for (int r = 0; r <= 3; ++r)
-        surfCell(w->ElekMSFlex, r, 1, QStringLiteral("1"));
-    surfCell(w->SolConMsflex, 1, 1, QStringLiteral("1"));
-    combo("ComboDonH")->setEditText(QStringLiteral("H+"));
-    list("ListDonYta")->clear();
-    list("ListDonYta")->addItems({QStringLiteral("SO-"), QStringLiteral("SOH2+")});
+    donnanConditions({QStringLiteral("SO-"), QStringLiteral("SOH2+")});
     ASSERT_EQ(TestDonnan(), 9);
     checkAndBuild();
     EXPECT_EQ(NoOfBulkSpecies, 8);
@@ -808,13 +814,7 @@ TEST_F(SolverInputBuild, DonnanWithoutIonicStrengthPassesUncheckedParametersAsZe
                     {"SOH", "0", {"0", "1"}, "Surf.Comp.", "Use", "0", "", "", "", "", {"0", "0", "0"}},
                     {"SO-", "-9", {"-1", "1"}, "Surface", "Use", "-1", "", "", "", "", {"-1", "0", "0"}},
                     {"H+d", "0", {"1", "0"}, "Donnan", "Use", "1", "", "", "", "", {"0", "0", "0"}}});
-    fillComponentInput();
-    for (int r = 0; r <= 3; ++r)
-        surfCell(w->ElekMSFlex, r, 1, QStringLiteral("1"));
-    surfCell(w->SolConMsflex, 1, 1, QStringLiteral("1"));
-    combo("ComboDonH")->setEditText(QStringLiteral("H+"));
-    list("ListDonYta")->clear();
-    list("ListDonYta")->addItem(QStringLiteral("SO-"));
+    donnanConditions({QStringLiteral("SO-")});
     box("Para_b")->setText(QStringLiteral("x"));
     checkAndBuild();
     EXPECT_EQ(EQZ_IntHead(1, 7), 3);
