@@ -462,6 +462,7 @@ void Input_Data::Default_Input_Data()
 
         // Tabs 1 and 2 (variation kinds, predominance options, concentration grids, volume
         // and point boxes) are reset here, by the conditions tabs' own reset.
+        Default_Conditions_Tab12();
 
         // Tabs 3 and 4 (surface grids and models, background electrolyte, activity model,
         // Donnan choices, temperature) are reset here, by the conditions tabs' own reset.

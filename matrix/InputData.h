@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QTextEdit;
 
@@ -193,6 +194,30 @@ public:
     QGroupBox* Frame3 = nullptr;
     QGroupBox* Frame6 = nullptr;
     platform::RichTextBox* Descriptions = nullptr;
+    QLabel* ChoseLabel = nullptr;
+    QScrollBar* CompVScroll = nullptr;
+    QScrollBar* SurfVScroll = nullptr;
+    std::array<std::array<QRadioButton*, 11>, 15> Comp{}; // Comp[n - 1] is Comp1 .. Comp15
+    std::array<std::array<QRadioButton*, 4>, 5> Surf{};   // Surf[t - 1] is Surf1 .. Surf5
+    QComboBox* ComboDom = nullptr;
+    QCheckBox* InklSolids = nullptr;
+    QCheckBox* InklAllSolids = nullptr;
+    QCheckBox* DomPQR = nullptr;
+    QCheckBox* DomXtecken = nullptr;
+    QCheckBox* DomYtecken = nullptr;
+    QCheckBox* DomXEMF = nullptr;
+    QCheckBox* DomYEMF = nullptr;
+    void buildVariationTab();
+    void CompVScroll_Change();
+    void SurfVScroll_Change();
+    void Comp_Click(int component, int index); // component 1-15
+    void ComboDom_Click();
+    void ComboDom_TextEntered();
+    void InklSolids_Click();
+    void DomXEMF_Click();
+    void DomYEMF_Click();
+    void DomXtecken_Click();
+    void DomYtecken_Click();
     // Tab 2: component input.
     platform::FlexGrid* ConcMSFlex = nullptr;
     platform::FlexGrid* ConcIrMSFlex = nullptr;
@@ -204,6 +229,28 @@ public:
     QLineEdit* NoPoints = nullptr;
     QLineEdit* NoGroups = nullptr;
     QPushButton* CalcEq1 = nullptr;
+    int16_t MoveKey = 0;   // 13 while Enter moves the current row of an irregular grid
+    int16_t PasteRow = -1; // the paste anchor (-1, -1: none)
+    int16_t PasteCol = -1;
+    void buildConcentrationTab();
+    void Default_Conditions_Tab12(); // the new-problem state of tabs 1 and 2
+    void layoutConcGridsFixedParts();
+    void ConcMSFlex_EnterCell();
+    void ConcMSFlex_Click();
+    void ConcMSFlex_Scroll();
+    void ConcText_KeyPress(int& keyAscii);
+    void ConcText_Change();
+    void ConcIrMSFlex_EnterCell();
+    void ConcIrMSFlex_Click();
+    void ConcIrMSFlex_Scroll();
+    void ConcIrMSFlex_MouseDown(Qt::MouseButton button);
+    void ConcIrText_KeyPress(int& keyAscii);
+    void ConcBox_GotFocus(QWidget* box); // V0, Vt, VtIrreg, NoPoints, NoGroups
+    void NoPoints_Change();
+    void NoGroups_Change();
+    void IntegerBox_KeyPress(int& keyAscii);
+    void DecimalBox_KeyPress(QWidget* box, int& keyAscii);
+    static QColor infoColour();
     // Tab 3: surfaces.
     platform::FlexGrid* SolConMsflex = nullptr;
     platform::FlexGrid* SolConIrMsflex = nullptr;
@@ -310,4 +357,10 @@ private:
     bool m_propertiesMoving = false;
     bool m_openingEditor = false;
     QMetaObject::Connection m_focusWatch;
+    // Tabs 1 and 2.
+    bool m_concAligning = false; // the two concentration grids are being aligned
+    bool m_concPlacing = false;  // an editor is being laid over its cell
+    void placeConcEditor(platform::FlexGrid* grid, QLineEdit* editor);
+    void setConcBox(QWidget* box, bool required, int tabPosition);
+    QString concFieldName(int row, int col) const;
 };

@@ -61,53 +61,8 @@ QLineEdit* newBox(QWidget* page, const char* name, const QString& text = QString
 
 void Input_Data::buildConditionTabs()
 {
-    // Tab 1: how each component varies.
-    QWidget* p1 = InputTab->widget(1);
-    for (int i = 0; i < 15; ++i) {
-        Frame2[i] = newFrame(p1, QStringLiteral("Frame2_%1").arg(i));
-        placeTwips(Frame2[i], 120 + (i % 5) * 1250, 600 + (i / 5) * 1000, 1200, 950);
-    }
-    for (int i = 0; i < 5; ++i) {
-        SFrame1[i] = newFrame(p1, QStringLiteral("SFrame1_%1").arg(i));
-        placeTwips(SFrame1[i], 120 + i * 1250, 3700, 1200, 950);
-    }
-    Frame1 = newFrame(p1, QStringLiteral("Frame1"));
-    placeTwips(Frame1, 6400, 600, 300, 2950);
-    Frame3 = newFrame(p1, QStringLiteral("Frame3"));
-    placeTwips(Frame3, 6400, 3700, 300, 950);
-    Frame6 = newFrame(p1, QStringLiteral("Frame6"));
-    placeTwips(Frame6, 120, 4800, 6500, 1200);
-    Descriptions = new platform::RichTextBox(p1);
-    Descriptions->setObjectName(QStringLiteral("Descriptions"));
-    placeTwips(Descriptions, 6800, 600, 2800, 7400);
-
-    // Tab 2: component input.
-    QWidget* p2 = InputTab->widget(2);
-    ConcMSFlex = newGrid(p2, "ConcMSFlex", 7, 2);
-    placeTwips(ConcMSFlex, 120, 600, 6000, 2300);
-    ConcIrMSFlex = newGrid(p2, "ConcIrMSFlex", 999, 3);
-    placeTwips(ConcIrMSFlex, 120, 3000, 6000, 4400);
-    ConcText = newBox(p2, "ConcText");
-    ConcText->hide();
-    ConcIrText = newBox(p2, "ConcIrText");
-    ConcIrText->hide();
-    V0 = newBox(p2, "V0");
-    placeTwips(V0, 6400, 600, 1200, 300);
-    Vt = newBox(p2, "Vt");
-    placeTwips(Vt, 6400, 1000, 1200, 300);
-    VtIrreg = new QTextEdit(p2);
-    VtIrreg->setObjectName(QStringLiteral("VtIrreg"));
-    placeTwips(VtIrreg, 6400, 1400, 1200, 2000);
-    NoPoints = newBox(p2, "NoPoints");
-    placeTwips(NoPoints, 6400, 3500, 1200, 300);
-    NoGroups = newBox(p2, "NoGroups");
-    placeTwips(NoGroups, 6400, 3900, 1200, 300);
-    for (QWidget* w : {static_cast<QWidget*>(V0), static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg),
-                       static_cast<QWidget*>(NoPoints), static_cast<QWidget*>(NoGroups)})
-        w->setEnabled(false);
-    CalcEq1 = newCalculateButton(p2, "CalcEq1");
-    placeTwips(CalcEq1, 8160, 7440, 1215, 495);
-    QObject::connect(CalcEq1, &QPushButton::clicked, this, [this] { CalcEq1_Click(); });
+    buildVariationTab();
+    buildConcentrationTab();
 
     // Tab 3: surfaces.
     QWidget* p3 = InputTab->widget(3);
@@ -203,17 +158,10 @@ void Input_Data::buildConditionTabs()
 // ---------------------------------------------------------------------------
 // Handlers of the conditions tabs that the matrix and the tab changes rely on
 
-void Input_Data::VarComp() {}
-void Input_Data::CompClick() {}
-void Input_Data::Nivå10() {}
-void Input_Data::Nivå12() {}
-void Input_Data::UppdFinalValue() {}
 void Input_Data::Nivå12B() {}
 void Input_Data::IonInput() {}
 void Input_Data::PrepairOptTab() {}
 void Input_Data::Default_OptData() {}
-void Input_Data::ConcMSFlex_LeaveCell() {}
-void Input_Data::ConcIrMSFlex_LeaveCell() {}
 void Input_Data::SolConMsflex_LeaveCell() {}
 void Input_Data::SolConIrMsflex_LeaveCell() {}
 void Input_Data::ElekMSFlex_LeaveCell() {}

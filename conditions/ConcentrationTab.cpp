@@ -1,0 +1,774 @@
+// Tab 2 of the input window: the numbers that go with each component's variation kind.
+// ConcMSFlex holds start values, burette concentrations and steps, ConcIrMSFlex the
+// point-by-point values; the five boxes hold the volumes and the point and group counts.
+#include "app/ErrorHandling.h"
+#include "app/MainEQZ.h"
+#include "app/Shared.h"
+#include "conditions/ConcKeyFilter.h"
+#include "matrix/InputData.h"
+#include "matrix/MatrixLayout.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Values.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cmath>
+
+using platform::FlexGrid;
+
+namespace {
+
+constexpr int kConcRows = 7;      // heading row, five input rows, "Final value"
+constexpr int kFinalRow = 6;
+constexpr int kStepRow = 5;
+constexpr int kIrRows = 999;      // MaxIrrPoints
+constexpr int kLastIrRow = kIrRows - 1;
+constexpr int kMaxIrrValues = 998; // an irregular column must end in an empty cell
+constexpr int kMaxCount = 700;    // MaxPoints
+
+const char* const kRowHeadings[6] = {"Tc (mM)", "log |Tc| (M)", "log {a}", "Tc Byr. (mM)", "Step", "Final value"};
+
+// The start row of ConcMSFlex for a kind: Tc, log |Tc| or log {a}.
+int startRowOfKind(int kind)
+{
+    if (kind >= 2 && kind <= 5)
+        return 1;
+    if (kind == 6 || kind == 7)
+        return 2;
+    return 3;
+}
+
+// The ConcMSFlex rows a kind needs.
+std::vector<int> requiredRows(int kind)
+{
+    switch (kind) {
+    case 2: return {1};
+    case 3: return {1, 5};
+    case 4:
+    case 5: return {1, 4};
+    case 6:
+    case 7: return {2, 5};
+    case 9: return {3};
+    case 10:
+    case 11: return {3, 5};
+    default: return {};
+    }
+}
+
+bool isStepped(int kind) { return kind == 3 || kind == 6 || kind == 10; }
+bool isDependent(int kind) { return kind == 7 || kind == 11; }
+bool isIrregular(int kind) { return kind == 1 || kind == 8; }
+
+QLabel* newLabel(QWidget* page, const QString& caption, int left, int top, int width, int height,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* l = new QLabel(caption, page);
+    l->setAlignment(align);
+    l->setWordWrap(height > 300);
+    l->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top - 360), platform::twipsToPixelsX(width),
+                   platform::twipsToPixelsY(height));
+    return l;
+}
+
+QLineEdit* newBox(QWidget* page, const char* name)
+{
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+
+// A number typed into a cell is stored in its normalised form. A text that is no number,
+// or a number too large for the program to hold, leaves the cell as it was and says so.
+bool storeNumber(FlexGrid* grid, int r, int c, const QString& typed, const QString& field)
+{
+    const auto value = platform::parseNumber(typed);
+    if (!value) {
+        if (!typed.trimmed().isEmpty() && typed != grid->textMatrix(r, c))
+            platform::msgBox(QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(typed, field));
+        return false;
+    }
+    if (!platform::toSingle(*value)) {
+        platform::msgBox(QStringLiteral("%1 is too large a number for %2, which keeps its value.")
+                             .arg(typed.trimmed(), field));
+        return false;
+    }
+    grid->setTextMatrix(r, c, platform::formatGeneral(*value));
+    return true;
+}
+
+int countLines(const QString& text)
+{
+    int n = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+QColor Input_Data::infoColour()
+{
+    // The info-background colour of the classic desktop (tool tips): a required entry.
+    return QColor(255, 255, 225);
+}
+
+// ---------------------------------------------------------------------------
+// Building the tab
+
+void Input_Data::buildConcentrationTab()
+{
+    QWidget* page = InputTab->widget(2);
+
+    ConcMSFlex = new FlexGrid(page);
+    ConcMSFlex->setObjectName(QStringLiteral("ConcMSFlex"));
+    ConcMSFlex->setRows(kConcRows);
+    ConcMSFlex->setCols(16);
+    ConcMSFlex->setFixedRows(1);
+    ConcMSFlex->setFixedCols(1);
+    ConcMSFlex->setScrollBars(FlexGrid::ScrollBarsHorizontal);
+    ConcMSFlex->setHighLight(FlexGrid::HighLightNever);
+    placeTwips(ConcMSFlex, 600, 1350, 4250, 1665);
+
+    ConcIrMSFlex = new FlexGrid(page);
+    ConcIrMSFlex->setObjectName(QStringLiteral("ConcIrMSFlex"));
+    ConcIrMSFlex->setRows(kIrRows);
+    ConcIrMSFlex->setCols(17);
+    ConcIrMSFlex->setFixedRows(0);
+    ConcIrMSFlex->setFixedCols(2);
+    ConcIrMSFlex->setHighLight(FlexGrid::HighLightNever);
+    placeTwips(ConcIrMSFlex, 600, 3045, 4520, 3360);
+
+    for (FlexGrid* g : {ConcMSFlex, ConcIrMSFlex}) {
+        g->setBackColor(notUsedColour());
+        g->setBackColorFixed(matrix::kHeadingColour);
+        g->setRowHeightMin(210);
+    }
+
+    ConcText = newBox(page, "ConcText");
+    ConcIrText = newBox(page, "ConcIrText");
+    for (QLineEdit* e : {ConcText, ConcIrText}) {
+        e->setFrame(false);
+        e->setAlignment(Qt::AlignLeft);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, infoColour());
+        e->setPalette(p);
+        e->resize(platform::twipsToPixelsX(780), platform::twipsToPixelsY(210));
+        e->hide();
+    }
+
+    V0 = newBox(page, "V0");
+    placeTwips(V0, 1620, 6525, 855, 300);
+    Vt = newBox(page, "Vt");
+    placeTwips(Vt, 1620, 6945, 855, 300);
+    VtIrreg = new QTextEdit(page);
+    VtIrreg->setObjectName(QStringLiteral("VtIrreg"));
+    VtIrreg->setAcceptRichText(false);
+    VtIrreg->setAlignment(Qt::AlignCenter);
+    placeTwips(VtIrreg, 3450, 6525, 795, 930);
+    NoPoints = newBox(page, "NoPoints");
+    placeTwips(NoPoints, 1620, 7695, 855, 300);
+    NoGroups = newBox(page, "NoGroups");
+    placeTwips(NoGroups, 4440, 7695, 795, 300);
+
+    newLabel(page, QStringLiteral("Initial volume"), 360, 6525, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
+    newLabel(page, QStringLiteral("ml"), 2535, 6525, 300, 300);
+    newLabel(page, QStringLiteral("Step"), 360, 6945, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
+    newLabel(page, QStringLiteral("ml"), 2535, 6945, 300, 300);
+    newLabel(page, QStringLiteral("Volume varies irregular "), 2820, 6525, 600, 930, Qt::AlignRight | Qt::AlignTop);
+    newLabel(page, QStringLiteral("No. of points"), 360, 7695, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
+    newLabel(page, QStringLiteral("No. of groups in Predominance diagram"), 2580, 7590, 1800, 510,
+             Qt::AlignRight | Qt::AlignVCenter);
+    auto* line = new QFrame(page);
+    line->setObjectName(QStringLiteral("ConcLine"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    placeTwips(line, 360, 7530, 4900, 30);
+
+    for (QWidget* w : {static_cast<QWidget*>(V0), static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg),
+                       static_cast<QWidget*>(NoPoints), static_cast<QWidget*>(NoGroups)})
+        setConcBox(w, false, -1);
+
+    CalcEq1 = new QPushButton(QStringLiteral("C&alculate"), page);
+    CalcEq1->setObjectName(QStringLiteral("CalcEq1"));
+    QFont f = CalcEq1->font();
+    f.setBold(true);
+    CalcEq1->setFont(f);
+    placeTwips(CalcEq1, 8160, 7440, 1215, 495);
+    QObject::connect(CalcEq1, &QPushButton::clicked, this, [this] { CalcEq1_Click(); });
+
+    // Events.
+    ConcMSFlex->onEnterCell = [this] { ConcMSFlex_EnterCell(); };
+    ConcMSFlex->onLeaveCell = [this] { ConcMSFlex_LeaveCell(); };
+    ConcMSFlex->onClick = [this] { ConcMSFlex_Click(); };
+    ConcMSFlex->onScroll = [this] { ConcMSFlex_Scroll(); };
+    ConcIrMSFlex->onEnterCell = [this] { ConcIrMSFlex_EnterCell(); };
+    ConcIrMSFlex->onLeaveCell = [this] { ConcIrMSFlex_LeaveCell(); };
+    ConcIrMSFlex->onClick = [this] { ConcIrMSFlex_Click(); };
+    ConcIrMSFlex->onScroll = [this] { ConcIrMSFlex_Scroll(); };
+    ConcIrMSFlex->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+        ConcIrMSFlex_MouseDown(b);
+    };
+    QObject::connect(ConcText, &QLineEdit::textChanged, this, [this] { ConcText_Change(); });
+    QObject::connect(NoPoints, &QLineEdit::textChanged, this, [this] { NoPoints_Change(); });
+    QObject::connect(NoGroups, &QLineEdit::textChanged, this, [this] { NoGroups_Change(); });
+    // More volumes than an irregular series can hold are reported, not cut off.
+    QObject::connect(VtIrreg, &QTextEdit::textChanged, this, [this] {
+        const bool tooMany = countLines(VtIrreg->toPlainText()) > kMaxIrrValues;
+        if (tooMany && !VtIrreg->property("tooMany").toBool())
+            platform::msgBox(QStringLiteral("Volume varies irregular: at most %1 volumes, one per line, can be used. "
+                                            "Remove the lines beyond.")
+                                 .arg(kMaxIrrValues));
+        VtIrreg->setProperty("tooMany", tooMany);
+    });
+
+    auto* keys = new conditions::ConcKeyFilter(this);
+    keys->onKeyPress = [this](QObject* box, int& code) {
+        if (box == ConcText)
+            ConcText_KeyPress(code);
+        else if (box == ConcIrText)
+            ConcIrText_KeyPress(code);
+        else if (box == NoPoints || box == NoGroups)
+            IntegerBox_KeyPress(code);
+        else
+            DecimalBox_KeyPress(static_cast<QWidget*>(box), code);
+    };
+    keys->onGotFocus = [this](QObject* box) {
+        if (box != ConcText && box != ConcIrText)
+            ConcBox_GotFocus(static_cast<QWidget*>(box));
+    };
+    for (QWidget* w : {static_cast<QWidget*>(ConcText), static_cast<QWidget*>(ConcIrText), static_cast<QWidget*>(V0),
+                       static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg), static_cast<QWidget*>(NoPoints),
+                       static_cast<QWidget*>(NoGroups)})
+        w->installEventFilter(keys);
+
+    layoutConcGridsFixedParts();
+}
+
+void Input_Data::layoutConcGridsFixedParts()
+{
+    ConcMSFlex->setRedraw(false);
+    ConcMSFlex->clear();
+    ConcMSFlex->setCols(1);
+    ConcMSFlex->setColWidth(0, 1020);
+    ConcMSFlex->setColAlignment(0, FlexGrid::AlignRightCenter);
+    ConcMSFlex->setFixedAlignment(0, FlexGrid::AlignRightCenter);
+    for (int r = 1; r < kConcRows; ++r)
+        ConcMSFlex->setTextMatrix(r, 0, QString::fromLatin1(kRowHeadings[r - 1]));
+    ConcMSFlex->setRedraw(true);
+
+    ConcIrMSFlex->setRedraw(false);
+    ConcIrMSFlex->clear();
+    ConcIrMSFlex->setCols(2);
+    ConcIrMSFlex->setColWidth(0, 670);
+    ConcIrMSFlex->setColWidth(1, 350);
+    ConcIrMSFlex->setColAlignment(0, FlexGrid::AlignCenterCenter);
+    ConcIrMSFlex->setColAlignment(1, FlexGrid::AlignCenterCenter);
+    ConcIrMSFlex->setFixedAlignment(0, FlexGrid::AlignCenterCenter);
+    ConcIrMSFlex->setFixedAlignment(1, FlexGrid::AlignCenterCenter);
+    ConcIrMSFlex->setMergeCells(FlexGrid::MergeFree);
+    ConcIrMSFlex->setMergeCol(0, true);
+    ConcIrMSFlex->setWordWrap(true);
+    const QString heading = QStringLiteral("Irregular variation");
+    for (int r = 0; r < kIrRows; ++r) {
+        ConcIrMSFlex->setTextMatrix(r, 0, heading);
+        ConcIrMSFlex->setTextMatrix(r, 1, QString::number(r + 1));
+    }
+    ConcIrMSFlex->setRedraw(true);
+}
+
+// ---------------------------------------------------------------------------
+// The new problem
+
+void Input_Data::Default_Conditions_Tab12()
+{
+    const int16_t before = GridUpdating;
+    GridUpdating = TrueFlag;
+    for (auto& buttons : Comp)
+        buttons[1]->setChecked(true);
+    for (auto& buttons : Surf)
+        buttons[0]->setChecked(true);
+    if (ComboDom->count() > 0 && ComboDom->itemText(0) == QLatin1String("No diagram"))
+        ComboDom->setCurrentIndex(0);
+    ComboDom->setEditText(QStringLiteral("No diagram"));
+    ComboDom->setEnabled(false);
+    for (QCheckBox* c : {InklSolids, InklAllSolids, DomPQR, DomXtecken, DomYtecken, DomXEMF, DomYEMF}) {
+        c->setChecked(false);
+        c->setEnabled(false);
+    }
+    layoutConcGridsFixedParts();
+    for (QLineEdit* e : {ConcText, ConcIrText}) {
+        e->clear();
+        e->hide();
+    }
+    V0->clear();
+    Vt->clear();
+    VtIrreg->clear();
+    NoPoints->clear();
+    NoGroups->clear();
+    GridUpdating = before;
+}
+
+// ---------------------------------------------------------------------------
+// Layout for the current kinds
+
+void Input_Data::setConcBox(QWidget* box, bool required, int tabPosition)
+{
+    box->setEnabled(required);
+    QPalette p = box->palette();
+    const QColor colour = required ? infoColour() : notUsedColour();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(g, QPalette::Base, colour);
+    box->setPalette(p);
+    box->setProperty("TabIndex", required ? tabPosition : -1);
+}
+
+void Input_Data::Nivå12()
+{
+    runWithHandler(QStringLiteral("-(In54)"), [&] {
+        for (QWidget* w : {static_cast<QWidget*>(V0), static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg),
+                           static_cast<QWidget*>(NoPoints), static_cast<QWidget*>(NoGroups)})
+            setConcBox(w, false, -1);
+        VolAdditions = FalseFlag;
+        GridUpdating = TrueFlag;
+        const int n = std::clamp<int>(NoComp, 1, MaxComp);
+
+        ConcMSFlex->setRedraw(false);
+        ConcMSFlex->setCols(n + 1);
+        ConcMSFlex->setCellBackColor(1, 1, kFinalRow, n, notUsedColour());
+        int j = 0;
+        for (int r = matrix::kFirstMxRow; r <= matrix::kLastMxRow && j < n; ++r)
+            if (Chem_MX_Grid->textMatrix(r, 3) == QLatin1String("C"))
+                ConcMSFlex->setTextMatrix(0, ++j, Chem_MX_Grid->textMatrix(r, 1));
+        setWidthTwips(ConcMSFlex, n < 10 ? n * 800 + 1050 : 8245);
+        ConcMSFlex->setCol(0);
+
+        ConcIrMSFlex->setRedraw(false);
+        ConcIrMSFlex->setCols(n + 2);
+        ConcIrMSFlex->setCellBackColor(0, 2, kLastIrRow, n + 1, notUsedColour());
+        setWidthTwips(ConcIrMSFlex, n < 10 ? n * 805 + 1300 : 8500);
+        ConcIrMSFlex->setCol(0);
+
+        bool irregular = false, stepped = false;
+        int volumeMode = 0;
+        for (int k = 0; k < n; ++k) {
+            const int kind = VarOption(k);
+            for (FlexGrid* g : {ConcMSFlex, ConcIrMSFlex}) {
+                const int c = g == ConcMSFlex ? k + 1 : k + 2;
+                g->setColWidth(c, 800);
+                g->setColAlignment(c, FlexGrid::AlignCenterCenter);
+                g->setFixedAlignment(c, FlexGrid::AlignCenterCenter);
+            }
+            for (int r : requiredRows(kind))
+                ConcMSFlex->setCellBackColor(r, k + 1, infoColour());
+            if (isIrregular(kind)) {
+                ConcIrMSFlex->setCellBackColor(0, k + 2, kLastIrRow, k + 2, infoColour());
+                irregular = true;
+            }
+            if (isStepped(kind))
+                stepped = true;
+            if (kind == 4 || kind == 5)
+                volumeMode = kind;
+        }
+        ConcMSFlex->setRedraw(true);
+        ConcIrMSFlex->setRedraw(true);
+        GridUpdating = FalseFlag;
+
+        int tab = 0;
+        if (volumeMode != 0) {
+            setConcBox(V0, true, tab++);
+            setConcBox(volumeMode == 4 ? static_cast<QWidget*>(VtIrreg) : static_cast<QWidget*>(Vt), true, tab++);
+            VolAdditions = TrueFlag;
+            (volumeMode == 4 ? irregular : stepped) = true;
+        }
+        if (NoSurf > 0) {
+            for (int t = 15; t <= 19; ++t) {
+                if (VarOption(t) == 21)
+                    stepped = true;
+                if (VarOption(t) == 23)
+                    irregular = true;
+            }
+        }
+        if (stepped && !irregular)
+            setConcBox(NoPoints, true, tab++);
+        const QString dom = ComboDom->currentText();
+        if (dom != QLatin1String("No diagram") && !dom.isEmpty())
+            setConcBox(NoGroups, true, tab++);
+
+        // The Tab key walks the required boxes in their order.
+        QList<QWidget*> order;
+        for (QWidget* w : {static_cast<QWidget*>(V0), static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg),
+                           static_cast<QWidget*>(NoPoints), static_cast<QWidget*>(NoGroups)})
+            if (w->isEnabled())
+                order.append(w);
+        std::sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) {
+            return a->property("TabIndex").toInt() < b->property("TabIndex").toInt();
+        });
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(order[i - 1], order[i]);
+
+        ConcIrMSFlex->setLeftCol(2);
+    });
+}
+
+void Input_Data::UppdFinalValue()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    // A step that cannot be done is skipped: the final value is only a guide.
+    auto count = [](QLineEdit* box) -> int {
+        const auto v = platform::parseNumber(box->text());
+        if (!v)
+            return 0;
+        const auto n = platform::toInteger16(*v);
+        return n ? int(*n) : 0;
+    };
+    for (int k = 0; k < NoComp && k + 1 < ConcMSFlex->cols(); ++k) {
+        try {
+            const int c = k + 1;
+            ConcMSFlex->setTextMatrix(kFinalRow, c, QString());
+            const int kind = VarOption(k);
+            if (!isStepped(kind) && !isDependent(kind))
+                continue;
+            const int n = count(isDependent(kind) ? NoGroups : NoPoints);
+            if (n == 0)
+                continue;
+            const int startRow = startRowOfKind(kind);
+            auto valueAt = [&](int r) -> std::optional<float> {
+                QString text = ConcMSFlex->textMatrix(r, c);
+                if (isOpen(ConcText) && ConcMSFlex->col() == c && ConcMSFlex->row() == r)
+                    text = ConcText->text();
+                const auto v = platform::parseNumber(text);
+                if (!v)
+                    return 0.0f;
+                return platform::toSingle(*v);
+            };
+            const auto v = valueAt(startRow);
+            const auto s = valueAt(kStepRow);
+            if (!v || !s)
+                continue;
+            const float last = *v + *s * float(n - 1);
+            if (!std::isfinite(last))
+                continue;
+            const double rounded = platform::bankersRound(double(last) * 100.0) / 100.0;
+            const auto single = platform::toSingle(rounded);
+            if (!single)
+                continue;
+            ConcMSFlex->setTextMatrix(kFinalRow, c, platform::formatSingle(*single));
+        } catch (const platform::ProgramEnded&) {
+            throw;
+        } catch (...) {
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cell editing
+
+QString Input_Data::concFieldName(int row, int col) const
+{
+    const QString name = ConcMSFlex->textMatrix(0, col);
+    const QString component = name.isEmpty() ? QStringLiteral("component %1").arg(col) : name;
+    return QStringLiteral("%1 of %2").arg(ConcMSFlex->textMatrix(row, 0), component);
+}
+
+void Input_Data::placeConcEditor(FlexGrid* grid, QLineEdit* editor)
+{
+    m_concPlacing = true; // bringing the cell into view must not commit or move it
+    try {
+        grid->cellLeft();
+    } catch (...) {
+        m_concPlacing = false;
+        throw;
+    }
+    m_concPlacing = false;
+    const QRect cell = grid->cellRect(grid->row(), grid->col());
+    editor->move(grid->pos() + cell.topLeft());
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    editor->setText(grid->textMatrix(grid->row(), grid->col()));
+}
+
+void Input_Data::ConcMSFlex_EnterCell()
+{
+    if (GridUpdating == TrueFlag) {
+        ConcText->setText(ConcMSFlex->text());
+        return;
+    }
+    runWithHandler(QStringLiteral("-(In27)"), [&] {
+        ConcIrMSFlex_LeaveCell();
+        const int r = ConcMSFlex->row(), c = ConcMSFlex->col();
+        if (r < 1 || c < 1 || ConcMSFlex->cellBackColor(r, c) == notUsedColour()) {
+            ConcText->setText(ConcMSFlex->text());
+            ConcText->hide();
+            return;
+        }
+        placeConcEditor(ConcMSFlex, ConcText);
+    });
+}
+
+void Input_Data::ConcMSFlex_LeaveCell()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    runWithHandler(QStringLiteral("-(In28)"), [&] {
+        const int r = ConcMSFlex->row(), c = ConcMSFlex->col();
+        if (r >= 1 && c >= 1 && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
+            storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
+        ConcText->setText(ConcMSFlex->text());
+        ConcText->hide();
+    });
+}
+
+void Input_Data::ConcMSFlex_Click()
+{
+    runWithHandler(QStringLiteral("-(In26)"), [&] { ConcMSFlex_EnterCell(); });
+}
+
+void Input_Data::ConcMSFlex_Scroll()
+{
+    if (m_concAligning)
+        return;
+    runWithHandler(QStringLiteral("-(In29)"), [&] {
+        m_concAligning = true;
+        ConcIrMSFlex->setLeftCol(ConcMSFlex->leftCol() + 1);
+        m_concAligning = false;
+    });
+    m_concAligning = false;
+}
+
+void Input_Data::ConcText_Change()
+{
+    runWithHandler(QStringLiteral("-(In30)"), [&] { UppdFinalValue(); });
+}
+
+void Input_Data::ConcText_KeyPress(int& keyAscii)
+{
+    runWithHandler(QStringLiteral("-(In31)"), [&] {
+        if (refuseComma(keyAscii) || keyAscii != 13)
+            return;
+        keyAscii = 0;
+        // Down to the next cell the kind uses ...
+        int r = ConcMSFlex->row();
+        const int c = ConcMSFlex->col();
+        while (r < kFinalRow) {
+            ConcMSFlex->setRow(r + 1);
+            if (ConcMSFlex->cellBackColor(r + 1, c) != notUsedColour())
+                return;
+            ConcMSFlex_LeaveCell();
+            ++r;
+        }
+        ConcMSFlex_LeaveCell();
+        // ... or on to the start cell of the next component.
+        const int next = c < NoComp ? c + 1 : 1;
+        const int kind = VarOption(next - 1);
+        if (isIrregular(kind)) {
+            const int col = next + 1;
+            MoveKey = 13;
+            if (ConcIrMSFlex->row() == 0 && ConcIrMSFlex->col() == col) {
+                ConcIrMSFlex_EnterCell();
+            } else {
+                ConcIrMSFlex->setCol(col);
+                ConcIrMSFlex->setRow(0);
+            }
+            MoveKey = 0;
+            return;
+        }
+        const int row = startRowOfKind(kind);
+        if (ConcMSFlex->row() == row && ConcMSFlex->col() == next) {
+            ConcMSFlex_EnterCell();
+        } else {
+            ConcMSFlex->setCol(next);
+            ConcMSFlex->setRow(row);
+        }
+    });
+    MoveKey = 0;
+}
+
+void Input_Data::ConcIrMSFlex_EnterCell()
+{
+    if (GridUpdating == TrueFlag) {
+        ConcIrText->setText(ConcIrMSFlex->text());
+        return;
+    }
+    runWithHandler(QStringLiteral("-(In21)"), [&] {
+        ConcMSFlex_LeaveCell();
+        const int r = ConcIrMSFlex->row(), c = ConcIrMSFlex->col();
+        if (c < 2 || ConcIrMSFlex->cellBackColor(r, c) == notUsedColour()) {
+            ConcIrText->setText(ConcIrMSFlex->text());
+            ConcIrText->hide();
+            return;
+        }
+        placeConcEditor(ConcIrMSFlex, ConcIrText);
+    });
+}
+
+void Input_Data::ConcIrMSFlex_LeaveCell()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    runWithHandler(QStringLiteral("-(In22)"), [&] {
+        const int r = ConcIrMSFlex->row(), c = ConcIrMSFlex->col();
+        if (c >= 2 && ConcIrMSFlex->cellBackColor(r, c) != notUsedColour()) {
+            QString typed = ConcIrText->text();
+            const QString name = ConcMSFlex->textMatrix(0, c - 1);
+            const QString field = QStringLiteral("Point %1 of %2").arg(r + 1).arg(
+                name.isEmpty() ? QStringLiteral("component %1").arg(c - 1) : name);
+            // The values of a column run from point 1 without gaps.
+            if (r >= 1 && ConcIrMSFlex->textMatrix(r - 1, c).isEmpty()) {
+                if (!typed.trimmed().isEmpty())
+                    platform::msgBox(QStringLiteral("%1: the irregular values must follow each other from point 1 "
+                                                    "without an empty point, so %2 was not kept.")
+                                         .arg(field, typed.trimmed()));
+                typed.clear();
+            }
+            if (r >= 1 && typed.trimmed().isEmpty()) {
+                ConcIrMSFlex->setTextMatrix(r, c, QString());
+            } else if (r >= kMaxIrrValues && !typed.trimmed().isEmpty()
+                       && platform::parseNumber(typed).has_value()) {
+                platform::msgBox(QStringLiteral("%1: an irregular variation holds at most %2 points, so %3 was not "
+                                                "kept.")
+                                     .arg(field)
+                                     .arg(kMaxIrrValues)
+                                     .arg(typed.trimmed()));
+                ConcIrMSFlex->setTextMatrix(r, c, QString());
+            } else {
+                storeNumber(ConcIrMSFlex, r, c, typed, field);
+            }
+        }
+        ConcIrText->setText(ConcIrMSFlex->text());
+        ConcIrText->hide();
+    });
+}
+
+void Input_Data::ConcIrMSFlex_Click()
+{
+    runWithHandler(QStringLiteral("-(In20)"), [&] { ConcIrMSFlex_EnterCell(); });
+}
+
+void Input_Data::ConcIrMSFlex_Scroll()
+{
+    if (m_concAligning)
+        return;
+    runWithHandler(QStringLiteral("-(In24)"), [&] {
+        m_concAligning = true;
+        ConcMSFlex->setLeftCol(ConcIrMSFlex->leftCol() - 1);
+        m_concAligning = false;
+        if (MoveKey == 13 || m_concPlacing)
+            return;
+        ConcIrMSFlex_LeaveCell();
+        ConcIrText->setText(ConcIrMSFlex->text());
+        ConcIrMSFlex->setCol(1);
+    });
+    m_concAligning = false;
+}
+
+void Input_Data::ConcIrMSFlex_MouseDown(Qt::MouseButton button)
+{
+    runWithHandler(QStringLiteral("-(In23)"), [&] {
+        const int r = ConcIrMSFlex->mouseRow(), c = ConcIrMSFlex->mouseCol();
+        if (button != Qt::RightButton || r < 0 || c < 2)
+            return;
+        PasteRow = int16_t(r);
+        PasteCol = int16_t(c);
+        if (MainEQZ* main = mainEQZ())
+            if (QMenu* menu = main->popupMenu(QStringLiteral("InsertConc")))
+                menu->popup(QCursor::pos());
+    });
+}
+
+void Input_Data::ConcIrText_KeyPress(int& keyAscii)
+{
+    runWithHandler(QStringLiteral("-(In25)"), [&] {
+        if (refuseComma(keyAscii) || keyAscii != 13)
+            return;
+        keyAscii = 0;
+        int r = ConcIrMSFlex->row();
+        const int c = ConcIrMSFlex->col();
+        while (r < kLastIrRow) {
+            MoveKey = 13;
+            ConcIrMSFlex->setRow(r + 1);
+            MoveKey = 0;
+            if (ConcIrMSFlex->cellBackColor(r + 1, c) != notUsedColour())
+                return;
+            ConcIrMSFlex_LeaveCell();
+            ++r;
+        }
+        ConcIrMSFlex_LeaveCell();
+    });
+    MoveKey = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The five boxes
+
+void Input_Data::ConcBox_GotFocus(QWidget* box)
+{
+    const char* tag = box == V0 ? "-(In114)"
+                    : box == Vt ? "-(In115)"
+                    : box == VtIrreg ? "-(In116)"
+                    : box == NoPoints ? "-(In42)"
+                                      : "-(In38)";
+    runWithHandler(QString::fromLatin1(tag), [&] {
+        ConcMSFlex_LeaveCell();
+        ConcIrMSFlex_LeaveCell();
+    });
+}
+
+namespace {
+// Final values follow the count; a count above the limit becomes the limit.
+void countChanged(Input_Data& w, QLineEdit* box)
+{
+    w.UppdFinalValue();
+    const auto value = platform::parseNumber(box->text());
+    if (!value)
+        return;
+    const auto n = platform::toInteger16(*value);
+    if (n && *n > kMaxCount)
+        box->setText(QString::number(kMaxCount));
+}
+} // namespace
+
+void Input_Data::NoPoints_Change()
+{
+    runWithHandler(QStringLiteral("-(In39)"), [&] { countChanged(*this, NoPoints); });
+}
+
+void Input_Data::NoGroups_Change()
+{
+    runWithHandler(QStringLiteral("-(In40)"), [&] { countChanged(*this, NoGroups); });
+}
+
+void Input_Data::IntegerBox_KeyPress(int& keyAscii)
+{
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 13)
+        return;
+    keyAscii = 0;
+    platform::msgBox(QStringLiteral("Only integers"));
+}
+
+void Input_Data::DecimalBox_KeyPress(QWidget* box, int& keyAscii)
+{
+    if (refuseComma(keyAscii))
+        return;
+    if (box == VtIrreg && keyAscii == 13 && VtIrreg->document()->blockCount() >= kMaxIrrValues) {
+        keyAscii = 0;
+        platform::msgBox(QStringLiteral("Volume varies irregular: at most %1 volumes, one per line, can be used.")
+                             .arg(kMaxIrrValues));
+    }
+}

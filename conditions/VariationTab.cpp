@@ -1,0 +1,455 @@
+// Tab 1 of the input window: how every component's total or activity, and every
+// surface's solid phase, varies over the points, and the predominance-diagram options
+// that the kinds allow.
+#include "app/ErrorHandling.h"
+#include "app/Shared.h"
+#include "matrix/InputData.h"
+#include "matrix/MatrixLayout.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/RichTextBox.h"
+#include "platform/Values.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+using platform::FlexGrid;
+
+namespace {
+
+const QString kNoDiagram = QStringLiteral("No diagram");
+
+// Tops of the four component frames in view, and of the one surface frame.
+constexpr int kCompFrameTop = 1461;
+constexpr int kCompFrameStep = 720;
+constexpr int kSurfFrameTop = 4600;
+
+const char* const kCompTips[11] = {"Tc-Irregularly",
+                                   "Tc-Constant",
+                                   "Tc-Constant steps",
+                                   "Tc-Varied volume additions",
+                                   "Tc-Constant volume additions",
+                                   "log Tc-Constant steps",
+                                   "log Tc-dependent variable",
+                                   "log a-Irregularly",
+                                   "log a-Constant",
+                                   "log a-Constant steps",
+                                   "log a-dependent variable"};
+const char* const kSurfTips[4] = {"Solid phase conc.-Constant", "Solid phase conc.-Constant steps",
+                                  "Solid phase conc.-Constant volume additions", "Solid phase conc.-Irregularly"};
+
+// Places a control inside a frame (positions relative to the frame, in twips).
+void placeIn(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top), platform::twipsToPixelsX(width),
+                   platform::twipsToPixelsY(height));
+}
+
+// An option button with its caption standing to the left of the button.
+QRadioButton* newKindButton(QWidget* frame, const QString& name, const QString& caption, const char* tip)
+{
+    auto* b = new QRadioButton(caption, frame);
+    b->setObjectName(name);
+    b->setLayoutDirection(Qt::RightToLeft);
+    b->setToolTip(QString::fromLatin1(tip));
+    return b;
+}
+
+QCheckBox* newCheck(QWidget* frame, const char* name, const QString& caption, int left, int top, int width)
+{
+    auto* c = new QCheckBox(caption, frame);
+    c->setObjectName(QString::fromLatin1(name));
+    placeIn(c, left, top, width, 255);
+    c->setEnabled(false);
+    return c;
+}
+
+QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int width)
+{
+    auto* l = new QLabel(caption, parent);
+    placeIn(l, left, top, width, 255);
+    return l;
+}
+
+} // namespace
+
+void Input_Data::buildVariationTab()
+{
+    QWidget* page = InputTab->widget(1);
+
+    ChoseLabel = new QLabel(QStringLiteral("Chose Alternative for Each Component:"), page);
+    ChoseLabel->setObjectName(QStringLiteral("ChoseLabel"));
+    placeTwips(ChoseLabel, 240, 960, 4200, 255);
+
+    Frame1 = new QGroupBox(page);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(Frame1, 120, 1260, 6270, 3030);
+    CompVScroll = new QScrollBar(Qt::Vertical, Frame1);
+    CompVScroll->setObjectName(QStringLiteral("CompVScroll"));
+    placeIn(CompVScroll, 6270 - 285 - 30, 40, 285, 2950);
+    CompVScroll->setRange(0, 0);
+    CompVScroll->setPageStep(1);
+    CompVScroll->hide();
+    QObject::connect(CompVScroll, &QScrollBar::valueChanged, this, [this] { CompVScroll_Change(); });
+
+    for (int n = 0; n < 15; ++n) {
+        auto* f = new QGroupBox(QStringLiteral("Component %1").arg(n + 1), page);
+        f->setObjectName(QStringLiteral("Frame2_%1").arg(n));
+        placeTwips(f, 240, kCompFrameTop + kCompFrameStep * (n % 4), 5730, 600);
+        Frame2[n] = f;
+        auto* group = new QButtonGroup(f);
+        for (int i = 0; i < 11; ++i) {
+            QRadioButton* b = newKindButton(f, QStringLiteral("Comp%1_%2").arg(n + 1).arg(i), QString::number(i + 1),
+                                            kCompTips[i]);
+            placeIn(b, 90 + 492 * i, 250, 470, 300);
+            group->addButton(b, i);
+            Comp[n][i] = b;
+        }
+        Comp[n][1]->setChecked(true);
+        for (int i = 0; i < 11; ++i)
+            QObject::connect(Comp[n][i], &QRadioButton::toggled, this, [this, n, i](bool on) {
+                if (on)
+                    Comp_Click(n + 1, i);
+            });
+        f->setEnabled(false);
+        f->setVisible(n < 3);
+    }
+
+    Frame3 = new QGroupBox(page);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    placeTwips(Frame3, 120, 4380, 3360, 915);
+    SurfVScroll = new QScrollBar(Qt::Vertical, Frame3);
+    SurfVScroll->setObjectName(QStringLiteral("SurfVScroll"));
+    placeIn(SurfVScroll, 3360 - 285 - 30, 40, 285, 835);
+    SurfVScroll->setRange(0, 0);
+    SurfVScroll->setPageStep(1);
+    SurfVScroll->hide();
+    QObject::connect(SurfVScroll, &QScrollBar::valueChanged, this, [this] { SurfVScroll_Change(); });
+    Frame3->hide();
+
+    for (int t = 0; t < 5; ++t) {
+        auto* f = new QGroupBox(QStringLiteral("Surface%1").arg(t + 1), page);
+        f->setObjectName(QStringLiteral("SFrame1_%1").arg(t));
+        placeTwips(f, 240, kSurfFrameTop, 2760, 600);
+        SFrame1[t] = f;
+        auto* group = new QButtonGroup(f);
+        for (int i = 0; i < 4; ++i) {
+            QRadioButton* b = newKindButton(f, QStringLiteral("Surf%1_%2").arg(t + 1).arg(i), QString::number(20 + i),
+                                            kSurfTips[i]);
+            placeIn(b, 90 + 640 * i, 250, 560, 300);
+            group->addButton(b, i);
+            Surf[t][i] = b;
+        }
+        Surf[t][0]->setChecked(true);
+        f->setEnabled(false);
+        f->hide();
+    }
+
+    // The predominance-diagram options.
+    Frame6 = new QGroupBox(page);
+    Frame6->setObjectName(QStringLiteral("Frame6"));
+    placeTwips(Frame6, 6510, 1260, 2655, 3030);
+    newLabel(Frame6, QStringLiteral("For component:"), 120, 310, 1150);
+    ComboDom = new QComboBox(Frame6);
+    ComboDom->setObjectName(QStringLiteral("ComboDom"));
+    ComboDom->setEditable(true);
+    ComboDom->setInsertPolicy(QComboBox::NoInsert);
+    placeIn(ComboDom, 1320, 240, 1215, 315);
+    ComboDom->addItem(kNoDiagram);
+    ComboDom->setEnabled(false);
+    QObject::connect(ComboDom, &QComboBox::activated, this, [this] { ComboDom_Click(); });
+    QObject::connect(ComboDom->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboDom_TextEntered(); });
+    InklSolids = newCheck(Frame6, "InklSolids", QStringLiteral("Inc&l. solids of component"), 120, 600, 2450);
+    InklAllSolids = newCheck(Frame6, "InklAllSolids", QStringLiteral("Incl. all &solids"), 120, 960, 2450);
+    DomPQR = newCheck(Frame6, "DomPQR", QStringLiteral("Correct for form&ula units"), 120, 1320, 2450);
+    newLabel(Frame6, QStringLiteral("Plot with negative sign on:"), 120, 1660, 2450)->setObjectName(QStringLiteral("SignLabel"));
+    newLabel(Frame6, QStringLiteral("X-axis"), 1080, 1680, 700);
+    newLabel(Frame6, QStringLiteral("Y-axis"), 1800, 1680, 700);
+    DomXtecken = newCheck(Frame6, "DomXtecken", QStringLiteral("&+/-"), 1080, 1920, 700);
+    DomYtecken = newCheck(Frame6, "DomYtecken", QStringLiteral("+/&-"), 1800, 1920, 700);
+    const QString emfTip = QStringLiteral("EMF = pe*RTln(10)/F");
+    QLabel* emf = newLabel(Frame6, QStringLiteral("E(H) (mV) instead of pe on:"), 120, 2280, 2450);
+    emf->setToolTip(emfTip);
+    DomXEMF = newCheck(Frame6, "DomXEMF", QString(), 1080, 2400 + 120, 400);
+    DomYEMF = newCheck(Frame6, "DomYEMF", QString(), 1800, 2400 + 120, 400);
+    DomXEMF->setToolTip(emfTip);
+    DomYEMF->setToolTip(emfTip);
+    QObject::connect(InklSolids, &QCheckBox::toggled, this, [this] { InklSolids_Click(); });
+    QObject::connect(DomXEMF, &QCheckBox::toggled, this, [this] { DomXEMF_Click(); });
+    QObject::connect(DomYEMF, &QCheckBox::toggled, this, [this] { DomYEMF_Click(); });
+    QObject::connect(DomXtecken, &QCheckBox::toggled, this, [this] { DomXtecken_Click(); });
+    QObject::connect(DomYtecken, &QCheckBox::toggled, this, [this] { DomYtecken_Click(); });
+
+    Descriptions = new platform::RichTextBox(page);
+    Descriptions->setObjectName(QStringLiteral("Descriptions"));
+    placeTwips(Descriptions, 3600, 4440, 5565, 3600);
+
+    Frame1->setEnabled(false);
+    Frame3->setEnabled(false);
+    Frame6->setEnabled(false);
+    for (QGroupBox* f : Frame2)
+        f->raise();
+    for (QGroupBox* f : SFrame1)
+        f->raise();
+}
+
+// ---------------------------------------------------------------------------
+// Kinds
+
+void Input_Data::Nivå10()
+{
+    runWithHandler(QStringLiteral("-(In19)"), [&] {
+        for (int i = 0; i < 11; ++i)
+            for (int n = 0; n < 15; ++n)
+                if (Comp[n][i]->isChecked())
+                    VarOption(n) = int16_t(i + 1);
+        for (int l = 0; l < 4; ++l)
+            for (int t = 0; t < 5; ++t)
+                if (Surf[t][l]->isChecked())
+                    VarOption(14 + t + 1) = int16_t(20 + l);
+        const bool optimising = Optim_chk->isChecked();
+        for (int n = 0; n < 15; ++n) {
+            Comp[n][6]->setEnabled(!optimising);
+            Comp[n][10]->setEnabled(!optimising);
+        }
+        if (!optimising)
+            return;
+        // A fitted problem has no predominance diagram: its dependent variables become constant.
+        for (int n = 0; n < 15; ++n)
+            if (Comp[n][6]->isChecked() || Comp[n][10]->isChecked())
+                Comp[n][1]->setChecked(true);
+    });
+}
+
+void Input_Data::Comp_Click(int component, int index)
+{
+    Q_UNUSED(component);
+    Q_UNUSED(index);
+    CompClick();
+}
+
+void Input_Data::CompClick()
+{
+    if (GridUpdating == TrueFlag)
+        return;
+    runWithHandler(QStringLiteral("-(In17)"), [&] {
+        Nivå10();
+        bool stepped = false, dependent = false;
+        for (int e = NoComp - 1; e >= 0; --e) {
+            const int code = VarOption(e);
+            if (code == 2 || code == 9)
+                continue;
+            if ((code == 3 || code == 6 || code == 10) && !stepped) {
+                stepped = true;
+            } else if ((code == 7 || code == 11) && !dependent) {
+                dependent = true;
+            } else {
+                stepped = dependent = false;
+                break;
+            }
+        }
+        if (stepped && dependent) {
+            ComboDom->setEnabled(true);
+            ComboDom_Click();
+            return;
+        }
+        ComboDom->setEnabled(false);
+        if (ComboDom->count() > 0 && ComboDom->itemText(0) == kNoDiagram)
+            ComboDom->setCurrentIndex(0);
+        ComboDom->setEditText(kNoDiagram);
+        for (QCheckBox* c : {InklSolids, InklAllSolids, DomPQR, DomXtecken, DomYtecken, DomXEMF, DomYEMF})
+            c->setEnabled(false);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Frames for the current matrix
+
+void Input_Data::VarComp()
+{
+    runWithHandler(QStringLiteral("-(In55)"), [&] {
+        CompVScroll->hide();
+        if (CompVScroll->value() != 0)
+            CompVScroll->setValue(0);
+        for (QGroupBox* f : Frame2)
+            f->hide();
+        if (NoComp >= 1 && NoComp <= 4) {
+            for (int n = 0; n < NoComp; ++n)
+                Frame2[n]->show();
+        } else {
+            for (int n = 0; n < 4; ++n)
+                Frame2[n]->show();
+            CompVScroll->setMaximum(std::max(0, NoComp - 4));
+            CompVScroll->setValue(0);
+            CompVScroll->show();
+        }
+
+        SurfVScroll->hide();
+        Frame3->hide();
+        for (QGroupBox* f : SFrame1)
+            f->hide();
+        if (NoSurf > 1) {
+            SFrame1[0]->show();
+            Frame3->show();
+            SurfVScroll->setMaximum(NoSurf - 1);
+            SurfVScroll->setValue(0);
+            SurfVScroll->show();
+        } else if (NoSurf == 1) {
+            Frame3->show();
+            SFrame1[0]->show();
+        }
+
+        const QString remembered = ComboDom->currentText();
+        ComboDom->clear();
+        ComboDom->addItem(kNoDiagram);
+        int t = 0, j = 0;
+        for (int r = matrix::kFirstMxRow; r <= matrix::kLastMxRow; ++r) {
+            const QString name = Chem_MX_Grid->textMatrix(r, 1);
+            if (Chem_Properties_Grid->textMatrix(r, 0) == QLatin1String("Surf.Comp.") && t < MaxSurf) {
+                ++t;
+                SFrame1[t - 1]->setTitle(QStringLiteral("Surface %1 %2").arg(t).arg(name));
+            }
+            if (Chem_MX_Grid->textMatrix(r, 3) == QLatin1String("C") && j < MaxComp) {
+                ++j;
+                Frame2[j - 1]->setTitle(QStringLiteral("Component %1 %2").arg(j).arg(name));
+                ComboDom->addItem(name);
+                if (j >= NoComp)
+                    break;
+            }
+        }
+
+        int found = -1;
+        for (int i = 1; i < ComboDom->count(); ++i)
+            if (ComboDom->itemText(i) == remembered) {
+                found = i;
+                break;
+            }
+        if (found < 0) {
+            ComboDom->setCurrentIndex(0);
+            ComboDom->setEditText(kNoDiagram);
+            ComboDom->setEnabled(false);
+            for (QCheckBox* c : {InklSolids, InklAllSolids, DomPQR, DomXtecken, DomYtecken, DomXEMF, DomYEMF})
+                c->setEnabled(false);
+        } else {
+            ComboDom->setCurrentIndex(found);
+            ComboDom_Click();
+        }
+    });
+}
+
+void Input_Data::CompVScroll_Change()
+{
+    runWithHandler(QStringLiteral("-(In18)"), [&] {
+        const int v = CompVScroll->value();
+        for (int n = 0; n < 15; ++n) {
+            if (n >= v && n < v + 4) {
+                placeTwips(Frame2[n], 240, kCompFrameTop + kCompFrameStep * (n - v), 5730, 600);
+                Frame2[n]->show();
+            } else {
+                Frame2[n]->hide();
+            }
+        }
+    });
+}
+
+void Input_Data::SurfVScroll_Change()
+{
+    runWithHandler(QStringLiteral("-(In53)"), [&] {
+        const int v = SurfVScroll->value();
+        for (int t = 0; t < 5; ++t) {
+            if (t == v) {
+                placeTwips(SFrame1[t], 240, kSurfFrameTop, 2760, 600);
+                SFrame1[t]->show();
+            } else {
+                SFrame1[t]->hide();
+            }
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Predominance-diagram options
+
+void Input_Data::ComboDom_Click()
+{
+    runWithHandler(QStringLiteral("-(In12)"), [&] {
+        if (ComboDom->currentText() != kNoDiagram) {
+            InklSolids->setEnabled(true);
+            if (InklSolids->isChecked())
+                InklAllSolids->setEnabled(true);
+            for (QCheckBox* c : {DomPQR, DomXtecken, DomYtecken, DomXEMF, DomYEMF})
+                c->setEnabled(true);
+        } else {
+            for (QCheckBox* c : {InklSolids, InklAllSolids, DomPQR, DomXtecken, DomYtecken, DomXEMF, DomYEMF})
+                c->setEnabled(false);
+        }
+    });
+}
+
+// A text typed into the choice must name a listed component; anything else would leave the
+// calculation without a diagram component, so it falls back to "No diagram" and says so.
+void Input_Data::ComboDom_TextEntered()
+{
+    const QString typed = ComboDom->currentText();
+    const int at = ComboDom->findText(typed, Qt::MatchExactly);
+    if (at >= 0) {
+        if (at != ComboDom->currentIndex() || typed != ComboDom->itemText(ComboDom->currentIndex())) {
+            ComboDom->setCurrentIndex(at);
+            ComboDom_Click();
+        }
+        return;
+    }
+    ComboDom->setCurrentIndex(0);
+    ComboDom->setEditText(kNoDiagram);
+    ComboDom_Click();
+    platform::msgBox(QStringLiteral("\"%1\" is not a component of the matrix. The predominance diagram is set to "
+                                    "\"No diagram\".")
+                         .arg(typed));
+}
+
+void Input_Data::InklSolids_Click()
+{
+    runWithHandler(QStringLiteral("-(In36)"), [&] {
+        if (InklSolids->isChecked()) {
+            InklAllSolids->setEnabled(true);
+        } else {
+            InklAllSolids->setEnabled(false);
+            InklAllSolids->setChecked(false);
+        }
+    });
+}
+
+void Input_Data::DomXEMF_Click()
+{
+    if (DomXEMF->isChecked() && DomYEMF->isChecked())
+        DomYEMF->setChecked(false);
+    if (DomXEMF->isChecked())
+        DomXtecken->setChecked(true);
+}
+
+void Input_Data::DomYEMF_Click()
+{
+    if (DomXEMF->isChecked() && DomYEMF->isChecked())
+        DomXEMF->setChecked(false);
+    if (DomYEMF->isChecked())
+        DomYtecken->setChecked(true);
+}
+
+void Input_Data::DomXtecken_Click()
+{
+    if (!DomXtecken->isChecked())
+        DomXEMF->setChecked(false);
+}
+
+void Input_Data::DomYtecken_Click()
+{
+    if (!DomYtecken->isChecked())
+        DomYEMF->setChecked(false);
+}
