@@ -1,0 +1,135 @@
+#pragma once
+// A loaded input window with a small matrix, scripted message boxes and a terminator
+// that lets a test see the standard error box instead of the process ending.
+#include "app/Shared.h"
+#include "app/Windows.h"
+#include "matrix/InputData.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Values.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+class ConditionsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setStartValues();
+        ShowQ1Q2 = ShowIon = ShowDHT = FalseFlag;
+        MxNoCommit = IonGridChanged = FalseFlag;
+        GridUpdating = FalseFlag;
+        VarOption.fill(0);
+        AppFolder = QStringLiteral(TERVIX_PROGRAMFILES);
+        DataFileName.clear();
+        platform::setMessages(&messages);
+        platform::setTerminator([this](int number, const QString& tag) { endedWith = QString::number(number) + tag; });
+        w = &win<Input_Data>();
+        w->show();
+        QApplication::processEvents();
+        setMatrix({"H+", "Cu2+", "Cl-"});
+    }
+
+    void TearDown() override
+    {
+        unload<Input_Data>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setMessages(nullptr);
+        platform::setTerminator(nullptr);
+        EXPECT_TRUE(endedWith.isEmpty()) << "standard error box: " << endedWith.toStdString();
+    }
+
+    // Component rows first (marked "C"), in the given order; then the surfaces' rows
+    // ("Surf.Comp." phase) are the components whose indexes are listed.
+    void setMatrix(std::initializer_list<const char*> names, std::initializer_list<int> surfaces = {})
+    {
+        int r = 2;
+        for (const char* name : names) {
+            w->Chem_MX_Grid->setTextMatrix(r, 1, QString::fromUtf8(name));
+            w->Chem_MX_Grid->setTextMatrix(r, 3, QStringLiteral("C"));
+            ++r;
+        }
+        for (; r < 20; ++r)
+            w->Chem_MX_Grid->setTextMatrix(r, 3, QString());
+        NoComp = int16_t(names.size());
+        for (int s : surfaces)
+            w->Chem_Properties_Grid->setTextMatrix(2 + s, 0, QStringLiteral("Surf.Comp."));
+        NoSurf = int16_t(surfaces.size());
+    }
+
+    // Chooses the kinds of the components by clicking their buttons on tab 1.
+    void chooseKinds(std::initializer_list<int> codes)
+    {
+        w->selectTab(1);
+        int n = 0;
+        for (int code : codes)
+            w->Comp[n++][code - 1]->click();
+    }
+
+    // Chooses kinds and opens tab 2.
+    void layOut(std::initializer_list<int> codes)
+    {
+        chooseKinds(codes);
+        w->selectTab(2);
+        QApplication::processEvents();
+    }
+
+    // Picks an entry of ComboDom as the user would.
+    void pickDiagram(int item)
+    {
+        w->ComboDom->setCurrentIndex(item);
+        emit w->ComboDom->activated(item);
+    }
+
+    static void click(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), button,
+                          button, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
+                            button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &release);
+    }
+
+    static void key(QWidget* target, int qtKey, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+
+    static void type(QWidget* editor, const QString& text)
+    {
+        for (QChar ch : text)
+            key(editor, ch.toUpper().unicode(), QString(ch));
+    }
+
+    static void enter(QWidget* editor) { key(editor, Qt::Key_Return, QStringLiteral("\r")); }
+
+    // Replaces the editor's text by typing and presses Enter.
+    static void typeAndEnter(QLineEdit* editor, const QString& text)
+    {
+        editor->clear();
+        type(editor, text);
+        enter(editor);
+    }
+
+    static QColor info() { return Input_Data::infoColour(); }
+    static QColor grey() { return Input_Data::notUsedColour(); }
+
+    platform::ScriptedMessages messages;
+    QString endedWith;
+    Input_Data* w = nullptr;
+};
