@@ -5,6 +5,7 @@
 #include "app/MainEQZ.h"
 #include "app/Shared.h"
 #include "conditions/ConcKeyFilter.h"
+#include "conditions/ConditionsLook.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
@@ -133,6 +134,7 @@ QColor Input_Data::infoColour()
 void Input_Data::buildConcentrationTab()
 {
     QWidget* page = InputTab->widget(2);
+    page->setFont(conditions::tabFont());
 
     ConcMSFlex = new FlexGrid(page);
     ConcMSFlex->setObjectName(QStringLiteral("ConcMSFlex"));
@@ -150,6 +152,7 @@ void Input_Data::buildConcentrationTab()
     ConcIrMSFlex->setCols(17);
     ConcIrMSFlex->setFixedRows(0);
     ConcIrMSFlex->setFixedCols(2);
+    ConcIrMSFlex->setTopRow(0); // point 1 is an ordinary row, in view from the start
     ConcIrMSFlex->setHighLight(FlexGrid::HighLightNever);
     placeTwips(ConcIrMSFlex, 600, 3045, 4520, 3360);
 
@@ -189,7 +192,7 @@ void Input_Data::buildConcentrationTab()
     newLabel(page, QStringLiteral("ml"), 2535, 6525, 300, 300);
     newLabel(page, QStringLiteral("Step"), 360, 6945, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
     newLabel(page, QStringLiteral("ml"), 2535, 6945, 300, 300);
-    newLabel(page, QStringLiteral("Volume varies irregular "), 2820, 6525, 600, 930, Qt::AlignRight | Qt::AlignTop);
+    newLabel(page, QStringLiteral("Volume varies irregular "), 4320, 6525, 900, 600, Qt::AlignLeft | Qt::AlignTop);
     newLabel(page, QStringLiteral("No. of points"), 360, 7695, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
     newLabel(page, QStringLiteral("No. of groups in Predominance diagram"), 2580, 7590, 1800, 510,
              Qt::AlignRight | Qt::AlignVCenter);

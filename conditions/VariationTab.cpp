@@ -3,6 +3,7 @@
 // that the kinds allow.
 #include "app/ErrorHandling.h"
 #include "app/Shared.h"
+#include "conditions/ConditionsLook.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
@@ -13,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,10 +73,12 @@ QCheckBox* newCheck(QWidget* frame, const char* name, const QString& caption, in
     return c;
 }
 
-QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int width)
+QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int width, int height = 255)
 {
     auto* l = new QLabel(caption, parent);
-    placeIn(l, left, top, width, 255);
+    l->setWordWrap(height > 255);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeIn(l, left, top, width, height);
     return l;
 }
 
@@ -83,6 +87,7 @@ QLabel* newLabel(QWidget* parent, const QString& caption, int left, int top, int
 void Input_Data::buildVariationTab()
 {
     QWidget* page = InputTab->widget(1);
+    page->setFont(conditions::tabFont());
 
     ChoseLabel = new QLabel(QStringLiteral("Chose Alternative for Each Component:"), page);
     ChoseLabel->setObjectName(QStringLiteral("ChoseLabel"));
@@ -108,7 +113,7 @@ void Input_Data::buildVariationTab()
         for (int i = 0; i < 11; ++i) {
             QRadioButton* b = newKindButton(f, QStringLiteral("Comp%1_%2").arg(n + 1).arg(i), QString::number(i + 1),
                                             kCompTips[i]);
-            placeIn(b, 90 + 492 * i, 250, 470, 300);
+            placeIn(b, 45 + 492 * i, 250, 490, 300);
             group->addButton(b, i);
             Comp[n][i] = b;
         }
@@ -143,7 +148,7 @@ void Input_Data::buildVariationTab()
         for (int i = 0; i < 4; ++i) {
             QRadioButton* b = newKindButton(f, QStringLiteral("Surf%1_%2").arg(t + 1).arg(i), QString::number(20 + i),
                                             kSurfTips[i]);
-            placeIn(b, 90 + 640 * i, 250, 560, 300);
+            placeIn(b, 45 + 640 * i, 250, 600, 300);
             group->addButton(b, i);
             Surf[t][i] = b;
         }
@@ -169,13 +174,13 @@ void Input_Data::buildVariationTab()
     InklSolids = newCheck(Frame6, "InklSolids", QStringLiteral("Inc&l. solids of component"), 120, 600, 2450);
     InklAllSolids = newCheck(Frame6, "InklAllSolids", QStringLiteral("Incl. all &solids"), 120, 960, 2450);
     DomPQR = newCheck(Frame6, "DomPQR", QStringLiteral("Correct for form&ula units"), 120, 1320, 2450);
-    newLabel(Frame6, QStringLiteral("Plot with negative sign on:"), 120, 1660, 2450)->setObjectName(QStringLiteral("SignLabel"));
+    newLabel(Frame6, QStringLiteral("Plot with negative sign on:"), 120, 1660, 950, 620);
     newLabel(Frame6, QStringLiteral("X-axis"), 1080, 1680, 700);
     newLabel(Frame6, QStringLiteral("Y-axis"), 1800, 1680, 700);
     DomXtecken = newCheck(Frame6, "DomXtecken", QStringLiteral("&+/-"), 1080, 1920, 700);
     DomYtecken = newCheck(Frame6, "DomYtecken", QStringLiteral("+/&-"), 1800, 1920, 700);
     const QString emfTip = QStringLiteral("EMF = pe*RTln(10)/F");
-    QLabel* emf = newLabel(Frame6, QStringLiteral("E(H) (mV) instead of pe on:"), 120, 2280, 2450);
+    QLabel* emf = newLabel(Frame6, QStringLiteral("E(H) (mV) instead of pe on:"), 120, 2280, 950, 640);
     emf->setToolTip(emfTip);
     DomXEMF = newCheck(Frame6, "DomXEMF", QString(), 1080, 2400 + 120, 400);
     DomYEMF = newCheck(Frame6, "DomYEMF", QString(), 1800, 2400 + 120, 400);
