@@ -111,6 +111,13 @@ bool storeNumber(FlexGrid* grid, int r, int c, const QString& typed, const QStri
     return true;
 }
 
+// Holds a flag up while code aligns the two grids' columns.
+struct FlagUp {
+    explicit FlagUp(bool& flag) : flag(flag) { flag = true; }
+    ~FlagUp() { flag = false; }
+    bool& flag;
+};
+
 int countLines(const QString& text)
 {
     int n = 0;
@@ -491,14 +498,10 @@ QString Input_Data::concFieldName(int row, int col) const
 
 void Input_Data::placeConcEditor(FlexGrid* grid, QLineEdit* editor)
 {
-    m_concPlacing = true; // bringing the cell into view must not commit or move it
-    try {
+    {
+        FlagUp placing(m_concPlacing); // bringing the cell into view must not commit or move it
         grid->cellLeft();
-    } catch (...) {
-        m_concPlacing = false;
-        throw;
     }
-    m_concPlacing = false;
     const QRect cell = grid->cellRect(grid->row(), grid->col());
     editor->move(grid->pos() + cell.topLeft());
     editor->show();
@@ -548,11 +551,9 @@ void Input_Data::ConcMSFlex_Scroll()
     if (m_concAligning)
         return;
     runWithHandler(QStringLiteral("-(In29)"), [&] {
-        m_concAligning = true;
+        FlagUp aligning(m_concAligning);
         ConcIrMSFlex->setLeftCol(ConcMSFlex->leftCol() + 1);
-        m_concAligning = false;
     });
-    m_concAligning = false;
 }
 
 void Input_Data::ConcText_Change()
@@ -669,16 +670,16 @@ void Input_Data::ConcIrMSFlex_Scroll()
     if (m_concAligning)
         return;
     runWithHandler(QStringLiteral("-(In24)"), [&] {
-        m_concAligning = true;
-        ConcMSFlex->setLeftCol(ConcIrMSFlex->leftCol() - 1);
-        m_concAligning = false;
+        {
+            FlagUp aligning(m_concAligning);
+            ConcMSFlex->setLeftCol(ConcIrMSFlex->leftCol() - 1);
+        }
         if (MoveKey == 13 || m_concPlacing)
             return;
         ConcIrMSFlex_LeaveCell();
         ConcIrText->setText(ConcIrMSFlex->text());
         ConcIrMSFlex->setCol(1);
     });
-    m_concAligning = false;
 }
 
 void Input_Data::ConcIrMSFlex_MouseDown(Qt::MouseButton button)

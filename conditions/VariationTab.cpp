@@ -93,68 +93,62 @@ void Input_Data::buildVariationTab()
     ChoseLabel->setObjectName(QStringLiteral("ChoseLabel"));
     placeTwips(ChoseLabel, 240, 960, 4200, 255);
 
-    Frame1 = new QGroupBox(page);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, 120, 1260, 6270, 3030);
-    CompVScroll = new QScrollBar(Qt::Vertical, Frame1);
-    CompVScroll->setObjectName(QStringLiteral("CompVScroll"));
-    placeIn(CompVScroll, 6270 - 285 - 30, 40, 285, 2950);
-    CompVScroll->setRange(0, 0);
-    CompVScroll->setPageStep(1);
-    CompVScroll->hide();
-    QObject::connect(CompVScroll, &QScrollBar::valueChanged, this, [this] { CompVScroll_Change(); });
-
-    for (int n = 0; n < 15; ++n) {
-        auto* f = new QGroupBox(QStringLiteral("Component %1").arg(n + 1), page);
-        f->setObjectName(QStringLiteral("Frame2_%1").arg(n));
-        placeTwips(f, 240, kCompFrameTop + kCompFrameStep * (n % 4), 5730, 600);
-        Frame2[n] = f;
+    // An area of kind frames with its scroll bar at the right edge.
+    auto scrolledArea = [&](const char* name, const char* barName, int top, int width, int height,
+                            QScrollBar*& bar) {
+        auto* area = new QGroupBox(page);
+        area->setObjectName(QString::fromLatin1(name));
+        placeTwips(area, 120, top, width, height);
+        bar = new QScrollBar(Qt::Vertical, area);
+        bar->setObjectName(QString::fromLatin1(barName));
+        placeIn(bar, width - 285 - 30, 40, 285, height - 80);
+        bar->setRange(0, 0);
+        bar->setPageStep(1);
+        bar->hide();
+        area->setEnabled(false);
+        return area;
+    };
+    // A frame of option buttons, one per kind, with the codes as captions.
+    auto kindFrame = [&](const QString& caption, const QString& name, int top, int width, int count, int spacing,
+                         int firstCode, const char* const* tips, const QString& buttonName, QRadioButton** store) {
+        auto* f = new QGroupBox(caption, page);
+        f->setObjectName(name);
+        placeTwips(f, 240, top, width, 600);
         auto* group = new QButtonGroup(f);
-        for (int i = 0; i < 11; ++i) {
-            QRadioButton* b = newKindButton(f, QStringLiteral("Comp%1_%2").arg(n + 1).arg(i), QString::number(i + 1),
-                                            kCompTips[i]);
-            placeIn(b, 45 + 492 * i, 250, 490, 300);
+        for (int i = 0; i < count; ++i) {
+            QRadioButton* b = newKindButton(f, buttonName.arg(i), QString::number(firstCode + i), tips[i]);
+            placeIn(b, 45 + spacing * i, 250, spacing - 2, 300);
             group->addButton(b, i);
-            Comp[n][i] = b;
+            store[i] = b;
         }
+        f->setEnabled(false);
+        return f;
+    };
+
+    Frame1 = scrolledArea("Frame1", "CompVScroll", 1260, 6270, 3030, CompVScroll);
+    QObject::connect(CompVScroll, &QScrollBar::valueChanged, this, [this] { CompVScroll_Change(); });
+    for (int n = 0; n < 15; ++n) {
+        Frame2[n] = kindFrame(QStringLiteral("Component %1").arg(n + 1), QStringLiteral("Frame2_%1").arg(n),
+                              kCompFrameTop + kCompFrameStep * (n % 4), 5730, 11, 492, 1, kCompTips,
+                              QStringLiteral("Comp%1_%2").arg(n + 1).arg(QLatin1String("%1")), Comp[n].data());
         Comp[n][1]->setChecked(true);
         for (int i = 0; i < 11; ++i)
             QObject::connect(Comp[n][i], &QRadioButton::toggled, this, [this, n, i](bool on) {
                 if (on)
                     Comp_Click(n + 1, i);
             });
-        f->setEnabled(false);
-        f->setVisible(n < 3);
+        Frame2[n]->setVisible(n < 3);
     }
 
-    Frame3 = new QGroupBox(page);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    placeTwips(Frame3, 120, 4380, 3360, 915);
-    SurfVScroll = new QScrollBar(Qt::Vertical, Frame3);
-    SurfVScroll->setObjectName(QStringLiteral("SurfVScroll"));
-    placeIn(SurfVScroll, 3360 - 285 - 30, 40, 285, 835);
-    SurfVScroll->setRange(0, 0);
-    SurfVScroll->setPageStep(1);
-    SurfVScroll->hide();
+    Frame3 = scrolledArea("Frame3", "SurfVScroll", 4380, 3360, 915, SurfVScroll);
     QObject::connect(SurfVScroll, &QScrollBar::valueChanged, this, [this] { SurfVScroll_Change(); });
     Frame3->hide();
-
     for (int t = 0; t < 5; ++t) {
-        auto* f = new QGroupBox(QStringLiteral("Surface%1").arg(t + 1), page);
-        f->setObjectName(QStringLiteral("SFrame1_%1").arg(t));
-        placeTwips(f, 240, kSurfFrameTop, 2760, 600);
-        SFrame1[t] = f;
-        auto* group = new QButtonGroup(f);
-        for (int i = 0; i < 4; ++i) {
-            QRadioButton* b = newKindButton(f, QStringLiteral("Surf%1_%2").arg(t + 1).arg(i), QString::number(20 + i),
-                                            kSurfTips[i]);
-            placeIn(b, 45 + 640 * i, 250, 600, 300);
-            group->addButton(b, i);
-            Surf[t][i] = b;
-        }
+        SFrame1[t] = kindFrame(QStringLiteral("Surface%1").arg(t + 1), QStringLiteral("SFrame1_%1").arg(t),
+                               kSurfFrameTop, 2760, 4, 640, 20, kSurfTips,
+                               QStringLiteral("Surf%1_%2").arg(t + 1).arg(QLatin1String("%1")), Surf[t].data());
         Surf[t][0]->setChecked(true);
-        f->setEnabled(false);
-        f->hide();
+        SFrame1[t]->hide();
     }
 
     // The predominance-diagram options.
@@ -196,8 +190,6 @@ void Input_Data::buildVariationTab()
     Descriptions->setObjectName(QStringLiteral("Descriptions"));
     placeTwips(Descriptions, 3600, 4440, 5565, 3600);
 
-    Frame1->setEnabled(false);
-    Frame3->setEnabled(false);
     Frame6->setEnabled(false);
     for (QGroupBox* f : Frame2)
         f->raise();

@@ -227,7 +227,7 @@ TEST_F(ConcentrationTab, CommaIsRefusedInEveryDecimalFieldAndLettersPassInTheBox
         messages.texts.clear();
         auto* line = qobject_cast<QLineEdit*>(f);
         line->setText(QStringLiteral("1"));
-        type(f, QStringLiteral(","));
+        type(qobject_cast<QLineEdit*>(f), QStringLiteral(","));
         EXPECT_EQ(line->text(), QStringLiteral("1")) << f->objectName().toStdString();
         ASSERT_EQ(messages.texts.size(), 1) << f->objectName().toStdString();
         EXPECT_EQ(messages.texts[0], comma);

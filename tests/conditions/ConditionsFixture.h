@@ -1,52 +1,24 @@
 #pragma once
-// A loaded input window with a small matrix, scripted message boxes and a terminator
-// that lets a test see the standard error box instead of the process ending.
-#include "app/Shared.h"
-#include "app/Windows.h"
-#include "matrix/InputData.h"
-#include "platform/Dialogs.h"
-#include "platform/FlexGrid.h"
-#include "platform/Values.h"
+// The matrix fixture's loaded input window, with a small matrix of three components.
+#include "../matrix/MatrixFixture.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
+#include <QTextEdit>
 
 #include <initializer_list>
 #include <vector>
 
-class ConditionsFixture : public ::testing::Test {
+class ConditionsFixture : public MatrixFixture {
 protected:
     void SetUp() override
     {
-        setStartValues();
-        ShowQ1Q2 = ShowIon = ShowDHT = FalseFlag;
-        MxNoCommit = IonGridChanged = FalseFlag;
         GridUpdating = FalseFlag;
         VarOption.fill(0);
-        AppFolder = QStringLiteral(TERVIX_PROGRAMFILES);
-        DataFileName.clear();
-        platform::setMessages(&messages);
-        platform::setTerminator([this](int number, const QString& tag) { endedWith = QString::number(number) + tag; });
-        w = &win<Input_Data>();
-        w->show();
-        QApplication::processEvents();
+        MatrixFixture::SetUp();
         setMatrix({"H+", "Cu2+", "Cl-"});
-    }
-
-    void TearDown() override
-    {
-        unload<Input_Data>();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::setMessages(nullptr);
-        platform::setTerminator(nullptr);
-        EXPECT_TRUE(endedWith.isEmpty()) << "standard error box: " << endedWith.toStdString();
     }
 
     // Component rows first (marked "C"), in the given order; then the surfaces' rows
@@ -91,7 +63,8 @@ protected:
         emit w->ComboDom->activated(item);
     }
 
-    static void click(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
+    using MatrixFixture::click;
+    static void click(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button)
     {
         const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), button,
@@ -102,18 +75,11 @@ protected:
         QApplication::sendEvent(grid->viewport(), &release);
     }
 
-    static void key(QWidget* target, int qtKey, const QString& text = QString())
-    {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &release);
-    }
-
-    static void type(QWidget* editor, const QString& text)
+    using MatrixFixture::type;
+    static void type(QTextEdit* box, const QString& text)
     {
         for (QChar ch : text)
-            key(editor, ch.toUpper().unicode(), QString(ch));
+            key(box, ch.toUpper().unicode(), QString(ch));
     }
 
     static void enter(QWidget* editor) { key(editor, Qt::Key_Return, QStringLiteral("\r")); }
@@ -128,8 +94,4 @@ protected:
 
     static QColor info() { return Input_Data::infoColour(); }
     static QColor grey() { return Input_Data::notUsedColour(); }
-
-    platform::ScriptedMessages messages;
-    QString endedWith;
-    Input_Data* w = nullptr;
 };
