@@ -25,6 +25,10 @@ protected:
     // ("Surf.Comp." phase) are the components whose indexes are listed.
     void setMatrix(std::initializer_list<const char*> names, std::initializer_list<int> surfaces = {})
     {
+        // Written straight into the cells: an open matrix editor must not write over them.
+        w->commitOpenEditors();
+        for (QLineEdit* e : {w->GridText1, w->GridText2, w->GridText3, w->GridText4, w->GridText5})
+            e->hide();
         int r = 2;
         for (const char* name : names) {
             w->Chem_MX_Grid->setTextMatrix(r, 1, QString::fromUtf8(name));
