@@ -3,6 +3,7 @@
 #include "solver/eqz.h"
 
 #include "solver/EqzModel.h"
+#include "solver/Predominance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,8 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
 struct PointConditions {
     double V = 0.0;
     double solidConc[kMaxSurf] = {};
+    // each component's varied quantity as its kind states it: Tc, log|Tc| or log{a}
+    double axis[kMaxComp] = {};
 };
 
 bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, int i, int g,
@@ -221,6 +224,7 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
         case 10: v = r1 + (i - 1) * r4; fixed = true; break;
         case 11: v = r1 + (g - 1) * r4; fixed = true; break;
         }
+        pc.axis[k] = L.kind[k] == 6 ? r1 + (i - 1) * r4 : L.kind[k] == 7 ? r1 + (g - 1) * r4 : v;
         in.fixed[j] = fixed;
         if (fixed) {
             // log{a} of the component row k = log K_k + a_k * log{c_j}
@@ -407,12 +411,9 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                           double* conc, double* species, double* ionPar, double* logBRes, double* result,
                           int32_t* logBResCap, int32_t* resultCap, int32_t* noDomPoints, double* domDiaRes)
 {
-    (void)diagram;
     (void)donnan;
     (void)surfPairs;
-    (void)domDiaRes;
-    if (noDomPoints)
-        *noDomPoints = 0;
+    RecordWriter records(domDiaRes, noDomPoints);
     if (!intHead || !realHead || !backElec || !excluded || !output || !points || !varKind || !conc || !species ||
         !ionPar || !result || !resultCap)
         return;
@@ -438,6 +439,7 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         L.valid = readProblem(a, L, *prob);
         const Problem& P = *prob;
         const int N = L.valid ? P.nRows : 0;
+        const DiagramRequest dia = L.valid ? readDiagram(diagram, P) : DiagramRequest{};
 
         std::unique_ptr<Solver> solver = L.valid ? std::make_unique<Solver>(P) : nullptr;
         auto ans = std::make_unique<PointAnswers>();
@@ -491,6 +493,15 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                         v = in.total[idx - 1];
                 }
                 result[rpos++] = safeValue(v);
+            }
+            if (dia.active && have && !records.full()) {
+                int rows[kMaxRows];
+                const int n = predominating(P, dia, ans->conc, rows);
+                auto axis = [&](int k, bool neg) {
+                    const double v = k >= 0 ? pc.axis[k] : kNaN;
+                    return neg ? -v : v;
+                };
+                records.add(axis(dia.xComp, dia.xNeg), axis(dia.yComp, dia.yNeg), n, rows);
             }
             // constants output: N + 3 per point with a result
             if (!logBFull) {
