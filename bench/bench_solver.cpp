@@ -1,8 +1,11 @@
-// Speed of the equilibrium solver on whole titrations (time per point).
+// Speed of the equilibrium solver (time per point): whole titrations, a whole
+// predominance diagram, and the repeated calls of a fit.
 #include "tests/solver/EqzTestProblem.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <functional>
 #include <random>
 
 using eqztest::Problem;
@@ -10,21 +13,33 @@ using eqztest::Problem;
 namespace {
 
 // Runs the built arrays repeatedly; the output buffers are allocated once.
-void runCalls(benchmark::State& state, Problem& pr)
+// `diagram` is the request of EQZ_Diagram; an iteration makes `calls` calls,
+// and `vary(c)` may change the input before call c (as a fit does).
+void runCalls(benchmark::State& state, Problem& pr, std::array<int32_t, 4> diagram = {0, 0, 0, 0}, int calls = 1,
+              const std::function<void(Problem&, int)>& vary = {})
 {
     pr.build();
+    for (int i = 0; i < 4; ++i)
+        pr.diagram[i] = diagram[i];
     const long long np = static_cast<long long>(pr.points[0]) * (pr.points[1] > 0 ? pr.points[1] : 1);
     const int d = pr.output[0];
-    std::vector<double> result((d + 1) * np), logB((pr.N() + 3) * np), dom(50 * 10);
+    std::vector<double> result((d + 1) * np), logB((pr.N() + 3) * np), dom(50 * np);
     int32_t rc = static_cast<int32_t>(result.size()), lc = static_cast<int32_t>(logB.size());
+    int32_t nDom = 0;
     for (auto _ : state) {
-        int32_t nDom = 10;
-        NEWDLLEQZ(pr.intHead.data(), pr.realHead.data(), pr.diagram.data(), pr.backElec.data(), pr.donnan.data(),
-                  pr.excluded.data(), pr.surfPairs.data(), pr.output.data(), pr.points.data(), pr.varKind.data(),
-                  pr.conc.data(), pr.species.data(), pr.ionPar.data(), logB.data(), result.data(), &lc, &rc, &nDom,
-                  dom.data());
-        benchmark::DoNotOptimize(result.data());
+        for (int c = 0; c < calls; ++c) {
+            if (vary)
+                vary(pr, c);
+            nDom = static_cast<int32_t>(np);
+            NEWDLLEQZ(pr.intHead.data(), pr.realHead.data(), pr.diagram.data(), pr.backElec.data(),
+                      pr.donnan.data(), pr.excluded.data(), pr.surfPairs.data(), pr.output.data(), pr.points.data(),
+                      pr.varKind.data(), pr.conc.data(), pr.species.data(), pr.ionPar.data(), logB.data(),
+                      result.data(), &lc, &rc, &nDom, dom.data());
+            benchmark::DoNotOptimize(result.data());
+        }
     }
+    if (diagram[0] != 0 && nDom != np)
+        state.SkipWithError("a point has no predominance record");
     // every point must have converged for the figure to mean anything
     for (long long p = 0; p < np; ++p)
         if (result[p * d] == -99990.0 || result[p * d] == -99991.0 || result[p * d] == -99992.0) {
@@ -33,7 +48,7 @@ void runCalls(benchmark::State& state, Problem& pr)
         }
     // microseconds per point (shown with the unit "s" of an inverted rate)
     state.counters["us_per_point"] =
-        benchmark::Counter(static_cast<double>(np) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+        benchmark::Counter(static_cast<double>(np) * calls * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                                benchmark::Counter::kInvert);
 }
 
@@ -130,6 +145,73 @@ Problem bigTitration(bool act)
     }
     return pr;
 }
+
+// Cu(II) hydrolysis and carbonate complexes in 1 mM carbonate, with Cu(OH)2(s)
+// and malachite: x = log{H+} from -2 to -11.95, y = log Tc(Cu) from -9 to -1.04.
+Problem copperDiagram()
+{
+    Problem pr;
+    pr.addComp("H+", 10, -2.0, -0.05);
+    pr.addComp("Cu2+", 7, -9.0, 0.04);
+    pr.addComp("CO3-2", 2, 1e-3);
+    pr.add("OH-", -14, {-1, 0, 0});
+    pr.add("CuOH+", -8, {-1, 1, 0});
+    pr.add("Cu(OH)2", -16.2, {-2, 1, 0});
+    pr.add("Cu(OH)3-", -26.9, {-3, 1, 0});
+    pr.add("Cu(OH)4-2", -39.6, {-4, 1, 0});
+    pr.add("Cu2(OH)2+2", -10.36, {-2, 2, 0});
+    pr.add("HCO3-", 10.33, {1, 0, 1});
+    pr.add("H2CO3", 16.68, {2, 0, 1});
+    pr.add("CuCO3", 6.77, {0, 1, 1});
+    pr.add("CuHCO3+", 12.1, {1, 1, 1});
+    pr.add("Cu(CO3)2-2", 10.2, {0, 1, 2});
+    pr.addSolid("Cu(OH)2(s)", -8.64, {-2, 1, 0});
+    pr.addSolid("Malachite", 5.8, {-2, 2, 1});
+    pr.nPoints = 200;
+    pr.nGroups = 200;
+    return pr;
+}
+
+// Cu(II) and a diprotic ligand (glycine-like) titrated with base: 100 points.
+Problem copperLigandTitration()
+{
+    Problem pr;
+    pr.addComp("H+", 5, 0.012, 0, -0.1);
+    pr.addComp("Cu2+", 5, 0.002, 0, 0.0);
+    pr.addComp("L-", 5, 0.005, 0, 0.0);
+    pr.add("OH-", -14, {-1, 0, 0});
+    pr.add("HL", 9.6, {1, 0, 1});
+    pr.add("H2L+", 11.95, {2, 0, 1});
+    pr.add("CuL+", 8.2, {0, 1, 1});
+    pr.add("CuL2", 15.1, {0, 1, 2});
+    pr.add("CuOH+", -8, {-1, 1, 0});
+    pr.add("Cu2(OH)2+2", -10.36, {-2, 2, 0});
+    pr.V0 = 0.02;
+    pr.Vt = 0.0035e-3 * 10; // up to 0.07 equivalents of base per litre of start
+    pr.nPoints = 100;
+    return pr;
+}
+
+void BM_PredominanceDiagram200x200(benchmark::State& state)
+{
+    Problem pr = copperDiagram();
+    // base 40 with formula units, copper's column; pH and log Tc axes
+    runCalls(state, pr, {40 + 30 + 2, -1, 2, 2});
+}
+BENCHMARK(BM_PredominanceDiagram200x200)->Unit(benchmark::kMillisecond);
+
+void BM_FitLikeRepeatedCalls(benchmark::State& state)
+{
+    // 200 evaluations of a fit: the complex constants move a little each time
+    Problem pr = copperLigandTitration();
+    const int first = pr.row("CuL+") - 1;
+    runCalls(state, pr, {0, 0, 0, 0}, 200, [first](Problem& p, int c) {
+        const double delta = 1e-3 * ((c % 7) - 3);
+        p.species[first * 41] = 8.2 + delta;
+        p.species[(first + 1) * 41] = 15.1 - 0.5 * delta;
+    });
+}
+BENCHMARK(BM_FitLikeRepeatedCalls)->Unit(benchmark::kMillisecond);
 
 void BM_WeakAcidTitration(benchmark::State& state)
 {
