@@ -107,7 +107,10 @@ TEST(Predominance, DiproticAcidBoundariesLieAtThePKas)
 
 constexpr double lgMOH = -8, lgDimer = -10, lgMOH2s = -11, lgXHs = 9, tX = 0.01;
 
-Problem metalProblem(bool dimerExcluded = false)
+// Rows in "Not Use": they take no metal and must never predominate.
+struct Excluded { bool dimer = false, metalSolid = false; };
+
+Problem metalProblem(Excluded ex = {})
 {
     Problem pr;
     pr.addComp("H+", 10, -3.05, -0.2); // pH 3.05 .. 10.85
@@ -115,9 +118,9 @@ Problem metalProblem(bool dimerExcluded = false)
     pr.addComp("X-", 2, tX);
     pr.add("OH-", -14, {-1, 0, 0});
     pr.add("MOH+", lgMOH, {-1, 1, 0});
-    pr.add("M2(OH)2", lgDimer, {-2, 2, 0}).excluded = dimerExcluded;
+    pr.add("M2(OH)2", lgDimer, {-2, 2, 0}).excluded = ex.dimer;
     pr.addSolid("XH(s)", lgXHs, {1, 0, 1});
-    pr.addSolid("M(OH)2(s)", lgMOH2s, {-2, 1, 0});
+    pr.addSolid("M(OH)2(s)", lgMOH2s, {-2, 1, 0}).excluded = ex.metalSolid;
     pr.nPoints = 40;
     pr.nGroups = 28;
     return pr;
@@ -125,24 +128,24 @@ Problem metalProblem(bool dimerExcluded = false)
 
 // Hand-worked predominance at {H+} = h and metal total T; empty when the
 // point lies within rounding of a boundary.
-std::vector<int> expectedRows(const Problem& pr, double lh, double lT, int base, bool fu, bool dimerExcluded)
+std::vector<int> expectedRows(const Problem& pr, double lh, double lT, int base, bool fu, Excluded ex = {})
 {
     const double h = std::pow(10.0, lh), T = std::pow(10.0, lT);
     const double a = std::pow(10.0, lgMOH) / h;
-    const double k = dimerExcluded ? 0.0 : std::pow(10.0, lgDimer) / (h * h);
+    const double k = ex.dimer ? 0.0 : std::pow(10.0, lgDimer) / (h * h);
     // T = m (1 + a) + 2 k m^2 without the solid
     const double m0 = 2 * T / ((1 + a) + std::sqrt((1 + a) * (1 + a) + 8 * k * T));
     const double msat = std::pow(10.0, -lgMOH2s) * h * h;
-    const bool solidM = m0 > msat;
+    const bool solidM = !ex.metalSolid && m0 > msat;
     const double xOmega = std::pow(10.0, lgXHs) * tX * h;
     const bool solidX = xOmega > 1;
     const double m = solidM ? msat : m0;
     struct Cand { int row; double measure; };
     std::vector<Cand> c = {{pr.row("M2+"), m}, {pr.row("MOH+"), a * m}};
-    if (!dimerExcluded)
+    if (!ex.dimer)
         c.push_back({pr.row("M2(OH)2"), (fu ? 2 : 1) * k * m * m});
     auto near = [](double u, double v) { return std::fabs(u - v) <= 1e-6 * std::max(u, v); };
-    if (near(m0, msat) || near(xOmega, 1))
+    if ((!ex.metalSolid && near(m0, msat)) || near(xOmega, 1))
         return {};
     std::sort(c.begin(), c.end(), [](const Cand& u, const Cand& v) { return u.measure > v.measure; });
     if (near(c[0].measure, c[1].measure))
@@ -176,7 +179,7 @@ TEST_P(PredominanceOptions, RecordsMatchHandWorkedPredominanceOnTheSignedGrid)
             const double lh = -3.05 - 0.2 * (i - 1), lT = -8.03 + 0.25 * (g - 1);
             ASSERT_DOUBLE_EQ(r.x, o.xNeg ? -lh : lh);
             ASSERT_DOUBLE_EQ(r.y, o.yNeg ? -lT : lT);
-            const std::vector<int> want = expectedRows(pr, lh, lT, o.base, o.fu, false);
+            const std::vector<int> want = expectedRows(pr, lh, lT, o.base, o.fu);
             if (want.empty())
                 continue;
             ++checked;
@@ -237,27 +240,22 @@ TEST(Predominance, FormulaUnitsMoveTheDimerBoundary)
 
 TEST(Predominance, ExcludedRowsNeverPredominate)
 {
-    // the dimer in "Not Use": it takes no metal and never wins an area; an
-    // excluded solid never precipitates
-    for (int base : {60, 40}) {
-        Problem pr = metalProblem(true);
-        pr.rows.back().excluded = true; // M(OH)2(s)
+    // the dimer and the metal's solid in "Not Use": neither takes metal nor
+    // ever wins an area, and the excluded solid never precipitates
+    for (int base : {60, 50, 40}) {
+        const Excluded ex{true, true};
+        Problem pr = metalProblem(ex);
         const Diagram dia = runDiagram(pr, {code(base, true, 2), 1, 2, 2});
         ASSERT_EQ(dia.count, 40 * 28);
-        const int D = pr.row("M2(OH)2"), MS = pr.row("M(OH)2(s)");
+        int checked = 0;
         for (const Record& r : dia.records) {
-            EXPECT_EQ(std::count(r.rows.begin(), r.rows.end(), D), 0);
-            EXPECT_EQ(std::count(r.rows.begin(), r.rows.end(), MS), 0);
-            // with the metal solid excluded only XH(s) remains at base 40
-            std::vector<int> want = expectedRows(pr, r.x, r.y, 60, true, true);
-            if (base == 40 && std::pow(10.0, lgXHs) * tX * std::pow(10.0, r.x) > 1 + 1e-6)
-                want = {pr.row("XH(s)")};
-            if (!want.empty() && std::pow(10.0, lgXHs) * tX * std::pow(10.0, r.x) < 1 + 1e-6 &&
-                std::pow(10.0, lgXHs) * tX * std::pow(10.0, r.x) > 1 - 1e-6)
+            const std::vector<int> want = expectedRows(pr, r.x, r.y, base, true, ex);
+            if (want.empty())
                 continue;
-            if (!want.empty())
-                EXPECT_EQ(r.rows, want) << "pH " << -r.x << " log Tc " << r.y;
+            ++checked;
+            ASSERT_EQ(r.rows, want) << "base " << base << " pH " << -r.x << " log Tc " << r.y;
         }
+        EXPECT_GT(checked, 1000);
     }
 }
 
