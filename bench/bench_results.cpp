@@ -9,6 +9,7 @@
 #include "matrix/InputData.h"
 #include "platform/FlexGrid.h"
 #include "results/UserCalcRes.h"
+#include "../tests/results/ResultsWindowSolverInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -101,65 +102,31 @@ void BM_ScrollAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollAndPaint)->Unit(benchmark::kMillisecond);
 
-// The solver input of the same problem, written by hand: 15 components with constant
-// totals (the first one rising from point to point), 285 complexes of two components each.
-void writeSolverInput()
+// The solver input of the same problem: 15 components with constant totals (the first
+// one rising from point to point), 285 complexes of two components each.
+void writeBenchSolverInput()
 {
-    EQZ_IntHead(1, 1) = Components;
-    EQZ_IntHead(1, 2) = 1;
-    EQZ_IntHead(1, 4) = Rows;
-    EQZ_IntHead(1, 5) = 0;
-    EQZ_IntHead(1, 6) = 0;
-    EQZ_IntHead(1, 7) = 0;
-    EQZ_RealHead(1, 1) = 298.15;
-    EQZ_RealHead(1, 2) = 78.54;
-    for (int i = 1; i <= 4; ++i)
-        EQZ_Diagram(1, i) = 0;
-    EQZ_BackElec(1, 1) = 1e98;
-    EQZ_BackElec(1, 2) = 1;
-    EQZ_BackElec(1, 3) = 1e98;
-    EQZ_BackElec(1, 4) = -1;
-    EQZ_Excluded(1, 1) = 0;
-    EQZ_SurfPairs.fill(0);
-    int k = 1;
-    auto request = [&k](int code, int index) {
-        ++k;
-        EQZ_Output(1, k) = code;
-        EQZ_Output(2, k) = index;
-    };
-    request(0, 0);
-    for (int j = 1; j <= Components; ++j)
-        request(7, j);
-    for (int j = 1; j <= Components; ++j)
-        request(9, j);
-    for (int s = 1; s <= Rows; ++s)
-        request(1, s);
-    for (int s = 1; s <= Rows; ++s)
-        request(3, s);
-    EQZ_Output(1, 1) = k - 1;
-    EQZ_Points(1, 1) = Points;
-    EQZ_Points(1, 2) = 0;
-    for (int j = 1; j <= Components; ++j) {
-        EQZ_VarKind(1, j) = j == 1 ? 3 : 2;
-        EQZ_Conc(1 + j, 1) = 1e-3;
-        EQZ_Conc(1 + j, 4) = j == 1 ? 1e-5 : 0;
-        EQZ_Conc(1 + j, 5) = 0;
-    }
-    for (int s = 1; s <= Rows; ++s) {
-        for (int j = 1; j <= Components; ++j)
-            EQZ_Species(1 + j, s) = 0;
-        if (s <= Components) {
-            EQZ_Species(1, s) = 0;
-            EQZ_Species(1 + s, s) = 1;
-        } else {
-            const int a = 1 + s % Components;
-            const int b = 1 + (s * 7 + 3) % Components;
-            EQZ_Species(1, s) = 2 + s % 5;
-            EQZ_Species(1 + a, s) = 1;
-            EQZ_Species(1 + b, s) += 1;
+    static HandProblem pr;
+    if (pr.kinds.empty()) {
+        for (int j = 1; j <= Components; ++j) {
+            pr.kinds.push_back(j == 1 ? 3 : 2);
+            pr.totals.push_back(1e-3);
+            pr.steps.push_back(j == 1 ? 1e-5 : 0);
         }
+        for (int s = 1; s <= Rows; ++s) {
+            Species sp{0, std::vector<double>(Components, 0.0)};
+            if (s <= Components) {
+                sp.coefficients[size_t(s - 1)] = 1;
+            } else {
+                sp.logK = 2 + s % 5;
+                sp.coefficients[size_t(s % Components)] = 1;
+                sp.coefficients[size_t((s * 7 + 3) % Components)] += 1;
+            }
+            pr.rows.push_back(sp);
+        }
+        pr.points = Points;
     }
-    NoOfPoints = Points;
+    writeSolverInput(pr);
 }
 
 // F9 to a painted results window: the run, the solver over 700 points, the unpacking,
@@ -167,9 +134,16 @@ void writeSolverInput()
 void BM_CalculateAndPaint(benchmark::State& state)
 {
     setUpProblem();
-    calculationSteps().buildSolverInput = [](int16_t) { writeSolverInput(); };
-    calculationSteps().commitMatrixEdits = [] {};
-    calculationSteps().insertComponentNames = [] {};
+    // The grid holds names and coefficients only: the checks and the sort are left out
+    // (they are measured with the matrix), the solver input is the one above.
+    CalculationSteps& steps = calculationSteps();
+    steps.buildSolverInput = [](int16_t) { writeBenchSolverInput(); };
+    steps.commitMatrixEdits = [] {};
+    steps.sortChemicalMatrix = [] {};
+    steps.insertComponentNames = [] {};
+    for (auto* check : {&steps.testChemMx, &steps.testIonMod, &steps.testDonnan, &steps.testTemp,
+                        &steps.testComponents, &steps.testSurfaces})
+        *check = [] { return int16_t(0); };
     for (auto _ : state) {
         CalcResValid = TrueFlag;
         RunCalculation();
