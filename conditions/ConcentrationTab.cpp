@@ -118,15 +118,6 @@ struct FlagUp {
     bool& flag;
 };
 
-int countLines(const QString& text)
-{
-    int n = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            ++n;
-    return n;
-}
-
 } // namespace
 
 QColor Input_Data::infoColour()
@@ -236,16 +227,6 @@ void Input_Data::buildConcentrationTab()
     QObject::connect(ConcText, &QLineEdit::textChanged, this, [this] { ConcText_Change(); });
     QObject::connect(NoPoints, &QLineEdit::textChanged, this, [this] { NoPoints_Change(); });
     QObject::connect(NoGroups, &QLineEdit::textChanged, this, [this] { NoGroups_Change(); });
-    // More volumes than an irregular series can hold are reported, not cut off.
-    QObject::connect(VtIrreg, &QTextEdit::textChanged, this, [this] {
-        const bool tooMany = countLines(VtIrreg->toPlainText()) > kMaxIrrValues;
-        if (tooMany && !VtIrreg->property("tooMany").toBool())
-            platform::msgBox(QStringLiteral("Volume varies irregular: at most %1 volumes, one per line, can be used. "
-                                            "Remove the lines beyond.")
-                                 .arg(kMaxIrrValues));
-        VtIrreg->setProperty("tooMany", tooMany);
-    });
-
     auto* keys = new conditions::ConcKeyFilter(this);
     keys->onKeyPress = [this](QObject* box, int& code) {
         if (box == ConcText)

@@ -375,7 +375,7 @@ TEST_F(ConcentrationTab, PointAndGroupCountsTakeIntegersUpTo700)
     EXPECT_EQ(w->NoGroups->text(), QStringLiteral("700"));
 }
 
-TEST_F(ConcentrationTab, VolumeLinesBeyondTheLimitAreRefusedOrReported)
+TEST_F(ConcentrationTab, EnterRefusesAVolumeLineBeyondTheLimit)
 {
     layOut({4, 2, 2});
     QStringList lines;
@@ -391,11 +391,11 @@ TEST_F(ConcentrationTab, VolumeLinesBeyondTheLimitAreRefusedOrReported)
     EXPECT_EQ(w->VtIrreg->document()->blockCount(), 998);
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Volume varies irregular")));
-    // A paste of more lines keeps every line and reports it.
+    // A paste of more lines keeps every line (the calculation's check reports them).
     lines << QStringLiteral("99.7") << QStringLiteral("99.8");
     w->VtIrreg->setPlainText(lines.join(QLatin1Char('\n')));
     EXPECT_EQ(w->VtIrreg->toPlainText().count(QLatin1Char('\n')), 998);
-    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts.size(), 1);
 }
 
 TEST_F(ConcentrationTab, ScrollingTheIrregularGridCommitsAndParksTheCurrentCell)
