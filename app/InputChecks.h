@@ -55,9 +55,6 @@ struct CalculationSteps {
 // The steps in force.
 CalculationSteps& calculationSteps();
 
-// The message shown when the component and surface point counts differ.
-inline const QString PointCountMismatchMessage = QStringLiteral("Felaktigt antal punkter");
-
 // ---------------------------------------------------------------------------
 // The input window's controls by their names. Some of them belong to tabs that are laid
 // out elsewhere; a control that does not exist reads as empty, unticked and disabled.
