@@ -336,6 +336,7 @@ TEST_F(ComponentCheck, MoreThan998VolumesAreRefused)
     for (int i = 0; i < 999; ++i)
         volumes += QStringLiteral("%1\n").arg(i);
     w->VtIrreg->setPlainText(volumes);
+    messages.texts.clear(); // the box's own warning as the list was typed
     EXPECT_EQ(TestNivå12(), -1);
     EXPECT_EQ(ReturnTab, 2);
     ASSERT_EQ(messages.texts.size(), 1);
