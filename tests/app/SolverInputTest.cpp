@@ -4,6 +4,7 @@
 
 #include "solver/eqz.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -726,7 +727,7 @@ TEST_F(SolverInputBuild, TheBuiltArraysSolveAStrongAcid)
     concCell(1, 1, QStringLiteral("1"));   // 1 mM H+ total
     concCell(1, 2, QStringLiteral("1"));   // 1 mM Cl-
     checkAndBuild();
-    const int d = EQZ_Output(1, 1);
+    const int d = std::max(EQZ_Output(1, 1), 1);
     ASSERT_EQ(d, 1 + 4 + 6);
     std::vector<double> logB(std::size_t(d + 10) * 4, 0.0), result(std::size_t(d + 1) * 4, 0.0);
     std::vector<double> dom(50 * 4, 0.0);
@@ -822,4 +823,39 @@ TEST_F(SolverInputBuild, DonnanWithoutIonicStrengthPassesUncheckedParametersAsZe
     EXPECT_EQ(EQZ_IonPar(2, 1), 9.0);
     EXPECT_EQ(EQZ_IonPar(2, 3), 0.0);
     EXPECT_EQ(EQZ_IonPar(3, 3), 0.0);
+}
+
+TEST_F(SolverInputBuild, ATitrationReachesItsEquivalencePointAtTheAddedVolume)
+{
+    // 25 ml of 1 mM HCl, 0.125 ml of 100 mM NaOH (written as -100 mM H+) per point: the
+    // third point has 0.25 ml added, the equivalence point, where [H+] = sqrt(Kw).
+    enterMatrix(2, {{"H+", "0", {"1", "0"}}, {"Cl-", "0", {"0", "1"}}, {"OH-", "-14", {"-1", "0"}}});
+    fillComponentInput();
+    VarOption(0) = 5;
+    concCell(1, 1, QStringLiteral("1"));
+    concCell(4, 1, QStringLiteral("-100"));
+    w->V0->setEnabled(true);
+    w->V0->setText(QStringLiteral("25"));
+    w->Vt->setEnabled(true);
+    w->Vt->setText(QStringLiteral("0.125"));
+    w->NoPoints->setEnabled(true);
+    w->NoPoints->setText(QStringLiteral("5"));
+    checkAndBuild();
+    const int d = std::max(EQZ_Output(1, 1), 1);
+    ASSERT_EQ(NoOfPoints, 5);
+    std::vector<double> logB(std::size_t(d + 10) * 5, 0.0), result(std::size_t(d + 1) * 5, 0.0), dom(50 * 5, 0.0);
+    int32_t logBCap = int32_t(logB.size()), resultCap = int32_t(result.size()), domPoints = 0;
+    NEWDLLEQZ(EQZ_IntHead.data(), EQZ_RealHead.data(), EQZ_Diagram.data(), EQZ_BackElec.data(), EQZ_Donnan.data(),
+              EQZ_Excluded.data(), EQZ_SurfPairs.data(), EQZ_Output.data(), EQZ_Points.data(), EQZ_VarKind.data(),
+              EQZ_Conc.data(), EQZ_Species.data(), EQZ_IonPar.data(), logB.data(), result.data(), &logBCap,
+              &resultCap, &domPoints, dom.data());
+    auto answer = [&](int point, int request) { return result[std::size_t((point - 1) * d + request - 1)]; };
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_NEAR(answer(p, 1), (p - 1) * 0.000125, 1e-15) << p;
+    EXPECT_NEAR(answer(3, 6) / 1e-7, 1.0, 1e-6);
+    // Before it the acid is diluted by the added volume: 25 - 0.125·100 µmol in 25.125 ml.
+    const double tc2 = (0.025 * 0.001 - 0.000125 * 0.1) / 0.025125;
+    const double h2 = (tc2 + std::sqrt(tc2 * tc2 + 4e-14)) / 2;
+    EXPECT_NEAR(answer(2, 6) / h2, 1.0, 1e-6);
+    EXPECT_NEAR(answer(2, 4), tc2, 1e-12);
 }
