@@ -9,8 +9,13 @@ constexpr int kMaxComp = 15;
 constexpr int kMaxRows = 300;
 constexpr int kMaxSolids = 31;
 constexpr int kMaxSurf = 5;
-constexpr int kMaxKkt = kMaxComp + kMaxSolids + 1;
+constexpr int kMaxPot = 3 * kMaxSurf;           // plane potentials as unknowns
+constexpr int kMaxVar = kMaxComp + kMaxPot;      // unknowns of the Newton problem
+constexpr int kMaxKkt = kMaxVar + kMaxSolids + 1;
 constexpr double kLn10 = 2.302585092994046;
+constexpr double kGasR = 8.314472;          // J/(mol K)
+constexpr double kFaraday = 96485.34;       // C/mol
+constexpr double kEps0 = 8.8541878128e-12;  // F/m
 
 enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
 
@@ -39,6 +44,10 @@ struct Problem {
     int surfOf[kMaxRows];   // surface index for surface rows, else -1
     double q[kMaxRows][kMaxSurf][3]; // plane charges Q0, Q1, Q2
     bool diffuse[kMaxSurf];          // surface model has a diffuse layer
+    double cap1[kMaxSurf], cap2[kMaxSurf]; // capacitances, F/m2 (1e99: the planes coincide)
+    double specArea[kMaxSurf];       // m2/g
+    bool usesQ2[kMaxSurf];           // some row carries charge at plane 2 (Stern, three plane)
+    double T = 298.15, eps = 78.54;  // K, dielectric constant
 
     // component k <-> coefficient column j
     int compCol[kMaxComp];
@@ -51,6 +60,7 @@ struct PointInput {
     bool fixed[kMaxComp];   // activity prescribed
     double total[kMaxComp]; // Tc when not fixed
     double lnAct[kMaxComp]; // ln activity of the column when fixed
+    double area[kMaxSurf];  // surface area per litre, m2/l (0: no electrostatic term)
 };
 
 // A solution, also used as the warm start of the next point.
@@ -60,6 +70,7 @@ struct PointState {
     double I = 0.0;           // ionic strength used for the activity coefficients
     uint32_t solids = 0;      // present solids, bit i = solid i (matrix row nNonSolid + i)
     double amount[kMaxSolids] = {};
+    double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
 };
 
 enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };
@@ -77,6 +88,12 @@ public:
     double ionicStrength() const { return Icur_; }
     bool zeroColumn(int j) const { return zeroCol_[j]; }
     bool inBalances(int row) const { return rowActive_[row]; }
+    // Plane potentials of the point as F psi / RT (planes 0, 1, 2, diffuse
+    // layer); all 0 for a surface without an electrostatic term.
+    double planeU(int t, int k) const { return uOut_[t][k]; }
+    bool electrostatic(int t) const { return elecOn_[t]; }
+    // ln of the Boltzmann factor of row s at the point's potentials
+    double lnBoltzmann(int s) const;
 
     // Activity model: ln gamma of row s at ionic strength I (0 for rows without one).
     double lnGammaOf(int s, double I) const;
@@ -104,36 +121,59 @@ private:
     template <typename Real>
     bool step(int nf, const int* w, int nw, const double* x, double* n);
     template <typename Real>
-    bool newtonStep(int nf, const Real (*H)[kMaxComp], const Real* R);
+    bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R);
     template <typename Real>
-    bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxComp], const Real* R);
+    bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
+
+    // electrostatics of the point
+    void setupElectro(const PointInput& in, uint32_t& mask);
+    void setDiffuse(double I);
+    template <typename Real>
+    void addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const;
+    void electroGrad(const double* x, double* g, double* sc) const;
+    double electroDelta(const double* x, const double* dx, double alpha) const;
+    void storePotentials(const double* x);
+
+    int nPot_ = 0;             // potential unknowns (after the free columns)
+    int nodeOf_[kMaxSurf][4];  // unknown of each plane (0, 1, 2, diffuse), -1: zero potential
+    bool elecOn_[kMaxSurf] = {};
+    struct Cap { int a, b; double k; double C; int t; }; // k = area C RT/F^2; b = -1: earthed
+    Cap caps_[2 * kMaxSurf];
+    int nCaps_ = 0;
+    struct Diff { int a; int t; double k; }; // k = area sigma-scale / F
+    Diff diffs_[kMaxSurf];
+    int nDiff_ = 0;
+    double area_[kMaxSurf] = {};
+    double uOut_[kMaxSurf][4] = {};
+    uint32_t layoutElec_ = 0;
 
     // compact problem of the current point
-    int nf_ = 0;               // free columns
-    int fcol_[kMaxComp];       // their column index
+    int nfc_ = 0;              // free component columns (the first unknowns)
+    int nf_ = 0;               // all unknowns: free columns, then potentials
+    int fcol_[kMaxVar];       // their column index
     int na_ = 0;               // rows in the balances (aqueous, surface)
     int arow_[kMaxRows];
-    double Pa_[kMaxComp][kMaxRows]; // coefficients of free columns, column-major
+    double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
     // the same by row, non-zero entries only (rows hold few components)
     int nzN_[kMaxRows];
-    uint8_t nzI_[kMaxRows][kMaxComp];
-    double nzV_[kMaxRows][kMaxComp];
+    uint8_t nzI_[kMaxRows][kMaxVar];
+    double nzV_[kMaxRows][kMaxVar];
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
     double lnKa_[kMaxRows];    // with gamma
     double ca_[kMaxRows];      // concentrations
     int ns_ = 0;               // solids that can take part
     int srow_[kMaxSolids];     // their matrix row
     int sidx_[kMaxSolids];     // their solid index (bit position)
-    double Ps_[kMaxSolids][kMaxComp];
+    double Ps_[kMaxSolids][kMaxVar];
     double lnKs_[kMaxSolids];  // ln K plus fixed-column part
-    double T_[kMaxComp];       // totals of free columns
-    bool zeroCol_[kMaxComp];
+    double T_[kMaxVar];       // totals of free columns
+    bool zeroCol_[kMaxVar];
     bool rowActive_[kMaxRows];
     bool baseBal_[kMaxRows];
-    bool colPos_[kMaxComp], colNeg_[kMaxComp];
+    bool colPos_[kMaxVar], colNeg_[kMaxVar];
     bool haveLayout_ = false;
     uint32_t layoutFixed_ = 0, layoutZero_ = 0;
-    double xFixed_[kMaxComp];
+    double xFixed_[kMaxVar];
 
     double lnGam_[kMaxRows];
     double Icur_ = 0.0;
@@ -142,7 +182,7 @@ private:
     int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
 
     // Newton workspace
-    double g_[kMaxComp], scale_[kMaxComp], dx_[kMaxComp], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
+    double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
     double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
     int piv_[kMaxKkt];
 };

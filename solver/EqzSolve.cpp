@@ -199,6 +199,7 @@ bool Solver::setupPoint(const PointInput& in)
             ++nf_;
         }
     }
+    nfc_ = nf_;
     // A total of one sign needs a row that carries the column with that sign.
     for (int f = 0; f < nf_; ++f) {
         const int j = fcol_[f];
@@ -215,6 +216,11 @@ bool Solver::setupPoint(const PointInput& in)
         if ((T_[f] > 0.0 && !pos) || (T_[f] < 0.0 && !neg))
             return false;
     }
+    uint32_t elecMask = 0;
+    setupElectro(in, elecMask);
+    for (int v = 0; v < nPot_; ++v)
+        T_[nfc_ + v] = 0.0;
+    nf_ = nfc_ + nPot_;
 
     // The compact problem depends only on which columns are fixed or zero;
     // the fixed values themselves only shift the constants.
@@ -224,7 +230,7 @@ bool Solver::setupPoint(const PointInput& in)
         sameFixed &= v == xFixed_[j];
         xFixed_[j] = v;
     }
-    if (haveLayout_ && fixedMask == layoutFixed_ && zeroMask == layoutZero_) {
+    if (haveLayout_ && fixedMask == layoutFixed_ && zeroMask == layoutZero_ && elecMask == layoutElec_) {
         if (!sameFixed && fixedMask) {
             for (int r = 0; r < na_; ++r)
                 lnKa0_[r] = fixedPart(arow_[r]);
@@ -236,6 +242,7 @@ bool Solver::setupPoint(const PointInput& in)
     haveLayout_ = true;
     layoutFixed_ = fixedMask;
     layoutZero_ = zeroMask;
+    layoutElec_ = elecMask;
 
     na_ = 0;
     ns_ = 0;
@@ -245,7 +252,7 @@ bool Solver::setupPoint(const PointInput& in)
         if (P.phase[s] == Phase::Solid) {
             bool any = false;
             for (int f = 0; f < nf_; ++f) {
-                Ps_[ns_][f] = P.p[s][fcol_[f]];
+                Ps_[ns_][f] = f < nfc_ ? P.p[s][fcol_[f]] : 0.0;
                 any |= Ps_[ns_][f] != 0.0;
             }
             // A solid made only of fixed-activity columns has a set saturation:
@@ -259,8 +266,14 @@ bool Solver::setupPoint(const PointInput& in)
         } else {
             arow_[na_] = s;
             int nz = 0;
+            double pot[kMaxPot] = {};
+            if (elecMask)
+                for (int t = 0; t < P.nSurf; ++t)
+                    for (int k = 0; k < 3; ++k)
+                        if (nodeOf_[t][k] >= 0)
+                            pot[nodeOf_[t][k]] -= P.q[s][t][k];
             for (int f = 0; f < nf_; ++f) {
-                const double c = P.p[s][fcol_[f]];
+                const double c = f < nfc_ ? P.p[s][fcol_[f]] : pot[f - nfc_];
                 Pa_[f][na_] = c;
                 if (c != 0.0) {
                     nzI_[na_][nz] = static_cast<uint8_t>(f);
@@ -287,6 +300,8 @@ double Solver::fixedPart(int s) const
 
 void Solver::setGammas(double I)
 {
+    if (nDiff_)
+        setDiffuse(I);
     for (int s = 0; s < P.nRows; ++s)
         lnGam_[s] = lnGammaOf(s, I);
     for (int r = 0; r < na_; ++r)
@@ -327,14 +342,14 @@ double Solver::lnOmega(int si, const double* x) const
 
 bool Solver::independentSolids(uint32_t set) const
 {
-    double basis[kMaxComp][kMaxComp];
+    double basis[kMaxVar][kMaxVar];
     int nb = 0;
     for (int i = 0; i < ns_; ++i) {
         if (!(set >> i & 1))
             continue;
         if (nb >= nf_)
             return false;
-        double v[kMaxComp];
+        double v[kMaxVar];
         double n0 = 0.0;
         for (int f = 0; f < nf_; ++f) {
             v[f] = Ps_[i][f];
@@ -399,8 +414,11 @@ void Solver::coldStart(double* x)
     // (positive continued fraction) to get every order of magnitude right
     // before Newton takes over.
     double la[kMaxRows];
-    for (int f = 0; f < nf_; ++f)
+    for (int f = 0; f < nfc_; ++f)
         x[f] = std::log(std::fabs(T_[f]) > 1e-20 ? std::fabs(T_[f]) : 1e-20);
+    // potentials start at zero: the capacitances keep them near it
+    for (int f = nfc_; f < nf_; ++f)
+        x[f] = 0.0;
     for (int r = 0; r < na_; ++r) {
         la[r] = lnKa_[r];
         for (int f = 0; f < nf_; ++f)
@@ -409,7 +427,7 @@ void Solver::coldStart(double* x)
     }
     for (int sweep = 0; sweep < 60; ++sweep) {
         double biggest = 0.0;
-        for (int f = 0; f < nf_; ++f) {
+        for (int f = 0; f < nfc_; ++f) {
             double sp = 0.0, sn = 0.0, pmax = 0.0, nmax = 0.0;
             for (int r = 0; r < na_; ++r) {
                 const double c = Pa_[f][r];
@@ -460,10 +478,10 @@ void Solver::coldStart(double* x)
 
 // Newton step without solids: H dx = -R, H scaled to a unit diagonal.
 template <typename Real>
-bool Solver::newtonStep(int nf, const Real (*H)[kMaxComp], const Real* R)
+bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R)
 {
-    Real M[kMaxComp * kMaxComp], rhs[kMaxComp];
-    double d[kMaxComp];
+    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
+    double d[kMaxVar];
     for (int f = 0; f < nf; ++f)
         d[f] = H[f][f] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(H[f][f])) : 1.0;
     for (int f = 0; f < nf; ++f) {
@@ -486,14 +504,14 @@ bool Solver::newtonStep(int nf, const Real (*H)[kMaxComp], const Real* R)
 // the whole KKT matrix instead lets a component with a tiny free
 // concentration swamp the constraint rows. Updates the multipliers n.
 template <typename Real>
-bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxComp],
+bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
                      const Real* R)
 {
-    Real M[kMaxComp * kMaxComp], rhs[kMaxComp];
+    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
     // reduced row echelon form of [A | r] with complete pivoting
-    double G[kMaxSolids][kMaxComp + 1];
+    double G[kMaxSolids][kMaxVar + 1];
     int pivCol[kMaxSolids];
-    bool isPiv[kMaxComp] = {};
+    bool isPiv[kMaxVar] = {};
     double amax = 0.0;
     for (int i = 0; i < nw; ++i) {
         for (int f = 0; f < nf; ++f) {
@@ -532,13 +550,13 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
         pivCol[i] = bc;
         isPiv[bc] = true;
     }
-    int freeCol[kMaxComp];
+    int freeCol[kMaxVar];
     int nr = 0;
     for (int f = 0; f < nf; ++f)
         if (!isPiv[f])
             freeCol[nr++] = f;
     // dx = dx0 + Z y: dx0 meets the constraints, Z spans their null space
-    double dx0[kMaxComp] = {};
+    double dx0[kMaxVar] = {};
     for (int i = 0; i < nw; ++i)
         dx0[pivCol[i]] = G[i][nf];
     auto Z = [&](int f, int t) -> double {
@@ -552,7 +570,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
                 return -G[i][k];
         return 0.0;
     };
-    Real b[kMaxComp];
+    Real b[kMaxVar];
     for (int f = 0; f < nf; ++f) {
         Real v = R[f];
         for (int k = 0; k < nf; ++k)
@@ -562,7 +580,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     for (int f = 0; f < nf; ++f)
         dx_[f] = dx0[f];
     if (nr > 0) {
-        Real HZ[kMaxComp][kMaxComp];
+        Real HZ[kMaxVar][kMaxVar];
         for (int f = 0; f < nf; ++f)
             for (int t = 0; t < nr; ++t) {
                 Real v = 0;
@@ -573,7 +591,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
                 }
                 HZ[f][t] = v;
             }
-        Real zb[kMaxComp];
+        Real zb[kMaxVar];
         for (int t = 0; t < nr; ++t) {
             Real v = 0;
             for (int f = 0; f < nf; ++f) {
@@ -593,7 +611,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
                 M[u * nr + t] = h;
             }
         }
-        double d[kMaxComp];
+        double d[kMaxVar];
         for (int t = 0; t < nr; ++t)
             d[t] = M[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(M[t * nr + t])) : 1.0;
         for (int t = 0; t < nr; ++t) {
@@ -637,7 +655,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
 template <typename Real>
 bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
-    Real H[kMaxComp][kMaxComp], R[kMaxComp];
+    Real H[kMaxVar][kMaxVar], R[kMaxVar];
     // sparse: each row adds c p p' over its few non-zero coefficients
     for (int f = 0; f < nf; ++f) {
         R[f] = -Real(T_[f]);
@@ -661,6 +679,8 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
         for (int i = 0; i < nw; ++i)
             R[f] += Real(Ps_[w[i]][f]) * Real(n[i]);
     }
+    if (nPot_)
+        addElectro<Real>(x, R, H);
     return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
 }
 
@@ -721,7 +741,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
 
     bool precise = false;
     double lastStep = kInf;
-    double prevDx[kMaxComp] = {};
+    double prevDx[kMaxVar] = {};
     // An ill-conditioned Hessian (a direction that only small species span)
     // leaves that direction unresolved when the balances are already met;
     // a few more steps in quadruple precision settle it, so that the phase
@@ -771,6 +791,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 scale_[nzI_[r][k]] += std::fabs(t);
             }
         }
+        if (nPot_)
+            electroGrad(x, g_, scale_);
         for (int f = 0; f < nf; ++f) {
             g_[f] -= T_[f];
             scale_[f] = std::max(scale_[f], std::fabs(T_[f]));
@@ -825,7 +847,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             // Clip each component (a component without appreciable species
             // gets a huge step that would otherwise freeze all the others);
             // keep the plain scaled step if clipping loses the descent.
-            double clipped[kMaxComp];
+            double clipped[kMaxVar];
             double sl = 0.0;
             for (int k = 0; k < nf; ++k) {
                 clipped[k] = std::clamp(dx_[k], -kStepMax, kStepMax);
@@ -907,7 +929,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         bool accepted = false;
         for (int ls = 0; ls < 60; ++ls) {
-            double dG = -alpha * tdx;
+            double dG = -alpha * tdx + (nPot_ ? electroDelta(x, dx_, alpha) : 0.0);
             for (int r = 0; r < na_; ++r) {
                 const double em = std::expm1(alpha * q_[r]);
                 ctrial_[r] = em;
@@ -932,7 +954,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         // model (a concentration far too high drops by only e per full step):
         // then try longer steps while they keep lowering the merit.
         if (alpha == 1.0 && blocking < 0 && slope < 0.0 && !precise) {
-            double dG = -tdx;
+            double dG = -tdx + (nPot_ ? electroDelta(x, dx_, 1.0) : 0.0);
             for (int r = 0; r < na_; ++r)
                 dG += ca_[r] * ctrial_[r];
             if (dG < 0.55 * slope) {
@@ -940,7 +962,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 double* spare = cexp_;
                 for (int k = 0; k < 6 && 2.0 * alpha * std::min(maxStep, kStepMax) <= 64.0; ++k) {
                     const double a2 = 2.0 * alpha;
-                    double dG2 = -a2 * tdx;
+                    double dG2 = -a2 * tdx + (nPot_ ? electroDelta(x, dx_, a2) : 0.0);
                     for (int r = 0; r < na_; ++r) {
                         const double em = std::expm1(a2 * q_[r]);
                         spare[r] = em;
@@ -1034,11 +1056,11 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
     uint64_t enumNext = 0; // next mask of the exhaustive fallback
-    double xGood[kMaxComp];
-    double xStart[kMaxComp];
+    double xGood[kMaxVar];
+    double xStart[kMaxVar];
     std::memcpy(xStart, x, sizeof(double) * nf_);
     bool haveGood = false;
-    double xCold[kMaxComp];
+    double xCold[kMaxVar];
     bool haveCold = false;
     uint32_t cands[2 * kMaxSolids + kMaxSolids * kMaxSolids];
     int nCand = 0, ci = 0;
@@ -1061,7 +1083,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         // the work allowed for a point ran out: the search stops as at its limit
         if (budget_ <= 0)
             return Status::TooManyCombinations;
-        double xFrom[kMaxComp];
+        double xFrom[kMaxVar];
         std::memcpy(xFrom, x, sizeof(double) * nf_);
         int rc = solveSet(x, cur, amount, maxIter);
         // a set that was only passed through may be entered again later, from
@@ -1190,23 +1212,195 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     }
 }
 
+// Electrostatics. The potentials u = F psi / RT of a surface's planes are
+// unknowns next to the component activities: a species with plane charges q
+// carries exp(-q . u), and the capacitors and the diffuse layer add their
+// stored energy to the convex function minimised,
+//     E = sum_caps k/2 (u_a - u_b)^2 + sum_diffuse 2 k (cosh(u_d/2) - 1),
+// whose gradient in u is the charge on each plane (mol/l), so that the
+// stationary point meets the charge-potential relations of the model. Planes
+// joined by an infinite capacitance share one unknown; a plane earthed has
+// none. A surface without area or with a capacitance that is not positive
+// has no electrostatic term (its potentials answer 0).
+void Solver::setupElectro(const PointInput& in, uint32_t& mask)
+{
+    constexpr double kInfiniteCap = 1e30;
+    const double kc = kGasR * P.T / (kFaraday * kFaraday);
+    nPot_ = nCaps_ = nDiff_ = 0;
+    mask = 0;
+    auto big = [&](double C) { return C >= kInfiniteCap; };
+    auto node = [&]() { return nPot_++; };
+    auto cap = [&](int a, int b, double C, int t) { caps_[nCaps_++] = Cap{a, b, area_[t] * C * kc, C, t}; };
+    for (int t = 0; t < P.nSurf; ++t) {
+        for (int k = 0; k < 4; ++k)
+            nodeOf_[t][k] = -1;
+        elecOn_[t] = false;
+        const double area = in.area[t];
+        const double C1 = P.cap1[t], C2 = P.cap2[t];
+        area_[t] = area;
+        bool ok = area > 0.0 && std::isfinite(area) && C1 > 0.0 && P.T > 0.0 && std::isfinite(P.T);
+        if (P.diffuse[t])
+            ok &= C2 > 0.0 && P.eps > 0.0 && std::isfinite(P.eps);
+        else
+            ok &= !(C2 < 0.0); // NaN or 0: constant capacitance
+        if (!ok)
+            continue;
+        if (!P.diffuse[t]) {
+            const bool outer = C2 > 0.0 && !big(C2);
+            int n1 = -1;
+            if (outer) {
+                n1 = node();
+                cap(n1, -1, C2, t);
+            }
+            int n0 = n1;
+            if (!big(C1)) {
+                n0 = node();
+                cap(n0, n1, C1, t);
+            }
+            nodeOf_[t][0] = n0;
+            nodeOf_[t][1] = n1;
+        } else {
+            const int nd = node();
+            diffs_[nDiff_++] = Diff{nd, t, 0.0};
+            int n1 = nd;
+            if (!big(C2)) {
+                n1 = node();
+                cap(n1, nd, C2, t);
+            }
+            int n0 = n1;
+            if (!big(C1)) {
+                n0 = node();
+                cap(n0, n1, C1, t);
+            }
+            nodeOf_[t][0] = n0;
+            nodeOf_[t][1] = n1;
+            nodeOf_[t][2] = nd;
+            nodeOf_[t][3] = nd;
+        }
+        elecOn_[t] = nodeOf_[t][0] >= 0;
+        if (elecOn_[t])
+            mask |= 1u << t;
+    }
+}
+
+// Gouy-Chapman: sigma_d = -sqrt(8000 eps eps0 RT I) sinh(u_d / 2), per litre.
+void Solver::setDiffuse(double I)
+{
+    const double s = std::sqrt(8000.0 * P.eps * kEps0 * kGasR * P.T * std::max(I, 0.0));
+    for (int i = 0; i < nDiff_; ++i)
+        diffs_[i].k = area_[diffs_[i].t] * s / kFaraday;
+}
+
+void Solver::electroGrad(const double* x, double* g, double* sc) const
+{
+    const double* u = x + nfc_;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const double q = c.k * (u[c.a] - (c.b >= 0 ? u[c.b] : 0.0));
+        g[nfc_ + c.a] += q;
+        sc[nfc_ + c.a] += std::fabs(q);
+        if (c.b >= 0) {
+            g[nfc_ + c.b] -= q;
+            sc[nfc_ + c.b] += std::fabs(q);
+        }
+    }
+    for (int i = 0; i < nDiff_; ++i) {
+        const double q = diffs_[i].k * std::sinh(0.5 * u[diffs_[i].a]);
+        g[nfc_ + diffs_[i].a] += q;
+        sc[nfc_ + diffs_[i].a] += std::fabs(q);
+    }
+}
+
+template <typename Real>
+void Solver::addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const
+{
+    const double* u = x + nfc_;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const int a = nfc_ + c.a;
+        const Real k = Real(c.k);
+        const Real q = k * (Real(u[c.a]) - (c.b >= 0 ? Real(u[c.b]) : Real(0)));
+        R[a] += q;
+        H[a][a] += k;
+        if (c.b >= 0) {
+            const int b = nfc_ + c.b;
+            R[b] -= q;
+            H[b][b] += k;
+            H[a][b] -= k;
+            H[b][a] -= k;
+        }
+    }
+    for (int i = 0; i < nDiff_; ++i) {
+        const int a = nfc_ + diffs_[i].a;
+        const double h = 0.5 * u[diffs_[i].a];
+        R[a] += Real(diffs_[i].k * std::sinh(h));
+        H[a][a] += Real(0.5 * diffs_[i].k * std::cosh(h));
+    }
+}
+
+// E(x + alpha dx) - E(x), in forms that keep their digits for small steps.
+double Solver::electroDelta(const double* x, const double* dx, double alpha) const
+{
+    const double* u = x + nfc_;
+    const double* du = dx + nfc_;
+    double d = 0.0;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const double v = u[c.a] - (c.b >= 0 ? u[c.b] : 0.0);
+        const double dv = alpha * (du[c.a] - (c.b >= 0 ? du[c.b] : 0.0));
+        d += c.k * dv * (v + 0.5 * dv);
+    }
+    for (int i = 0; i < nDiff_; ++i) {
+        const double v = u[diffs_[i].a], dv = alpha * du[diffs_[i].a];
+        d += 4.0 * diffs_[i].k * std::sinh(0.25 * (2.0 * v + dv)) * std::sinh(0.25 * dv);
+    }
+    return d;
+}
+
+void Solver::storePotentials(const double* x)
+{
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            uOut_[t][k] = nodeOf_[t][k] >= 0 ? x[nfc_ + nodeOf_[t][k]] : 0.0;
+}
+
+double Solver::lnBoltzmann(int s) const
+{
+    if (P.phase[s] == Phase::Solid)
+        return 0.0;
+    double l = 0.0;
+    for (int t = 0; t < P.nSurf; ++t)
+        if (elecOn_[t])
+            for (int k = 0; k < 3; ++k)
+                if (P.q[s][t][k] != 0.0)
+                    l -= P.q[s][t][k] * uOut_[t][k];
+    return l;
+}
+
 Status Solver::solve(const PointInput& in, PointState& state)
 {
     Icur_ = 0.0;
     budget_ = 3000;
     pivotRatio_ = 0.0; // not known yet for this point
     preciseBudget_ = 200;
+    std::memset(uOut_, 0, sizeof(uOut_));
     if (!setupPoint(in)) {
         state.valid = false;
         return Status::Uncomputable;
     }
-    double x[kMaxComp];
+    double x[kMaxVar];
     bool warm = state.valid;
-    for (int f = 0; f < nf_; ++f) {
+    for (int f = 0; f < nfc_; ++f) {
         x[f] = state.x[fcol_[f]];
         if (!std::isfinite(x[f]))
             warm = false;
     }
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            if (nodeOf_[t][k] >= 0) {
+                x[nfc_ + nodeOf_[t][k]] = state.u[t][k];
+                warm &= std::isfinite(state.u[t][k]);
+            }
     // solids by compact index
     uint32_t set = 0;
     if (warm)
@@ -1228,7 +1422,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
         setGammas(I);
         if (!warm)
             coldStart(x);
-        if (P.act == ActModel::Ideal) {
+        if (P.act == ActModel::Ideal && nDiff_ == 0) {
             st = solveFixedGamma(x, set, amount);
         } else {
             // Root of h(I) = I(composition at I) - I: h(lo) >= 0 always holds at
@@ -1289,8 +1483,10 @@ Status Solver::solve(const PointInput& in, PointState& state)
             state.x[j] = neg ? kInf : -kInf;
         }
     }
-    for (int f = 0; f < nf_; ++f)
+    for (int f = 0; f < nfc_; ++f)
         state.x[fcol_[f]] = x[f];
+    storePotentials(x);
+    std::memcpy(state.u, uOut_, sizeof(uOut_));
     state.I = I;
     state.solids = 0;
     for (int i = 0; i < kMaxSolids; ++i)

@@ -92,10 +92,17 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
     }
     bool anyDiffuse = false;
     for (int t = 0; t < L.nSurf; ++t) {
+        const int c = L.nComp + 2 + t;
         L.surfKind[t] = a.varKind[15 + t];
-        P.diffuse[t] = a.concAt(L.nComp + 2 + t, 10) == 1.0;
+        P.diffuse[t] = a.concAt(c, 10) == 1.0;
         anyDiffuse |= P.diffuse[t];
+        P.cap1[t] = a.concAt(c, 6);
+        P.cap2[t] = a.concAt(c, 7);
+        P.specArea[t] = a.concAt(c, 8);
+        P.usesQ2[t] = false;
     }
+    P.T = a.realHead[0];
+    P.eps = a.realHead[1];
     P.reportI = code != 0 || anyDiffuse;
 
     if (P.act != ActModel::Ideal) {
@@ -131,6 +138,9 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
                 P.p[s][j] = 0.0;
         }
         P.invalid[s] = bad;
+        if (s < L.nNonSolid)
+            for (int t = 0; t < L.nSurf; ++t)
+                P.usesQ2[t] |= P.q[s][t][2] != 0.0;
         P.excluded[s] = false;
         P.surfOf[s] = -1;
         P.phase[s] = s < L.nBulk ? Phase::Bulk : s < L.nNonSolid ? Phase::Donnan : Phase::Solid;
@@ -248,6 +258,8 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
         case 23: v = a.concAt(c, pr); break;
         }
         pc.solidConc[t] = v;
+        const double area = v * P.specArea[t];
+        in.area[t] = std::isfinite(area) && area > 0.0 ? area : 0.0;
     }
     return ok;
 }
@@ -257,6 +269,8 @@ struct PointAnswers {
     double conc[kMaxRows], act[kMaxRows], logB[kMaxRows];
     double Tf[kMaxComp], Tc[kMaxComp];
     double I = 0.0;
+    double psi[kMaxSurf][4] = {}; // plane potentials in mV (planes 0, 1, 2, diffuse layer)
+    bool elec[kMaxSurf] = {};
 };
 
 // Fills the answers; returns whether the reported concentrations meet every
@@ -279,7 +293,7 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
         }
         double lb = P.lnK[s] - S.lnGamma(s);
         bool zero = false;
-        double la = P.lnK[s];
+        double la = P.lnK[s] + S.lnBoltzmann(s);
         for (int j = 0; j < P.nComp; ++j) {
             const double c = P.p[s][j];
             if (c == 0.0)
@@ -337,26 +351,58 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
         ans.Tc[j] = in.total[j];
     }
     ans.I = S.ionicStrength();
+    const double mV = 1000.0 * kGasR * P.T / kFaraday;
+    for (int t = 0; t < P.nSurf; ++t) {
+        ans.elec[t] = S.electrostatic(t);
+        for (int k = 0; k < 4; ++k)
+            ans.psi[t][k] = S.planeU(t, k) * mV;
+    }
     return balanced;
+}
+
+// Charge of plane k of surface t, mol/l: the sum of q c over its species.
+double planeCharge(const Problem& P, const PointAnswers& ans, int t, int k)
+{
+    double q = 0.0;
+    for (int s = 0; s < P.nNonSolid; ++s)
+        if (P.q[s][t][k] != 0.0 && !P.excluded[s] && !P.invalid[s])
+            q += P.q[s][t][k] * ans.conc[s];
+    return q;
 }
 
 double surfaceAnswer(const Problem& P, const PointAnswers& ans, const PointConditions& pc, int t, int j,
                      bool haveAnswers)
 {
-    if (j >= 1 && j <= 3) {
-        if (!haveAnswers)
-            return kNaN;
-        double q = 0.0;
-        for (int s = 0; s < P.nNonSolid; ++s)
-            if (P.q[s][t][j - 1] != 0.0 && !P.excluded[s] && !P.invalid[s])
-                q += P.q[s][t][j - 1] * ans.conc[s];
-        return q;
-    }
-    if (j == 4 || j == 8)
-        return P.diffuse[t] ? kNaN : 0.0;
     if (j == 9)
         return pc.solidConc[t];
-    return kNaN; // plane potentials
+    if (!haveAnswers)
+        return kNaN;
+    // planes the model uses: 1 with a second capacitance, 2 when charges sit at the d plane
+    constexpr double kInfiniteCap = 1e30;
+    const bool plane1 = P.diffuse[t] ? P.cap1[t] < kInfiniteCap && P.cap2[t] < kInfiniteCap
+                                     : P.cap2[t] > 0.0 && P.cap2[t] < kInfiniteCap;
+    const bool plane2 = P.diffuse[t] && P.usesQ2[t];
+    switch (j) {
+    case 1: return planeCharge(P, ans, t, 0);
+    case 2: return plane1 ? planeCharge(P, ans, t, 1) : 0.0;
+    case 3: return plane2 ? planeCharge(P, ans, t, 2) : 0.0;
+    case 4: {
+        // the diffuse layer balances the charge of the planes
+        if (!P.diffuse[t] || !ans.elec[t])
+            return 0.0;
+        double q = planeCharge(P, ans, t, 0);
+        if (plane1)
+            q += planeCharge(P, ans, t, 1);
+        if (plane2)
+            q += planeCharge(P, ans, t, 2);
+        return -q;
+    }
+    case 5: return ans.psi[t][0];
+    case 6: return plane1 ? ans.psi[t][1] : 0.0;
+    case 7: return plane2 ? ans.psi[t][2] : 0.0;
+    case 8: return P.diffuse[t] ? ans.psi[t][3] : 0.0;
+    default: return kNaN;
+    }
 }
 
 double answer(const Problem& P, const Layout& L, const PointAnswers& ans, const PointConditions& pc, int code,

@@ -356,7 +356,7 @@ TEST(Contract, BadInputNeverCrashesAndGivesNaN)
     }
 }
 
-TEST(Contract, SurfaceRequestsBeforeSurfacesAreModelled)
+TEST(Contract, SurfaceRequestsOfAConstantCapacitanceSurface)
 {
     // a constant-capacitance surface: site rows stay out of Tf; the plane
     // charges and the solid concentration are answered
@@ -400,5 +400,5 @@ TEST(Contract, SurfaceRequestsBeforeSurfacesAreModelled)
     EXPECT_DOUBLE_EQ(r2.pts[0].v[0], 2.5);
     EXPECT_TRUE(std::isnan(r2.pts[0].v[1]));
     EXPECT_TRUE(std::isnan(r2.pts[0].v[2]));
-    EXPECT_TRUE(std::isnan(r2.pts[0].v[3])); // potentials are not modelled yet
+    EXPECT_GT(r2.pts[0].v[3], 0.0); // a positive surface has a positive potential (mV)
 }
