@@ -22,6 +22,7 @@ struct Comp {
     std::vector<double> pts;  // rows 20.. for kinds 1 and 8
     double z = 0, a = 0, b3 = 0;
     double coef = 1.0;        // coefficient of the component row in its own column
+    std::vector<double> q;    // plane charges Q0, Q1, Q2 of each surface in turn
 };
 
 struct Row {
@@ -31,6 +32,7 @@ struct Row {
     double z = 0, a = 0, b3 = 0;
     bool solid = false;
     bool excluded = false;
+    std::vector<double> q;    // plane charges Q0, Q1, Q2 of each surface in turn
 };
 
 struct Point {
@@ -136,6 +138,7 @@ public:
             r.z = comps[k].z;
             r.a = comps[k].a;
             r.b3 = comps[k].b3;
+            r.q = comps[k].q;
             out.push_back(r);
         }
         for (const Row& r : rows)
@@ -195,7 +198,7 @@ public:
             for (int j = 0; j < nc; ++j)
                 species[s * 41 + 1 + j] = j < static_cast<int>(r.p.size()) ? r.p[j] : 0.0;
             for (int k = 0; k < 3 * nSurf; ++k)
-                species[s * 41 + nc + 1 + k] = 0.0;
+                species[s * 41 + nc + 1 + k] = k < static_cast<int>(r.q.size()) ? r.q[k] : 0.0;
             if (s < N - nSol && (actCode != 0 || nSurf > 0)) {
                 ionPar[3 * s] = r.z;
                 if (actCode % 3 == 2) {
