@@ -1245,34 +1245,24 @@ void Solver::setupElectro(const PointInput& in, uint32_t& mask)
             ok &= !(C2 < 0.0); // NaN or 0: constant capacitance
         if (!ok)
             continue;
+        // the plane joined to `outer` through C: its own unknown, or outer's
+        // when C is infinite (-1 is the earth)
+        auto inner = [&](int outer, double C) {
+            if (big(C))
+                return outer;
+            const int n = node();
+            cap(n, outer, C, t);
+            return n;
+        };
         if (!P.diffuse[t]) {
-            const bool outer = C2 > 0.0 && !big(C2);
-            int n1 = -1;
-            if (outer) {
-                n1 = node();
-                cap(n1, -1, C2, t);
-            }
-            int n0 = n1;
-            if (!big(C1)) {
-                n0 = node();
-                cap(n0, n1, C1, t);
-            }
-            nodeOf_[t][0] = n0;
+            const int n1 = C2 > 0.0 ? inner(-1, C2) : -1;
+            nodeOf_[t][0] = inner(n1, C1);
             nodeOf_[t][1] = n1;
         } else {
             const int nd = node();
             diffs_[nDiff_++] = Diff{nd, t, 0.0};
-            int n1 = nd;
-            if (!big(C2)) {
-                n1 = node();
-                cap(n1, nd, C2, t);
-            }
-            int n0 = n1;
-            if (!big(C1)) {
-                n0 = node();
-                cap(n0, n1, C1, t);
-            }
-            nodeOf_[t][0] = n0;
+            const int n1 = inner(nd, C2);
+            nodeOf_[t][0] = inner(n1, C1);
             nodeOf_[t][1] = n1;
             nodeOf_[t][2] = nd;
             nodeOf_[t][3] = nd;
