@@ -213,6 +213,52 @@ void BM_FitLikeRepeatedCalls(benchmark::State& state)
 }
 BENCHMARK(BM_FitLikeRepeatedCalls)->Unit(benchmark::kMillisecond);
 
+// A diffuse-layer oxide (5 g/l, 600 m2/g) with strong and weak sites binding
+// Cd in 0.1 M background electrolyte, titrated from pH 2 with NaOH over 700
+// points; the suspension is diluted by the additions. The weak sites' rows
+// carry their charge on the plane only.
+Problem surfaceTitration()
+{
+    Problem pr;
+    pr.addComp("H+", 5, 0.01, 0, -0.1);
+    pr.addComp("SsOH", 5, 1e-4, 0, 0.0);
+    pr.addComp("SwOH", 5, 4e-3, 0, 0.0);
+    pr.addComp("Cd+2", 5, 1e-5, 0, 0.0);
+    pr.comps[0].z = 1;
+    pr.comps[3].z = 2;
+    pr.add("OH-", -14, {-1, 0, 0, 0}, -1);
+    pr.add("CdOH+", -10.1, {-1, 0, 0, 1}, 1);
+    pr.add("Cd(OH)2", -20.4, {-2, 0, 0, 1});
+    pr.add("SsOH2+", 7.3, {1, 1, 0, 0}).q = {1, 0, 0};
+    pr.add("SsO-", -8.9, {-1, 1, 0, 0}).q = {-1, 0, 0};
+    pr.add("SsOCd+", 0.5, {-1, 1, 0, 1}).q = {1, 0, 0};
+    pr.add("SwOH2+", 7.3, {1, 0, 1, 0}).q = {1, 0, 0};
+    pr.add("SwO-", -8.9, {-1, 0, 1, 0}).q = {-1, 0, 0};
+    pr.add("SwOCd+", -2.9, {-1, 0, 1, 1}).q = {1, 0, 0};
+    pr.bg[0] = pr.bg[2] = 0.1;
+    pr.V0 = 0.05;
+    pr.Vt = 0.012 / 700;
+    pr.nPoints = 700;
+    pr.nSurf = 1;
+    pr.surfKind = {22};
+    std::vector<double> col(21, 0.0);
+    col[0] = 5.0;   // g/l
+    col[4] = 0.0;   // none in the burette
+    col[5] = col[6] = 1e99;
+    col[7] = 600.0; // m2/g
+    col[9] = 1.0;   // diffuse layer
+    col[10] = 2;    // site component
+    pr.surfCol = {col};
+    return pr;
+}
+
+void BM_DiffuseLayerSurfaceTitration(benchmark::State& state)
+{
+    Problem pr = surfaceTitration();
+    runCalls(state, pr);
+}
+BENCHMARK(BM_DiffuseLayerSurfaceTitration)->Unit(benchmark::kMillisecond);
+
 void BM_WeakAcidTitration(benchmark::State& state)
 {
     Problem pr = weakAcidTitration(static_cast<int>(state.range(0)));

@@ -132,6 +132,7 @@ private:
     void addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const;
     void electroGrad(const double* x, double* g, double* sc) const;
     double electroDelta(const double* x, const double* dx, double alpha) const;
+    double electroSize(const double* x) const;
     void storePotentials(const double* x);
 
     int nPot_ = 0;             // potential unknowns (after the free columns)

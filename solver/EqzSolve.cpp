@@ -749,6 +749,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     int polish = -1;
     int it = 0;
     bool extraStep = false;
+    bool clipStalled = false; // the last clipped step went almost nowhere
     auto finished = [&](bool conv) {
         // at least one Newton step per point, so that the conditioning is
         // known, and one more while the steps are still visible: the balances
@@ -843,6 +844,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         if (!std::isfinite(maxStep))
             return 1;
+        bool colClipped = false;
         if (maxStep > kStepMax) {
             // Clip each component (a component without appreciable species
             // gets a huge step that would otherwise freeze all the others);
@@ -856,7 +858,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                     rk += Ps_[w[i]][k] * n[i];
                 sl += rk * clipped[k];
             }
-            if (nw == 0 && sl < 0.0) {
+            if (nw == 0 && sl < 0.0 && !clipStalled) {
+                colClipped = true;
                 for (int k = 0; k < nf; ++k)
                     dx_[k] = clipped[k];
             } else {
@@ -889,7 +892,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             q_[r] = q;
             csum += ca_[r];
         }
-        const double noise = 1e-15 * (csum + std::fabs(tdx));
+        const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
         // An absent solid may not be driven into supersaturation: the step
         // stops at its saturation and the search adds it (a set without it
         // may have no minimum at all, and would run away otherwise).
@@ -948,6 +951,10 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
             continue;
         }
         lastStep = alpha * std::min(maxStep, kStepMax);
+        // Clipping each column can bend the step away from Newton's so far
+        // that the line search keeps only a sliver of it (potentials coupled
+        // to many columns): then take the plain scaled step next time.
+        clipStalled = colClipped && alpha < 1e-3;
         for (int f = 0; f < nf; ++f)
             prevDx[f] = alpha * dx_[f];
         // Far from the solution an exponential falls faster than its quadratic
@@ -1347,6 +1354,21 @@ double Solver::electroDelta(const double* x, const double* dx, double alpha) con
     return d;
 }
 
+// Size of the stored energy's terms: the rounding of a change of the merit.
+double Solver::electroSize(const double* x) const
+{
+    const double* u = x + nfc_;
+    double e = 0.0;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const double v = u[c.a] - (c.b >= 0 ? u[c.b] : 0.0);
+        e += c.k * v * v;
+    }
+    for (int i = 0; i < nDiff_; ++i)
+        e += 2.0 * diffs_[i].k * std::cosh(0.5 * u[diffs_[i].a]);
+    return e;
+}
+
 void Solver::storePotentials(const double* x)
 {
     for (int t = 0; t < P.nSurf; ++t)
@@ -1410,8 +1432,16 @@ Status Solver::solve(const PointInput& in, PointState& state)
             I = P.ionBg;
         }
         setGammas(I);
-        if (!warm)
+        if (!warm) {
             coldStart(x);
+            // A diffuse layer at I = 0 holds no charge, and a surface that
+            // cannot be neutral would run its potential away: start from the
+            // ionic strength of the cold start instead.
+            if (nDiff_ && !(I > 0.0) && evalConc(x)) {
+                I = std::max(ionicFromConc(), 1e-7);
+                setGammas(I);
+            }
+        }
         if (P.act == ActModel::Ideal && nDiff_ == 0) {
             st = solveFixedGamma(x, set, amount);
         } else {

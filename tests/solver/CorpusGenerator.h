@@ -151,6 +151,111 @@ inline Generated generate(std::mt19937_64& rng, bool withActivity)
     return G;
 }
 
+// A problem with 1-5 surfaces under random models: each surface has its own
+// site component (total 1e-9 .. 1 M) with amphoteric sites and metal
+// complexes charged on the planes its model uses. The totals come from
+// free concentrations chosen without electrostatics: well-posed, but the
+// answer is the solver's to find.
+inline Generated generateSurface(std::mt19937_64& rng)
+{
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    Generated G;
+    Problem& pr = G.pr;
+    const int nSurf = pick(1, 5);
+    const int nAqComp = pick(1, 15 - nSurf);
+    const int nc = nAqComp + nSurf;
+    G.logC.assign(nc, 0.0);
+    G.fixed.assign(nc, false);
+    std::vector<double> T(nc, 0.0);
+    for (int j = 0; j < nAqComp; ++j) {
+        pr.addComp(j == 0 ? "H+" : "M" + std::to_string(j), 2, 0.0);
+        pr.comps[j].z = j == 0 ? 1 : pick(-2, 3);
+        G.logC[j] = j == 0 ? -uni(2, 12) : uni(-12, -1);
+    }
+    for (int t = 0; t < nSurf; ++t) {
+        pr.addComp("S" + std::to_string(t) + "OH", 2, 0.0);
+        G.logC[nAqComp + t] = uni(-9.5, 0.0);
+    }
+    auto addRow = [&](const std::string& name, const std::vector<double>& p, double lk, std::vector<double> q) {
+        double z = 0, la = lk;
+        bool surface = false;
+        for (int j = 0; j < nc; ++j) {
+            la += p[j] * G.logC[j];
+            if (j < nAqComp)
+                z += p[j] * pr.comps[j].z;
+            else
+                surface |= p[j] != 0;
+        }
+        if (std::fabs(lk) > 60 || la > 0.5)
+            return;
+        Row& r = pr.add(name, lk, p, surface ? 0.0 : z);
+        r.q = std::move(q);
+        for (int j = 0; j < nc; ++j)
+            T[j] += p[j] * std::pow(10.0, la);
+    };
+    for (int j = 0; j < nc; ++j)
+        T[j] += std::pow(10.0, G.logC[j]);
+    auto P = [&](std::initializer_list<std::pair<int, double>> e) {
+        std::vector<double> p(nc, 0.0);
+        for (auto [j, c] : e)
+            p[j] = c;
+        return p;
+    };
+    addRow("OH-", P({{0, -1}}), -14, {});
+    for (int s = 0, n = pick(0, 30); s < n; ++s) {
+        const int m = pick(1, std::max(1, nAqComp - 1)) % nAqComp;
+        const int h = pick(-2, 1);
+        auto p = P({{m, 1.0 * pick(1, 2)}, {0, h}});
+        if (m == 0)
+            continue;
+        addRow("A" + std::to_string(s), p, uni(-12, 12), {});
+    }
+    const double models[6][3] = {{0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 1, 1}};
+    pr.nSurf = nSurf;
+    for (int t = 0; t < nSurf; ++t) {
+        const int model = pick(0, 5); // CCM ECCM DLM Stern TLM TPM
+        const bool plane1 = model == 1 || model == 4 || model == 5, plane2 = model == 3 || model == 5;
+        const int site = nAqComp + t;
+        auto q = [&](double q0, double outer) {
+            std::vector<double> v(3 * nSurf, 0.0);
+            v[3 * t] = q0;
+            if (plane1)
+                v[3 * t + 1] = outer;
+            else if (plane2)
+                v[3 * t + 2] = outer;
+            return v;
+        };
+        addRow("S" + std::to_string(t) + "OH2+", P({{0, 1}, {site, 1}}), uni(4, 9), q(1, 0));
+        addRow("S" + std::to_string(t) + "O-", P({{0, -1}, {site, 1}}), -uni(6, 11), q(-1, 0));
+        for (int m = 1; m < nAqComp && m < 4; ++m) {
+            const double zm = pr.comps[m].z;
+            if (pick(0, 1))
+                addRow("S" + std::to_string(t) + "OM" + std::to_string(m), P({{0, -1}, {site, 1}, {m, 1}}), uni(-4, 6),
+                       pick(0, 1) ? q(zm - 1, 0) : q(-1, zm));
+        }
+        std::vector<double> col(21, 0.0);
+        col[0] = std::pow(10.0, uni(-2, 2)); // g/l
+        const double C1 = uni(0.2, 3.0), C2 = uni(0.1, 1.5);
+        const bool diffuse = models[model][0] != 0;
+        col[5] = model == 2 ? 1e99 : C1;
+        col[6] = model == 0 ? 0.0 : (model == 2 || model == 3) ? 1e99 : C2;
+        col[7] = std::pow(10.0, uni(0, 3)); // m2/g
+        col[9] = diffuse ? 1.0 : 0.0;
+        col[10] = site + 1;
+        pr.surfCol.push_back(col);
+        pr.surfKind.push_back(20);
+    }
+    for (int j = 0; j < nc; ++j)
+        pr.comps[j].r1 = T[j];
+    if (pick(0, 2) == 0) {
+        pr.bg[0] = pr.bg[2] = std::pow(10.0, uni(-3, 0));
+        pr.bg[1] = 1;
+        pr.bg[3] = -1;
+    }
+    return G;
+}
+
 struct Check {
     bool balanced = true;
     bool charged = true; // charge balance of the reported rows

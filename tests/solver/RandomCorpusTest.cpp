@@ -85,3 +85,51 @@ TEST(RandomCorpus, SeriesWarmStartedAcrossWideRanges)
     }
     std::printf("[ corpus ] %d series, %d of %d points converged, balanced and phase-sound\n", series, good, points);
 }
+
+TEST(RandomCorpus, SurfaceProblemsConvergeFromColdStart)
+{
+    // single points and 25-point pH series of 1-5 surfaces under the six models
+    std::mt19937_64 rng(4242);
+    const int n = 600;
+    int converged = 0, points = 0, high = 0;
+    double maxPsi = 0;
+    for (int i = 0; i < n; ++i) {
+        Generated G = generateSurface(rng);
+        const bool series = i % 3 == 2;
+        if (series) {
+            // the H+ total swept from its constructed value down by up to 0.1 M of base
+            Comp& h = G.pr.comps[0];
+            h.kind = 3;
+            h.r4 = -std::max(std::fabs(h.r1), 1e-3) * 0.1;
+            G.pr.nPoints = 25;
+        }
+        Outcome r = G.pr.run();
+        const int np = series ? 25 : 1;
+        ASSERT_EQ(static_cast<int>(r.pts.size()), np);
+        for (int p = 0; p < np; ++p) {
+            ++points;
+            Check ck = check(G, r, false, p);
+            if (ck.flagged) {
+                ADD_FAILURE() << "problem " << i << " point " << p << " flagged " << r.pts[p].flag << " ("
+                              << G.pr.comps.size() << " components, " << G.pr.nSurf << " surfaces)";
+                continue;
+            }
+            ++converged;
+            EXPECT_TRUE(ck.balanced) << "problem " << i << " point " << p << " balance error " << ck.worst;
+            EXPECT_TRUE(ck.charged) << "problem " << i << " point " << p;
+            bool anyHigh = false;
+            for (int t = 0; t < G.pr.nSurf; ++t) {
+                const double psi = r.at(p, 1 + 2 * r.nComp + 2 * r.N + 9 * t + 4);
+                EXPECT_TRUE(std::isfinite(psi));
+                maxPsi = std::max(maxPsi, std::fabs(psi));
+                anyHigh |= std::fabs(psi) > 300;
+            }
+            high += anyHigh;
+        }
+    }
+    std::printf("[ corpus ] %d of %d surface points converged from a cold start or warm series; %d with a "
+                "potential above 300 mV (largest %.0f mV)\n",
+                converged, points, high, maxPsi);
+    EXPECT_EQ(converged, points);
+    EXPECT_GT(high, 0);
+}
