@@ -464,11 +464,8 @@ void Input_Data::Default_Input_Data()
         // and point boxes) are reset here, by the conditions tabs' own reset.
         Default_Conditions_Tab12();
 
-        // Tabs 3 and 4 (surface grids and models, background electrolyte, activity model,
-        // Donnan choices, temperature) are reset here, by the conditions tabs' own reset.
-        for (int t = 0; t < MaxSurf; ++t)
-            CCM[t]->setChecked(true);
-        IonModOption[5]->setChecked(true);
+        // Tabs 3 and 4: surface grids and models, ionic medium, Donnan choices, temperature.
+        Default_Conditions_Tab34();
         IonModOption_Click(5);
 
         // Tab 5: the optimisation data.
@@ -478,12 +475,4 @@ void Input_Data::Default_Input_Data()
         GridUpdating = FalseFlag;
     });
 }
-
-// Paste and clear of the data grids.
-void Input_Data::PasteConcInGrid() {}
-void Input_Data::ClearConcInGrid() {}
-void Input_Data::PasteSolConcInGrid() {}
-void Input_Data::ClearSolConcInGrid() {}
-void Input_Data::PasteConcOptdata() {}
-void Input_Data::ClearConcOptdata() {}
 

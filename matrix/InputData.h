@@ -19,6 +19,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -251,7 +252,7 @@ public:
     void IntegerBox_KeyPress(int& keyAscii);
     void DecimalBox_KeyPress(QWidget* box, int& keyAscii);
     static QColor infoColour();
-    // Tab 3: surfaces.
+    // Tab 3: surfaces (conditions/Surface*.cpp).
     platform::FlexGrid* SolConMsflex = nullptr;
     platform::FlexGrid* SolConIrMsflex = nullptr;
     platform::FlexGrid* ElekMSFlex = nullptr;
@@ -261,16 +262,67 @@ public:
     std::array<QGroupBox*, 5> YtModFrame{};
     std::array<QComboBox*, 5> Opt_surf_combo{};
     std::array<QRadioButton*, 5> CCM{}, ECCM{}, DLM{}, Stern{}, TpLM{}, TPM{};
+    std::array<QLabel*, 7> Label2{}; // 1-6: the model captions
+    QLabel* Label8 = nullptr;
+    QLabel* CapaInfo = nullptr;
     platform::RichTextBox* SurfRef_rtf = nullptr;
     QPushButton* CalcEq2 = nullptr;
-    // Tab 4: ionic media, Donnan and temperature.
+    void buildSurfaceTab();
+    void layoutSurfaceGridsFixedParts();
+    void SolConMsflex_EnterCell();
+    void SolConMsflex_Click();
+    void SolConText_KeyPress(int& keyAscii);
+    void SolConIrMsflex_EnterCell();
+    void SolConIrMsflex_Click();
+    void SolConIrMsflex_Scroll();
+    void SolConIrMsflex_MouseDown(Qt::MouseButton button);
+    void SolConIrText_KeyPress(int& keyAscii);
+    void ElekMSFlex_EnterCell();
+    void ElekMSFlex_Click();
+    void ElekText_KeyPress(int& keyAscii);
+    void Q0ColOn(int surface);
+    void Q1ColOn(int surface);
+    void Q2ColOn(int surface);
+    void Q1ColOff(int surface);
+    void Q2ColOff(int surface);
+    void Opt_surf_combo_Click(int surface);
+    void Label2_Click(int index);
+    // The model of a surface (index 0-4) by its ticked option: 0 CCM, 1 ECCM, 2 DLM, 3 Stern, 4 TLM, 5 TPM.
+    int surfaceModel(int surface) const;
+    void applySurfaceModel(int surface, int model);
+    void paintPlaneColumn(int surface, int plane, bool on);
+    bool isEditableSurfaceCell(platform::FlexGrid* grid, int row, int col) const;
+    void openSurfaceEditor(platform::FlexGrid* grid, QLineEdit* editor);
+    void goToSurfaceCell(platform::FlexGrid* grid, int row, int col);
+    void walkDownSurfaceColumn(platform::FlexGrid* grid, int lastRow, const std::function<void()>& atEnd);
+    // The info-background colour of a cell the calculation needs.
+    static QColor requiredColour();
+    bool m_surfEditorOpening = false;
+    // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
     QGroupBox* Frame4 = nullptr;
     QGroupBox* Frame5 = nullptr;
     QGroupBox* DonnanFrame = nullptr;
     QGroupBox* Frame7 = nullptr;
     std::array<QRadioButton*, 7> IonModOption{};
+    QLineEdit* Para_b = nullptr;
+    QLineEdit* Para_d = nullptr;
+    QLineEdit* CatCha = nullptr;
+    QLineEdit* CatConc = nullptr;
+    QLineEdit* AnCha = nullptr;
+    QLineEdit* AnConc = nullptr;
+    QLineEdit* temperatur = nullptr;
+    QLineEdit* DiElectricConst_txt = nullptr;
+    QComboBox* ComboDonH = nullptr;
+    QComboBox* ComboDonYta = nullptr;
+    QListWidget* ListDonYta = nullptr;
+    platform::RichTextBox* DonnanTextBox = nullptr;
     platform::RichTextBox* IonModelDescr = nullptr;
     QPushButton* CalcEq3 = nullptr;
+    int16_t DonnanPhaseOn = 0;
+    void buildIonMediumTab();
+    void ComboDonYta_Click();
+    // The new-problem state of tabs 3 and 4.
+    void Default_Conditions_Tab34();
     // Tab 5: optimisation data.
     QGroupBox* Frame8 = nullptr;
     platform::FlexGrid* OptSpecMSFlex = nullptr;

@@ -1,0 +1,69 @@
+#pragma once
+// Small widgets of the conditions tabs: a key filter that hands the typed key code to a
+// handler (as the form's KeyPress events do), and a label that reports clicks.
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QObject>
+#include <functional>
+
+namespace conditions {
+
+// Passes Enter as 13 and a typed character as its code to the handler; a handler that
+// sets the code to 0 swallows the key. Enter never reaches the box itself; every other
+// key, Tab included, does unless it was swallowed.
+class KeyPressFilter : public QObject {
+public:
+    KeyPressFilter(QObject* parent, std::function<void(int&)> handler)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            code = 13;
+        else if (key->key() != Qt::Key_Tab && !key->text().isEmpty())
+            code = key->text().at(0).unicode();
+        else
+            return false;
+        const int typed = code;
+        // A failure has already been reported by the handler's own error box.
+        try {
+            m_handler(code);
+        } catch (...) {
+            return true;
+        }
+        return code == 0 || typed == 13;
+    }
+
+private:
+    std::function<void(int&)> m_handler;
+};
+
+// A caption that runs onClick when the left button is released over it.
+class ClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QLabel::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick) {
+            try {
+                onClick();
+            } catch (...) {
+            }
+        }
+    }
+};
+
+} // namespace conditions
