@@ -83,7 +83,7 @@ void Input_Data::buildIonMediumTab()
         e->installEventFilter(new conditions::KeyPressFilter(e, [this](int& k) { refuseComma(k); }));
     };
 
-    frame(Frame5, "Frame5", "Ionic strength model", 240, 600, 3000, 2900);
+    frame(Frame5, "Frame5", "Ionic strength model", 240, 600, 3600, 2900);
     static const char* const captions[7] = {"&Pitzer", "De&bye-Hückel", "&Ext. Debye-Hückel", "&Güntelberg",
                                             "Davie&s", "&None", "S&.I.T."};
     // Top to bottom: None, Debye-Hückel, Ext. Debye-Hückel, Güntelberg, Davies, S.I.T., Pitzer.
@@ -94,7 +94,7 @@ void Input_Data::buildIonMediumTab()
         IonModOption[i] = new QRadioButton(QString::fromUtf8(captions[i]), Frame5);
         IonModOption[i]->setObjectName(QStringLiteral("IonModOption_%1").arg(i));
         IonModOption[i]->setEnabled(false);
-        placeIn(IonModOption[i], 150, 330 + place * 360, 1900, 300);
+        placeIn(IonModOption[i], 150, 330 + place * 360, 2150, 300);
         modelGroup->addButton(IonModOption[i]);
     }
     IonModOption[kModelNone]->setChecked(true);
@@ -107,12 +107,12 @@ void Input_Data::buildIonMediumTab()
     italic.setItalic(true);
     for (int k = 0; k < 2; ++k) {
         const int place = k == 0 ? 2 : 4;
-        QLabel* l = newCaption(Frame5, QString::fromLatin1(k == 0 ? "b" : "d"), 2000, 330 + place * 360, 150);
+        QLabel* l = newCaption(Frame5, QString::fromLatin1(k == 0 ? "b" : "d"), 2350, 330 + place * 360, 150);
         l->setFont(italic);
-        box(k == 0 ? Para_b : Para_d, Frame5, k == 0 ? "Para_b" : "Para_d", "0.2", 2180, 330 + place * 360);
+        box(k == 0 ? Para_b : Para_d, Frame5, k == 0 ? "Para_b" : "Para_d", "0.2", 2520, 330 + place * 360);
     }
 
-    frame(Frame4, "Frame4", "Background electrolyte", 240, 3600, 3000, 1400);
+    frame(Frame4, "Frame4", "Background electrolyte", 240, 3600, 3600, 1400);
     newCaption(Frame4, QStringLiteral("Charge"), 1000, 280, 800);
     newCaption(Frame4, QStringLiteral("Conc. (mM)"), 1900, 280, 1000);
     newCaption(Frame4, QStringLiteral("Cation"), 150, 600, 800);
@@ -122,39 +122,40 @@ void Input_Data::buildIonMediumTab()
     box(AnCha, Frame4, "AnCha", "-1", 1000, 980);
     box(AnConc, Frame4, "AnConc", "0", 1900, 980);
 
-    frame(Frame7, "Frame7", "Target Temperature and Epsilon", 240, 5100, 3000, 1300);
-    newCaption(Frame7, QStringLiteral("Temperature:"), 120, 380, 1100);
-    box(temperatur, Frame7, "temperatur", "25.0", 1250, 380);
-    newCaption(Frame7, QStringLiteral("Degrees Celsius"), 2000, 380, 1000);
+    frame(Frame7, "Frame7", "Target Temperature and Epsilon", 240, 5100, 3600, 1300);
+    newCaption(Frame7, QStringLiteral("Temperature:"), 120, 380, 1170);
+    box(temperatur, Frame7, "temperatur", "25.0", 1300, 380);
+    newCaption(Frame7, QStringLiteral("Degrees Celsius"), 2060, 380, 1500);
     newCaption(Frame7, QStringLiteral("Epsilon:"), 120, 820, 1100);
-    box(DiElectricConst_txt, Frame7, "DiElectricConst_txt", "78.54", 1250, 820);
+    box(DiElectricConst_txt, Frame7, "DiElectricConst_txt", "78.54", 1300, 820);
     DiElectricConst_txt->setToolTip(QStringLiteral("The Dielectric Constant (epsilon) Default (78.54) is for 25 C "));
 
-    frame(DonnanFrame, "DonnanFrame", "Donnan parameters", 3400, 600, 3000, 3700);
-    newCaption(DonnanFrame, QStringLiteral("Mark the species that represent:"), 150, 300, 2700);
-    newCaption(DonnanFrame, QStringLiteral("H+ in bulk phase"), 150, 700, 2700);
+    frame(DonnanFrame, "DonnanFrame", "Donnan parameters", 3950, 600, 3300, 3700);
+    newCaption(DonnanFrame, QStringLiteral("Mark the species that represent:"), 150, 300, 3000);
+    newCaption(DonnanFrame, QStringLiteral("H+ in bulk phase"), 150, 700, 3000);
     ComboDonH = newDonnanCombo(DonnanFrame, "ComboDonH");
-    placeIn(ComboDonH, 150, 980, 2700, 315);
-    newCaption(DonnanFrame, QStringLiteral("Charged Donnan surface species "), 150, 1450, 2700);
+    placeIn(ComboDonH, 150, 980, 3000, 315);
+    newCaption(DonnanFrame, QStringLiteral("Charged Donnan surface species "), 150, 1450, 3000);
     ComboDonYta = newDonnanCombo(DonnanFrame, "ComboDonYta");
-    placeIn(ComboDonYta, 150, 1730, 2700, 315);
+    placeIn(ComboDonYta, 150, 1730, 3000, 315);
     QObject::connect(ComboDonYta, &QComboBox::activated, this, [this](int) { ComboDonYta_Click(); });
     ListDonYta = new QListWidget(DonnanFrame);
     ListDonYta->setObjectName(QStringLiteral("ListDonYta"));
     ListDonYta->setEnabled(false);
-    placeIn(ListDonYta, 150, 2100, 2700, 1000);
+    placeIn(ListDonYta, 150, 2100, 3000, 1000);
 
     DonnanTextBox = new platform::RichTextBox(p4);
     DonnanTextBox->setObjectName(QStringLiteral("DonnanTextBox"));
-    placeTwips(DonnanTextBox, 3400, 4400, 3000, 2000);
+    placeTwips(DonnanTextBox, 3950, 4400, 3300, 2000);
     DonnanTextBox->setRtf(QByteArrayLiteral(
         "{\\rtf1 The Donnan phase is treated with the Donnan equation: the charged surface and its counter-ions "
         "make up a separate aqueous volume whose potential follows from electroneutrality in that volume.\\par\\par "
         "{\\b Species in the bulk phase and in the Donnan phase must have different names.}\\par}"));
+    DonnanTextBox->moveCursor(QTextCursor::Start);
 
     IonModelDescr = new platform::RichTextBox(p4);
     IonModelDescr->setObjectName(QStringLiteral("IonModelDescr"));
-    placeTwips(IonModelDescr, 6550, 600, 3000, 5800);
+    placeTwips(IonModelDescr, 7350, 600, 2250, 6650);
     IonModelDescr->setPlainText(QStringLiteral("No Ionic Strength Model Selected"));
 
     CalcEq3 = new QPushButton(QStringLiteral("C&alculate"), p4);

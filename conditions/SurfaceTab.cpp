@@ -58,6 +58,13 @@ FlexGrid* newSurfaceGrid(QWidget* page, const char* name, int rows, int fixedRow
     g->setBackColorFixed(matrix::kHeadingColour);
     g->setGridColor(kLineColour);
     g->setBackColorBkg(kLineColour);
+    // The columns fill the grid exactly: no frame, and rows that fit the grid's height.
+    g->setFrameShape(QFrame::NoFrame);
+    if (rows == 4)
+        for (int r = 0; r < rows; ++r)
+            g->setRowHeight(r, 240);
+    g->setTopRow(fixedRows);
+    g->setLeftCol(fixedCols);
     return g;
 }
 
@@ -180,13 +187,14 @@ void Input_Data::buildSurfaceTab()
         Opt_surf_combo[t]->setEditable(true);
         Opt_surf_combo[t]->setInsertPolicy(QComboBox::NoInsert);
         Opt_surf_combo[t]->setEnabled(false);
-        placeTwips(Opt_surf_combo[t], kComboLefts[t], kComboTops[t], 700, 315);
+        placeTwips(Opt_surf_combo[t], kComboLefts[t] - 40, kComboTops[t], 780, 315);
         QObject::connect(Opt_surf_combo[t], &QComboBox::activated, this, [this, t](int) { Opt_surf_combo_Click(t); });
     }
 
     Label8 = new QLabel(QStringLiteral("Optimise"), p3);
     Label8->setObjectName(QStringLiteral("Label8"));
-    placeTwips(Label8, 1755, 6705, 660, 255);
+    Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(Label8, 1155, 6690, 1200, 255);
 
     CapaInfo = new QLabel(QStringLiteral("Optimising C1 will change C2 to keep Ctot constant. 1/Ctot = 1/C1 + 1/C2"), p3);
     CapaInfo->setObjectName(QStringLiteral("CapaInfo"));
