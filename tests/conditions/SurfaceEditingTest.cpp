@@ -1,0 +1,206 @@
+// Editing the surface grids in place: write-back rules, the Enter tour, the comma key,
+// the paste anchor and the commits by other code.
+#include "SurfaceFixture.h"
+
+#include <QComboBox>
+
+using platform::FlexGrid;
+
+class SurfaceEditingTest : public SurfaceFixture {
+protected:
+    void SetUp() override
+    {
+        SurfaceFixture::SetUp();
+        showTab(3);
+    }
+};
+
+TEST_F(SurfaceEditingTest, NumberIsNormalisedAndEnterGoesToTheNextRequiredRow)
+{
+    makeSurfaces({20});
+    w->ElekMSFlex->moveTo(0, 1);
+    ASSERT_FALSE(w->ElekText->isHidden());
+    enter(w->ElekText, QStringLiteral("1.50"));
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(0, 1), "1.5");
+    // C2 is grey under CCM: the editor is now on the surface area.
+    EXPECT_EQ(w->ElekMSFlex->row(), 2);
+    EXPECT_FALSE(w->ElekText->isHidden());
+    enter(w->ElekText, QStringLiteral("007"));
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(2, 1), "7");
+}
+
+TEST_F(SurfaceEditingTest, EntriesThatAreNoNumberKeepTheCell)
+{
+    makeSurfaces({23});
+    w->SolConIrMsflex->setTextMatrix(0, 2, QStringLiteral("3"));
+    w->SolConIrMsflex->setTextMatrix(1, 2, QStringLiteral("4"));
+    w->ElekMSFlex->setTextMatrix(2, 1, QStringLiteral("600"));
+    struct Case {
+        FlexGrid* grid;
+        QLineEdit* editor;
+        int row, col;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {w->ElekMSFlex, w->ElekText, 2, 1, "", "600"},        // emptied: kept
+        {w->ElekMSFlex, w->ElekText, 2, 1, "abc", "600"},     // no number: kept
+        {w->ElekMSFlex, w->ElekText, 2, 1, "1e400", "600"},   // out of range: kept
+        {w->SolConIrMsflex, w->SolConIrText, 0, 2, "", "3"},  // row 0 emptied: kept
+        {w->SolConIrMsflex, w->SolConIrText, 0, 2, "x", "3"}, // no number: kept
+        {w->SolConIrMsflex, w->SolConIrText, 1, 2, "", ""},   // below row 0 emptied: empty
+    };
+    for (const Case& k : cases) {
+        k.grid->moveTo(k.row, k.col);
+        k.editor->setText(QString::fromLatin1(k.typed));
+        if (k.grid == w->ElekMSFlex)
+            w->ElekMSFlex_LeaveCell();
+        else
+            w->SolConIrMsflex_LeaveCell();
+        EXPECT_EQ(k.grid->textMatrix(k.row, k.col), QString::fromLatin1(k.after)) << k.typed;
+        EXPECT_TRUE(k.editor->isHidden());
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(SurfaceEditingTest, IrregularEntryBelowAGapIsDropped)
+{
+    makeSurfaces({23});
+    w->SolConIrMsflex->setTextMatrix(5, 2, QStringLiteral("9"));
+    w->SolConIrMsflex->moveTo(5, 2);
+    w->SolConIrText->setText(QStringLiteral("2.5"));
+    w->SolConIrMsflex_LeaveCell();
+    EXPECT_EQ(w->SolConIrMsflex->textMatrix(5, 2), "");
+    EXPECT_EQ(w->SolConIrText->text(), "");
+}
+
+TEST_F(SurfaceEditingTest, CommaIsRefusedInEveryEditor)
+{
+    makeSurfaces({23});
+    VarOption(15) = 20;
+    w->Nivå12B();
+    w->SolConMsflex->moveTo(1, 1);
+    type(w->SolConText, QStringLiteral("1,5"));
+    EXPECT_EQ(w->SolConText->text(), "15");
+    w->ElekMSFlex->moveTo(0, 1);
+    type(w->ElekText, QStringLiteral(","));
+    EXPECT_EQ(w->ElekText->text(), "");
+    VarOption(15) = 23;
+    w->Nivå12B();
+    w->SolConIrMsflex->moveTo(0, 2);
+    type(w->SolConIrText, QStringLiteral("2,"));
+    EXPECT_EQ(w->SolConIrText->text(), "2");
+    ASSERT_EQ(messages.texts.size(), 3);
+    for (const QString& m : messages.texts)
+        EXPECT_EQ(m, QStringLiteral("Please use . (dot) as decimal symbol.\nCheck the Regional Settings on your "
+                                    "computer, dot must be the decimal symbol.\nFor further information see the "
+                                    "ReadMe file."));
+}
+
+TEST_F(SurfaceEditingTest, EnterTourWalksTheRequiredCellsOfEverySurface)
+{
+    // Surface 1 constant with CCM, surface 2 irregular, Donnan models off.
+    makeSurfaces({20, 23});
+    w->SolConMsflex->moveTo(1, 1);
+    enter(w->SolConText, QStringLiteral("2"));
+    EXPECT_EQ(w->SolConMsflex->textMatrix(1, 1), "2");
+    EXPECT_EQ(w->ElekMSFlex->row(), 0);
+    EXPECT_EQ(w->ElekMSFlex->col(), 1);
+    EXPECT_FALSE(w->ElekText->isHidden());
+    EXPECT_TRUE(w->SolConText->isHidden());
+    enter(w->ElekText, QStringLiteral("1.1"));
+    EXPECT_EQ(w->ElekMSFlex->row(), 2); // C2 grey, passed
+    enter(w->ElekText, QStringLiteral("50"));
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(2, 1), "50");
+    EXPECT_EQ(w->SolConIrMsflex->row(), 0);
+    EXPECT_EQ(w->SolConIrMsflex->col(), 3);
+    EXPECT_FALSE(w->SolConIrText->isHidden());
+    EXPECT_TRUE(w->ElekText->isHidden());
+    enter(w->SolConIrText, QStringLiteral("0.1"));
+    EXPECT_EQ(w->SolConIrMsflex->textMatrix(0, 3), "0.1");
+    EXPECT_EQ(w->SolConIrMsflex->row(), 1);
+    // From the last required row of surface 2 back to surface 1.
+    w->ElekMSFlex->moveTo(2, 2);
+    enter(w->ElekText, QStringLiteral("30"));
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(2, 2), "30");
+    EXPECT_EQ(w->SolConMsflex->row(), 1);
+    EXPECT_EQ(w->SolConMsflex->col(), 1);
+    EXPECT_FALSE(w->SolConText->isHidden());
+}
+
+TEST_F(SurfaceEditingTest, EnterOnTheLastIrregularRowOpensThatSurfacesC1)
+{
+    makeSurfaces({23});
+    for (bool alreadyCurrent : {false, true}) {
+        if (alreadyCurrent)
+            w->ElekMSFlex->moveTo(0, 1);
+        w->SolConIrMsflex->moveTo(997, 2);
+        w->SolConIrMsflex->moveTo(998, 2);
+        ASSERT_FALSE(w->SolConIrText->isHidden());
+        enter(w->SolConIrText, QString());
+        EXPECT_EQ(w->ElekMSFlex->row(), 0);
+        EXPECT_EQ(w->ElekMSFlex->col(), 1);
+        EXPECT_FALSE(w->ElekText->isHidden()) << alreadyCurrent;
+        EXPECT_TRUE(w->SolConIrText->isHidden());
+    }
+}
+
+TEST_F(SurfaceEditingTest, ClickOnAGreyCellOpensNothingButCommitsTheOtherGrid)
+{
+    makeSurfaces({20});
+    w->SolConMsflex->moveTo(1, 1);
+    w->SolConText->setText(QStringLiteral("4.0"));
+    click(w->ElekMSFlex, 1, 1); // C2, grey under CCM
+    EXPECT_EQ(w->SolConMsflex->textMatrix(1, 1), "4");
+    EXPECT_TRUE(w->SolConText->isHidden());
+    EXPECT_TRUE(w->ElekText->isHidden());
+    click(w->ElekMSFlex, 0, 1);
+    EXPECT_FALSE(w->ElekText->isHidden());
+}
+
+TEST_F(SurfaceEditingTest, RightClickAnchorsAPasteOnlyRightOfThePointNumbers)
+{
+    makeSurfaces({23});
+    click(w->SolConIrMsflex, 2, 1, Qt::RightButton);
+    EXPECT_EQ(w->PasteRow, -1);
+    EXPECT_EQ(w->PasteCol, -1);
+    click(w->SolConIrMsflex, 2, 2, Qt::RightButton);
+    EXPECT_EQ(w->PasteRow, 2);
+    EXPECT_EQ(w->PasteCol, 2);
+}
+
+TEST_F(SurfaceEditingTest, ScrollingTheIrregularGridCommitsAndClosesTheEditor)
+{
+    makeSurfaces({23});
+    w->SolConIrMsflex->moveTo(0, 2);
+    w->SolConIrText->setText(QStringLiteral("0.25"));
+    w->SolConIrMsflex->setTopRow(20);
+    EXPECT_EQ(w->SolConIrMsflex->textMatrix(0, 2), "0.25");
+    EXPECT_TRUE(w->SolConIrText->isHidden());
+    EXPECT_EQ(w->SolConIrMsflex->col(), 1);
+}
+
+TEST_F(SurfaceEditingTest, ChangingTheTabCommitsTheOpenEdit)
+{
+    makeSurfaces({20});
+    w->InputTab->setTabEnabled(3, true);
+    w->selectTab(3);
+    w->ElekMSFlex->moveTo(2, 1);
+    w->ElekText->setText(QStringLiteral("125"));
+    w->selectTab(0);
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(2, 1), "125");
+    EXPECT_TRUE(w->ElekText->isHidden());
+}
+
+TEST_F(SurfaceEditingTest, CodeMovingCellsWhileUpdatingOpensNoEditorAndWritesNothing)
+{
+    makeSurfaces({20});
+    w->ElekMSFlex->setTextMatrix(2, 1, QStringLiteral("5"));
+    w->ElekMSFlex->moveTo(0, 1);
+    w->ElekText->setText(QStringLiteral("99"));
+    GridUpdating = TrueFlag;
+    w->ElekMSFlex->moveTo(2, 1);
+    GridUpdating = FalseFlag;
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(0, 1), "");
+    EXPECT_EQ(w->ElekText->text(), "5");
+}
