@@ -60,6 +60,9 @@ protected:
         ShowQ1Q2 = TrueFlag;
         w->Visible_Grids();
         w->Nivå12B();
+        // The matrix editor applies every surface's model after a change of phases.
+        for (int t = 0; t < NoSurf; ++t)
+            w->applySurfaceModel(t, w->surfaceModel(t));
     }
 
     // Shows a tab without running its layout (tests lay it out themselves).
