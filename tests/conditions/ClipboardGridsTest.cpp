@@ -1,0 +1,177 @@
+// Paste of spreadsheet text into the irregular and measured-data grids, and "Clear grid".
+#include "SurfaceFixture.h"
+
+#include "platform/Clipboard.h"
+
+using platform::FlexGrid;
+
+class ClipboardGridsTest : public SurfaceFixture {
+protected:
+    void SetUp() override
+    {
+        SurfaceFixture::SetUp();
+        platform::setClipboard(&clip);
+        makeSurfaces({23, 23, 23});
+    }
+    void TearDown() override
+    {
+        platform::setClipboard(nullptr);
+        SurfaceFixture::TearDown();
+    }
+    void pasteAt(int row, int col, const QString& text)
+    {
+        clip.content = text;
+        w->PasteRow = int16_t(row);
+        w->PasteCol = int16_t(col);
+        w->PasteSolConcInGrid();
+    }
+    FlexGrid* g() const { return w->SolConIrMsflex; }
+
+    platform::ScriptedClipboard clip;
+};
+
+TEST_F(ClipboardGridsTest, SpreadsheetBlockFillsFromTheAnchor)
+{
+    // SolConIrMsflex has the columns 2-4 for three surfaces: a 3 x 3 block.
+    pasteAt(10, 2, QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n7\t8\t9\r\n"));
+    EXPECT_EQ(g()->textMatrix(10, 2), "1");
+    EXPECT_EQ(g()->textMatrix(10, 4), "3");
+    EXPECT_EQ(g()->textMatrix(12, 2), "7");
+    EXPECT_EQ(g()->textMatrix(12, 4), "9");
+    EXPECT_EQ(g()->textMatrix(13, 2), "");
+    EXPECT_EQ(w->PasteRow, -1);
+    EXPECT_EQ(w->PasteCol, -1);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(ClipboardGridsTest, BlockThatDoesNotFitIsRefused)
+{
+    const QString refused = QStringLiteral(
+        "The information cannot be pasted because the copy area and the paste area are not the same size and shape");
+    pasteAt(997, 2, QStringLiteral("1\r\n2\r\n3\r\n")); // one row too many
+    pasteAt(0, 3, QStringLiteral("1\t2\t3\r\n"));      // one column too many
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts[0], refused);
+    EXPECT_EQ(messages.texts[1], refused);
+    EXPECT_EQ(g()->textMatrix(997, 2), "");
+    EXPECT_EQ(g()->textMatrix(0, 3), "");
+    EXPECT_EQ(w->PasteRow, 0); // the anchor stays
+    // Ending exactly on the last row and column is fine.
+    pasteAt(997, 3, QStringLiteral("1\t2\r\n3\t4\r\n"));
+    EXPECT_EQ(g()->textMatrix(998, 4), "4");
+    EXPECT_EQ(messages.texts.size(), 2);
+}
+
+TEST_F(ClipboardGridsTest, CellsAreTheTextsBetweenSeparators)
+{
+    pasteAt(0, 2, QStringLiteral("5"));
+    EXPECT_EQ(g()->textMatrix(0, 2), ""); // no line end: nothing
+    EXPECT_EQ(w->PasteRow, -1);
+    pasteAt(0, 2, QStringLiteral("5\r\n"));
+    EXPECT_EQ(g()->textMatrix(0, 2), "5");
+    g()->setTextMatrix(1, 3, QStringLiteral("old"));
+    pasteAt(1, 2, QStringLiteral("1\t\t3\r\n"));
+    EXPECT_EQ(g()->textMatrix(1, 2), "1");
+    EXPECT_EQ(g()->textMatrix(1, 3), "");
+    EXPECT_EQ(g()->textMatrix(1, 4), "3");
+    // Texts are taken as they are, not checked.
+    pasteAt(2, 2, QStringLiteral("1,5\t abc\r\n"));
+    EXPECT_EQ(g()->textMatrix(2, 2), "1,5");
+    EXPECT_EQ(g()->textMatrix(2, 3), " abc");
+}
+
+TEST_F(ClipboardGridsTest, LineFeedsAloneEndRowsToo)
+{
+    pasteAt(0, 2, QStringLiteral("0.1\t0.2\n0.3\t0.4\n"));
+    EXPECT_EQ(g()->textMatrix(0, 2), "0.1");
+    EXPECT_EQ(g()->textMatrix(1, 3), "0.4");
+    pasteAt(5, 2, QStringLiteral("7\r8\r"));
+    EXPECT_EQ(g()->textMatrix(5, 2), "7");
+    EXPECT_EQ(g()->textMatrix(6, 2), "8");
+}
+
+TEST_F(ClipboardGridsTest, RaggedRowsStartAtTheAnchorAndFillWhatFits)
+{
+    pasteAt(0, 3, QStringLiteral("1\t2\r\n3\t4\t5\t6\r\n7\r\n8\t9\r\n"));
+    EXPECT_EQ(g()->textMatrix(0, 4), "2");
+    EXPECT_EQ(g()->textMatrix(1, 3), "3");
+    EXPECT_EQ(g()->textMatrix(1, 4), "4"); // 5 and 6 fall outside
+    EXPECT_EQ(g()->textMatrix(2, 3), "7");
+    EXPECT_EQ(g()->textMatrix(3, 3), "8");
+    EXPECT_EQ(g()->textMatrix(3, 4), "9");
+    EXPECT_EQ(g()->cols(), 5);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_TRUE(endedWith.isEmpty());
+}
+
+TEST_F(ClipboardGridsTest, PasteWithoutAnAnchorDoesNothing)
+{
+    clip.content = QStringLiteral("1\r\n");
+    w->PasteRow = w->PasteCol = -1;
+    w->PasteSolConcInGrid();
+    EXPECT_EQ(g()->textMatrix(0, 2), "");
+}
+
+TEST_F(ClipboardGridsTest, PasteKeepsTheColoursAndClosesTheEditor)
+{
+    VarOption(16) = 20; // surface 2 no longer irregular: its column is grey
+    w->Nivå12B();
+    showTab(3);
+    g()->moveTo(0, 2);
+    ASSERT_FALSE(w->SolConIrText->isHidden());
+    w->SolConIrText->setText(QStringLiteral("typed"));
+    pasteAt(0, 2, QStringLiteral("1\t2\r\n"));
+    EXPECT_EQ(g()->textMatrix(0, 3), "2");
+    EXPECT_TRUE(grey(g(), 0, 3));
+    EXPECT_TRUE(w->SolConIrText->isHidden());
+    EXPECT_EQ(w->SolConIrText->text(), "1");
+    // A later commit writes back what the cell holds.
+    w->SolConIrMsflex_LeaveCell();
+    EXPECT_EQ(g()->textMatrix(0, 2), "1");
+}
+
+TEST_F(ClipboardGridsTest, ClearEmptiesTheDataAndNumbersThePointsAgain)
+{
+    pasteAt(0, 2, QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"));
+    g()->setTextMatrix(5, 1, QStringLiteral("x"));
+    g()->moveTo(1, 3);
+    w->ClearSolConcInGrid();
+    for (int c = 2; c <= 4; ++c)
+        EXPECT_EQ(g()->textMatrix(0, c), "");
+    EXPECT_EQ(g()->textMatrix(5, 1), "6");
+    EXPECT_EQ(g()->textMatrix(998, 1), "999");
+    EXPECT_EQ(g()->textMatrix(0, 0), "Solid conc. varies irregular (g/l)");
+    EXPECT_EQ(g()->row(), 0);
+    EXPECT_EQ(g()->col(), 1);
+    EXPECT_TRUE(w->SolConIrText->isHidden());
+}
+
+TEST_F(ClipboardGridsTest, MeasuredDataGridKeepsItsHeadingsOnClear)
+{
+    FlexGrid* d = w->OptDataMSFlex;
+    d->setTextMatrix(0, 1, QStringLiteral("Col 1"));
+    d->setTextMatrix(1, 0, QStringLiteral("1"));
+    clip.content = QStringLiteral("0.5\t7\r\n0.6\t8\r\n");
+    w->PasteRow = 1;
+    w->PasteCol = 1;
+    w->PasteConcOptdata();
+    EXPECT_EQ(d->textMatrix(2, 2), "8");
+    w->ClearConcOptdata();
+    EXPECT_EQ(d->textMatrix(1, 1), "");
+    EXPECT_EQ(d->textMatrix(2, 2), "");
+    EXPECT_EQ(d->textMatrix(0, 1), "Col 1");
+    EXPECT_EQ(d->textMatrix(1, 0), "1");
+}
+
+TEST_F(ClipboardGridsTest, ComponentGridPastesAndClearsAlike)
+{
+    FlexGrid* c = w->ConcIrMSFlex;
+    clip.content = QStringLiteral("1e-3\r\n2e-3\r\n");
+    w->PasteRow = 0;
+    w->PasteCol = 2;
+    w->PasteConcInGrid();
+    EXPECT_EQ(c->textMatrix(1, 2), "2e-3");
+    w->ClearConcInGrid();
+    EXPECT_EQ(c->textMatrix(1, 2), "");
+    EXPECT_EQ(c->textMatrix(1, 1), "2");
+}
