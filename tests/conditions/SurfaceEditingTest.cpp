@@ -161,10 +161,10 @@ TEST_F(SurfaceEditingTest, ClickOnAGreyCellOpensNothingButCommitsTheOtherGrid)
 TEST_F(SurfaceEditingTest, RightClickAnchorsAPasteOnlyRightOfThePointNumbers)
 {
     makeSurfaces({23});
-    click(w->SolConIrMsflex, 2, 1, Qt::RightButton);
+    rightClick(w->SolConIrMsflex, 2, 1);
     EXPECT_EQ(w->PasteRow, -1);
     EXPECT_EQ(w->PasteCol, -1);
-    click(w->SolConIrMsflex, 2, 2, Qt::RightButton);
+    rightClick(w->SolConIrMsflex, 2, 2);
     EXPECT_EQ(w->PasteRow, 2);
     EXPECT_EQ(w->PasteCol, 2);
 }

@@ -1,51 +1,29 @@
 #pragma once
-// A loaded input window with scripted message boxes, a terminator that lets a test see the
-// standard error box, and helpers that put surfaces into the matrix.
-#include "app/Shared.h"
-#include "app/Windows.h"
-#include "matrix/InputData.h"
-#include "platform/Dialogs.h"
-#include "platform/FlexGrid.h"
-#include "platform/Values.h"
+// The matrix tests' loaded input window, with helpers that put surfaces into the matrix
+// and show a conditions tab.
+#include "../matrix/MatrixFixture.h"
+#include "conditions/SurfaceModelPicture.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
-class SurfaceFixture : public ::testing::Test {
+class SurfaceFixture : public MatrixFixture {
 protected:
     void SetUp() override
     {
-        setStartValues();
-        ShowQ1Q2 = ShowIon = ShowDHT = FalseFlag;
         UseIonStr = UseDonnan = FalseFlag;
-        MxNoCommit = IonGridChanged = MxRebuild = GridUpdating = FalseFlag;
-        AppFolder = QStringLiteral(TERVIX_PROGRAMFILES);
-        DataFileName.clear();
+        MxRebuild = GridUpdating = FalseFlag;
         SurfModelName.clear();
-        platform::setMessages(&messages);
-        platform::setTerminator([this](int number, const QString& tag) { endedWith = QString::number(number) + tag; });
-        w = &win<Input_Data>();
-        w->show();
-        QApplication::processEvents();
+        MatrixFixture::SetUp();
     }
 
     void TearDown() override
     {
-        unloadAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::setMessages(nullptr);
-        platform::setTerminator(nullptr);
+        unload<SurfModel>();
         MxRebuild = GridUpdating = FalseFlag;
-        EXPECT_TRUE(endedWith.isEmpty()) << "standard error box: " << endedWith.toStdString();
+        MatrixFixture::TearDown();
     }
-
-    static void unloadAll() { windows::unloadAll(); }
 
     // Surfaces on the matrix rows after the three components, named "S1", "S2", ...;
     // kinds[t] is the solid-phase variation kind of surface t + 1 (20-23).
@@ -81,41 +59,14 @@ protected:
         return g->cellBackColor(r, c) == Input_Data::requiredColour();
     }
 
-    // Clicks a cell with the mouse, as the user would (the cell must be in view).
-    static void click(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
+    // A right click on a cell (the cell must be in view).
+    static void rightClick(platform::FlexGrid* grid, int row, int col)
     {
         const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), button,
-                          button, Qt::NoModifier);
+        const QPointF global = grid->viewport()->mapToGlobal(QPointF(at));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                            button, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &release);
     }
-
-    static void key(QWidget* target, int qtKey, const QString& text = QString())
-    {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &release);
-    }
-
-    static void type(QLineEdit* editor, const QString& text)
-    {
-        for (QChar ch : text)
-            key(editor, ch.toUpper().unicode(), QString(ch));
-    }
-
-    // Replaces the editor's text and presses Enter.
-    static void enter(QLineEdit* editor, const QString& text)
-    {
-        editor->clear();
-        type(editor, text);
-        key(editor, Qt::Key_Return);
-    }
-
-    platform::ScriptedMessages messages;
-    QString endedWith;
-    Input_Data* w = nullptr;
 };
