@@ -148,8 +148,11 @@ protected:
     {
         w->Ionstr_Chk->setChecked(on);
         w->Ionstr_Chk_Click();
+        // Chosen as a problem file sets it: without the reminder about the ion parameters.
+        MxRebuild = TrueFlag;
         w->IonModOption[model]->setChecked(true);
         w->IonModOption_Click(model);
+        MxRebuild = FalseFlag;
         box("Para_b")->setEnabled(model == 2);
         box("Para_d")->setEnabled(model == 4);
     }
