@@ -43,9 +43,9 @@ void Input_Data::applySurfaceModel(int t, int model)
             Nivå12B();
         const int c = t + 1;
         ElekMSFlex->moveTo(0, c);
-        ElekMSFlex->setCellBackColor(rule.c1 ? requiredColour() : notUsedColour());
+        ElekMSFlex->setCellBackColor(rule.c1 ? infoColour() : notUsedColour());
         ElekMSFlex->moveTo(1, c);
-        ElekMSFlex->setCellBackColor(rule.c2 ? requiredColour() : notUsedColour());
+        ElekMSFlex->setCellBackColor(rule.c2 ? infoColour() : notUsedColour());
         // A model with one capacitance closes the editor it may have left on the grey C2 cell.
         if (!rule.c2)
             ElekMSFlex_LeaveCell();

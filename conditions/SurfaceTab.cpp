@@ -74,7 +74,7 @@ QLineEdit* newSurfaceEditor(QWidget* page, const char* name)
     e->setObjectName(QString::fromLatin1(name));
     e->setFrame(false);
     QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, Input_Data::requiredColour());
+    pal.setColor(QPalette::Base, Input_Data::infoColour());
     e->setPalette(pal);
     e->resize(platform::twipsToPixelsX(kEditorWidth), platform::twipsToPixelsY(kEditorHeight));
     e->hide();
@@ -82,12 +82,6 @@ QLineEdit* newSurfaceEditor(QWidget* page, const char* name)
 }
 
 } // namespace
-
-QColor Input_Data::requiredColour()
-{
-    // The info-background colour of the classic desktop.
-    return QColor(255, 255, 225);
-}
 
 int Input_Data::surfaceModel(int surface) const
 {
@@ -301,7 +295,7 @@ void Input_Data::Nivå12B()
         ElekMSFlex->setCellBackColor(0, 1, 3, n, grey);
         setWidthTwips(ElekMSFlex, kCaptionWidth + kSurfaceColWidth * n);
 
-        const QColor need = requiredColour();
+        const QColor need = infoColour();
         for (int s = 1; s <= n; ++s) {
             for (FlexGrid* g : {SolConMsflex, ElekMSFlex}) {
                 g->setColWidth(s, kSurfaceColWidth);

@@ -295,8 +295,6 @@ public:
     void openSurfaceEditor(platform::FlexGrid* grid, QLineEdit* editor);
     void goToSurfaceCell(platform::FlexGrid* grid, int row, int col);
     void walkDownSurfaceColumn(platform::FlexGrid* grid, int lastRow, const std::function<void()>& atEnd);
-    // The info-background colour of a cell the calculation needs.
-    static QColor requiredColour();
     bool m_surfEditorOpening = false;
     // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
     QGroupBox* Frame4 = nullptr;

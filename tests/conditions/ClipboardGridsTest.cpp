@@ -166,6 +166,9 @@ TEST_F(ClipboardGridsTest, MeasuredDataGridKeepsItsHeadingsOnClear)
 TEST_F(ClipboardGridsTest, ComponentGridPastesAndClearsAlike)
 {
     FlexGrid* c = w->ConcIrMSFlex;
+    w->Nivå10();
+    w->Nivå12(); // one column per component
+    ASSERT_GE(c->cols(), 3);
     clip.content = QStringLiteral("1e-3\r\n2e-3\r\n");
     w->PasteRow = 0;
     w->PasteCol = 2;

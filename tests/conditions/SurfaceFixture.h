@@ -56,7 +56,7 @@ protected:
     bool grey(platform::FlexGrid* g, int r, int c) const { return g->cellBackColor(r, c) == Input_Data::notUsedColour(); }
     bool required(platform::FlexGrid* g, int r, int c) const
     {
-        return g->cellBackColor(r, c) == Input_Data::requiredColour();
+        return g->cellBackColor(r, c) == Input_Data::infoColour();
     }
 
     // A right click on a cell (the cell must be in view).
