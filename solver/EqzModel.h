@@ -9,7 +9,7 @@ constexpr int kMaxComp = 15;
 constexpr int kMaxRows = 300;
 constexpr int kMaxSolids = 31;
 constexpr int kMaxSurf = 5;
-constexpr int kMaxPot = 3 * kMaxSurf;           // plane potentials as unknowns
+constexpr int kMaxPot = 3 * kMaxSurf + 1;       // plane potentials and ln lambda as unknowns
 constexpr int kMaxVar = kMaxComp + kMaxPot;      // unknowns of the Newton problem
 constexpr int kMaxKkt = kMaxVar + kMaxSolids + 1;
 constexpr double kLn10 = 2.302585092994046;
@@ -48,6 +48,9 @@ struct Problem {
     double specArea[kMaxSurf];       // m2/g
     bool usesQ2[kMaxSurf];           // some row carries charge at plane 2 (Stern, three plane)
     double T = 298.15, eps = 78.54;  // K, dielectric constant
+    bool donnan = false;             // two phases: the Donnan rows follow the bulk rows
+    double donnanVol[kMaxSurf];      // ml/g
+    double donnanQ[kMaxRows];        // charge a row adds to the Donnan balance (z for Donnan rows, Q0 for the named ones)
 
     // component k <-> coefficient column j
     int compCol[kMaxComp];
@@ -61,6 +64,7 @@ struct PointInput {
     double total[kMaxComp]; // Tc when not fixed
     double lnAct[kMaxComp]; // ln activity of the column when fixed
     double area[kMaxSurf];  // surface area per litre, m2/l (0: no electrostatic term)
+    double vD = 0.0;        // Donnan volume per litre of suspension (0: no Donnan phase)
 };
 
 // A solution, also used as the warm start of the next point.
@@ -71,6 +75,7 @@ struct PointState {
     uint32_t solids = 0;      // present solids, bit i = solid i (matrix row nNonSolid + i)
     double amount[kMaxSolids] = {};
     double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
+    double lnLambda = 0.0;      // ln of the Donnan Boltzmann factor
 };
 
 enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };
@@ -94,6 +99,10 @@ public:
     bool electrostatic(int t) const { return elecOn_[t]; }
     // ln of the Boltzmann factor of row s at the point's potentials
     double lnBoltzmann(int s) const;
+    double lnLambda() const { return lnLambda_; }
+    bool donnanActive() const { return donnanNode_ >= 0; }
+    // ln of (Donnan volume / bulk volume): Donnan amounts per litre of bulk
+    double donnanShift() const { return donnanShift_; }
 
     // Activity model: ln gamma of row s at ionic strength I (0 for rows without one).
     double lnGammaOf(int s, double I) const;
@@ -147,6 +156,9 @@ private:
     double area_[kMaxSurf] = {};
     double uOut_[kMaxSurf][4] = {};
     uint32_t layoutElec_ = 0;
+    int donnanNode_ = -1;       // unknown ln lambda (after the potentials), -1 without a Donnan phase
+    double donnanShift_ = 0.0;
+    double lnLambda_ = 0.0;
 
     // compact problem of the current point
     int nfc_ = 0;              // free component columns (the first unknowns)

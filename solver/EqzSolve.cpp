@@ -115,7 +115,7 @@ Solver::Solver(const Problem& prob) : P(prob)
     // Rows that can enter the balances. Donnan rows hold nothing while the
     // Donnan phase has no volume.
     for (int s = 0; s < P.nRows; ++s)
-        baseBal_[s] = !P.invalid[s] && !P.excluded[s] && P.phase[s] != Phase::Donnan;
+        baseBal_[s] = !P.invalid[s] && !P.excluded[s] && (P.phase[s] != Phase::Donnan || P.donnan);
     for (int j = 0; j < P.nComp; ++j) {
         colPos_[j] = colNeg_[j] = false;
         xFixed_[j] = 0.0;
@@ -157,8 +157,11 @@ bool Solver::setupPoint(const PointInput& in)
         else if (in.total[j] == 0.0 && !(colPos_[j] && colNeg_[j]))
             zeroCandidate = true;
     }
+    // A Donnan phase without volume holds nothing.
+    const bool donnanOn = P.donnan && in.vD > 0.0 && in.vD < 1.0;
     for (int s = 0; s < P.nRows; ++s)
-        rowActive_[s] = baseBal_[s];
+        rowActive_[s] = baseBal_[s] && (donnanOn || P.phase[s] != Phase::Donnan);
+    donnanShift_ = donnanOn ? std::log(in.vD / (1.0 - in.vD)) : 0.0;
 
     // A column with total 0 whose rows all carry it with one sign has no free
     // concentration (nothing can balance it); its rows are exactly 0. Removing
@@ -218,6 +221,11 @@ bool Solver::setupPoint(const PointInput& in)
     }
     uint32_t elecMask = 0;
     setupElectro(in, elecMask);
+    donnanNode_ = -1;
+    if (donnanOn) {
+        donnanNode_ = nPot_++;
+        elecMask |= 1u << kMaxSurf;
+    }
     for (int v = 0; v < nPot_; ++v)
         T_[nfc_ + v] = 0.0;
     nf_ = nfc_ + nPot_;
@@ -272,6 +280,8 @@ bool Solver::setupPoint(const PointInput& in)
                     for (int k = 0; k < 3; ++k)
                         if (nodeOf_[t][k] >= 0)
                             pot[nodeOf_[t][k]] -= P.q[s][t][k];
+            if (donnanNode_ >= 0)
+                pot[donnanNode_] += P.donnanQ[s];
             for (int f = 0; f < nf_; ++f) {
                 const double c = f < nfc_ ? P.p[s][fcol_[f]] : pot[f - nfc_];
                 Pa_[f][na_] = c;
@@ -305,7 +315,7 @@ void Solver::setGammas(double I)
     for (int s = 0; s < P.nRows; ++s)
         lnGam_[s] = lnGammaOf(s, I);
     for (int r = 0; r < na_; ++r)
-        lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]];
+        lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
 }
 
 double Solver::ionicFromConc() const
@@ -1374,6 +1384,7 @@ void Solver::storePotentials(const double* x)
     for (int t = 0; t < P.nSurf; ++t)
         for (int k = 0; k < 4; ++k)
             uOut_[t][k] = nodeOf_[t][k] >= 0 ? x[nfc_ + nodeOf_[t][k]] : 0.0;
+    lnLambda_ = donnanNode_ >= 0 ? x[nfc_ + donnanNode_] : 0.0;
 }
 
 double Solver::lnBoltzmann(int s) const
@@ -1386,6 +1397,8 @@ double Solver::lnBoltzmann(int s) const
             for (int k = 0; k < 3; ++k)
                 if (P.q[s][t][k] != 0.0)
                     l -= P.q[s][t][k] * uOut_[t][k];
+    if (donnanNode_ >= 0)
+        l += P.donnanQ[s] * lnLambda_;
     return l;
 }
 
@@ -1396,6 +1409,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
     pivotRatio_ = 0.0; // not known yet for this point
     preciseBudget_ = 200;
     std::memset(uOut_, 0, sizeof(uOut_));
+    lnLambda_ = 0.0;
     if (!setupPoint(in)) {
         state.valid = false;
         return Status::Uncomputable;
@@ -1413,6 +1427,10 @@ Status Solver::solve(const PointInput& in, PointState& state)
                 x[nfc_ + nodeOf_[t][k]] = state.u[t][k];
                 warm &= std::isfinite(state.u[t][k]);
             }
+    if (donnanNode_ >= 0) {
+        x[nfc_ + donnanNode_] = state.lnLambda;
+        warm &= std::isfinite(state.lnLambda);
+    }
     // solids by compact index
     uint32_t set = 0;
     if (warm)
@@ -1507,6 +1525,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
         state.x[fcol_[f]] = x[f];
     storePotentials(x);
     std::memcpy(state.u, uOut_, sizeof(uOut_));
+    state.lnLambda = lnLambda_;
     state.I = I;
     state.solids = 0;
     for (int i = 0; i < kMaxSolids; ++i)

@@ -26,6 +26,7 @@ struct Args {
     const int32_t* intHead;
     const double* realHead;
     const double* backElec;
+    const int32_t* donnan;
     const int32_t* excluded;
     const int32_t* output;
     const int32_t* points;
@@ -100,7 +101,9 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
         P.cap2[t] = a.concAt(c, 7);
         P.specArea[t] = a.concAt(c, 8);
         P.usesQ2[t] = false;
+        P.donnanVol[t] = phases == 2 ? a.concAt(c, 9) : 0.0;
     }
+    P.donnan = phases == 2;
     P.T = a.realHead[0];
     P.eps = a.realHead[1];
     P.reportI = code != 0 || anyDiffuse;
@@ -186,6 +189,18 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
             }
     }
 
+    // the Donnan balance: the charges of the Donnan rows against the Q0
+    // charges of the named surface species
+    for (int s = 0; s < L.nRows; ++s)
+        P.donnanQ[s] = P.donnan && P.phase[s] == Phase::Donnan ? P.z[s] : 0.0;
+    if (P.donnan && a.donnan)
+        for (int e = 2; e < 5; ++e) {
+            const int s = a.donnan[e];
+            if (s >= 1 && s <= L.nNonSolid && P.phase[s - 1] != Phase::Donnan)
+                for (int t = 0; t < L.nSurf; ++t)
+                    P.donnanQ[s - 1] += P.q[s - 1][t][0];
+        }
+
     const int nEx = a.excluded[0];
     for (int i = 1; i <= nEx && i <= kMaxRows; ++i) {
         const int s = a.excluded[i];
@@ -261,6 +276,23 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
         const double area = v * P.specArea[t];
         in.area[t] = std::isfinite(area) && area > 0.0 ? area : 0.0;
     }
+    // Donnan volume fraction; totals are per litre of suspension and the
+    // solver works per litre of bulk solution
+    in.vD = 0.0;
+    if (P.donnan) {
+        double vD = 0.0;
+        for (int t = 0; t < L.nSurf; ++t) {
+            const double v = P.donnanVol[t] * pc.solidConc[t] / 1000.0;
+            if (std::isfinite(v) && v > 0.0)
+                vD += v;
+        }
+        if (vD < 1.0) {
+            in.vD = vD;
+            for (int j = 0; j < P.nComp; ++j)
+                if (!in.fixed[j])
+                    in.total[j] /= 1.0 - vD;
+        }
+    }
     return ok;
 }
 
@@ -271,6 +303,7 @@ struct PointAnswers {
     double I = 0.0;
     double psi[kMaxSurf][4] = {}; // plane potentials in mV (planes 0, 1, 2, diffuse layer)
     bool elec[kMaxSurf] = {};
+    double IDonnan = 0.0, lambda = 1.0;
 };
 
 // Fills the answers; returns whether the reported concentrations meet every
@@ -280,6 +313,8 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
                     PointAnswers& ans)
 {
     double lnGamCol[kMaxComp], size[kMaxComp] = {};
+    ans.IDonnan = 0.0;
+    ans.lambda = std::exp(S.lnLambda());
     for (int j = 0; j < P.nComp; ++j) {
         const int k = P.colComp[j];
         lnGamCol[j] = k >= 0 ? S.lnGamma(k) / P.compCoef[k] : 0.0;
@@ -325,9 +360,11 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             ans.act[s] = ans.conc[s] = std::exp(la);
             break;
         case Phase::Donnan:
-            // no Donnan volume: the phase holds nothing
+            // per litre of bulk; no Donnan volume: the phase holds nothing
             ans.act[s] = std::exp(la);
-            ans.conc[s] = 0.0;
+            ans.conc[s] = S.donnanActive() ? std::exp(la + S.donnanShift()) : 0.0;
+            if (S.donnanActive() && !P.excluded[s])
+                ans.IDonnan += 0.5 * P.z[s] * P.z[s] * ans.act[s];
             break;
         }
         if (S.inBalances(s)) {
@@ -457,14 +494,13 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                           double* conc, double* species, double* ionPar, double* logBRes, double* result,
                           int32_t* logBResCap, int32_t* resultCap, int32_t* noDomPoints, double* domDiaRes)
 {
-    (void)donnan;
     (void)surfPairs;
     RecordWriter records(domDiaRes, noDomPoints);
     if (!intHead || !realHead || !backElec || !excluded || !output || !points || !varKind || !conc || !species ||
         !ionPar || !result || !resultCap)
         return;
     try {
-        const Args a{intHead, realHead, backElec, excluded, output, points, varKind, conc, species, ionPar};
+        const Args a{intHead, realHead, backElec, donnan, excluded, output, points, varKind, conc, species, ionPar};
         const long long resCap = *resultCap > 0 ? *resultCap : 0;
         const long long lbCap = (logBRes && logBResCap && *logBResCap > 0) ? *logBResCap : 0;
 
@@ -557,8 +593,9 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                     for (int s = 0; s < N; ++s)
                         logBRes[lpos++] = have ? ans->logB[s] : kNaN;
                     logBRes[lpos++] = have ? ans->I : kNaN;
-                    logBRes[lpos++] = 0.0;
-                    logBRes[lpos++] = 1.0;
+                    const bool twoPhases = L.valid && P.donnan;
+                    logBRes[lpos++] = have ? ans->IDonnan : twoPhases ? kNaN : 0.0;
+                    logBRes[lpos++] = have ? ans->lambda : twoPhases ? kNaN : 1.0;
                 }
             }
         }

@@ -248,6 +248,31 @@ inline Generated generateSurface(std::mt19937_64& rng)
     }
     for (int j = 0; j < nc; ++j)
         pr.comps[j].r1 = T[j];
+    // a third have a Donnan phase (up to 15 % of the volume) holding copies of
+    // the charged bulk components and OH-, balancing surface 1's charged sites
+    if (pick(0, 2) == 0) {
+        pr.twoPhases = true;
+        pr.actCode = 3;
+        const size_t nBulk = pr.rows.size();
+        for (int j = 0; j < nAqComp; ++j)
+            if (pr.comps[j].z != 0) {
+                std::vector<double> p(nc, 0.0);
+                p[j] = 1;
+                pr.add(pr.comps[j].name + "(D)", 0, p, pr.comps[j].z).donnan = true;
+            }
+        for (size_t s = 0; s < nBulk; ++s)
+            if (pr.rows[s].name == "OH-") {
+                Row copy = pr.rows[s];
+                copy.name = "OH-(D)";
+                copy.donnan = true;
+                pr.rows.push_back(copy);
+            }
+        for (const Row& r : pr.rows)
+            if (r.name == "S0O-" || r.name == "S0OH2+")
+                pr.donnanNamed.push_back(r.name);
+        for (auto& col : pr.surfCol)
+            col[8] = uni(0.01, 0.15) * 1000.0 / col[0] / nSurf;
+    }
     if (pick(0, 2) == 0) {
         pr.bg[0] = pr.bg[2] = std::pow(10.0, uni(-3, 0));
         pr.bg[1] = 1;

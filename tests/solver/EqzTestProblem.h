@@ -32,6 +32,7 @@ struct Row {
     double z = 0, a = 0, b3 = 0;
     bool solid = false;
     bool excluded = false;
+    bool donnan = false;      // a Donnan-phase row (placed after the bulk rows)
     std::vector<double> q;    // plane charges Q0, Q1, Q2 of each surface in turn
 };
 
@@ -76,6 +77,8 @@ public:
     std::vector<std::pair<int, int>> requests; // empty: the standard list
     std::vector<int> column;      // coefficient column of component k (0-based); empty: identity
     int nSurf = 0;
+    bool twoPhases = false;       // Donnan phase on
+    std::vector<std::string> donnanNamed; // the charged surface species it balances (up to 3)
     std::vector<std::vector<double>> surfCol; // rows 1..21 of each surface column (index 0 = row 1)
     std::vector<int> surfKind;
 
@@ -142,7 +145,10 @@ public:
             out.push_back(r);
         }
         for (const Row& r : rows)
-            if (!r.solid)
+            if (!r.solid && !r.donnan)
+                out.push_back(r);
+        for (const Row& r : rows)
+            if (!r.solid && r.donnan)
                 out.push_back(r);
         for (const Row& r : rows)
             if (r.solid)
@@ -180,6 +186,17 @@ public:
         intHead[0] = nc;
         intHead[1] = 1;
         intHead[3] = N - nSol;
+        if (twoPhases) {
+            int nD = 0;
+            for (const Row& r : rows)
+                nD += r.donnan && !r.solid;
+            intHead[1] = 2;
+            intHead[2] = N - nSol - nD;
+            intHead[3] = nD;
+            donnan[0] = donnan[1] = 0;
+            for (int e = 0; e < 3; ++e)
+                donnan[2 + e] = e < static_cast<int>(donnanNamed.size()) ? row(donnanNamed[e]) : 0;
+        }
         intHead[4] = nSol;
         intHead[5] = nSurf;
         intHead[6] = actCode;

@@ -91,7 +91,7 @@ TEST(RandomCorpus, SurfaceProblemsConvergeFromColdStart)
     // single points and 25-point pH series of 1-5 surfaces under the six models
     std::mt19937_64 rng(4242);
     const int n = 600;
-    int converged = 0, points = 0, high = 0;
+    int converged = 0, points = 0, high = 0, donnan = 0;
     double maxPsi = 0;
     for (int i = 0; i < n; ++i) {
         Generated G = generateSurface(rng);
@@ -108,6 +108,7 @@ TEST(RandomCorpus, SurfaceProblemsConvergeFromColdStart)
         ASSERT_EQ(static_cast<int>(r.pts.size()), np);
         for (int p = 0; p < np; ++p) {
             ++points;
+            donnan += G.pr.twoPhases;
             Check ck = check(G, r, false, p);
             if (ck.flagged) {
                 ADD_FAILURE() << "problem " << i << " point " << p << " flagged " << r.pts[p].flag << " ("
@@ -127,9 +128,9 @@ TEST(RandomCorpus, SurfaceProblemsConvergeFromColdStart)
             high += anyHigh;
         }
     }
-    std::printf("[ corpus ] %d of %d surface points converged from a cold start or warm series; %d with a "
-                "potential above 300 mV (largest %.0f mV)\n",
-                converged, points, high, maxPsi);
+    std::printf("[ corpus ] %d of %d surface points (%d with a Donnan phase) converged from a cold start or warm "
+                "series; %d with a potential above 300 mV (largest %.0f mV)\n",
+                converged, points, donnan, high, maxPsi);
     EXPECT_EQ(converged, points);
     EXPECT_GT(high, 0);
 }
