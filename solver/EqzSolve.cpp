@@ -22,6 +22,16 @@
 // double precision stalls or leaves a direction unresolved (one that only
 // small species span); a bounded amount of work per point. The ionic strength
 // is iterated around all this (secant inside a bracket).
+//
+// Surfaces and the Donnan phase add unknowns of their own after the free
+// columns: the plane potentials (F psi / RT) and ln lambda. A species'
+// plane charges (or, in the Donnan phase, its charge) are its coefficients
+// of them, and the capacitors and the diffuse layer add a convex stored
+// energy, so every phase set stays one convex problem. ln lambda has no
+// energy: its balance is the electroneutrality of the Donnan phase against
+// the charge of the named surface species, which carry lambda^Q0 as the
+// sites inside the phase do. The diffuse layer depends on the bulk ionic
+// strength, iterated like the activity coefficients.
 #include "solver/EqzModel.h"
 
 #include <algorithm>
