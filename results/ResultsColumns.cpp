@@ -8,10 +8,44 @@
 #include "platform/FlexGrid.h"
 #include "results/CalcTables.h"
 #include "results/ColumnCalc.h"
+#include "results/ResultsServices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <array>
+
+namespace {
+
+// The full species lists of summed columns. ColDef has room for the first 20; a column
+// of more keeps the rest here. A list counts only while ColDef still holds its first 20
+// (anything that redefines or clears the column makes them differ).
+std::array<std::vector<int>, MaxResCols + 1> fullSumSpecies;
+
+int sumFieldCapacity()
+{
+    return ColSumSpecLast - ColSumSpecFirst + 1;
+}
+
+void restoreFullSpecies(int c, rescalc::ColumnRequest& request)
+{
+    const std::vector<int>& full = fullSumSpecies[size_t(c)];
+    if (int(full.size()) <= sumFieldCapacity() || int(request.sumSpecies.size()) != sumFieldCapacity())
+        return;
+    if (std::equal(request.sumSpecies.begin(), request.sumSpecies.end(), full.begin()))
+        request.sumSpecies = full;
+}
+
+} // namespace
+
+void loadCoefficientsFromMatrix()
+{
+    CountMxRows();
+    Input_Data& input = win<Input_Data>();
+    if (platform::FlexGrid* pqr = input.Chem_PQR_Grid)
+        rescalc::LoadPQR(NoComp, NoSpecies + NoSolids, [pqr](int r, int c) { return pqr->textMatrix(r, c); }, PQR);
+}
 
 void UserCalcRes::readResultsForColumns()
 {
@@ -30,12 +64,8 @@ void UserCalcRes::refreshColumnInputs()
     Input_Data& input = win<Input_Data>();
 
     // The coefficients, names and phases are read as the matrix stands now.
-    CountMxRows();
+    loadCoefficientsFromMatrix();
     const int n = NoSpecies + NoSolids;
-    if (input.Chem_PQR_Grid) {
-        platform::FlexGrid* pqr = input.Chem_PQR_Grid;
-        rescalc::LoadPQR(NoComp, n, [pqr](int r, int c) { return pqr->textMatrix(r, c); }, PQR);
-    }
     ctx.names.assign(1, QStringLiteral("None"));
     ctx.phases.assign(1, QString());
     for (int r = 1; r <= std::max(n, ctx.n()); ++r) {
@@ -118,5 +148,31 @@ void UserCalcRes::fillSummedColumn(int content, int c)
 {
     rescalc::ColumnRequest request = rescalc::requestFromColDef(ColDef, c);
     request.content = content;
+    restoreFullSpecies(c, request);
     computeInto(c, request, true);
+}
+
+bool UserCalcRes::defineSummedColumn(int c, int content, const std::vector<int>& species, const QString& heading,
+                                     bool inclSolids)
+{
+    const int s = SpecVal->currentIndex();
+    if (c < 1 || c > MaxResCols || s < 1 || s > NoComp)
+        return false;
+    loadCoefficientsFromMatrix();
+    if (rescalc::identityColumn(PQR, NoComp, s) == 0)
+        return false;
+    rescalc::ColumnRequest request;
+    request.content = content;
+    request.spec = s;
+    request.sumSpecies = species;
+    request.sumHead = heading;
+    request.inclSolids = inclSolids;
+    // ColDef takes the first species; the whole list stays beside it.
+    rescalc::ColumnRequest stored = request;
+    if (int(stored.sumSpecies.size()) > sumFieldCapacity())
+        stored.sumSpecies.resize(size_t(sumFieldCapacity()));
+    rescalc::storeSumDefinition(ColDef, c, stored);
+    fullSumSpecies[size_t(c)] = species;
+    computeInto(c, request, true);
+    return true;
 }

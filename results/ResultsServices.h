@@ -1,25 +1,17 @@
 #pragma once
-// The results window and the Column-Contents commands.
+// The results window, the Column-Contents commands and the windows around them.
 #include "app/Windows.h"
+#include "results/ErrorMessages.h"
+#include "results/SumOfSpeciesDialogs.h"
 #include "results/UserCalcRes.h"
 
+// LoadPQR over the matrix as it stands now (its rows recounted first).
+void loadCoefficientsFromMatrix();
+
+// Fill one column per matrix row that contains the component chosen in the results
+// window, from its current column on.
 void FillFiAllSpec();
 void FillFiAllSpecS();
 void FillConcAllSpec();
 void FillLogConcAllSpec();
 void FillActAllSpec();
-
-class SumOfSpeciesFi : public ChildWindow {
-public:
-    SumOfSpeciesFi() : ChildWindow(QStringLiteral("SumOfSpeciesFi"), QStringLiteral("Distribution of Summarized Species")) {}
-};
-
-class SumofSpeciesConc : public ChildWindow {
-public:
-    SumofSpeciesConc() : ChildWindow(QStringLiteral("SumofSpeciesConc"), QStringLiteral("Concentration of Summarized Species")) {}
-};
-
-class ErrorMessages : public ChildWindow {
-public:
-    ErrorMessages() : ChildWindow(QStringLiteral("ErrorMessages"), QStringLiteral("Error Messages")) {}
-};

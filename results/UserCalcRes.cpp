@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "results/ColumnOptions.h"
+#include "results/ErrorMessages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -443,6 +444,9 @@ void UserCalcRes::LayoutResGrid()
         const bool redraw = g.redraw();
         g.setRedraw(false);
         g.setBackColorFixed(FixedOrange);
+        QFont cellFont = g.font();
+        cellFont.setFamily(gridFontFamily());
+        g.setFont(cellFont);
         g.setColWidth(0, 1000);
         for (int c = 1; c <= MaxResCols; ++c) {
             g.setColWidth(c, 1000);
@@ -479,6 +483,8 @@ void UserCalcRes::ClearColCont()
         g.clear();
         g.clearFormats();
         clearColDef();
+        // The values behind the cells go too: export and printing read them.
+        ResGridCopy.fill(CellValue(QString()));
         LayoutResGrid();
         selectSpecies(0);
         g.setRedraw(redraw);

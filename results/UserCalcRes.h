@@ -77,6 +77,12 @@ public:
     // Enables the options and Column-Contents commands the species choice allows.
     void EnableColOptions();
 
+    // Defines column c as a summed column (content 100 or 101) of the component chosen in
+    // SpecVal over the given matrix rows, writes its headings and computes it. Returns
+    // false, changing nothing, when SpecVal holds no component.
+    bool defineSummedColumn(int c, int content, const std::vector<int>& species, const QString& heading,
+                            bool inclSolids);
+
     // The results pop-up menu menuCalcRes.
     void CopySelection();
     void ClearClickedColumn();
