@@ -68,6 +68,8 @@ public:
     QComboBox*& ComboSFiSpec = ComboSpec;
     QListWidget*& SFiList = SpecList;
     QLineEdit*& SFiHeading = Heading;
+    QPushButton*& cmdSFiOK = cmdOK;
+    QPushButton*& cmdSFiCancel = cmdCancel;
 };
 
 class SumofSpeciesConc : public SumOfSpeciesDialog {
@@ -80,4 +82,6 @@ public:
     QComboBox*& ComboSConcSpec = ComboSpec;
     QListWidget*& SConcList = SpecList;
     QLineEdit*& SConcHeading = Heading;
+    QPushButton*& cmdSConcOK = cmdOK;
+    QPushButton*& cmdSConcCancel = cmdCancel;
 };

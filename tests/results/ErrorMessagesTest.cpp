@@ -1,0 +1,64 @@
+// The marker help window and the search for the grids' cell font.
+#include "ResultsWindowTestFixture.h"
+
+#include "results/ErrorMessages.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TEST_F(ResultsWindowTest, ErrorMessagesShowsTheFiveMarkerTextsAndOkOnlyHidesIt)
+{
+    main->item(QStringLiteral("Main_ErrMess"))->trigger();
+    ASSERT_TRUE(isLoaded<ErrorMessages>());
+    ErrorMessages& w = win<ErrorMessages>();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Error Messages");
+    EXPECT_TRUE(w.Label[0]->text().startsWith("Err.1:  The composition given on this row is numerically "));
+    EXPECT_TRUE(w.Label[1]->text().contains("250 different phase combinations have been "));
+    EXPECT_TRUE(w.Label[2]->text().contains("All possible phase combinations have "));
+    EXPECT_EQ(w.Label[3]->text(), "#DIV/0!:  Division by zero.");
+    EXPECT_TRUE(w.Label[4]->text().startsWith("NaN: The internal representation for the values NAN (Not A "));
+    EXPECT_TRUE(w.Label[4]->text().endsWith("in your computer. "));
+    EXPECT_TRUE(w.cmdErrOK->isDefault());
+    ASSERT_NE(w.frame(), nullptr);
+    EXPECT_FALSE(w.frame()->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    w.cmdErrOK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(isLoaded<ErrorMessages>());
+    main->item(QStringLiteral("Main_ErrMess"))->trigger();
+    EXPECT_TRUE(win<ErrorMessages>().isVisible());
+    EXPECT_EQ(&win<ErrorMessages>(), &w);
+    unload<ErrorMessages>();
+}
+
+TEST_F(ResultsWindowTest, FindArialFontTakesArialThenItsMetricTwin)
+{
+    struct Case {
+        QStringList fonts;
+        std::optional<int> found;
+    };
+    const Case cases[] = {
+        {{"DejaVu Sans", "Courier", "Tahoma", "Arial"}, 3},
+        {{"Liberation Sans", "arial", "Arial"}, 2},
+        {{"DejaVu Sans", "Liberation Sans Narrow", "Liberation Sans"}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindArialFont(c.fonts), c.found) << c.fonts.join(',').toStdString();
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    // Neither: one message per run (the grid layout asks on every load), no value.
+    QStringList twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty << QStringLiteral("Face %1").arg(i);
+    EXPECT_EQ(FindArialFont(twenty), std::nullopt);
+    EXPECT_EQ(FindArialFont(twenty), std::nullopt);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0],
+              "Your Computer does not support the truetype font Arial. Please install the Arial font.");
+
+    // This system has Liberation Sans at least; the results grid takes it (or Arial).
+    UserCalcRes& w = loadAcetate();
+    const QString family = w.UserGridRes->font().family();
+    EXPECT_TRUE(family == "Arial" || family == "Liberation Sans") << family.toStdString();
+}
