@@ -40,6 +40,10 @@ ErrorMessages::ErrorMessages() : ChildWindow(QStringLiteral("ErrorMessages"), QS
 {
     using platform::twipsToPixelsX;
     using platform::twipsToPixelsY;
+    // The places are in twips for the classic small sans-serif face.
+    QFont face(gridFontFamily());
+    face.setPointSizeF(8.25);
+    setFont(face);
     for (int i = 0; i < 5; ++i) {
         const LabelPlace& l = labelPlaces[i];
         QLabel* label = new QLabel(QString::fromLatin1(l.text), this);

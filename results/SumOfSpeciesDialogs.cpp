@@ -8,6 +8,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "results/ColumnCalc.h"
+#include "results/ErrorMessages.h"
 #include "results/UserCalcRes.h"
 
 #include <QCheckBox>
@@ -57,6 +58,10 @@ SumOfSpeciesDialog::SumOfSpeciesDialog(const QString& name, const QString& capti
     : ChildWindow(name, caption), m_tagPrefix(QString::fromLatin1(tagPrefix))
 {
     const QString prefix = QString::fromLatin1(l.prefix);
+    // The places are in twips for the classic small sans-serif face.
+    QFont face(gridFontFamily());
+    face.setPointSizeF(8.25);
+    setFont(face);
     Frame2 = new QGroupBox(QString::fromLatin1(l.frameTitle), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     place(Frame2, l.frameLeft, l.frameTop, l.frameWidth, l.frameHeight);
