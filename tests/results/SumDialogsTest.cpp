@@ -297,3 +297,48 @@ TEST_F(SumDialogsTest, ASummedColumnKeepsAllItsSpecies)
     load();
     EXPECT_NEAR(value(1, 1), (2 + 21) * 20 / 2.0, 1e-9);
 }
+
+TEST_F(SumDialogsTest, MarkersOfTheSolverReachTheSummedAndFilledColumns)
+{
+    setSystem();
+    // Point 1 has no number for [HAc]; point 2 is flagged "Err.3"; point 3 is ordinary.
+    std::vector<double> s = point(1);
+    s[size_t(6 + HAc)] = std::numeric_limits<double>::quiet_NaN();
+    s.push_back(StreamErr3);
+    const std::vector<double> third = point(3);
+    s.insert(s.end(), third.begin(), third.end());
+    setStream(s, 3);
+    UserCalcRes& w = load();
+    defineConc(w, Ac, 1, {Ac, HAc, NaAc}, QStringLiteral("c"));
+    defineFi(w, Ac, 2, {NaAc, HAc}, true);
+    defineFi(w, Ac, 3, {NaAc}, false);
+    prepare(w, Ac, 4);
+    FillFiAllSpec();   // columns 4-6: Ac-, HAc, NaAc
+    const struct {
+        int column;
+        const char* point1;
+    } cases[] = {{1, "NaN"}, {2, "NaN"}, {3, "0.111"}, {4, "0.333"}, {5, "NaN"}, {6, "0.111"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cell(w, 3, c.column), c.point1) << c.column;
+        EXPECT_EQ(cell(w, 4, c.column), "Err.3") << c.column;
+        EXPECT_NE(cell(w, 5, c.column), "") << c.column;
+    }
+    EXPECT_NEAR(value(3, 1), tfAc(3) * 1000, 1e-12);
+    EXPECT_NEAR(value(3, 2), (conc(NaAc, 3) + conc(HAc, 3)) / tcAc(3), 1e-12);
+    EXPECT_TRUE(endedTag.isEmpty());
+}
+
+TEST_F(SumDialogsTest, OkAfterTheResultsWindowClosedSaysSoAndDefinesNothing)
+{
+    UserCalcRes& w = loadSystem();
+    prepare(w, Ac, 1);
+    SumOfSpeciesFi& d = open<SumOfSpeciesFi>("FiSumSpec");
+    d.pickSpecies(HAc);
+    unload<UserCalcRes>();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    d.cmdSFiOK->click();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains("results window"));
+    EXPECT_FALSE(isLoaded<UserCalcRes>());
+    EXPECT_EQ(colDef(1, ColContent), -1);
+}
