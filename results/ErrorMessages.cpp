@@ -60,8 +60,12 @@ ErrorMessages::ErrorMessages() : ChildWindow(QStringLiteral("ErrorMessages"), QS
     cmdErrOK->setGeometry(twipsToPixelsX(3120), twipsToPixelsY(4560), twipsToPixelsX(1455), twipsToPixelsY(315));
     connect(cmdErrOK, &QPushButton::clicked, this, [this] { cmdErrOK_Click(); });
     setFixedSizeTwips(4665, 5040);
+}
+
+void ErrorMessages::Form_Load()
+{
     if (QMdiSubWindow* f = frame())
-        f->move(twipsToPixelsX(45), twipsToPixelsY(330));
+        f->move(platform::twipsToPixelsX(45), platform::twipsToPixelsY(330));
 }
 
 void ErrorMessages::cmdErrOK_Click()

@@ -13,6 +13,7 @@ class QPushButton;
 class ErrorMessages : public ChildWindow {
 public:
     ErrorMessages();
+    void Form_Load() override;
     // Hides the window; it stays loaded and shows again as it was.
     void cmdErrOK_Click();
 

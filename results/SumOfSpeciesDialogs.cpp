@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 
 namespace {
@@ -98,8 +99,20 @@ SumOfSpeciesDialog::SumOfSpeciesDialog(const QString& name, const QString& capti
     place(cmdCancel, l.buttonLeft, l.cancelTop, 1800, 330);
 
     setFixedSizeTwips(l.width, l.height);
-    if (QMdiSubWindow* f = frame())
-        f->move(twipsToPixelsX(45), twipsToPixelsY(330));
+}
+
+void SumOfSpeciesDialog::Form_Load()
+{
+    QMdiSubWindow* f = frame();
+    if (!f)
+        return;
+    f->move(twipsToPixelsX(45), twipsToPixelsY(330));
+    // Coming back to the dialog shows the matrix as it is then.
+    if (QMdiArea* area = windows::mdiArea())
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active == frame() && isVisible())
+                Form_Activate();
+        });
 }
 
 QString SumOfSpeciesDialog::tag(int n) const

@@ -17,6 +17,8 @@ class QPushButton;
 
 class SumOfSpeciesDialog : public ChildWindow {
 public:
+    // Places the dialog and follows its activation.
+    void Form_Load() override;
     // Refills the species combo from the matrix and shows "None" in it.
     void Form_Activate();
     // A pick in the species combo (the user's, or index set by code then this).

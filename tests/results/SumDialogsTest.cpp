@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 
 namespace {
@@ -341,4 +342,21 @@ TEST_F(SumDialogsTest, OkAfterTheResultsWindowClosedSaysSoAndDefinesNothing)
     EXPECT_TRUE(messages.texts[0].contains("results window"));
     EXPECT_FALSE(isLoaded<UserCalcRes>());
     EXPECT_EQ(colDef(1, ColContent), -1);
+}
+
+TEST_F(SumDialogsTest, ActivatingTheDialogAgainRefillsItsSpeciesCombo)
+{
+    UserCalcRes& w = loadSystem();
+    prepare(w, Ac, 1);
+    SumofSpeciesConc& d = open<SumofSpeciesConc>("ConcSumSpec");
+    d.pickSpecies(HAc);
+    input->Chem_MX_Grid->setTextMatrix(HAc + 1, 1, QStringLiteral("HOAc"));
+    // Offscreen the main window is never active, so the area is told as it would be.
+    emit windows::mdiArea()->subWindowActivated(w.frame());
+    EXPECT_EQ(d.ComboSConcSpec->itemText(HAc), "HAc");
+    emit windows::mdiArea()->subWindowActivated(d.frame());
+    EXPECT_EQ(d.ComboSConcSpec->itemText(HAc), "HOAc");
+    EXPECT_EQ(d.ComboSConcSpec->currentText(), "None");
+    // The list keeps what was picked.
+    EXPECT_EQ(listTexts(d.SConcList), QStringList{"HAc"});
 }
