@@ -1,0 +1,137 @@
+#pragma once
+// The program started, a new matrix opened from the menu, a problem typed into the input
+// window and calculated with F9 ("C&alculate Equilibrium Composition"); nothing of the
+// run is replaced, so the sort, the checks, the build, the solver and the results window
+// all take part.
+#include "ResultsWindowTestFixture.h"
+
+#include "app/Shared.h"
+#include "platform/Values.h"
+#include "results/UserCalcRes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+struct TypedRow {
+    QString name;
+    QString logB;
+    std::vector<QString> coefs;
+    QString phase = QStringLiteral("Soluble");
+    QString z;
+};
+
+class EndToEndTest : public ResultsWindowTest {
+protected:
+    void SetUp() override
+    {
+        ResultsWindowTest::SetUp();
+        input->show();
+        QApplication::processEvents();
+        // The editor that opened on the first name cell goes to an empty row, or the run's
+        // commit of pending edits would write its empty text back over the typed name.
+        input->Chem_MX_Grid->moveTo(30, 1);
+    }
+
+    void TearDown() override
+    {
+        unload<UserCalcRes>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResultsWindowTest::TearDown();
+        clearColDef();
+    }
+
+    // The matrix, component rows first and marked "C".
+    void typeMatrix(int noComp, const std::vector<TypedRow>& rows)
+    {
+        NoComp = int16_t(noComp);
+        NoPQRCols = int16_t(noComp);
+        input->PQR_Kolumner();
+        int species = 0, solids = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TypedRow& m = rows[i];
+            const int r = int(i) + 2;
+            input->Chem_MX_Grid->setTextMatrix(r, 1, m.name);
+            input->Chem_MX_Grid->setTextMatrix(r, 2, m.logB);
+            input->Chem_MX_Grid->setTextMatrix(r, 3, int(i) < noComp ? QStringLiteral("C") : QString());
+            for (int c = 0; c < noComp; ++c)
+                input->Chem_PQR_Grid->setTextMatrix(r, c, c < int(m.coefs.size()) ? m.coefs[c] : QString());
+            input->Chem_Properties_Grid->setTextMatrix(r, 0, m.phase);
+            input->Chem_Properties_Grid->setTextMatrix(r, 1, QStringLiteral("Use"));
+            if (input->Chem_Ion_Grid->cols() < 3)
+                input->Chem_Ion_Grid->setCols(3);
+            input->Chem_Ion_Grid->setTextMatrix(r, 0, m.z);
+            (m.phase == QStringLiteral("Solid") ? solids : species)++;
+        }
+        NoSpecies = int16_t(species);
+        NoSolids = int16_t(solids);
+    }
+
+    // Clicks the kind buttons of tab 1 (codes 1 to 11, one per component), then opens tab 2.
+    void chooseKinds(std::initializer_list<int> codes)
+    {
+        input->selectTab(1);
+        int n = 0;
+        for (int code : codes)
+            input->Comp[std::size_t(n++)][std::size_t(code - 1)]->click();
+        input->selectTab(2);
+        QApplication::processEvents();
+    }
+
+    // A cell of the component grid: row 1 Tc (mM), 3 log {a}, 4 burette Tc (mM), 5 step.
+    void conc(int row, int component, const QString& text)
+    {
+        input->ConcMSFlex->setTextMatrix(row, component, text);
+    }
+    void boxText(const char* name, const QString& text)
+    {
+        auto* b = input->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->setText(text);
+    }
+
+    // F9, as the user presses it.
+    void pressF9()
+    {
+        QAction* calc = main->item(QStringLiteral("Calc_Eq"));
+        ASSERT_TRUE(calc->isEnabled());
+        calc->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A column of the results window: species entry, content option, sub-choice.
+    void define(int column, int species, int option, int choice = -1)
+    {
+        UserCalcRes& r = win<UserCalcRes>();
+        r.goToColumn(column);
+        r.SpecVal->setCurrentIndex(species);
+        r.SpecVal_Click();
+        r.deselectOptions();
+        r.selectOption(option);
+        if (choice >= 0)
+            r.ComboFi->setCurrentIndex(choice);
+    }
+
+    // The number shown in a results cell (point p is grid row p + 2).
+    double shown(int point, int column)
+    {
+        const auto v = platform::parseNumber(win<UserCalcRes>().UserGridRes->textMatrix(point + 2, column));
+        return v ? *v : std::nan("");
+    }
+    QString heading(int row, int column) { return win<UserCalcRes>().UserGridRes->textMatrix(row, column); }
+
+public:
+    // The root of an increasing function on [lo, hi], bisected on a log scale.
+    static double logRoot(const std::function<double(double)>& f, double lo, double hi)
+    {
+        double a = std::log10(lo), b = std::log10(hi);
+        for (int i = 0; i < 200; ++i) {
+            const double m = (a + b) / 2;
+            (f(std::pow(10.0, m)) > 0 ? b : a) = m;
+        }
+        return std::pow(10.0, (a + b) / 2);
+    }
+};

@@ -1,0 +1,166 @@
+// Problems typed into the input window and calculated with F9; the numbers in the results
+// grid are checked against chemistry worked out here by hand.
+#include "EndToEndFixture.h"
+
+namespace {
+
+const double kw = 1e-14;
+const double kaAcetic = std::pow(10.0, -4.76);
+
+// H+, Ac-, OH- and HAc (log B 4.76 for H+ + Ac-), with Na+ as a third component when asked.
+std::vector<TypedRow> aceticAcid(bool sodium)
+{
+    if (!sodium)
+        return {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
+                {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                {"HAc", "4.76", {"1", "1"}, "Soluble", "0"}};
+    return {{"H+", "0", {"1", "0", "0"}, "Soluble", "1"},
+            {"Ac-", "0", {"0", "1", "0"}, "Soluble", "-1"},
+            {"Na+", "0", {"0", "0", "1"}, "Soluble", "1"},
+            {"OH-", "-14", {"-1", "0", "0"}, "Soluble", "-1"},
+            {"HAc", "4.76", {"1", "1", "0"}, "Soluble", "0"}};
+}
+
+// [H+] of acetic acid (total ca) with sodium (total cna) from the charge balance
+// h + Na = Ac- + OH-.
+double aceticH(double ca, double cna)
+{
+    return EndToEndTest::logRoot(
+        [&](double h) { return h + cna - ca * kaAcetic / (h + kaAcetic) - kw / h; }, 1e-14, 1.0);
+}
+
+} // namespace
+
+TEST_F(EndToEndTest, WeakAcidGivesThePHOfTheQuadratic)
+{
+    typeMatrix(2, aceticAcid(false));
+    chooseKinds({2, 2}); // both totals constant
+    conc(1, 1, QStringLiteral("100"));
+    conc(1, 2, QStringLiteral("100"));
+
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(isLoaded<UserCalcRes>());
+    define(1, 1, 2); // - log [H+]
+    define(2, 2, 0); // [Ac-] (mM)
+    define(3, 4, 0); // [HAc] (mM)
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    // h^2 + Ka h - Ka C = 0, water neglected (its share is below 1e-10 here).
+    const double c = 0.1;
+    const double h = (-kaAcetic + std::sqrt(kaAcetic * kaAcetic + 4 * kaAcetic * c)) / 2;
+    EXPECT_EQ(heading(1, 1), "H+");
+    EXPECT_EQ(heading(1, 2), "Ac-");
+    EXPECT_EQ(heading(1, 3), "HAc");
+    EXPECT_NEAR(shown(1, 1), -std::log10(h), 0.002); // 2.88
+    EXPECT_NEAR(shown(1, 2), h * 1000, 0.005 * h * 1000);
+    EXPECT_NEAR(shown(1, 3), (c - h) * 1000, 0.01);
+    EXPECT_NEAR(shown(1, 2) + shown(1, 3), 100.0, 0.01) << "acetate balance";
+    EXPECT_TRUE(heading(4, 1).isEmpty()) << "one point only";
+}
+
+TEST_F(EndToEndTest, TitrationOfAceticAcidWithSodiumHydroxide)
+{
+    // 50 ml of 0.1 M HAc; 25 ml of 0.1 M NaOH per addition: start, half and full
+    // neutralisation. NaOH in the burette is -100 mM of H+.
+    typeMatrix(3, aceticAcid(true));
+    chooseKinds({5, 5, 5});
+    conc(1, 1, QStringLiteral("100"));
+    conc(4, 1, QStringLiteral("-100"));
+    conc(1, 2, QStringLiteral("100"));
+    conc(4, 2, QStringLiteral("0"));
+    conc(1, 3, QStringLiteral("0"));
+    conc(4, 3, QStringLiteral("100"));
+    boxText("V0", QStringLiteral("50"));
+    boxText("Vt", QStringLiteral("25"));
+    boxText("NoPoints", QStringLiteral("3"));
+    ASSERT_TRUE(input->V0->isEnabled() && input->Vt->isEnabled() && input->NoPoints->isEnabled());
+
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(isLoaded<UserCalcRes>());
+    define(1, 1, 11); // added volume (cm3)
+    define(2, 1, 2);  // - log [H+]
+    define(3, 3, 0);  // [Na+] (mM)
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    EXPECT_EQ(heading(2, 1), "Vt (cm3)");
+    const double added[] = {0.0, 25.0, 50.0};
+    for (int p = 1; p <= 3; ++p) {
+        const double v = added[p - 1];
+        const double ca = 0.1 * 50 / (50 + v), cna = 0.1 * v / (50 + v);
+        EXPECT_NEAR(shown(p, 1), v, 0.005) << "point " << p;
+        EXPECT_NEAR(shown(p, 2), -std::log10(aceticH(ca, cna)), 0.0051) << "point " << p;
+        EXPECT_NEAR(shown(p, 3), cna * 1000, 1e-4 * 100) << "sodium diluted, point " << p;
+    }
+    // Half neutralisation: pH = pKa + log(([Na+] + h) / (C/2 - h)), 4.76 as shown.
+    const double half = shown(2, 2);
+    EXPECT_NEAR(half, 4.76, 0.0051);
+    // Equivalence: acetate 0.05 M hydrolyses, [OH-] = sqrt(Kw / Ka * C).
+    const double oh = std::sqrt(kw / kaAcetic * 0.05);
+    EXPECT_NEAR(shown(3, 2), 14 + std::log10(oh), 0.005); // 8.73
+}
+
+TEST_F(EndToEndTest, SilverChlorideSaturatesAtTheRootOfItsSolubilityProduct)
+{
+    // 1 mM each of Ag+ and Cl-, far above the solubility 1.3e-5 M: AgCl(s) precipitates.
+    const double logKsp = -9.74;
+    typeMatrix(2, {{"Ag+", "0", {"1", "0"}, "Soluble", "1"},
+                   {"Cl-", "0", {"0", "1"}, "Soluble", "-1"},
+                   {"AgCl(s)", "9.74", {"1", "1"}, "Solid", "0"}});
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("1"));
+    conc(1, 2, QStringLiteral("1"));
+
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(isLoaded<UserCalcRes>());
+    define(1, 1, 2); // - log [Ag+]
+    define(2, 2, 2); // - log [Cl-]
+    define(3, 1, 0); // [Ag+] (mM)
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    // Equal totals: [Ag+] = [Cl-] = sqrt(Ksp), 1.35e-5 M.
+    EXPECT_EQ(heading(1, 1), "Ag+");
+    EXPECT_EQ(heading(1, 2), "Cl-");
+    EXPECT_NEAR(shown(1, 1), -logKsp / 2, 0.0051);
+    EXPECT_NEAR(shown(1, 2), -logKsp / 2, 0.0051);
+    // Shown to three decimals in mM.
+    EXPECT_NEAR(shown(1, 3), std::pow(10.0, logKsp / 2) * 1000, 0.00051);
+}
+
+TEST_F(EndToEndTest, AFailedCheckShowsItsMessageAndTheFirstTab)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no total for Ac-", [this] { conc(1, 2, QString()); },
+         QStringLiteral("You have not entered the input for Ac- correct")},
+        {"log B no number", [this] { input->Chem_MX_Grid->setTextMatrix(5, 2, QStringLiteral("4.7x")); },
+         QStringLiteral("The log B, a coefficient or a plane charge of row 4 (HAc) is not a number.")},
+    };
+    for (const Case& c : cases) {
+        typeMatrix(2, aceticAcid(false));
+        chooseKinds({2, 2});
+        conc(1, 1, QStringLiteral("100"));
+        conc(1, 2, QStringLiteral("100"));
+        c.spoil();
+        messages.texts.clear();
+        input->selectTab(2);
+
+        pressF9();
+
+        EXPECT_EQ(messages.texts, QStringList{c.message}) << c.what;
+        EXPECT_TRUE(input->isVisible()) << c.what;
+        EXPECT_EQ(input->currentTab(), 0) << c.what;
+        EXPECT_FALSE(isLoaded<UserCalcRes>()) << c.what;
+        EXPECT_FALSE(enabled("Main_CalcResWin")) << c.what;
+    }
+}
