@@ -160,16 +160,3 @@ void BM_CalculateAndPaint(benchmark::State& state)
 BENCHMARK(BM_CalculateAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    unload<UserCalcRes>();
-    unload<Input_Data>();
-    return 0;
-}
