@@ -10,6 +10,7 @@
 #include "results/UserCalcRes.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cmath>
@@ -68,6 +69,30 @@ protected:
         }
         NoSpecies = int16_t(species);
         NoSolids = int16_t(solids);
+    }
+
+    // Enters the mark cell of a row, which toggles its component mark.
+    void toggle(int row)
+    {
+        input->Chem_MX_Grid->moveTo(row, 1);
+        input->Chem_MX_Grid->moveTo(row, 3);
+    }
+    static void key(QWidget* target, int qtKey, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+    // Types each text into the open editor and presses Enter after it, down a column.
+    static void typeDown(QLineEdit* editor, std::initializer_list<const char*> texts)
+    {
+        for (const char* t : texts) {
+            editor->clear();
+            for (QChar ch : QString::fromUtf8(t))
+                key(editor, ch.toUpper().unicode(), QString(ch));
+            key(editor, Qt::Key_Return);
+        }
     }
 
     // Clicks the kind buttons of tab 1 (codes 1 to 11, one per component), then opens tab 2.

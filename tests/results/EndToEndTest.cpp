@@ -61,6 +61,41 @@ TEST_F(EndToEndTest, WeakAcidGivesThePHOfTheQuadratic)
     EXPECT_TRUE(heading(4, 1).isEmpty()) << "one point only";
 }
 
+TEST_F(EndToEndTest, WeakAcidTypedKeyByKey)
+{
+    // Names, component marks, log B and coefficients through the grids' own editors. A new
+    // matrix offers three component rows; the third is unmarked to become OH-.
+    ASSERT_EQ(NoComp, 3);
+    toggle(4);
+    ASSERT_EQ(NoComp, 2);
+    input->Chem_MX_Grid->moveTo(2, 1);
+    typeDown(input->GridText1, {"H+", "Ac-", "OH-", "HAc"});
+    input->Chem_MX_Grid->moveTo(4, 2);
+    typeDown(input->GridText1, {"-14", "4.76"});
+    input->Chem_PQR_Grid->moveTo(4, 0);
+    typeDown(input->GridText2, {"-1", "1"});
+    input->Chem_PQR_Grid->moveTo(4, 1);
+    typeDown(input->GridText2, {"0", "1"});
+    input->Chem_MX_Grid->moveTo(30, 1);
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("100"));
+    conc(1, 2, QStringLiteral("100"));
+
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(isLoaded<UserCalcRes>());
+    define(1, 1, 2); // - log [H+]
+    define(2, 3, 2); // - log [OH-]
+    pressF9();
+
+    const double c = 0.1;
+    const double h = (-kaAcetic + std::sqrt(kaAcetic * kaAcetic + 4 * kaAcetic * c)) / 2;
+    EXPECT_EQ(heading(1, 1), "H+");
+    EXPECT_EQ(heading(1, 2), "OH-");
+    EXPECT_NEAR(shown(1, 1), -std::log10(h), 0.0051);
+    EXPECT_NEAR(shown(1, 2), 14 + std::log10(h), 0.0051);
+}
+
 TEST_F(EndToEndTest, TitrationOfAceticAcidWithSodiumHydroxide)
 {
     // 50 ml of 0.1 M HAc; 25 ml of 0.1 M NaOH per addition: start, half and full
