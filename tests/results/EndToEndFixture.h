@@ -140,6 +140,22 @@ protected:
             r.ComboFi->setCurrentIndex(choice);
     }
 
+    // F9, the columns defined in order (species entry, content option), F9 again to fill them.
+    struct ColumnChoice {
+        int species, option;
+    };
+    void calculateShowing(std::initializer_list<ColumnChoice> columns)
+    {
+        ASSERT_NO_FATAL_FAILURE(pressF9());
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+        ASSERT_TRUE(isLoaded<UserCalcRes>());
+        int c = 1;
+        for (const ColumnChoice& col : columns)
+            define(c++, col.species, col.option);
+        ASSERT_NO_FATAL_FAILURE(pressF9());
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    }
+
     // The number shown in a results cell (point p is grid row p + 2).
     double shown(int point, int column)
     {

@@ -39,14 +39,11 @@ TEST_F(EndToEndTest, WeakAcidGivesThePHOfTheQuadratic)
     conc(1, 1, QStringLiteral("100"));
     conc(1, 2, QStringLiteral("100"));
 
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    ASSERT_TRUE(isLoaded<UserCalcRes>());
-    define(1, 1, 2); // - log [H+]
-    define(2, 2, 0); // [Ac-] (mM)
-    define(3, 4, 0); // [HAc] (mM)
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({
+        {1, 2}, // - log [H+]
+        {2, 0}, // [Ac-] (mM)
+        {4, 0}  // [HAc] (mM)
+    }));
 
     // h^2 + Ka h - Ka C = 0, water neglected (its share is below 1e-10 here).
     const double c = 0.1;
@@ -81,12 +78,10 @@ TEST_F(EndToEndTest, WeakAcidTypedKeyByKey)
     conc(1, 1, QStringLiteral("100"));
     conc(1, 2, QStringLiteral("100"));
 
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    ASSERT_TRUE(isLoaded<UserCalcRes>());
-    define(1, 1, 2); // - log [H+]
-    define(2, 3, 2); // - log [OH-]
-    pressF9();
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({
+        {1, 2}, // - log [H+]
+        {3, 2}  // - log [OH-]
+    }));
 
     const double c = 0.1;
     const double h = (-kaAcetic + std::sqrt(kaAcetic * kaAcetic + 4 * kaAcetic * c)) / 2;
@@ -113,14 +108,11 @@ TEST_F(EndToEndTest, TitrationOfAceticAcidWithSodiumHydroxide)
     boxText("NoPoints", QStringLiteral("3"));
     ASSERT_TRUE(input->V0->isEnabled() && input->Vt->isEnabled() && input->NoPoints->isEnabled());
 
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    ASSERT_TRUE(isLoaded<UserCalcRes>());
-    define(1, 1, 11); // added volume (cm3)
-    define(2, 1, 2);  // - log [H+]
-    define(3, 3, 0);  // [Na+] (mM)
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({
+        {1, 11}, // added volume (cm3)
+        {1, 2}, // - log [H+]
+        {3, 0}  // [Na+] (mM)
+    }));
 
     EXPECT_EQ(heading(2, 1), "Vt (cm3)");
     const double added[] = {0.0, 25.0, 50.0};
@@ -150,14 +142,11 @@ TEST_F(EndToEndTest, SilverChlorideSaturatesAtTheRootOfItsSolubilityProduct)
     conc(1, 1, QStringLiteral("1"));
     conc(1, 2, QStringLiteral("1"));
 
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    ASSERT_TRUE(isLoaded<UserCalcRes>());
-    define(1, 1, 2); // - log [Ag+]
-    define(2, 2, 2); // - log [Cl-]
-    define(3, 1, 0); // [Ag+] (mM)
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({
+        {1, 2}, // - log [Ag+]
+        {2, 2}, // - log [Cl-]
+        {1, 0}  // [Ag+] (mM)
+    }));
 
     // Equal totals: [Ag+] = [Cl-] = sqrt(Ksp), 1.35e-5 M.
     EXPECT_EQ(heading(1, 1), "Ag+");
