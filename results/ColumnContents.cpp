@@ -1,4 +1,4 @@
-// The Column-Contents commands that fill one column per species of a component. They
+// The Column-Contents commands that fill one column for each species of a component. They
 // compute nothing themselves: they set the results window's controls as a user would,
 // and the window's own handlers store and compute each column.
 #include "results/ResultsServices.h"

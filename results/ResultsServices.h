@@ -2,7 +2,7 @@
 // The results window, the Column-Contents commands and the windows around them.
 #include "app/Windows.h"
 #include "results/ErrorMessages.h"
-#include "results/SumOfSpeciesDialogs.h"
+#include "results/SummedColumnDialogs.h"
 #include "results/UserCalcRes.h"
 
 // LoadPQR over the matrix as it stands now (its rows recounted first).

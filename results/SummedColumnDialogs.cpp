@@ -1,4 +1,4 @@
-#include "results/SumOfSpeciesDialogs.h"
+#include "results/SummedColumnDialogs.h"
 
 #include "app/ErrorHandling.h"
 #include "app/InputAccess.h"
