@@ -35,19 +35,6 @@ W* loadedWindow()
     return isLoaded<W>() ? &win<W>() : nullptr;
 }
 
-// Runs a step whose failure must not stop the steps after it; only the end of the
-// program (the standard error box of a step's own handler) goes on up.
-template <class F>
-void runIgnoringErrors(F&& step)
-{
-    try {
-        step();
-    } catch (const platform::ProgramEnded&) {
-        throw;
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 QString calculationProblemMessage()

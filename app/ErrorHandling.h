@@ -26,3 +26,16 @@ void runWithHandler(const QString& tag, F&& procedure)
         platform::standardErrorBox(InternalErrorNumber, tag);
     }
 }
+
+// A procedure without a handler of its own that ends silently at its first run-time
+// error, keeping what it had done; only the end of the program goes on up.
+template <class F>
+void runIgnoringErrors(F&& procedure)
+{
+    try {
+        procedure();
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (...) {
+    }
+}

@@ -118,6 +118,20 @@ void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
     setFixedSize(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
 }
 
+void ChildWindow::setSizeTwips(int widthTwips, int heightTwips)
+{
+    const QSize wanted(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
+    if (wanted == size())
+        return;
+    if (m_frame) {
+        const QSize border = m_frame->size() - size();
+        m_frame->resize(wanted + border);
+    }
+    // A hidden frame passes its size on only when shown; the window takes it now.
+    if (!m_frame || !m_frame->isVisible())
+        resize(wanted);
+}
+
 namespace windows {
 
 void setMdiArea(QMdiArea* a) { area() = a; }

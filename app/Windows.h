@@ -29,6 +29,8 @@ public:
     void showAndFocus();
     // A fixed-size window without minimise and maximise buttons, size in twips.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
+    // Sizes the window in twips; in its frame, through the frame, whose border stays.
+    void setSizeTwips(int widthTwips, int heightTwips);
 
 private:
     friend void attachWindow(ChildWindow*);

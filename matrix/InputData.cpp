@@ -37,18 +37,6 @@ namespace {
 // itself starts below the tab strip.
 constexpr int kPageTop = 360;
 
-// Ends silently at the first error, keeping what was done.
-template <class F>
-void silently(F&& f)
-{
-    try {
-        f();
-    } catch (const platform::ProgramEnded&) {
-        throw;
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 Input_Data::Input_Data()
@@ -197,17 +185,7 @@ int Input_Data::windowHeightTwips() const
 
 void Input_Data::setWindowSizeTwips(int w, int h)
 {
-    const int pw = platform::twipsToPixelsX(w);
-    const int ph = platform::twipsToPixelsY(h);
-    if (pw == width() && ph == height())
-        return;
-    // In its frame the window is sized through the frame, whose border stays as it is.
-    if (QMdiSubWindow* f = frame()) {
-        const QSize border = f->size() - size();
-        f->resize(pw + border.width(), ph + border.height());
-    } else {
-        resize(pw, ph);
-    }
+    setSizeTwips(w, h);
 }
 
 // ---------------------------------------------------------------------------
@@ -223,7 +201,7 @@ void Input_Data::applyResizeRule()
 {
     if (!Chem_Properties_Grid)
         return;
-    silently([&] {
+    runIgnoringErrors([&] {
         const int L = leftTwips(Chem_Properties_Grid);
         const int minWidth = matrix::minimumWindowWidth(L);
         // Compared in pixels: a twip width does not always convert back to itself.
@@ -351,7 +329,7 @@ void Input_Data::Insert_Comp_Name()
 {
     Chem_MX_Grid_LeaveCell();
     Chem_PQR_Grid_LeaveCell();
-    silently([&] {
+    runIgnoringErrors([&] {
         for (int c = 0; c < NoComp; ++c)
             Chem_PQR_Grid->setTextMatrix(1, c, QString());
         int headings = 0;

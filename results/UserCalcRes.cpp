@@ -916,15 +916,7 @@ int UserCalcRes::heightTwips() const
 
 void UserCalcRes::setSizeTwips(int w, int h)
 {
-    const int pw = twipsToPixelsX(w);
-    const int ph = twipsToPixelsY(h);
-    // In its frame the window is sized through the frame, whose border stays as it is.
-    if (QMdiSubWindow* f = frame()) {
-        const QSize border = f->size() - size();
-        f->resize(pw + border.width(), ph + border.height());
-    }
-    // A hidden frame passes its size on only when shown; the window takes it now.
-    resize(pw, ph);
+    ChildWindow::setSizeTwips(w, h);
     resizeRule();
 }
 
