@@ -4,6 +4,7 @@
 // run is replaced, so the sort, the checks, the build, the solver and the results window
 // all take part.
 #include "ResultsWindowTestFixture.h"
+#include "DefineColumn.h"
 
 #include "app/Shared.h"
 #include "platform/Values.h"
@@ -130,14 +131,7 @@ protected:
     // A column of the results window: species entry, content option, sub-choice.
     void define(int column, int species, int option, int choice = -1)
     {
-        UserCalcRes& r = win<UserCalcRes>();
-        r.goToColumn(column);
-        r.SpecVal->setCurrentIndex(species);
-        r.SpecVal_Click();
-        r.deselectOptions();
-        r.selectOption(option);
-        if (choice >= 0)
-            r.ComboFi->setCurrentIndex(choice);
+        defineColumn(win<UserCalcRes>(), column, species, option, choice);
     }
 
     // F9, the columns defined in order (species entry, content option), F9 again to fill them.

@@ -2,6 +2,7 @@
 // Composition" does, and read from the results grid; the numbers are checked against
 // chemistry worked out by hand.
 #include "../app/InputChecksTestFixture.h"
+#include "DefineColumn.h"
 
 #include "app/CalculationRun.h"
 #include "platform/Values.h"
@@ -35,14 +36,7 @@ protected:
 
     void define(int column, int species, int option, int choice = -1)
     {
-        UserCalcRes& r = win<UserCalcRes>();
-        r.goToColumn(column);
-        r.SpecVal->setCurrentIndex(species);
-        r.SpecVal_Click();
-        r.deselectOptions();
-        r.selectOption(option);
-        if (choice >= 0)
-            r.ComboFi->setCurrentIndex(choice);
+        defineColumn(win<UserCalcRes>(), column, species, option, choice);
     }
 
     static double number(const QString& text)
