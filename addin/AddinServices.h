@@ -1,6 +1,6 @@
 #pragma once
 // The Kinomar add-in.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 class DuctrelInput : public ChildWindow {
 public:

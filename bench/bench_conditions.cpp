@@ -1,7 +1,7 @@
 // Opening the component-concentration tab for fifteen components, half of them irregular
 // (999-row columns painted), and refreshing its final values.
-#include "app/Shared.h"
-#include "app/Windows.h"
+#include "core/Shared.h"
+#include "core/Windows.h"
 #include "matrix/InputData.h"
 #include "platform/FlexGrid.h"
 

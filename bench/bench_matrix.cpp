@@ -1,6 +1,6 @@
 // Filling the whole coefficient grid (300 rows x 15 components) from code and committing it.
-#include "app/Shared.h"
-#include "app/Windows.h"
+#include "core/Shared.h"
+#include "core/Windows.h"
 #include "matrix/InputData.h"
 #include "platform/FlexGrid.h"
 

@@ -1,8 +1,8 @@
 // The whole-matrix routines a full matrix (300 rows, 15 components) runs through: the
 // canonical sort before every calculation, and the charge derivation after every
 // coefficient or charge written back.
-#include "app/Shared.h"
-#include "app/Windows.h"
+#include "core/Shared.h"
+#include "core/Windows.h"
 #include "matrix/InputData.h"
 #include "matrix/SortChemMatrix.h"
 #include "platform/FlexGrid.h"

@@ -1,11 +1,11 @@
 // The results window over the largest ordinary problem: 700 points, 15 components,
 // 300 matrix rows, every one of the 50 columns defined. Measures the window's load
 // (unpacking, re-applying the 50 definitions) up to a painted window, and scrolling.
-#include "app/CalculationRun.h"
-#include "app/InputChecks.h"
-#include "app/Shared.h"
-#include "app/SolverBridge.h"
-#include "app/Windows.h"
+#include "calc/CalculationRun.h"
+#include "calc/InputChecks.h"
+#include "core/Shared.h"
+#include "calc/SolverBridge.h"
+#include "core/Windows.h"
 #include "matrix/InputData.h"
 #include "platform/FlexGrid.h"
 #include "results/UserCalcRes.h"

@@ -1,6 +1,6 @@
 #include "charts/ChartsServices.h"
 
-#include "app/MainEQZ.h"
+#include "core/MenuService.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

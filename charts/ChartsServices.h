@@ -1,7 +1,7 @@
 #pragma once
 // The user chart, its editor, the plot-columns and measured-data windows, and the
 // predominance diagram.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 class QTabWidget;
 

@@ -1,7 +1,7 @@
 // Paste of spreadsheet text into the irregular-data and measured-data grids, and their
 // "Clear grid", from the pop-up menu InsertConc.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"

@@ -1,9 +1,9 @@
 // Tab 2 of the input window: the numbers that go with each component's variation kind.
 // ConcMSFlex holds start values, burette concentrations and steps, ConcIrMSFlex the
 // point-by-point values; the five boxes hold the volumes and the point and group counts.
-#include "app/ErrorHandling.h"
-#include "app/MainEQZ.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/MenuService.h"
+#include "core/Shared.h"
 #include "conditions/ConcKeyFilter.h"
 #include "conditions/ConditionsLook.h"
 #include "matrix/InputData.h"
@@ -671,9 +671,7 @@ void Input_Data::ConcIrMSFlex_MouseDown(Qt::MouseButton button)
             return;
         PasteRow = int16_t(r);
         PasteCol = int16_t(c);
-        if (MainEQZ* main = mainEQZ())
-            if (QMenu* menu = main->popupMenu(QStringLiteral("InsertConc")))
-                menu->popup(QCursor::pos());
+        showPopupMenu(QStringLiteral("InsertConc"), QCursor::pos());
     });
 }
 

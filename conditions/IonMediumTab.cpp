@@ -1,8 +1,8 @@
 // Tab 4 of the input window and the option boxes of the matrix tab that it serves:
 // ionic strength with its activity model and background electrolyte, the Donnan phase,
 // the target temperature and temperature-dependent constants.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "conditions/SurfWidgets.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"

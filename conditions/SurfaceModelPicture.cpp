@@ -1,8 +1,8 @@
 // The surface-model picture window and the model captions of tab 3 that open it.
 #include "conditions/SurfaceModelPicture.h"
 
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "platform/Values.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The small window that shows a picture of one surface-complexation model.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 #include <QPixmap>
 

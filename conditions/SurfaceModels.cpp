@@ -1,7 +1,7 @@
 // The surface-complexation model of each surface: which capacitances it needs on tab 3
 // and which plane charges its species may carry in the matrix.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/FlexGrid.h"

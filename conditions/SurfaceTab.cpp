@@ -1,8 +1,8 @@
 // Tab 3 of the input window: solid concentrations, capacitances, surface areas and Donnan
 // volumes, one column per surface, edited in place through one floating box per grid.
-#include "app/ErrorHandling.h"
-#include "app/MainEQZ.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/MenuService.h"
+#include "core/Shared.h"
 #include "conditions/SurfWidgets.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
@@ -498,9 +498,7 @@ void Input_Data::SolConIrMsflex_MouseDown(Qt::MouseButton button)
             return;
         PasteRow = int16_t(r);
         PasteCol = int16_t(c);
-        if (MainEQZ* main = mainEQZ())
-            if (QMenu* menu = main->popupMenu(QStringLiteral("InsertConc")))
-                menu->popup(QCursor::pos());
+        showPopupMenu(QStringLiteral("InsertConc"), QCursor::pos());
     });
 }
 

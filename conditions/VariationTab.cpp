@@ -1,8 +1,8 @@
 // Tab 1 of the input window: how every component's total or activity, and every
 // surface's solid phase, varies over the points, and the predominance-diagram options
 // that the kinds allow.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "conditions/ConditionsLook.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"

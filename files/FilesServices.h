@@ -1,6 +1,6 @@
 #pragma once
 // Problem files, export, printing and the matrix description window.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 class QTextEdit;
 

@@ -2,9 +2,9 @@
 // change of tab commits and lays out again.
 #include "matrix/InputData.h"
 
-#include "app/ErrorHandling.h"
-#include "app/MainEQZ.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/MenuService.h"
+#include "core/Shared.h"
 #include "files/FilesServices.h"
 #include "matrix/MatrixLayout.h"
 #include "optimisation/OptimisationServices.h"
@@ -354,8 +354,7 @@ void Input_Data::Insert_Comp_Name()
 namespace {
 void startCalculation()
 {
-    if (MainEQZ* main = mainEQZ())
-        main->Calc_Eq_Click();
+    runMenuCommand(QStringLiteral("Calc_Eq"));
 }
 } // namespace
 

@@ -2,7 +2,7 @@
 // The input window: the whole problem on six tabs. Tab 0 holds the chemical matrix as six
 // row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
 // conditions and the optimisation data.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 #include <QColor>
 #include <QMetaObject>

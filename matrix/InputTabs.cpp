@@ -1,8 +1,8 @@
 // Tabs 1-5 of the input window: the named controls that the matrix tab and the tab
 // changes use, with the handlers they call. The conditions and optimisation tabs fill
 // these in; until then most handlers only keep the shared flags right.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/FlexGrid.h"

@@ -1,8 +1,8 @@
 // The chosen row properties of the chemical matrix: the component toggle of the C* column,
 // the phase and usage lists with what a choice does, and the derived species charges.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
-#include "app/SolverBridge.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
+#include "calc/SolverBridge.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"

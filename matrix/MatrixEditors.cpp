@@ -1,8 +1,8 @@
 // In-place editing of the six matrix grids: the floating editors, their write-back,
 // Enter and Tab, the comma refusal, and the routine that commits every pending edit
 // and gives the six grids one top row.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,7 @@
 // The six chemical-matrix grids of the first input tab: building them, showing and
 // placing the optional ones, and the coefficient columns.
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/FlexGrid.h"

@@ -1,8 +1,8 @@
 // Whole rows of the chemical matrix: the row pop-up menu on the row numbers, and insert,
 // clear and delete across the six grids, which keep exactly 300 matrix rows.
-#include "app/ErrorHandling.h"
-#include "app/MainEQZ.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/MenuService.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
@@ -103,15 +103,10 @@ void Input_Data::Chem_MX_Grid_MouseDown(Qt::MouseButton button, Qt::KeyboardModi
         if (Chem_MX_Grid->mouseCol() != 0 || r <= 1 || button != Qt::RightButton)
             return;
         MxRowClicked = int16_t(r);
-        MainEQZ* main = mainEQZ();
-        if (!main)
+        if (!menuService())
             return;
-        const bool component = isComponentRow(r);
-        for (const char* name : {"PopMenu_Clear_Row", "PopMenu_Delete_Row"})
-            if (QAction* a = main->item(QString::fromLatin1(name)))
-                a->setEnabled(!component);
-        if (QMenu* menu = main->popupMenu(QStringLiteral("PopMenu_Mx_Row")))
-            menu->popup(Chem_MX_Grid->viewport()->mapToGlobal(at));
+        setMenuItemsEnabled({"PopMenu_Clear_Row", "PopMenu_Delete_Row"}, !isComponentRow(r));
+        showPopupMenu(QStringLiteral("PopMenu_Mx_Row"), Chem_MX_Grid->viewport()->mapToGlobal(at));
     });
 }
 

@@ -1,7 +1,7 @@
 #include "matrix/SortChemMatrix.h"
 
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "matrix/SortGrids.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The hidden scratch window that the matrix sort and the predominance diagram use.
-#include "app/Windows.h"
+#include "core/Windows.h"
 #include "platform/FlexGrid.h"
 
 class SortGrids : public ChildWindow {

@@ -1,6 +1,6 @@
 #pragma once
 // The optimisation run and its windows.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 class OptResult : public ChildWindow {
 public:

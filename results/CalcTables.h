@@ -5,7 +5,7 @@
 // - LogBOut(r, q): the solver's per-point constants, one column per point that has a
 //   result: rows 1..N log B of matrix rows 1..N, N + 1 the ionic strength, N + 2 the
 //   ionic strength of the Donnan phase, N + 3 lambda (CopyLogBOut).
-#include "app/Shared.h"
+#include "core/Shared.h"
 
 #include <QString>
 #include <functional>

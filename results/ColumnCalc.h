@@ -42,7 +42,7 @@
 // component without its own coefficient column, a plane 0, a data column 0) gives an
 // emptied column. Only a CalcRes or LogBOut that does not match the counts raises
 // platform::RuntimeError (9); the window reports it with columnErrorTag().
-#include "app/Shared.h"
+#include "core/Shared.h"
 #include "results/CalcTables.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 // and the window's own handlers store and compute each column.
 #include "results/ResultsServices.h"
 
-#include "app/ErrorHandling.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "core/Shared.h"
 #include "results/CalcTables.h"
 
 #include <QComboBox>

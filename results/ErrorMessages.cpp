@@ -1,6 +1,6 @@
 #include "results/ErrorMessages.h"
 
-#include "app/ErrorHandling.h"
+#include "core/ErrorHandling.h"
 #include "platform/Dialogs.h"
 #include "platform/Values.h"
 

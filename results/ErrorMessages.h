@@ -1,7 +1,7 @@
 #pragma once
 // The help window that explains the marker texts result cells can show, and the search
 // for the grids' cell font.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 #include <QStringList>
 #include <array>

@@ -2,9 +2,9 @@
 // of the problem for them, heading cells, point cells and the calls per content.
 #include "results/UserCalcResColumns.h"
 
-#include "app/ErrorHandling.h"
-#include "app/InputAccess.h"
-#include "app/SolverBridge.h"
+#include "core/ErrorHandling.h"
+#include "calc/InputAccess.h"
+#include "calc/SolverBridge.h"
 #include "platform/FlexGrid.h"
 #include "results/CalcTables.h"
 #include "results/ColumnCalc.h"

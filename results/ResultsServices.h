@@ -1,6 +1,6 @@
 #pragma once
 // The results window, the Column-Contents commands and the windows around them.
-#include "app/Windows.h"
+#include "core/Windows.h"
 #include "results/ErrorMessages.h"
 #include "results/SummedColumnDialogs.h"
 #include "results/UserCalcRes.h"

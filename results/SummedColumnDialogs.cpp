@@ -1,9 +1,9 @@
 #include "results/SummedColumnDialogs.h"
 
-#include "app/ErrorHandling.h"
-#include "app/InputAccess.h"
-#include "app/SolverBridge.h"
-#include "app/Shared.h"
+#include "core/ErrorHandling.h"
+#include "calc/InputAccess.h"
+#include "calc/SolverBridge.h"
+#include "core/Shared.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"

@@ -3,7 +3,7 @@
 // component chosen in the results window: the summed distribution and the summed
 // concentration. Picking a species in the combo adds it to the list, picking it again
 // takes it out, picking "None" starts the list afresh.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "results/UserCalcResColumns.h"
 
-#include "app/ErrorHandling.h"
-#include "app/InputAccess.h"
-#include "app/MainEQZ.h"
-#include "app/SolverBridge.h"
+#include "core/ErrorHandling.h"
+#include "calc/InputAccess.h"
+#include "core/MenuService.h"
+#include "calc/SolverBridge.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -545,9 +545,7 @@ void UserCalcRes::UserGridRes_MouseDown(Qt::MouseButton button, QPoint pos)
     runWithHandler(QStringLiteral("-(UCR18)"), [this, pos] {
         const int c = UserGridRes->mouseCol();
         ResColClicked = int16_t(std::clamp(c, 0, int(MaxResCols)));
-        MainEQZ* main = mainEQZ();
-        if (QMenu* menu = main ? main->popupMenu(QStringLiteral("menuCalcRes")) : nullptr)
-            menu->popup(UserGridRes->mapToGlobal(pos));
+        showPopupMenu(QStringLiteral("menuCalcRes"), UserGridRes->mapToGlobal(pos));
     });
 }
 

@@ -6,8 +6,8 @@
 // point p. ResGridCopy holds the unformatted value behind every point cell.
 // The column definitions (ColDef) outlive the window: its load applies them again to new
 // results of the same matrix, or clears them when the matrix changed.
-#include "app/Shared.h"
-#include "app/Windows.h"
+#include "core/Shared.h"
+#include "core/Windows.h"
 
 #include <array>
 #include <cstdint>

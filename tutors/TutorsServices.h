@@ -1,6 +1,6 @@
 #pragma once
 // The three teaching calculators.
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 class AcidBaseTutor : public ChildWindow {
 public:

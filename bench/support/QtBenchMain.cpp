@@ -1,5 +1,5 @@
 // Shared main of the benchmarks that need a Qt application (windows, grids).
-#include "app/Windows.h"
+#include "core/Windows.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

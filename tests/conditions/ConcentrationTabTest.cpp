@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QTextEdit>
 
-#include "app/MainEQZ.h"
+#include "shell/MainEQZ.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The input window as the program opens it: a child of the main window, in its MDI frame.
-#include "app/MainEQZ.h"
-#include "app/Shared.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
+#include "shell/MainEQZ.h"
+#include "core/Shared.h"
+#include "shell/Startup.h"
+#include "core/Windows.h"
 #include "matrix/InputData.h"
 #include "optimisation/OptimisationServices.h"
 #include "results/ResultsServices.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A loaded input window on the offscreen platform, with scripted message boxes and a
 // terminator that lets a test see the standard error box instead of the process ending.
-#include "app/Shared.h"
-#include "app/Windows.h"
+#include "core/Shared.h"
+#include "core/Windows.h"
 #include "matrix/InputData.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"

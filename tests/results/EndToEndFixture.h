@@ -6,7 +6,7 @@
 #include "ResultsWindowTestFixture.h"
 #include "DefineColumn.h"
 
-#include "app/Shared.h"
+#include "core/Shared.h"
 #include "platform/Values.h"
 #include "results/UserCalcRes.h"
 

@@ -2,8 +2,8 @@
 // check leaves, how the point counts of the two input checks combine.
 #include "ResultsWindowTestFixture.h"
 
-#include "app/CalculationRun.h"
-#include "app/InputChecks.h"
+#include "calc/CalculationRun.h"
+#include "calc/InputChecks.h"
 #include "charts/ChartsServices.h"
 #include "optimisation/OptimisationServices.h"
 

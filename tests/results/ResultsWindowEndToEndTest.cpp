@@ -1,10 +1,10 @@
 // A problem typed into the input window, calculated as "C&alculate Equilibrium
 // Composition" does, and read from the results grid; the numbers are checked against
 // chemistry worked out by hand.
-#include "../app/InputChecksTestFixture.h"
+#include "../calc/InputChecksTestFixture.h"
 #include "DefineColumn.h"
 
-#include "app/CalculationRun.h"
+#include "calc/CalculationRun.h"
 #include "platform/Values.h"
 #include "results/UserCalcRes.h"
 

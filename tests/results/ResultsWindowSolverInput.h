@@ -1,7 +1,7 @@
 #pragma once
 // A problem written straight into the solver's input arrays, for runs through the
 // solver before (and apart from) the build from the input window.
-#include "app/Shared.h"
+#include "core/Shared.h"
 
 #include <vector>
 

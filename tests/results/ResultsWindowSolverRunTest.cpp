@@ -5,7 +5,7 @@
 #include "ResultsWindowSolverInput.h"
 #include "ResultsWindowTestFixture.h"
 
-#include "app/InputChecks.h"
+#include "calc/InputChecks.h"
 #include "platform/Values.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ResultsWindowTestFixture.h"
 
-#include "app/CalculationRun.h"
+#include "calc/CalculationRun.h"
 #include "charts/ChartsServices.h"
 
 #include <QCheckBox>

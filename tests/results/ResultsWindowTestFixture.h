@@ -2,9 +2,9 @@
 // The program started with an open matrix, a small problem typed into the matrix grids
 // and a solver result stream filled by hand, so that the results window can be loaded
 // over known results.
-#include "../app/ShellFixture.h"
+#include "../shell/ShellFixture.h"
 
-#include "app/SolverBridge.h"
+#include "calc/SolverBridge.h"
 #include "matrix/InputData.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"

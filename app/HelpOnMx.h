@@ -1,8 +1,0 @@
-#pragma once
-// The help window: where to find examples of using the program.
-#include "app/Windows.h"
-
-class HelpOnMx : public ChildWindow {
-public:
-    HelpOnMx();
-};

@@ -1,0 +1,27 @@
+#pragma once
+// One calculation: commit, sort, check, build the solver input, save, solve, show.
+#include "core/Shared.h"
+
+#include <cstdint>
+
+// The body of "C&alculate Equilibrium Composition" (Calc_Eq_Click), also run by the
+// Calculate buttons of the input window.
+void RunCalculation();
+
+// Runs the checks; when they pass builds the solver input and saves the problem
+// automatically. 1 when ready to calculate, 0 after a failed check (the input window is
+// shown again on its first tab).
+CellValue PrepairCalc();
+
+// The checks in their fixed order. Negative: a check failed (its message has been shown);
+// otherwise the number of irregular points (0 when nothing varies point by point).
+int16_t TestAllInput();
+
+// Hands the point count to the solver-input build.
+void MakeEQZRows(int16_t points);
+
+// One ordinary calculation after the input has been built: solve, then show the results.
+void CalcEquilibrium();
+
+// The message shown when the results window could not read the results.
+QString calculationProblemMessage();

@@ -1,0 +1,153 @@
+#include "calc/SolverBridge.h"
+
+#include "core/ErrorHandling.h"
+#include "calc/InputAccess.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+#include "solver/eqz.h"
+
+#include <QDir>
+#include <cmath>
+#include <limits>
+
+std::vector<int16_t> Err1Points;
+
+namespace {
+
+// The problem size as the input arrays state it (the teaching calculators fill the
+// arrays without touching the shared counts, so the arrays are what the solver sees).
+struct ProblemShape {
+    std::int64_t requests = 0;
+    std::int64_t points = 0;
+    std::int64_t rows = 0;
+};
+
+ProblemShape problemShape()
+{
+    ProblemShape shape;
+    shape.requests = std::max<std::int64_t>(0, EQZ_Output(1, 1));
+    const std::int64_t perGroup = std::max<std::int64_t>(0, EQZ_Points(1, 1));
+    const std::int64_t groups = std::max<std::int64_t>(1, EQZ_Points(1, 2));
+    shape.points = perGroup * groups;
+    const std::int64_t bulk = EQZ_IntHead(1, 2) == 2 ? std::max<std::int64_t>(0, EQZ_IntHead(1, 3)) : 0;
+    shape.rows = bulk + std::max<std::int64_t>(0, EQZ_IntHead(1, 4)) + std::max<std::int64_t>(0, EQZ_IntHead(1, 5));
+    return shape;
+}
+
+int32_t capacity(std::int64_t n)
+{
+    return int32_t(std::max<std::int64_t>(1, n));
+}
+
+} // namespace
+
+SolverBufferSizes solverBufferSizes()
+{
+    const ProblemShape shape = problemShape();
+    SolverBufferSizes sizes;
+    // One extra value per point for the instability flag that may precede its answers.
+    sizes.result = (shape.requests + 1) * shape.points;
+    sizes.logB = (shape.rows + 3) * shape.points;
+    sizes.domRecords = shape.points;
+    return sizes;
+}
+
+QString tooLargeMessage()
+{
+    return QStringLiteral("This problem is too large to calculate: its results would need more than "
+                          "100 million values. Please reduce the number of points or species.");
+}
+
+bool RunEQZ()
+{
+    const SolverBufferSizes sizes = solverBufferSizes();
+    if (sizes.total() > MaxSolverValues) {
+        platform::msgBox(tooLargeMessage(), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        return false;
+    }
+    FortranArray<int32_t> logBCapacity(1, 1, 1, 1);
+    FortranArray<int32_t> resultCapacity(1, 1, 1, 1);
+    logBCapacity(1, 1) = capacity(sizes.logB);
+    resultCapacity(1, 1) = capacity(sizes.result);
+    NoDomPoints.resize(1, 1, 1, 1);
+    NoDomPoints(1, 1) = capacity(sizes.domRecords);
+
+    EQZ_LogBRes.resize(1, logBCapacity(1, 1), 1, 1);
+    EQZ_Result.resize(1, resultCapacity(1, 1), 1, 1);
+    DomDiaRes.resize(1, 50, 1, NoDomPoints(1, 1));
+
+    if (!AppFolder.isEmpty() && !QDir::setCurrent(AppFolder))
+        throw platform::RuntimeError(76, QStringLiteral("Path not found"));
+
+    NEWDLLEQZ(EQZ_IntHead.data(), EQZ_RealHead.data(), EQZ_Diagram.data(), EQZ_BackElec.data(),
+              EQZ_Donnan.data(), EQZ_Excluded.data(), EQZ_SurfPairs.data(), EQZ_Output.data(), EQZ_Points.data(),
+              EQZ_VarKind.data(), EQZ_Conc.data(), EQZ_Species.data(), EQZ_IonPar.data(), EQZ_LogBRes.data(),
+              EQZ_Result.data(), logBCapacity.data(), resultCapacity.data(), NoDomPoints.data(), DomDiaRes.data());
+    return true;
+}
+
+CellValue ReadEQZResult()
+{
+    // The number of rows and points comes from the counts, which may be changed before
+    // the handler is in force: a failure to size goes to the caller.
+    const int d = 2 * NoComp + 1 + 2 * (NoSpecies + NoSolids) + 9 * NoSurf;
+    const int points = NoOfPoints;
+    CalcRes.resize(1, d + 1, 1, points + 1);
+    Err1Points.clear();
+
+    runWithHandler(QStringLiteral("-(Mai4)"), [&] {
+        const QString err2 = QStringLiteral("Err.2");
+        const QString err3 = QStringLiteral("Err.3");
+        const QString nan = QStringLiteral("NaN");
+        int p = 1;
+        int r = 1;
+        int i = 1;
+        while (p <= points) {
+            const double v = EQZ_Result(i++, 1);
+            if (std::isnan(v)) {
+                CalcRes(r, p) = CellValue(nan);
+            } else if (v == StreamErr1) {
+                if (Err1Points.empty() || Err1Points.back() != p)
+                    Err1Points.push_back(int16_t(p));
+                r = 1;
+                continue;
+            } else if (v == StreamErr2 || v == StreamErr3) {
+                const CellValue marker(v == StreamErr2 ? err2 : err3);
+                for (int row = 1; row <= d; ++row)
+                    CalcRes(row, p) = marker;
+                ++p;
+                r = 1;
+                continue;
+            } else {
+                CalcRes(r, p) = CellValue(v);
+            }
+            if (++r > d) {
+                ++p;
+                r = 1;
+            }
+        }
+    });
+    return CellValue(1);
+}
+
+int firstEmptyMatrixRow(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid)
+{
+    for (int i = 2; i <= MaxMxRows + 1; ++i)
+        if (pqrGrid.textMatrix(i, 0).isEmpty() && mxGrid.textMatrix(i, 1).isEmpty() && mxGrid.textMatrix(i, 2).isEmpty())
+            return i;
+    return MaxMxRows + 2;
+}
+
+void CountMxRows()
+{
+    runWithHandler(QStringLiteral("-(Mai5)"), [] {
+        auto* mx = inputControl<platform::FlexGrid>("Chem_MX_Grid");
+        auto* pqr = inputControl<platform::FlexGrid>("Chem_PQR_Grid");
+        if (!mx || !pqr)
+            return;
+        const int n = firstEmptyMatrixRow(*mx, *pqr) - NoSolids - 2;
+        if (n != NoSpecies)
+            CalcResValid = FalseFlag;
+        NoSpecies = int16_t(n);
+    });
+}

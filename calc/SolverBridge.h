@@ -1,0 +1,54 @@
+#pragma once
+// The call of the equilibrium solver and the unpacking of its main result stream.
+//
+// RunEQZ sizes the three output buffers to the problem in the input arrays (requests x
+// points, with room for one instability flag per point; N + 3 constants per point; one
+// predominance record per point) and passes those sizes as the capacities. A problem
+// whose buffers would exceed MaxSolverValues is refused before the call with a message.
+//
+// ReadEQZResult turns the stream into CalcRes and records the points flagged "Err.1" in
+// Err1Points; the results window marks their row labels when it lays its grid out, so
+// unpacking never loads the window (the optimisation unpacks on every evaluation).
+#include "core/Shared.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+class FlexGrid;
+}
+
+// The stream's flag values.
+constexpr double StreamErr1 = -99990;
+constexpr double StreamErr2 = -99991;
+constexpr double StreamErr3 = -99992;
+
+// The largest number of output values (all three buffers together) a calculation may take.
+constexpr std::int64_t MaxSolverValues = 100'000'000;
+
+// Output buffer sizes, in values, for the problem currently in the input arrays.
+struct SolverBufferSizes {
+    std::int64_t result = 0;      // EQZ_Result
+    std::int64_t logB = 0;        // EQZ_LogBRes
+    std::int64_t domRecords = 0;  // records of 50 values in DomDiaRes
+    std::int64_t total() const { return result + logB + 50 * domRecords; }
+};
+SolverBufferSizes solverBufferSizes();
+
+// The message shown when a problem is too large for the buffers we allow.
+QString tooLargeMessage();
+
+// Calls the solver once. False, after a message, when the problem was too large to run.
+bool RunEQZ();
+
+// Unpacks EQZ_Result into CalcRes (NoOfPoints points of d values); returns 1.
+CellValue ReadEQZResult();
+
+// Points flagged "Err.1" by the last unpacking, in point order.
+extern std::vector<int16_t> Err1Points;
+
+// Recounts NoSpecies from the matrix grids; clears CalcResValid when the count changed.
+void CountMxRows();
+// The first matrix grid row (2-301) whose first coefficient, name and log B cells are all
+// empty, or 302 when every row holds something.
+int firstEmptyMatrixRow(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid);

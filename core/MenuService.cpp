@@ -1,0 +1,58 @@
+#include "core/MenuService.h"
+
+namespace {
+MenuService* service = nullptr;
+} // namespace
+
+void setMenuService(MenuService* s) { service = s; }
+MenuService* menuService() { return service; }
+
+void setMenuItemsEnabled(std::initializer_list<const char*> names, bool enabled)
+{
+    if (!service)
+        return;
+    for (const char* name : names)
+        service->setItemEnabled(QString::fromUtf8(name), enabled);
+}
+
+bool menuItemEnabled(const QString& name)
+{
+    return service && service->itemEnabled(name);
+}
+
+void showPopupMenu(const QString& menuName, const QPoint& globalPos)
+{
+    if (service)
+        service->popup(menuName, globalPos);
+}
+
+void runMenuCommand(const QString& itemName)
+{
+    if (service)
+        service->run(itemName);
+}
+
+void setMatrixOpenSetEnabled(bool enabled)
+{
+    setMenuItemsEnabled({"PrintChemMx", "PrintInput", "Main_Save_Calcul_cti", "Main_SaveAs_Calculation_cti",
+                         "CloseChemMx", "Calc_Eq"},
+                        enabled);
+}
+
+void setResultsSetEnabled(bool enabled)
+{
+    setMenuItemsEnabled({"exportRes", "Main_PlotCalcData", "Main_ClearColCont", "CloseUserCalcRes", "PrintRes"},
+                        enabled);
+}
+
+void setColumnContentsEnabled(bool enabled)
+{
+    setMenuItemsEnabled({"FiAllSpec", "FiAllSpecS", "FiSumSpec", "ConcSumSpec", "ConcAllSpec", "logConcAllSpec",
+                         "ActAllSpec"},
+                        enabled);
+}
+
+void setTopMenusEnabled(bool enabled)
+{
+    setMenuItemsEnabled({"MainFile", "Calc", "Main_Edit", "Main_Diag", "TutorialMenu", "Main_Win"}, enabled);
+}

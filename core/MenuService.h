@@ -1,0 +1,42 @@
+#pragma once
+// What the windows ask of the main window's menus, by item name, without knowing the main
+// window: enable or disable items, show a pop-up menu, run a menu command. The main window
+// provides the service at start-up; without one (a window tested on its own) every request
+// does nothing.
+#include <QString>
+#include <initializer_list>
+
+class QPoint;
+
+class MenuService {
+public:
+    virtual ~MenuService() = default;
+    // Items and menus by name, e.g. "Calc_Eq", "MainFile" or "PopMenu_Clear_Row".
+    virtual void setItemEnabled(const QString& name, bool enabled) = 0;
+    virtual bool itemEnabled(const QString& name) const = 0;
+    // A pop-up menu by name ("PopMenu_Mx_Row", "menuCalcRes", "InsertData", "InsertConc"),
+    // shown at a global position without waiting for the choice.
+    virtual void popup(const QString& menuName, const QPoint& globalPos) = 0;
+    // Runs a menu item's handler, whether or not the item is enabled.
+    virtual void run(const QString& itemName) = 0;
+};
+
+// The service in force (null when there is none). The provider removes itself on destruction.
+void setMenuService(MenuService* service);
+MenuService* menuService();
+
+void setMenuItemsEnabled(std::initializer_list<const char*> names, bool enabled);
+bool menuItemEnabled(const QString& name);
+void showPopupMenu(const QString& menuName, const QPoint& globalPos);
+void runMenuCommand(const QString& itemName);
+
+// The sets of items that the windows switch together.
+// Matrix-open set: PrintChemMx, PrintInput, Main_Save_Calcul_cti,
+// Main_SaveAs_Calculation_cti, CloseChemMx, Calc_Eq.
+void setMatrixOpenSetEnabled(bool enabled);
+// Results set: exportRes, Main_PlotCalcData, Main_ClearColCont, CloseUserCalcRes, PrintRes.
+void setResultsSetEnabled(bool enabled);
+// The seven Column-Contents commands FiAllSpec ... ActAllSpec.
+void setColumnContentsEnabled(bool enabled);
+// The top menus MainFile, Calc, Main_Edit, Main_Diag, TutorialMenu, Main_Win.
+void setTopMenusEnabled(bool enabled);

@@ -1,0 +1,180 @@
+#include "core/Windows.h"
+
+#include "platform/Values.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    ChildWindow* window;
+    void (*forget)();
+};
+
+std::vector<Entry>& loaded()
+{
+    static std::vector<Entry> list;
+    return list;
+}
+
+QPointer<QMdiArea>& area()
+{
+    static QPointer<QMdiArea> a;
+    return a;
+}
+
+// Removes a window from the list; returns its forget function (or null).
+void (*takeEntry(ChildWindow* w))()
+{
+    auto& list = loaded();
+    auto it = std::find_if(list.begin(), list.end(), [w](const Entry& e) { return e.window == w; });
+    if (it == list.end())
+        return nullptr;
+    auto forget = it->forget;
+    list.erase(it);
+    return forget;
+}
+
+// The frame's close box unloads the window, as closing a child window does.
+class ChildFrame : public QMdiSubWindow {
+public:
+    explicit ChildFrame(ChildWindow* w) : m_window(w) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (!m_window)
+            return;
+        if (auto forget = takeEntry(m_window)) {
+            forget();
+            ChildWindow* w = m_window;
+            m_window = nullptr;
+            windows::detail::unloadWindow(w);
+        }
+    }
+
+private:
+    QPointer<ChildWindow> m_window;
+};
+
+} // namespace
+
+void attachWindow(ChildWindow* w)
+{
+    QMdiArea* a = area();
+    if (!a)
+        return;
+    auto* frame = new ChildFrame(w);
+    frame->setWidget(w);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->setWindowTitle(w->windowTitle());
+    a->addSubWindow(frame);
+    w->m_frame = frame;
+    frame->hide();
+    if (w->m_fixed) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    }
+}
+
+ChildWindow::ChildWindow(const QString& name, const QString& caption)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+}
+
+ChildWindow::~ChildWindow()
+{
+    takeEntry(this);
+}
+
+void ChildWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (m_frame && !m_syncing && m_frame->isVisible() != visible) {
+        m_syncing = true;
+        m_frame->setVisible(visible);
+        m_syncing = false;
+    }
+}
+
+void ChildWindow::showAndFocus()
+{
+    show();
+    if (m_frame && m_frame->mdiArea())
+        m_frame->mdiArea()->setActiveSubWindow(m_frame);
+    activateWindow();
+    setFocus();
+}
+
+void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
+{
+    m_fixed = true;
+    setFixedSize(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
+}
+
+void ChildWindow::setSizeTwips(int widthTwips, int heightTwips)
+{
+    const QSize wanted(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
+    if (wanted == size())
+        return;
+    if (m_frame) {
+        const QSize border = m_frame->size() - size();
+        m_frame->resize(wanted + border);
+    }
+    // A hidden frame passes its size on only when shown; the window takes it now.
+    if (!m_frame || !m_frame->isVisible())
+        resize(wanted);
+}
+
+namespace windows {
+
+void setMdiArea(QMdiArea* a) { area() = a; }
+QMdiArea* mdiArea() { return area(); }
+
+namespace detail {
+
+void registerWindow(ChildWindow* w, void (*forget)())
+{
+    loaded().push_back({w, forget});
+    attachWindow(w);
+}
+
+void unloadWindow(ChildWindow* w)
+{
+    takeEntry(w);
+    w->Form_Unload();
+    w->hide();
+    // The window may be unloading itself from one of its own handlers.
+    if (QMdiSubWindow* f = w->frame())
+        f->deleteLater();
+    else
+        w->deleteLater();
+}
+
+void discardWindow(ChildWindow* w)
+{
+    takeEntry(w);
+    if (QMdiSubWindow* f = w->frame())
+        delete f;
+    else
+        delete w;
+}
+
+} // namespace detail
+
+void unloadAll()
+{
+    while (!loaded().empty()) {
+        Entry e = loaded().back();
+        e.forget();
+        detail::unloadWindow(e.window);
+    }
+}
+
+} // namespace windows
