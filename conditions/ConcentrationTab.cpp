@@ -10,6 +10,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
 #include "matrix/InputData.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QLabel>

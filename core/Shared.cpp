@@ -1,6 +1,6 @@
 #include "core/Shared.h"
 
-#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "platform/Values.h"
 
 double CellValue::number() const

@@ -1,5 +1,6 @@
 #include "core/Windows.h"
 
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QCloseEvent>

@@ -10,6 +10,7 @@
 #include "optimisation/OptimisationServices.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 #include "results/ResultsServices.h"
 

@@ -148,11 +148,6 @@ MsgResult ScriptedMessages::show(const QString& text, const QString& title, MsgB
     return answers.isEmpty() ? firstButton(shown) : answers.dequeue();
 }
 
-RuntimeError::RuntimeError(int number, const QString& what)
-    : std::runtime_error(what.toStdString()), number(number)
-{
-}
-
 QString standardErrorText(int errorNumber, const QString& tag)
 {
     return QStringLiteral("An unexpected error has occurred and the program will shut down.") + QLatin1Char('\n')

@@ -1,6 +1,8 @@
 #pragma once
 // Message boxes, the standard error box, file and colour dialogs. Each is a small
 // interface with a Qt implementation (the default) and a scripted one for tests.
+#include "platform/RuntimeError.h"
+
 #include <QColor>
 #include <QQueue>
 #include <QString>
@@ -40,13 +42,6 @@ public:
     QList<MsgButtons> buttons;
     QList<MsgIcon> icons;
     QQueue<MsgResult> answers;
-};
-
-// A run-time error with the platform's error number (53 file not found, 62 input past
-// end of file, 75 path/file access error, ...), caught by a procedure's error handler.
-struct RuntimeError : std::runtime_error {
-    RuntimeError(int number, const QString& what);
-    int number;
 };
 
 // Thrown after the standard error box when the installed terminator returns (tests),

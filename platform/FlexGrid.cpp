@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QApplication>

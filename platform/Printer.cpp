@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/Seam.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 namespace platform {

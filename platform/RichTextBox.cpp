@@ -12,6 +12,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 namespace platform {

@@ -1,8 +1,6 @@
 #include "platform/Values.h"
 
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
 
 #include <cfloat>
 #include <cmath>
@@ -144,27 +142,5 @@ std::optional<int16_t> toInteger16(double value)
         return std::nullopt;
     return static_cast<int16_t>(rounded);
 }
-
-namespace {
-
-constexpr double TwipsPerInch = 1440.0;
-constexpr double DefaultDpi = 96.0;
-
-double screenDpi(bool horizontal)
-{
-    const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-    const double dpi = !screen ? 0.0 : horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
-    return dpi > 0 ? dpi : DefaultDpi;
-}
-
-} // namespace
-
-double logicalDpiX() { return screenDpi(true); }
-double logicalDpiY() { return screenDpi(false); }
-
-int twipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips * logicalDpiX() / TwipsPerInch)); }
-int twipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips * logicalDpiY() / TwipsPerInch)); }
-double pixelsToTwipsX(int pixels) { return pixels * TwipsPerInch / logicalDpiX(); }
-double pixelsToTwipsY(int pixels) { return pixels * TwipsPerInch / logicalDpiY(); }
 
 } // namespace platform

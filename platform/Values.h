@@ -1,6 +1,6 @@
 #pragma once
 // Value helpers the windows rely on: "." decimals only, single precision,
-// the general number format, banker's rounding and twips.
+// the general number format and banker's rounding.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -26,14 +26,5 @@ double widenedSingle(double value);
 double bankersRound(double value);
 // Round half to even into a 16-bit integer; nothing when out of range or not finite.
 std::optional<int16_t> toInteger16(double value);
-
-// Twips (1440 per inch) and pixels at the screen's logical resolution.
-int twipsToPixelsX(double twips);
-int twipsToPixelsY(double twips);
-double pixelsToTwipsX(int pixels);
-double pixelsToTwipsY(int pixels);
-// The screen's logical resolution in dots per inch (96 without a screen).
-double logicalDpiX();
-double logicalDpiY();
 
 } // namespace platform

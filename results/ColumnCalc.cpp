@@ -2,7 +2,7 @@
 // concentrations, activities and component totals.
 #include "results/ColumnCalc.h"
 
-#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "platform/Values.h"
 #include "results/ColumnCalcCommon.h"
 

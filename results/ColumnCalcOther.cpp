@@ -1,7 +1,7 @@
 // Volume, surface, ionic-strength, log B, dominating-species and optimisation columns.
 #include "results/ColumnCalc.h"
 
-#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "platform/Values.h"
 #include "results/ColumnCalcCommon.h"
 

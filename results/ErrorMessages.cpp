@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "platform/Dialogs.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QApplication>

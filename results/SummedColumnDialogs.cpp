@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 #include "results/ColumnCalc.h"
 #include "results/ErrorMessages.h"

@@ -7,6 +7,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 #include "results/ColumnOptions.h"
 #include "results/ErrorMessages.h"

@@ -1,5 +1,6 @@
 #include "shell/Welcome.h"
 
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QFont>

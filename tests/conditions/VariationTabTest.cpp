@@ -1,6 +1,7 @@
 // Tab 1: kinds chosen by clicking, the frames for the current matrix, and the
 // predominance-diagram options that the kinds allow.
 #include "ConditionsFixture.h"
+#include "platform/Twips.h"
 
 #include <QGroupBox>
 #include <QScrollBar>

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // The input window's shell and the layout of the six matrix grids.
 #include "MatrixFixture.h"
+#include "platform/Twips.h"
 
 #include "matrix/MatrixLayout.h"
 #include "platform/RichTextBox.h"

@@ -1,6 +1,7 @@
 // In-place editing of the matrix grids: typing, Enter and Tab, the comma, scrolling and
 // the commits that must never lose an edit.
 #include "MatrixFixture.h"
+#include "platform/Twips.h"
 
 #include "matrix/MatrixLayout.h"
 

@@ -1,4 +1,5 @@
 #include "platform/Printer.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QFile>

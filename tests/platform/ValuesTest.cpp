@@ -1,3 +1,4 @@
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <gtest/gtest.h>

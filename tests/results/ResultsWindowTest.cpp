@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMdiSubWindow>
+#include "platform/Twips.h"
 #include "platform/Values.h"
 #include <QMenu>
 #include <QMouseEvent>

@@ -112,4 +112,3 @@ BENCHMARK(BM_LoadPQR)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 #pragma once
 // A result table laid out by hand, the way the solver's output is unpacked: the
 // tests write concentrations, totals and surface values and read the columns.
-#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "results/ColumnCalc.h"
 
 #include <QStringList>
