@@ -41,14 +41,14 @@ protected:
     }
 
     // Clicks a cell with the mouse, as the user would (the cell must be in view).
-    static void click(platform::FlexGrid* grid, int row, int col)
+    static void click(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                          button, button, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                            button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &release);
     }
 

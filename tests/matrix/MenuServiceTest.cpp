@@ -23,17 +23,6 @@ public:
     QStringList runs;
 };
 
-void rightClick(platform::FlexGrid* grid, int row, int col)
-{
-    const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                  Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &e);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                   Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &up);
-}
-
 class MenuServiceTest : public MatrixFixture {
 protected:
     void SetUp() override
@@ -56,13 +45,13 @@ TEST_F(MenuServiceTest, RowMenuAndItsItemsGoThroughTheService)
     w->Chem_MX_Grid->setTextMatrix(2, 1, QStringLiteral("H+"));
     w->Chem_MX_Grid->setTextMatrix(6, 1, QStringLiteral("OH-"));
 
-    rightClick(w->Chem_MX_Grid, 6, 0);
+    click(w->Chem_MX_Grid, 6, 0, Qt::RightButton);
     EXPECT_EQ(menus.popups, QStringList{QStringLiteral("PopMenu_Mx_Row")});
     EXPECT_TRUE(menus.itemEnabled(QStringLiteral("PopMenu_Clear_Row")));
     EXPECT_TRUE(menus.itemEnabled(QStringLiteral("PopMenu_Delete_Row")));
 
     // Row 2 holds the first component of a new problem.
-    rightClick(w->Chem_MX_Grid, 2, 0);
+    click(w->Chem_MX_Grid, 2, 0, Qt::RightButton);
     EXPECT_EQ(menus.popups.size(), 2);
     EXPECT_FALSE(menus.itemEnabled(QStringLiteral("PopMenu_Clear_Row")));
     EXPECT_FALSE(menus.itemEnabled(QStringLiteral("PopMenu_Delete_Row")));
@@ -79,7 +68,7 @@ TEST_F(MenuServiceTest, CalculateButtonsRunTheCalculateCommand)
 TEST_F(MenuServiceTest, WithoutAServiceTheWindowAsksNothingAndDoesNotFail)
 {
     setMenuService(nullptr);
-    rightClick(w->Chem_MX_Grid, 6, 0);
+    click(w->Chem_MX_Grid, 6, 0, Qt::RightButton);
     w->CalcEq2_Click();
     EXPECT_TRUE(menus.popups.isEmpty());
     EXPECT_TRUE(menus.runs.isEmpty());
