@@ -67,18 +67,6 @@ protected:
         emit w->ComboDom->activated(item);
     }
 
-    using MatrixFixture::click;
-    static void click(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button)
-    {
-        const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), button,
-                          button, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                            button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &release);
-    }
-
     using MatrixFixture::type;
     static void type(QTextEdit* box, const QString& text)
     {
