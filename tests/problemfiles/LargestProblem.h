@@ -33,7 +33,10 @@ inline CtiDocument largestProblem()
         }
         row.dH = QString::number(s * 1.5);
         row.t1 = QStringLiteral("25");
-        row.phase = s > d.noSpecies ? QStringLiteral("Solid") : QStringLiteral("Soluble");
+        // Components 11-15 are the five surfaces' site components.
+        row.phase = s > d.noSpecies ? QStringLiteral("Solid")
+                    : (s >= 11 && s <= 15) ? QStringLiteral("Surf.Comp.")
+                                           : QStringLiteral("Soluble");
         row.usage = QStringLiteral("Use");
         d.rows.push_back(row);
     }
