@@ -227,6 +227,11 @@ void Write_cti_Optim(Input_Data& w, CtiDocument& d)
 void Read_cti_Matrix(Input_Data& w, const CtiDocument& d)
 {
     using matrix::kMxGridRows;
+    // An editor still open over a cell holds the reset problem's text: closed, it cannot
+    // write that back over a row read from the file.
+    for (QWidget* editor : std::initializer_list<QWidget*>{w.GridText1, w.GridText2, w.GridText3, w.GridText4,
+                                                           w.GridText5, w.GridCombo1, w.GridCombo2})
+        editor->hide();
     GridUpdating = TrueFlag;
     MxRebuild = TrueFlag;
 

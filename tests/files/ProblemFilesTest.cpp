@@ -116,6 +116,17 @@ TEST_P(EveryFixture, OpensShowsItsProblemAndIsSavedBackAs25)
     EXPECT_EQ(input->currentTab(), 0);
     EXPECT_EQ(CalcResValid, FalseFlag);
     GetParam().expect(*input);
+    // Every row as the file has it, the first included (no editor writes over it).
+    const CtiDocument doc = *readCti(original, nullptr);
+    for (std::size_t s = 0; s < doc.rows.size(); ++s) {
+        EXPECT_EQ(mx(int(s) + 2, 1), doc.rows[s].name);
+        EXPECT_EQ(mx(int(s) + 2, 2), doc.rows[s].logB);
+        EXPECT_EQ(input->Chem_PQR_Grid->textMatrix(int(s) + 2, 0), doc.rows[s].coefficients[0]);
+        EXPECT_EQ(input->Chem_Properties_Grid->textMatrix(int(s) + 2, 0), doc.rows[s].phase);
+    }
+    input->commitOpenEditors();
+    input->Chem_Properties_Grid_Scroll();
+    EXPECT_EQ(mx(2, 1), doc.rows[0].name);
 
     // An old file is now a 2.5 file in place; a 2.5 file is left as it was.
     const QByteArray now = readAll(path);
@@ -440,6 +451,43 @@ TEST_F(ProblemFilesTest, F9LeavesAnAutoSaveThatOpensToTheCalculatedProblem)
     EXPECT_EQ(mx(5, 1), QStringLiteral("HAc"));
     EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 1), QStringLiteral("100"));
     EXPECT_TRUE(input->Comp[1][1]->isChecked());
+
+    // The opened problem calculates again, to the same pH.
+    unload<UserCalcRes>();
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}}));
+    const double ka = std::pow(10.0, -4.76), c = 0.1;
+    EXPECT_NEAR(shown(1, 1), -std::log10((-ka + std::sqrt(ka * ka + 4 * ka * c)) / 2), 0.002);
+}
+
+TEST_F(ProblemFilesTest, OpeningAnotherProblemLeavesNothingOfTheLast)
+{
+    openThroughMenu(place(QStringLiteral("version2.1.cti"), QStringLiteral("first.cti")));
+    openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("second.cti")));
+    openThroughMenu(place(QStringLiteral("version0.cti"), QStringLiteral("third.cti")));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(NoComp, 2);
+    EXPECT_EQ(NoSolids, 0);
+    EXPECT_FALSE(input->TempDep_Chk->isChecked());
+    EXPECT_FALSE(input->Temperature_chk->isChecked());
+    EXPECT_FALSE(input->Optim_chk->isChecked());
+    EXPECT_TRUE(input->IonModOption[4]->isChecked());
+    EXPECT_EQ(mx(5, 1), QString());
+    EXPECT_EQ(mx(6, 1), QString());
+    EXPECT_EQ(input->VtIrreg->toPlainText(), QString());
+    EXPECT_EQ(input->temperatur->text(), QStringLiteral("25"));
+    EXPECT_EQ(input->OptDataMSFlex->textMatrix(1, 1), QString());
+    EXPECT_EQ(description(), QStringLiteral("Acetic acid, pH varied"));
+    EXPECT_EQ(heading(), QStringLiteral("Data File: third"));
+}
+
+TEST_F(ProblemFilesTest, AStoredPointCountAbove700ShowsAs700)
+{
+    QByteArray bytes = readAll(fixturePath(QStringLiteral("version2.5.cti")));
+    bytes.replace("\"10\",\"0\",\"4\",\"1\"", "\"10\",\"0\",\"800\",\"1\"");
+    writeAll(folder + QStringLiteral("many.cti"), bytes);
+    openThroughMenu(folder + QStringLiteral("many.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(input->NoPoints->text(), QStringLiteral("700"));
 }
 
 TEST_F(ProblemFilesTest, AnAutoSaveThatCannotBeWrittenNeverStopsTheCalculation)
