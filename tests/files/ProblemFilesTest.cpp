@@ -541,3 +541,13 @@ TEST_F(ProblemFilesTest, DescriptionHoldsAtMost180CharactersWithBreaksCountingTw
     openThroughMenu(folder + QStringLiteral("long.cti"));
     EXPECT_EQ(box->toPlainText(), QString(89, QLatin1Char('a')) + QStringLiteral("##") + QString(89, QLatin1Char('b')));
 }
+
+TEST_F(ProblemFilesTest, ASaveIntoAFolderThatVanishedShowsTheMessage)
+{
+    openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("here.cti")));
+    messages.texts.clear();
+    saveAsThroughMenu(folder + QStringLiteral("gone/there.cti"));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("gone")));
+    EXPECT_EQ(mx(6, 1), QStringLiteral("Ca3(PO4)2(s)"));
+}
