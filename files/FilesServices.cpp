@@ -1,23 +1,109 @@
 #include "files/FilesServices.h"
 
-#include <QTextEdit>
-#include <QVBoxLayout>
+#include "core/ErrorHandling.h"
+#include "platform/Values.h"
 
-void OpenDialog_cti() {}
-void SaveAsDialog_cti() {}
-void Save_cti() {}
-void AutoSave_cti() {}
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTextEdit>
+
 void ExportResultDialog() {}
 void PrintMxGrid() {}
 void PrintInputGrid() {}
 void PrintResultGrid() {}
 
+namespace {
+
+void placeTwips(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top), platform::twipsToPixelsX(width),
+                   platform::twipsToPixelsY(height));
+}
+
+} // namespace
+
 AboutChemicalMx::AboutChemicalMx()
     : ChildWindow(QStringLiteral("AboutChemicalMx"), QStringLiteral("Information about Chemical Matrix"))
 {
-    auto* layout = new QVBoxLayout(this);
+    setFixedSizeTwips(4680, 3195);
     TextBoxAboutChMx = new QTextEdit(this);
     TextBoxAboutChMx->setObjectName(QStringLiteral("TextBoxAboutChMx"));
     TextBoxAboutChMx->setAcceptRichText(false);
-    layout->addWidget(TextBoxAboutChMx);
+    TextBoxAboutChMx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextBoxAboutChMx->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    placeTwips(TextBoxAboutChMx, 120, 120, 4395, 2475);
+    AboutChMxCancel = new QPushButton(QStringLiteral("Canc&el"), this);
+    AboutChMxCancel->setObjectName(QStringLiteral("AboutChMxCancel"));
+    placeTwips(AboutChMxCancel, 1260, 2760, 1575, 315);
+    AboutChMxOK = new QPushButton(QStringLiteral("&OK"), this);
+    AboutChMxOK->setObjectName(QStringLiteral("AboutChMxOK"));
+    placeTwips(AboutChMxOK, 2940, 2760, 1575, 315);
+    // Neither button is the default: Enter in the box starts a new line.
+    for (QPushButton* b : {AboutChMxCancel, AboutChMxOK}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    QObject::connect(AboutChMxOK, &QPushButton::clicked, this, [this] { AboutChMxOK_Click(); });
+    QObject::connect(AboutChMxCancel, &QPushButton::clicked, this, [this] { AboutChMxCancel_Click(); });
+
+    // Typing beyond the limit is refused: the text returns to its last accepted state.
+    QObject::connect(TextBoxAboutChMx, &QTextEdit::textChanged, this, [this] {
+        const QString text = TextBoxAboutChMx->toPlainText();
+        if (storedLength(text) <= MaxTextLength) {
+            m_accepted = text;
+            return;
+        }
+        const QSignalBlocker quiet(TextBoxAboutChMx);
+        const int cursor = std::max(0, TextBoxAboutChMx->textCursor().position() - int(text.size() - m_accepted.size()));
+        TextBoxAboutChMx->setPlainText(m_accepted);
+        QTextCursor c = TextBoxAboutChMx->textCursor();
+        c.setPosition(std::min<int>(cursor, int(m_accepted.size())));
+        TextBoxAboutChMx->setTextCursor(c);
+    });
+}
+
+int AboutChemicalMx::storedLength(const QString& text)
+{
+    return int(text.size() + text.count(QLatin1Char('\n')));
+}
+
+void AboutChemicalMx::Form_Load()
+{
+    runWithHandler(QStringLiteral("-(Ab4)"), [&] {
+        // Left through its two buttons only: no close, minimise or maximise box.
+        if (QMdiSubWindow* f = frame()) {
+            f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            if (QMdiArea* area = f->mdiArea())
+                QObject::connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+                    if (active && active == frame())
+                        Form_Activate();
+                });
+        }
+        hide();
+    });
+}
+
+void AboutChemicalMx::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    Form_Activate();
+}
+
+void AboutChemicalMx::Form_Activate()
+{
+    runWithHandler(QStringLiteral("-(Ab3)"), [&] { OldTextAboutChMx = TextBoxAboutChMx->toPlainText(); });
+}
+
+void AboutChemicalMx::AboutChMxOK_Click()
+{
+    runWithHandler(QStringLiteral("-(Ab2)"), [&] { hide(); });
+}
+
+void AboutChemicalMx::AboutChMxCancel_Click()
+{
+    runWithHandler(QStringLiteral("-(Ab1)"), [&] {
+        hide();
+        TextBoxAboutChMx->setPlainText(OldTextAboutChMx);
+    });
 }

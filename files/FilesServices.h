@@ -2,12 +2,22 @@
 // Problem files, export, printing and the matrix description window.
 #include "core/Windows.h"
 
+#include <QString>
+
+class QPushButton;
 class QTextEdit;
 
+// File menu: choose a problem file and open it; choose a name and save; save under the
+// present name; the automatic save before every calculation.
 void OpenDialog_cti();
 void SaveAsDialog_cti();
 void Save_cti();
 void AutoSave_cti();
+// Reads folder + baseName + ".cti" whole and, only when it is a readable problem file,
+// resets the input window, lays the problem into it and takes its folder and name.
+// False (after a message) when nothing changed.
+bool Open_cti(const QString& folder, const QString& baseName);
+
 void ExportResultDialog();
 void PrintMxGrid();
 void PrintInputGrid();
@@ -18,9 +28,30 @@ public:
     PrintOptimsationResults() : ChildWindow(QStringLiteral("PrintOptimsationResults"), QStringLiteral("Print Optimisation")) {}
 };
 
+// The free description of the chemical matrix, edited with OK and Cancel.
 class AboutChemicalMx : public ChildWindow {
 public:
+    // A line break counts as two characters, as it does in a problem file's description.
+    static constexpr int MaxTextLength = 180;
+
     AboutChemicalMx();
-    void Form_Load() override { hide(); }
+    void Form_Load() override;
+    // Becoming the active window: the text to return to on Cancel.
+    void Form_Activate();
+    void AboutChMxOK_Click();
+    void AboutChMxCancel_Click();
+
     QTextEdit* TextBoxAboutChMx = nullptr;
+    QPushButton* AboutChMxCancel = nullptr;
+    QPushButton* AboutChMxOK = nullptr;
+    QString OldTextAboutChMx;
+
+    // The text's length with each line break counted twice.
+    static int storedLength(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString m_accepted; // the last text within the limit
 };

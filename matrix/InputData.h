@@ -136,6 +136,8 @@ public:
     void ResetPhases();
     void PrepairOptTab();
     void Default_OptData();
+    // Rebuilds the optimisation tab's species list and column settings from OptColSettings.
+    void UppdColCont();
     void ConcMSFlex_LeaveCell();
     void ConcIrMSFlex_LeaveCell();
     void SolConMsflex_LeaveCell();

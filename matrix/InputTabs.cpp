@@ -84,6 +84,7 @@ void Input_Data::buildConditionTabs()
 
 void Input_Data::PrepairOptTab() {}
 void Input_Data::Default_OptData() {}
+void Input_Data::UppdColCont() {}
 
 void Input_Data::Optim_chk_Click()
 {

@@ -145,7 +145,11 @@ TEST_F(ShellTest, NewOpensTheDefaultMatrixAndEnablesTheMatrixSet)
 TEST_F(ShellTest, OpenEnablesTheMatrixSetEvenWhenCancelled)
 {
     ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+    platform::ScriptedFileDialogs dialogs; // answers Cancel
+    platform::setFileDialogs(&dialogs);
     main->item(QStringLiteral("Main_Open_Calculation_cti"))->trigger();
+    platform::setFileDialogs(nullptr);
+    EXPECT_EQ(dialogs.requests.size(), 1);
     for (const char* name : matrixOpenSet)
         EXPECT_TRUE(enabled(name)) << name;
 }

@@ -1,0 +1,769 @@
+#include "files/CtiFile.h"
+
+#include "platform/Values.h"
+
+#include <QByteArrayView>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Windows-1252. Bytes 0x80-0x9F carry the typographic characters; the five bytes the code
+// page leaves undefined map to the C1 controls of the same number, so every byte reads and
+// writes back unchanged.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decode1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *o++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    return out;
+}
+
+// The byte of a character, or -1 when the code page has none.
+int encode1252(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (Cp1252High[i] == u)
+            return 0x80 + i;
+    return -1;
+}
+
+void append1252(QByteArray& out, QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 0x80) {
+        out.append(char(u));
+        return;
+    }
+    const int b = encode1252(u);
+    out.append(b < 0 ? '?' : char(b));
+}
+
+void append1252(QByteArray& out, const QString& text)
+{
+    for (QChar ch : text)
+        append1252(out, ch);
+}
+
+// Line breaks of a text item: CR LF in the file, LF in the program.
+QString toProgramBreaks(QString text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// What an item is, for the messages; formatted only when a read fails.
+struct Where {
+    const char* what;
+    int a = 0;
+    int b = 0;
+    QString text() const
+    {
+        QString t = QString::fromLatin1(what);
+        if (t.contains(QLatin1String("%1")))
+            t = t.arg(a);
+        if (t.contains(QLatin1String("%2")))
+            t = t.arg(b);
+        return t;
+    }
+};
+
+struct ReadFailure {
+    QString message;
+};
+
+class ItemReader {
+public:
+    explicit ItemReader(const QByteArray& bytes)
+        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()) {}
+
+    struct Item {
+        QByteArrayView bytes;
+        bool quoted = false;
+    };
+
+    // One item; the comma or line end after it is consumed with it.
+    Item next(const Where& where)
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t'))
+            ++m_p;
+        begin(where);
+        Item item;
+        if (*m_p == '"') {
+            const char* start = ++m_p;
+            while (m_p < m_end && *m_p != '"')
+                countBreak();
+            item = {QByteArrayView(start, m_p - start), true};
+            if (m_p < m_end)
+                ++m_p;
+            while (m_p < m_end && *m_p != ',' && *m_p != '\r' && *m_p != '\n')
+                ++m_p;
+        } else {
+            const char* start = m_p;
+            while (m_p < m_end && *m_p != ',' && *m_p != '\r' && *m_p != '\n')
+                ++m_p;
+            const char* stop = m_p;
+            while (stop > start && (stop[-1] == ' ' || stop[-1] == '\t'))
+                --stop;
+            item = {QByteArrayView(start, stop - start), false};
+        }
+        consumeSeparator();
+        return item;
+    }
+
+    // The characters up to the next line end, without it; the line end is consumed.
+    QByteArrayView wholeLine(const Where& where)
+    {
+        begin(where);
+        const char* start = m_p;
+        while (m_p < m_end && *m_p != '\r' && *m_p != '\n')
+            ++m_p;
+        const QByteArrayView line(start, m_p - start);
+        consumeSeparator();
+        return line;
+    }
+
+    [[noreturn]] void fail(const QString& reason) const
+    {
+        throw ReadFailure{QStringLiteral("Line %1, item %2 (%3): %4")
+                              .arg(m_itemLine).arg(m_itemIndex).arg(m_where.text(), reason)};
+    }
+
+    // Typed reads.
+    QString text(const Where& where) { return toProgramBreaks(decode1252(next(where).bytes)); }
+    CtiValue value(const Where& where)
+    {
+        const Item item = next(where);
+        if (item.quoted)
+            return CtiValue::fromText(toProgramBreaks(decode1252(item.bytes)));
+        if (item.bytes.isEmpty())
+            return {};
+        const QString raw = decode1252(item.bytes);
+        if (const auto number = platform::parseNumber(raw))
+            return CtiValue::fromNumber(*number);
+        return CtiValue::fromText(raw);
+    }
+    // A text that is no number reads as 0.
+    int16_t integer(const Where& where) { return toInteger(decode1252(next(where).bytes)); }
+    int16_t toInteger(const QString& text) const
+    {
+        const auto number = platform::parseNumber(text);
+        if (!number)
+            return 0;
+        const auto integer = platform::toInteger16(*number);
+        if (!integer)
+            fail(QStringLiteral("the number %1 is out of the range -32768 to 32767").arg(text.trimmed()));
+        return *integer;
+    }
+    int16_t integerIn(const Where& where, int lo, int hi, const char* meaning)
+    {
+        const int16_t v = integer(where);
+        if (v < lo || v > hi)
+            fail(QStringLiteral("%1 must be %2 to %3, the file has %4").arg(QLatin1String(meaning)).arg(lo).arg(hi).arg(v));
+        return v;
+    }
+    bool flag(const Where& where)
+    {
+        const int16_t v = integer(where);
+        if (v != 0 && v != 1)
+            fail(QStringLiteral("a check box is 0 or 1, the file has %1").arg(v));
+        return v == 1;
+    }
+
+private:
+    void begin(const Where& where)
+    {
+        m_where = where;
+        m_itemLine = m_line;
+        m_itemIndex = ++m_indexInLine;
+        if (m_p >= m_end)
+            fail(QStringLiteral("the file ends before this item"));
+    }
+    void countBreak()
+    {
+        if (*m_p == '\n' || (*m_p == '\r' && (m_p + 1 == m_end || m_p[1] != '\n')))
+            ++m_line;
+        ++m_p;
+    }
+    void consumeSeparator()
+    {
+        if (m_p >= m_end)
+            return;
+        if (*m_p == ',') {
+            ++m_p;
+            return;
+        }
+        if (*m_p == '\r' && ++m_p < m_end && *m_p == '\n')
+            ++m_p;
+        else if (*m_p == '\n')
+            ++m_p;
+        ++m_line;
+        m_indexInLine = 0;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    int m_line = 1;
+    int m_indexInLine = 0;
+    int m_itemLine = 1;
+    int m_itemIndex = 0;
+    Where m_where{""};
+};
+
+// A version-0 or version-1 text of irregular values: one value per line.
+QStringList splitIrregular(const QString& text)
+{
+    QStringList pieces;
+    if (text.isEmpty())
+        return pieces;
+    pieces = text.split(QLatin1Char('\n'));
+    if (pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
+}
+
+QStringList readIrregular(ItemReader& r, double version, const char* what, int column)
+{
+    constexpr int MaxIrregular = 998; // the 999-row grid ends in an empty cell
+    if (version == 0 || version == 1) {
+        const QStringList pieces = splitIrregular(r.text({what, column}));
+        if (pieces.size() > MaxIrregular)
+            r.fail(QStringLiteral("at most %1 irregular values, the file has %2").arg(MaxIrregular).arg(pieces.size()));
+        return pieces;
+    }
+    const int n = r.integerIn({what, column}, 0, MaxIrregular, "the number of irregular values");
+    QStringList values;
+    values.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        values.append(r.text({"irregular value %2 of column %1", column, i}));
+    return values;
+}
+
+CtiDocument parse(const QByteArray& bytes)
+{
+    ItemReader r(bytes);
+    CtiDocument d;
+
+    // Version record, or the number of components of a file without one.
+    const QString first = r.text({"version record"});
+    int16_t noComp = 0;
+    if (first.size() >= 8) {
+        const QString number = first.mid(7);
+        const auto version = platform::parseNumber(number);
+        if (!version || !(*version == 1 || *version == 1.1 || *version >= 2.1))
+            r.fail(QStringLiteral("version \"%1\" is not one this program reads (1, 1.1, or 2.1 and later)").arg(number));
+        d.fileVersion = *version;
+        noComp = r.integer({"header: number of components"});
+    } else {
+        d.fileVersion = 0;
+        noComp = r.toInteger(first);
+    }
+    const double v = d.fileVersion;
+    if (noComp < 1 || noComp > 15)
+        r.fail(QStringLiteral("the number of components must be 1 to 15, the file has %1").arg(noComp));
+    d.noComp = noComp;
+    d.noSurf = r.integerIn({"header: number of surfaces"}, 0, 5, "the number of surfaces");
+    d.noSpecies = r.integerIn({"header: number of species"}, 0, 300, "the number of species rows");
+    d.noSolids = r.integerIn({"header: number of solids"}, 0, 31, "the number of solid phases");
+    if (d.noSpecies + d.noSolids > 300)
+        r.fail(QStringLiteral("at most 300 matrix rows, the file has %1").arg(d.noSpecies + d.noSolids));
+    d.ionicStrength = r.flag({"header: ionic strength"});
+    d.donnan = r.flag({"header: Donnan phase"});
+    if (v >= 1.1)
+        d.temperature = r.flag({"header: other temperature"});
+    d.tempDependent = r.flag({"header: temperature-dependent constants"});
+    if (v >= 2.1)
+        d.optimisation = r.flag({"header: optimisation"});
+    d.activityModel = r.integer({"header: activity model"});
+    if (d.activityModel != CtiModelUnchanged && (d.activityModel < 0 || d.activityModel > 6))
+        r.fail(QStringLiteral("the activity model must be 0 to 6 or -999, the file has %1").arg(d.activityModel));
+
+    const QByteArrayView description = r.wholeLine({"matrix description"});
+    if (description.size() < 2)
+        r.fail(QStringLiteral("the description line is shorter than its two quotes"));
+    d.description = decode1252(description.sliced(1, description.size() - 2));
+
+    const int rows = d.noSpecies + d.noSolids;
+    d.rows.resize(std::size_t(rows));
+    for (int s = 1; s <= rows; ++s) {
+        CtiMatrixRow& row = d.rows[std::size_t(s - 1)];
+        row.name = r.value({"matrix row %1, name", s}).textForm();
+        row.logB = r.value({"matrix row %1, log B", s}).textForm();
+        row.mark = r.value({"matrix row %1, component mark", s}).textForm();
+        for (int j = 1; j <= d.noComp; ++j)
+            row.coefficients.append(r.value({"matrix row %1, coefficient %2", s, j}).textForm());
+        row.planes.resize(std::size_t(d.noSurf));
+        for (int t = 1; t <= d.noSurf; ++t) {
+            CtiPlanes& p = row.planes[std::size_t(t - 1)];
+            p.q0 = r.value({"matrix row %1, Q0 of surface %2", s, t}).textForm();
+            p.q1 = r.value({"matrix row %1, Q1 of surface %2", s, t}).textForm();
+            p.q2 = r.value({"matrix row %1, Q2 of surface %2", s, t}).textForm();
+        }
+        if (s <= d.noSpecies && (d.ionicStrength || d.donnan)) {
+            row.z = r.value({"matrix row %1, charge z", s}).textForm();
+            if (d.ionicStrength && d.activityModel == CtiExtDebyeHueckel)
+                row.a = r.value({"matrix row %1, ion size a", s}).textForm();
+            if (d.ionicStrength && d.activityModel == CtiSIT) {
+                if (v >= 2.2)
+                    row.a = r.value({"matrix row %1, S.I.T. Ba", s}).textForm();
+                row.e = r.value({"matrix row %1, S.I.T. e", s}).textForm();
+            }
+        }
+        if (d.tempDependent) {
+            row.dH = r.value({"matrix row %1, dH", s}).textForm();
+            row.t1 = r.value({"matrix row %1, T1", s}).textForm();
+        }
+        row.phase = r.value({"matrix row %1, phase", s}).textForm();
+        row.usage = r.value({"matrix row %1, usage", s}).textForm();
+    }
+    if (v == 0) {
+        r.wholeLine({"the line after the matrix rows"});
+        d.temperatur = QStringLiteral("25");
+        d.dielectric = QStringLiteral("78.54");
+    }
+
+    // Conditions.
+    for (int i = 0; i < 20; ++i)
+        d.varOption[std::size_t(i)] = r.integer({"variation kind %1", i + 1});
+    r.text({"end of the variation kinds"});
+    d.comboDom = r.text({"predominance diagram component"});
+    d.inklSolids = r.flag({"predominance: incl. solids of component"});
+    d.inklAllSolids = r.flag({"predominance: incl. all solids"});
+    d.domPQR = r.flag({"predominance: correct for formula units"});
+    d.domXtecken = r.flag({"predominance: +/- of x"});
+    d.domYtecken = r.flag({"predominance: +/- of y"});
+
+    const bool oldIrregular = (v == 0 || v == 1);
+    const int componentRecords = d.noComp + (v == 0 ? 1 : 0);
+    for (int k = 1; k <= componentRecords; ++k) {
+        CtiComponent c;
+        for (int i = 0; i < 5; ++i)
+            c.conc[std::size_t(i)] = r.text({"component %1, concentration row %2", k, i + 1});
+        c.irregular = readIrregular(r, v, oldIrregular ? "component %1, irregular values" : "component %1, number of irregular values", k);
+        if (k <= d.noComp) // a version-0 file's extra column is dropped
+            d.components.push_back(std::move(c));
+    }
+    d.v0 = r.text({"volumes: V0"});
+    d.vt = r.text({"volumes: Vt"});
+    d.noPoints = r.text({"volumes: number of points"});
+    d.noGroups = r.text({"volumes: number of groups"});
+    d.vtIrreg = r.text({"volumes: irregular volumes"});
+
+    const int surfaceRecords = d.noSurf + (v == 0 ? 1 : 0);
+    for (int t = 1; t <= surfaceRecords; ++t) {
+        CtiSurface s;
+        for (int i = 0; i < 3; ++i)
+            s.solidConc[std::size_t(i)] = r.text({"surface %1, solid concentration row %2", t, i + 1});
+        for (int i = 0; i < 4; ++i)
+            s.elek[std::size_t(i)] = r.text({"surface %1, capacitance/area row %2", t, i});
+        const QString model = r.text({"surface %1, model code", t});
+        if (t <= d.noSurf) {
+            const auto code = platform::parseNumber(model);
+            const auto integer = code ? platform::toInteger16(*code) : std::nullopt;
+            if (!integer || *integer < 1 || *integer > 6)
+                r.fail(QStringLiteral("the surface model code must be 1 to 6, the file has \"%1\"").arg(model));
+            s.model = *integer;
+        }
+        if (v >= 2.4)
+            s.capacitanceFit = r.text({"surface %1, capacitance fit", t});
+        s.irregular = readIrregular(r, v, oldIrregular ? "surface %1, irregular solid concentrations" : "surface %1, number of irregular solid concentrations", t);
+        if (t <= d.noSurf)
+            d.surfaces.push_back(std::move(s));
+    }
+
+    static const char* const ionic[6] = {"ionic medium: cation charge", "ionic medium: anion charge",
+                                         "ionic medium: cation concentration", "ionic medium: anion concentration",
+                                         "ionic medium: parameter b", "ionic medium: parameter d"};
+    for (int i = 0; i < 6; ++i)
+        d.ionicMedium[std::size_t(i)] = r.text({ionic[i]});
+    if (v != 0) {
+        d.temperatur = r.text({"temperature"});
+        d.dielectric = r.text({"dielectric constant"});
+        std::array<QString, 3> donnan;
+        donnan[0] = r.text({"Donnan proton"});
+        donnan[1] = r.text({"Donnan surface species 1"});
+        donnan[2] = r.text({"Donnan surface species 2"});
+        d.donnanRecord = donnan;
+    }
+    if (d.temperatur.isEmpty())
+        d.temperatur = QStringLiteral("25");
+    if (d.dielectric.isEmpty())
+        d.dielectric = QStringLiteral("78.54");
+
+    // Optimisation block, read whatever the header's tick (a skipped block would be saved back empty).
+    if (v >= 2.1) {
+        CtiOptimisation o;
+        for (int c = 1; c <= CtiOptColumns; ++c)
+            for (int f = 0; f < CtiOptFields; ++f)
+                o.setting(c, f) = r.value({"optimisation column %1, setting %2", c, f});
+        for (int c = 1; c <= CtiOptColumns; ++c)
+            for (int row = 1; row <= CtiOptRows; ++row)
+                o.cell(row, c) = r.value({"measured data column %1, point %2", c, row}).textForm();
+        if (v == 2.2) {
+            r.value({"version-2.2 extra value %1", 1});
+            r.value({"version-2.2 extra value %1", 2});
+        }
+        if (v > 2.4) {
+            std::vector<QString> marks(CtiOptRows);
+            for (int p = 1; p <= CtiOptRows; ++p)
+                marks[std::size_t(p - 1)] = r.value({"point mark %1", p}).textForm();
+            o.pointMarks = std::move(marks);
+        }
+        d.optim = std::move(o);
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+// Writing: every item but the last of its line is followed by a comma.
+class ItemWriter {
+public:
+    explicit ItemWriter(qsizetype reserve) { m_out.reserve(reserve); }
+
+    void text(const QString& t, bool endsLine = false)
+    {
+        m_out.append('"');
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar ch = t.at(i);
+            if (ch == QLatin1Char('"')) {
+                m_out.append('\''); // a quote would end the item early on reading
+            } else if (ch == QLatin1Char('\r')) {
+                m_out.append("\r\n");
+                if (i + 1 < t.size() && t.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+            } else if (ch == QLatin1Char('\n')) {
+                m_out.append("\r\n");
+            } else {
+                append1252(m_out, ch);
+            }
+        }
+        m_out.append('"');
+        end(endsLine);
+    }
+    void integer(int v, bool endsLine = false)
+    {
+        m_out.append(QByteArray::number(v));
+        end(endsLine);
+    }
+    void single(const QString& cell, bool endsLine = false)
+    {
+        const auto v = ctiSingle(cell);
+        append1252(m_out, platform::formatSingle(v ? *v : 0.0f));
+        end(endsLine);
+    }
+    void value(const CtiValue& v, bool endsLine = false)
+    {
+        switch (v.kind) {
+        case CtiValue::Kind::Empty:
+            end(endsLine);
+            break;
+        case CtiValue::Kind::Number:
+            append1252(m_out, platform::formatGeneral(v.number));
+            end(endsLine);
+            break;
+        case CtiValue::Kind::Text:
+            text(v.text, endsLine);
+            break;
+        }
+    }
+    // The description: one whole line between quotes, each line break "##".
+    void description(const QString& d)
+    {
+        qsizetype length = d.size();
+        while (length > 0 && d.at(length - 1) == QLatin1Char(' '))
+            --length;
+        QString t;
+        t.reserve(length + 8);
+        for (qsizetype i = 0; i < length; ++i) {
+            const QChar ch = d.at(i);
+            if (ch == QLatin1Char('\r')) {
+                t += QStringLiteral("##");
+                if (i + 1 < length && d.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+            } else if (ch == QLatin1Char('\n')) {
+                t += QStringLiteral("##");
+            } else {
+                t += ch;
+            }
+        }
+        m_out.append('"');
+        append1252(m_out, t);
+        m_out.append('"');
+        end(true);
+    }
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    void end(bool endsLine) { m_out.append(endsLine ? QByteArrayView("\r\n") : QByteArrayView(",")); }
+    QByteArray m_out;
+};
+
+void writeIrregular(ItemWriter& w, const QStringList& values)
+{
+    if (values.isEmpty()) {
+        w.text(QStringLiteral("0"), true);
+        return;
+    }
+    w.integer(int(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        w.text(values.at(i), i + 1 == values.size());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+QString CtiValue::textForm() const
+{
+    switch (kind) {
+    case Kind::Number:
+        return platform::formatGeneral(number);
+    case Kind::Text:
+        return text;
+    case Kind::Empty:
+        break;
+    }
+    return {};
+}
+
+bool CtiValue::operator==(const CtiValue& other) const
+{
+    if (kind != other.kind)
+        return false;
+    if (kind == Kind::Number)
+        return number == other.number;
+    return kind == Kind::Empty || text == other.text;
+}
+
+CtiOptimisation CtiOptimisation::reset()
+{
+    CtiOptimisation o;
+    for (int c = 1; c <= CtiOptColumns; ++c) {
+        o.setting(c, 0) = CtiValue::fromNumber(0);
+        o.setting(c, 1) = CtiValue::fromNumber(5);
+        o.setting(c, 2) = CtiValue::fromNumber(1);
+        for (int f = 3; f <= 32; ++f)
+            o.setting(c, f) = CtiValue::fromNumber(0);
+    }
+    o.pointMarks = std::vector<QString>(CtiOptRows, QStringLiteral("Include"));
+    return o;
+}
+
+bool fitsWindows1252(const QString& text)
+{
+    for (QChar ch : text)
+        if (ch.unicode() >= 0x80 && encode1252(ch.unicode()) < 0)
+            return false;
+    return true;
+}
+
+std::optional<float> ctiSingle(const QString& text)
+{
+    const auto v = platform::parseNumber(text);
+    return v ? platform::toSingle(*v) : std::nullopt;
+}
+
+std::optional<CtiDocument> readCti(const QByteArray& bytes, QString* error)
+{
+    try {
+        return parse(bytes);
+    } catch (const ReadFailure& failure) {
+        if (error)
+            *error = failure.message;
+    }
+    return std::nullopt;
+}
+
+QByteArray writeCti(const CtiDocument& d)
+{
+    ItemWriter w(1024 + qsizetype(d.rows.size()) * 160 + (CtiOptColumns * (CtiOptFields + CtiOptRows * 4)) + CtiOptRows * 10);
+    w.text(QStringLiteral("Version2.5"), true);
+
+    w.integer(d.noComp);
+    w.integer(d.noSurf);
+    w.integer(d.noSpecies);
+    w.integer(d.noSolids);
+    w.integer(d.ionicStrength);
+    w.integer(d.donnan);
+    w.integer(d.temperature);
+    w.integer(d.tempDependent);
+    w.integer(d.optimisation);
+    w.integer(d.activityModel, true);
+    w.description(d.description);
+
+    for (std::size_t s = 0; s < d.rows.size(); ++s) {
+        const CtiMatrixRow& row = d.rows[s];
+        w.text(row.name.isEmpty() ? QStringLiteral("NoName") : row.name);
+        w.text(row.logB);
+        w.text(row.mark);
+        for (int j = 0; j < d.noComp; ++j)
+            w.text(j < row.coefficients.size() ? row.coefficients.at(j) : QString());
+        for (int t = 0; t < d.noSurf; ++t) {
+            const CtiPlanes p = std::size_t(t) < row.planes.size() ? row.planes[std::size_t(t)] : CtiPlanes{};
+            w.text(p.q0);
+            w.single(p.q1);
+            w.single(p.q2);
+        }
+        if (int(s) < d.noSpecies && (d.ionicStrength || d.donnan)) {
+            w.text(row.z);
+            if (d.ionicStrength && (d.activityModel == CtiExtDebyeHueckel || d.activityModel == CtiSIT))
+                w.text(row.a);
+            if (d.ionicStrength && d.activityModel == CtiSIT)
+                w.text(row.e);
+        }
+        if (d.tempDependent) {
+            w.text(row.dH);
+            w.text(row.t1, true);
+        }
+        w.text(row.phase);
+        w.text(row.usage, true);
+    }
+
+    for (int16_t kind : d.varOption)
+        w.integer(kind);
+    w.text(QStringLiteral(" "), true);
+    w.text(d.comboDom);
+    w.integer(d.inklSolids);
+    w.integer(d.inklAllSolids);
+    w.integer(d.domPQR);
+    w.integer(d.domXtecken);
+    w.integer(d.domYtecken, true);
+    for (int k = 0; k < d.noComp; ++k) {
+        const CtiComponent c = std::size_t(k) < d.components.size() ? d.components[std::size_t(k)] : CtiComponent{};
+        for (const QString& cell : c.conc)
+            w.text(cell);
+        writeIrregular(w, c.irregular);
+    }
+    w.text(d.v0);
+    w.text(d.vt);
+    w.text(d.noPoints);
+    w.text(d.noGroups);
+    w.text(d.vtIrreg, true);
+    for (int t = 0; t < d.noSurf; ++t) {
+        const CtiSurface s = std::size_t(t) < d.surfaces.size() ? d.surfaces[std::size_t(t)] : CtiSurface{};
+        for (const QString& cell : s.solidConc)
+            w.text(cell);
+        for (const QString& cell : s.elek)
+            w.text(cell);
+        w.text(QString::number(s.model));
+        w.text(s.capacitanceFit.value_or(QStringLiteral("None")), true);
+        writeIrregular(w, s.irregular);
+    }
+    for (int i = 0; i < 6; ++i)
+        w.text(d.ionicMedium[std::size_t(i)], i == 5);
+    w.text(d.temperatur);
+    w.text(d.dielectric, true);
+    const std::array<QString, 3> donnan = d.donnanRecord.value_or(std::array<QString, 3>{});
+    w.text(donnan[0]);
+    w.text(donnan[1]);
+    w.text(donnan[2], true);
+
+    const CtiOptimisation& o = d.optim ? *d.optim : CtiOptimisation::reset();
+    for (const CtiValue& setting : o.settings)
+        w.value(setting, true);
+    for (const QString& cell : o.data)
+        w.text(cell, true);
+    const std::vector<QString> marks = o.pointMarks.value_or(std::vector<QString>(CtiOptRows, QStringLiteral("Include")));
+    for (const QString& mark : marks)
+        w.text(mark, true);
+    return w.take();
+}
+
+std::optional<QString> findUnwritable(const CtiDocument& d)
+{
+    auto check = [](const QString& text, const QString& where) -> std::optional<QString> {
+        if (fitsWindows1252(text))
+            return std::nullopt;
+        for (QChar ch : text)
+            if (ch.unicode() >= 0x80 && encode1252(ch.unicode()) < 0)
+                return QStringLiteral("%1: the character \"%2\" cannot be stored in a problem file").arg(where, QString(ch));
+        return std::nullopt;
+    };
+#define CTI_CHECK(text, where)                \
+    if (auto problem = check((text), (where))) \
+        return problem;
+
+    CTI_CHECK(d.description, QStringLiteral("The matrix description"));
+    for (std::size_t s = 0; s < d.rows.size(); ++s) {
+        const CtiMatrixRow& row = d.rows[s];
+        const QString at = QStringLiteral("Matrix row %1").arg(s + 1);
+        CTI_CHECK(row.name, at + QStringLiteral(", name"));
+        CTI_CHECK(row.logB, at + QStringLiteral(", log B"));
+        CTI_CHECK(row.mark, at + QStringLiteral(", component mark"));
+        for (qsizetype j = 0; j < row.coefficients.size(); ++j)
+            CTI_CHECK(row.coefficients.at(j), at + QStringLiteral(", coefficient %1").arg(j + 1));
+        for (std::size_t t = 0; t < row.planes.size(); ++t) {
+            const CtiPlanes& p = row.planes[t];
+            CTI_CHECK(p.q0, at + QStringLiteral(", Q0 of surface %1").arg(t + 1));
+            const QString* q[2] = {&p.q1, &p.q2};
+            for (int i = 0; i < 2; ++i)
+                if (!q[i]->isEmpty() && !ctiSingle(*q[i]))
+                    return at + QStringLiteral(", Q%1 of surface %2: \"%3\" is no number").arg(i + 1).arg(t + 1).arg(*q[i]);
+        }
+        CTI_CHECK(row.z, at + QStringLiteral(", z"));
+        CTI_CHECK(row.a, at + QStringLiteral(", a/Ba"));
+        CTI_CHECK(row.e, at + QStringLiteral(", e"));
+        CTI_CHECK(row.dH, at + QStringLiteral(", dH"));
+        CTI_CHECK(row.t1, at + QStringLiteral(", T1"));
+        CTI_CHECK(row.phase, at + QStringLiteral(", phase"));
+        CTI_CHECK(row.usage, at + QStringLiteral(", usage"));
+    }
+    CTI_CHECK(d.comboDom, QStringLiteral("The predominance diagram component"));
+    for (std::size_t k = 0; k < d.components.size(); ++k) {
+        const CtiComponent& c = d.components[k];
+        for (std::size_t i = 0; i < c.conc.size(); ++i)
+            CTI_CHECK(c.conc[i], QStringLiteral("Component %1, concentration row %2").arg(k + 1).arg(i + 1));
+        for (qsizetype i = 0; i < c.irregular.size(); ++i)
+            CTI_CHECK(c.irregular.at(i), QStringLiteral("Component %1, irregular value %2").arg(k + 1).arg(i + 1));
+    }
+    CTI_CHECK(d.v0, QStringLiteral("V0"));
+    CTI_CHECK(d.vt, QStringLiteral("Vt"));
+    CTI_CHECK(d.noPoints, QStringLiteral("Number of points"));
+    CTI_CHECK(d.noGroups, QStringLiteral("Number of groups"));
+    CTI_CHECK(d.vtIrreg, QStringLiteral("Irregular volumes"));
+    for (std::size_t t = 0; t < d.surfaces.size(); ++t) {
+        const CtiSurface& s = d.surfaces[t];
+        for (std::size_t i = 0; i < s.solidConc.size(); ++i)
+            CTI_CHECK(s.solidConc[i], QStringLiteral("Surface %1, solid concentration row %2").arg(t + 1).arg(i + 1));
+        for (std::size_t i = 0; i < s.elek.size(); ++i)
+            CTI_CHECK(s.elek[i], QStringLiteral("Surface %1, capacitance/area row %2").arg(t + 1).arg(i));
+        CTI_CHECK(s.capacitanceFit.value_or(QString()), QStringLiteral("Surface %1, capacitance fit").arg(t + 1));
+        for (qsizetype i = 0; i < s.irregular.size(); ++i)
+            CTI_CHECK(s.irregular.at(i), QStringLiteral("Surface %1, irregular value %2").arg(t + 1).arg(i + 1));
+    }
+    for (std::size_t i = 0; i < d.ionicMedium.size(); ++i)
+        CTI_CHECK(d.ionicMedium[i], QStringLiteral("Ionic medium field %1").arg(i + 1));
+    CTI_CHECK(d.temperatur, QStringLiteral("Temperature"));
+    CTI_CHECK(d.dielectric, QStringLiteral("Dielectric constant"));
+    if (d.donnanRecord)
+        for (std::size_t i = 0; i < 3; ++i)
+            CTI_CHECK((*d.donnanRecord)[i], QStringLiteral("Donnan field %1").arg(i + 1));
+    if (d.optim) {
+        for (int c = 1; c <= CtiOptColumns; ++c)
+            for (int f = 0; f < CtiOptFields; ++f)
+                CTI_CHECK(d.optim->setting(c, f).text, QStringLiteral("Optimisation column %1, setting %2").arg(c).arg(f));
+        for (int c = 1; c <= CtiOptColumns; ++c)
+            for (int r = 1; r <= CtiOptRows; ++r)
+                CTI_CHECK(d.optim->cell(r, c), QStringLiteral("Measured data column %1, point %2").arg(c).arg(r));
+        if (d.optim->pointMarks)
+            for (std::size_t p = 0; p < d.optim->pointMarks->size(); ++p)
+                CTI_CHECK((*d.optim->pointMarks)[p], QStringLiteral("Point mark %1").arg(p + 1));
+    }
+#undef CTI_CHECK
+    return std::nullopt;
+}

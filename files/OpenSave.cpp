@@ -1,0 +1,251 @@
+// Open, Save, Save As and the automatic save of problem files, and their file dialogs.
+#include "files/FilesServices.h"
+#include "files/ProblemFile.h"
+
+#include "core/ErrorHandling.h"
+#include "core/MenuService.h"
+#include "core/Shared.h"
+#include "calc/SolverBridge.h"
+#include "charts/ChartsServices.h"
+#include "matrix/InputData.h"
+#include "matrix/MatrixLayout.h"
+#include "matrix/SortChemMatrix.h"
+#include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTabWidget>
+
+namespace {
+
+const QString ReadOnlyMessage = QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'");
+const QString CtiFilter = QStringLiteral("Tervix input (*.cti)|*.cti");
+
+// Folders from the dialogs end in "/"; one set from the default location may not.
+QString ctiPath(const QString& folder, const QString& baseName)
+{
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + baseName + QStringLiteral(".cti");
+}
+
+// A chosen path as a folder ending in "/" and a base name cut before its last "."
+// (a name without "." is the base name whole).
+std::pair<QString, QString> splitChosenPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(slash + 1);
+    QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return {folder, name};
+}
+
+void writeHeading(Input_Data& w, const QString& name)
+{
+    for (int c = 1; c <= 3; ++c)
+        w.Chem_MX_Grid->setTextMatrix(0, c, matrix::dataFileHeading(name));
+}
+
+CtiDocument collectProblem(Input_Data& w)
+{
+    CtiDocument doc;
+    Write_cti_Matrix(w, doc);
+    Write_cti_Data(w, doc);
+    Write_cti_Optim(w, doc);
+    return doc;
+}
+
+// Write permission by the mode bits, so that a folder or file marked read-only is refused
+// whoever runs the program.
+bool markedReadOnly(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (folder.exists() && !(folder.permissions() & QFileDevice::WriteOwner))
+        return true;
+    return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
+}
+
+// The whole file or nothing: a temporary file beside the target, renamed over it when complete.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    if (markedReadOnly(path) || QFileInfo(path).isDir())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+bool Open_cti(const QString& folder, const QString& baseName)
+{
+    bool opened = false;
+    runWithHandler(QStringLiteral("-(OS1)"), [&] {
+        const QString path = ctiPath(folder, baseName);
+        QFile file(path);
+        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+            platform::msgBox(QStringLiteral("File not found"));
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QString error;
+        const std::optional<CtiDocument> doc = readCti(bytes, &error);
+        if (!doc) {
+            platform::msgBox(QStringLiteral("%1 is not a problem file that can be opened.\n%2")
+                                 .arg(QFileInfo(path).fileName(), error));
+            return;
+        }
+
+        // The file is whole and checked: only now does the problem on screen change.
+        OpenFolder = folder;
+        DataFileName = baseName;
+        SaveFolder = folder;
+        SaveFileName = baseName;
+        Input_Data& w = win<Input_Data>();
+        w.selectTab(0);
+        w.Default_Input_Data();
+        w.hide();
+        win<ResultChart>().hide();
+        QCoreApplication::processEvents();
+
+        Read_cti_Matrix(w, *doc);
+        Read_cti_Data(w, *doc);
+        Read_cti_Optim(w, *doc); // whatever the tick: a skipped block would be saved back empty
+
+        w.selectTab(0);
+        w.selectTab(2);
+        w.Nivå12();
+        if (NoSurf > 0) {
+            GridUpdating = TrueFlag;
+            w.selectTab(3);
+            w.Nivå12B();
+            w.selectTab(0);
+            GridUpdating = FalseFlag;
+        }
+        w.selectTab(0);
+        writeHeading(w, SaveFileName);
+        w.VarComp();
+        w.CompClick();
+        w.Insert_Comp_Name();
+        QCoreApplication::processEvents();
+        w.show();
+        CalcResValid = FalseFlag;
+        opened = true;
+
+        // An older layout is saved again at once, in place, in the current one.
+        if (FileVersion < 2.5)
+            Save_cti();
+    });
+    return opened;
+}
+
+void Save_cti()
+{
+    runWithHandler(QStringLiteral("-(OS3)"), [] {
+        Input_Data& w = win<Input_Data>();
+        w.Chem_Properties_Grid_Scroll();
+        if (SaveFileName.isEmpty()) {
+            SaveAsDialog_cti();
+            return;
+        }
+        w.selectTab(0);
+        writeHeading(w, SaveFileName);
+        // An unsorted matrix would lose its rows after a gap.
+        SortChemMx();
+        CountMxRows();
+        const CtiDocument doc = collectProblem(w);
+        if (const std::optional<QString> problem = findUnwritable(doc)) {
+            platform::msgBox(QStringLiteral("The problem is not saved: %1.").arg(*problem));
+            return;
+        }
+        if (!writeWhole(ctiPath(SaveFolder, SaveFileName), writeCti(doc)))
+            platform::msgBox(ReadOnlyMessage);
+    });
+}
+
+void AutoSave_cti()
+{
+    // Never interrupts a calculation: any failure skips the automatic save without a box.
+    runIgnoringErrors([] {
+        if (DefaultFileLocation.isEmpty() || !isLoaded<Input_Data>())
+            return;
+        CountMxRows();
+        const CtiDocument doc = collectProblem(win<Input_Data>());
+        if (findUnwritable(doc))
+            return;
+        writeWhole(QDir(DefaultFileLocation).filePath(QStringLiteral("AutoSave.cti")), writeCti(doc));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The dialogs
+
+namespace {
+
+// Shows a problem-file dialog starting in `folder` (an empty folder first takes the default
+// location, which it keeps on Cancel) and returns the chosen folder and base name.
+std::optional<std::pair<QString, QString>> chooseProblemFile(platform::FileDialogRequest::Kind kind,
+                                                             const QString& title, QString& folder,
+                                                             const QString& fileName)
+{
+    if (folder.isEmpty())
+        folder = DefaultFileLocation;
+    platform::FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.folder = folder;
+    request.fileName = fileName;
+    request.filter = CtiFilter;
+    const QString path = platform::fileDialogs().choose(request);
+    if (path.isEmpty())
+        return std::nullopt;
+    QCoreApplication::processEvents();
+    return splitChosenPath(path);
+}
+
+} // namespace
+
+void OpenDialog_cti()
+{
+    runWithHandler(QStringLiteral("-(Com1)"), [] {
+        const auto chosen = chooseProblemFile(platform::FileDialogRequest::Kind::Open,
+                                              QStringLiteral("Open Tervix input"), OpenFolder, QString());
+        if (!chosen)
+            return;
+        Open_cti(chosen->first, chosen->second);
+        if (isLoaded<Input_Data>()) {
+            setMenuItemsEnabled({"Calc_Eq"}, true);
+            win<Input_Data>().TabStopOnOff();
+        }
+    });
+}
+
+void SaveAsDialog_cti()
+{
+    runWithHandler(QStringLiteral("-(Com2)"), [] {
+        const auto chosen = chooseProblemFile(platform::FileDialogRequest::Kind::Save,
+                                              QStringLiteral("Save Tervix input"), SaveFolder, DataFileName);
+        if (!chosen)
+            return;
+        SaveFolder = chosen->first;
+        SaveFileName = chosen->second;
+        DataFileName = chosen->second;
+        Save_cti();
+    });
+}

@@ -1,0 +1,553 @@
+// Problem files in the program: every version opened into the input window, saved back,
+// refused when bad, and written automatically before a calculation.
+#include "../results/EndToEndFixture.h"
+
+#include "files/CtiFile.h"
+#include "files/FilesServices.h"
+#include "files/ProblemFile.h"
+#include "charts/ChartsServices.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+QString fixturePath(const QString& name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../problemfiles/fixtures/") + name);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class ProblemFilesTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        platform::setFileDialogs(&dialogs);
+        folder = locationDir.path() + QStringLiteral("/problems/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        platform::setFileDialogs(nullptr);
+        OpenFolder.clear();
+        SaveFolder.clear();
+        DataFileName.clear();
+        SaveFileName.clear();
+        EndToEndTest::TearDown();
+    }
+
+    // A fixture copied into the problem folder under a name of our choosing.
+    QString place(const QString& fixture, const QString& name)
+    {
+        const QString path = folder + name;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(fixturePath(fixture), path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+
+    // "&Open" with the dialog answering a path (empty: Cancel).
+    void openThroughMenu(const QString& path)
+    {
+        dialogs.answers.enqueue(path);
+        main->item(QStringLiteral("Main_Open_Calculation_cti"))->trigger();
+        QApplication::processEvents();
+    }
+    void saveThroughMenu() { main->item(QStringLiteral("Main_Save_Calcul_cti"))->trigger(); }
+    void saveAsThroughMenu(const QString& path)
+    {
+        dialogs.answers.enqueue(path);
+        main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+    }
+
+    QString mx(int r, int c) const { return input->Chem_MX_Grid->textMatrix(r, c); }
+    QString description() const { return win<AboutChemicalMx>().TextBoxAboutChMx->toPlainText(); }
+    QString heading() const { return mx(0, 1); }
+
+    platform::ScriptedFileDialogs dialogs;
+    QString folder;
+};
+
+// ---------------------------------------------------------------------------
+// Every version's fixture opened: what the user sees, and the file saved back as 2.5.
+
+struct OpenCase {
+    const char* fixture;
+    std::function<void(Input_Data&)> expect;
+};
+
+class EveryFixture : public ProblemFilesTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(EveryFixture, OpensShowsItsProblemAndIsSavedBackAs25)
+{
+    const QString name = QString::fromLatin1(GetParam().fixture);
+    const QString path = place(name, name);
+    const QByteArray original = readAll(path);
+    const QString base = name.left(name.lastIndexOf(QLatin1Char('.')));
+
+    openThroughMenu(path);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(input->isVisible());
+    EXPECT_EQ(heading(), QStringLiteral("Data File: ") + base);
+    EXPECT_EQ(OpenFolder, folder);
+    EXPECT_EQ(SaveFolder, folder);
+    EXPECT_EQ(DataFileName, base);
+    EXPECT_EQ(SaveFileName, base);
+    EXPECT_EQ(input->currentTab(), 0);
+    EXPECT_EQ(CalcResValid, FalseFlag);
+    GetParam().expect(*input);
+    // Every row as the file has it, the first included (no editor writes over it).
+    const CtiDocument doc = *readCti(original, nullptr);
+    for (std::size_t s = 0; s < doc.rows.size(); ++s) {
+        EXPECT_EQ(mx(int(s) + 2, 1), doc.rows[s].name);
+        EXPECT_EQ(mx(int(s) + 2, 2), doc.rows[s].logB);
+        EXPECT_EQ(input->Chem_PQR_Grid->textMatrix(int(s) + 2, 0), doc.rows[s].coefficients[0]);
+        EXPECT_EQ(input->Chem_Properties_Grid->textMatrix(int(s) + 2, 0), doc.rows[s].phase);
+    }
+    input->commitOpenEditors();
+    input->Chem_Properties_Grid_Scroll();
+    EXPECT_EQ(mx(2, 1), doc.rows[0].name);
+
+    // An old file is now a 2.5 file in place; a 2.5 file is left as it was.
+    const QByteArray now = readAll(path);
+    EXPECT_TRUE(now.startsWith("\"Version2.5\"\r\n"));
+    if (name == QLatin1String("version2.5.cti"))
+        EXPECT_EQ(now, original);
+    EXPECT_EQ(FileVersion, readCti(original, nullptr)->fileVersion);
+
+    // Opened again, it reads as 2.5 and shows the same problem.
+    openThroughMenu(path);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(FileVersion, 2.5);
+    GetParam().expect(*input);
+
+    // Save, open, save: the same bytes.
+    saveThroughMenu();
+    const QByteArray first = readAll(path);
+    openThroughMenu(path);
+    saveThroughMenu();
+    EXPECT_EQ(readAll(path), first);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+}
+
+const OpenCase openCases[] = {
+    {"version0.cti", [](Input_Data& w) {
+         EXPECT_EQ(NoComp, 2);
+         EXPECT_EQ(NoSpecies, 3);
+         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(4, 1), QStringLiteral("HAc"));
+         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(4, 2), QStringLiteral("4.76"));
+         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(5, 1), QString());
+         EXPECT_TRUE(w.Ionstr_Chk->isChecked());
+         EXPECT_TRUE(w.IonModOption[4]->isChecked()); // Davies
+         EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(3, 0), QStringLiteral("-1"));
+         EXPECT_EQ(w.temperatur->text(), QStringLiteral("25"));
+         EXPECT_EQ(w.DiElectricConst_txt->text(), QStringLiteral("78.54"));
+         EXPECT_TRUE(w.Comp[0][7]->isChecked()); // log a irregularly
+         EXPECT_EQ(w.ConcIrMSFlex->textMatrix(2, 2), QStringLiteral("5"));
+         EXPECT_EQ(w.ConcMSFlex->textMatrix(1, 2), QStringLiteral("10"));
+         EXPECT_EQ(w.ConcMSFlex->cols(), 3); // the version-0 extra column is gone
+         EXPECT_EQ(w.CatConc->text(), QStringLiteral("100"));
+         EXPECT_EQ(win<AboutChemicalMx>().TextBoxAboutChMx->toPlainText(), QStringLiteral("Acetic acid, pH varied"));
+     }},
+    {"version1.cti", [](Input_Data& w) {
+         EXPECT_EQ(NoSurf, 1);
+         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(4, 1), QStringLiteral("SOH2+"));
+         EXPECT_EQ(w.Chem_Q1Q2_Grid->textMatrix(4, 0), QStringLiteral("1"));
+         EXPECT_EQ(w.Chem_Q1Q2_Grid->textMatrix(5, 0), QStringLiteral("-1"));
+         EXPECT_TRUE(w.TempDep_Chk->isChecked());
+         EXPECT_TRUE(w.Chem_DHT_Grid->isVisible());
+         EXPECT_EQ(w.Chem_DHT_Grid->textMatrix(4, 0), QStringLiteral("-10"));
+         EXPECT_EQ(w.Chem_Properties_Grid->textMatrix(3, 0), QStringLiteral("Surf.Comp."));
+         EXPECT_TRUE(w.CCM[0]->isChecked());
+         EXPECT_TRUE(w.Surf[0][3]->isChecked()); // solid concentration irregular
+         EXPECT_EQ(w.SolConMsflex->textMatrix(1, 1), QStringLiteral("5"));
+         EXPECT_EQ(w.SolConIrMsflex->textMatrix(2, 2), QStringLiteral("4"));
+         EXPECT_EQ(w.ConcIrMSFlex->textMatrix(0, 2), QStringLiteral("4"));
+     }},
+    {"version1.1.cti", [](Input_Data& w) {
+         EXPECT_EQ(NoSolids, 1);
+         EXPECT_TRUE(w.Temperature_chk->isChecked());
+         EXPECT_EQ(w.temperatur->text(), QStringLiteral("50"));
+         EXPECT_TRUE(w.IonModOption[6]->isChecked()); // S.I.T.
+         EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(2, 1), QStringLiteral("0"));   // Ba: absent, zero-filled on the re-save
+         EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(2, 2), QStringLiteral("0.05")); // e
+         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(5, 1), QStringLiteral("AgCl(s)"));
+         EXPECT_EQ(w.ConcIrMSFlex->textMatrix(2, 3), QStringLiteral("0.3"));
+         EXPECT_EQ(w.ConcIrMSFlex->textMatrix(0, 2), QString());
+     }},
+    {"version2.1.cti", [](Input_Data& w) {
+         EXPECT_TRUE(w.Optim_chk->isChecked());
+         EXPECT_TRUE(w.InputTab->isTabEnabled(5));
+         EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(3, 2), QStringLiteral("0.2"));
+         EXPECT_EQ(w.temperatur->text(), QStringLiteral("25"));
+         EXPECT_EQ(w.OptDataMSFlex->textMatrix(1, 1), QStringLiteral("1.2"));
+         EXPECT_EQ(w.OptDataMSFlex->textMatrix(2, 1), QStringLiteral("NaN"));
+         EXPECT_EQ(OptColSettings(1, 2), CellValue(QStringLiteral("0.5")));
+         EXPECT_EQ(OptColSettings(1, 0), CellValue(1.0));
+     }},
+    {"version2.2.cti", [](Input_Data& w) {
+         EXPECT_FALSE(w.Optim_chk->isChecked());
+         EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(2, 1), QStringLiteral("0.1"));
+         EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(2, 2), QStringLiteral("0.2"));
+         // The measured data are read though Optimisation is not ticked.
+         EXPECT_EQ(w.OptDataMSFlex->textMatrix(1, 2), QStringLiteral("7.5"));
+         EXPECT_EQ(w.DiElectricConst_txt->text(), QStringLiteral("78.54"));
+     }},
+    {"version2.4.cti", [](Input_Data& w) {
+         EXPECT_EQ(NoSurf, 1);
+         EXPECT_EQ(w.Opt_surf_combo[0]->currentText(), QStringLiteral("C1"));
+         EXPECT_EQ(w.ElekMSFlex->textMatrix(0, 1), QStringLiteral("1.2"));
+         EXPECT_EQ(w.ConcIrMSFlex->textMatrix(1, 2), QStringLiteral("5"));
+     }},
+    {"version2.5.cti", [](Input_Data& w) {
+         EXPECT_EQ(NoComp, 3);
+         EXPECT_EQ(NoSolids, 1);
+         EXPECT_TRUE(w.TempDep_Chk->isChecked());
+         EXPECT_TRUE(w.Temperature_chk->isChecked());
+         EXPECT_TRUE(w.IonModOption[2]->isChecked()); // Ext. Debye-Hueckel
+         EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(3, 1), QStringLiteral("3.5"));
+         EXPECT_EQ(w.Chem_DHT_Grid->textMatrix(3, 0), QStringLiteral("55.8"));
+         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(6, 1), QStringLiteral("Ca3(PO4)2(s)"));
+         EXPECT_EQ(w.ConcMSFlex->textMatrix(1, 3), QStringLiteral("1, 2 or 3"));
+         EXPECT_EQ(w.VtIrreg->toPlainText(), QStringLiteral("0.1\n0.2\n0.3"));
+         EXPECT_EQ(w.temperatur->text(), QStringLiteral("37"));
+         EXPECT_EQ(w.MSFlexConcShow->textMatrix(3, 0), QStringLiteral("Exclude"));
+         EXPECT_EQ(win<AboutChemicalMx>().TextBoxAboutChMx->toPlainText(),
+                   QStringLiteral("Phosphate, \"fitted\", 25 C##second line"));
+         EXPECT_TRUE(w.Comp[0][8]->isChecked()); // log a constant
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Versions, EveryFixture, ::testing::ValuesIn(openCases), [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.fixture);
+    name.chop(4);
+    return name.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+});
+
+// ---------------------------------------------------------------------------
+// A problem saved and opened again is the same problem.
+
+TEST_F(ProblemFilesTest, ATypedProblemSavedAndOpenedIsTheSame)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}}, {"Ac-", "0", {"0", "1"}}, {"OH-", "-14", {"-1", ""}}, {"HAc", "4.76", {"1", "1"}}});
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("100"));
+    conc(1, 2, QStringLiteral("50"));
+    win<AboutChemicalMx>().TextBoxAboutChMx->setPlainText(QStringLiteral("Acetic acid\nKa from a textbook"));
+    input->selectTab(0);
+    saveAsThroughMenu(folder + QStringLiteral("acetic.old.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(SaveFileName, QStringLiteral("acetic.old"));
+    EXPECT_EQ(heading(), QStringLiteral("Data File: acetic.old"));
+    // The empty coefficient was filled with "0" in the grid itself.
+    EXPECT_EQ(input->Chem_PQR_Grid->textMatrix(4, 1), QStringLiteral("0"));
+    const QByteArray saved = readAll(folder + QStringLiteral("acetic.old.cti"));
+    EXPECT_TRUE(saved.contains("\"Acetic acid##Ka from a textbook\"\r\n"));
+
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    openThroughMenu(folder + QStringLiteral("acetic.old.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(NoComp, 2);
+    EXPECT_EQ(NoSpecies, 4);
+    EXPECT_EQ(mx(5, 1), QStringLiteral("HAc"));
+    EXPECT_EQ(mx(5, 2), QStringLiteral("4.76"));
+    EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 2), QStringLiteral("50"));
+    EXPECT_EQ(description(), QStringLiteral("Acetic acid##Ka from a textbook"));
+    EXPECT_EQ(DataFileName, QStringLiteral("acetic.old"));
+    // Save As offers the opened name.
+    saveAsThroughMenu(QString());
+    EXPECT_EQ(dialogs.requests.last().fileName, QStringLiteral("acetic.old"));
+    EXPECT_EQ(dialogs.requests.last().title, QStringLiteral("Save Tervix input"));
+}
+
+TEST_F(ProblemFilesTest, SaveSortsTheMatrixFirst)
+{
+    // A species row typed above the component rows, and a gap: nothing may be lost.
+    typeMatrix(2, {{"H+", "0", {"1", "0"}}, {"Ac-", "0", {"0", "1"}}});
+    for (int c = 1; c <= 3; ++c) // the new matrix's third component row
+        input->Chem_MX_Grid->setTextMatrix(4, c, QString());
+    for (int c = 0; c < 3; ++c)
+        input->Chem_PQR_Grid->setTextMatrix(4, c, QString());
+    input->Chem_MX_Grid->setTextMatrix(6, 1, QStringLiteral("HAc"));
+    input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("4.76"));
+    input->Chem_PQR_Grid->setTextMatrix(6, 0, QStringLiteral("1"));
+    input->Chem_PQR_Grid->setTextMatrix(6, 1, QStringLiteral("1"));
+    input->Chem_Properties_Grid->setTextMatrix(6, 0, QStringLiteral("Soluble"));
+    input->Chem_Properties_Grid->setTextMatrix(6, 1, QStringLiteral("Use"));
+    saveAsThroughMenu(folder + QStringLiteral("gap.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const auto doc = readCti(readAll(folder + QStringLiteral("gap.cti")), nullptr);
+    ASSERT_TRUE(doc.has_value());
+    ASSERT_EQ(doc->rows.size(), 3u);
+    EXPECT_EQ(doc->rows[2].name, QStringLiteral("HAc"));
+}
+
+TEST_F(ProblemFilesTest, SaveWithoutANameAsksForOneAndCancelWritesNothing)
+{
+    saveThroughMenu();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Save Tervix input"));
+    EXPECT_EQ(dialogs.requests[0].filter, QStringLiteral("Tervix input (*.cti)|*.cti"));
+    // The empty folder took the default location, also on Cancel.
+    EXPECT_EQ(SaveFolder, DefaultFileLocation);
+    EXPECT_TRUE(SaveFileName.isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ProblemFilesTest, OpenDialogStartsInTheDefaultLocationThenInTheLastFolder)
+{
+    openThroughMenu(QString());
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Open Tervix input"));
+    EXPECT_EQ(dialogs.requests[0].folder, DefaultFileLocation);
+    EXPECT_EQ(OpenFolder, DefaultFileLocation);
+    openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("a b \u00e5.several.dots.cti")));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(DataFileName, QStringLiteral("a b \u00e5.several.dots"));
+    openThroughMenu(QString());
+    EXPECT_EQ(dialogs.requests.last().folder, folder);
+}
+
+// ---------------------------------------------------------------------------
+// Bad input: a message, and the problem on screen, its names and its heading untouched.
+
+TEST_F(ProblemFilesTest, BadFilesLeaveTheProblemOnScreen)
+{
+    const QString good = place(QStringLiteral("version2.5.cti"), QStringLiteral("good.cti"));
+    openThroughMenu(good);
+    ASSERT_TRUE(messages.texts.isEmpty());
+    const QByteArray whole = readAll(good);
+
+    struct Bad {
+        const char* name;
+        std::function<QString()> make; // the path the dialog answers
+        const char* message;           // a piece of the message
+    };
+    const Bad bads[] = {
+        {"truncated", [&] { writeAll(folder + "cut.cti", whole.left(whole.size() / 2)); return folder + "cut.cti"; },
+         "cut.cti is not a problem file"},
+        {"empty", [&] { writeAll(folder + "empty.cti", {}); return folder + "empty.cti"; }, "the file ends"},
+        {"garbled", [&] {
+             QByteArray b = whole;
+             b.replace("\"Version2.5\"", "\"Version2\"");
+             writeAll(folder + "garbled.cti", b);
+             return folder + "garbled.cti";
+         }, "version \"2\""},
+        {"random bytes", [&] { writeAll(folder + "noise.cti", QByteArray(5000, '\xff')); return folder + "noise.cti"; }, "Line"},
+        {"a directory", [&] { QDir().mkpath(folder + "dir.cti"); return folder + "dir.cti"; }, "File not found"},
+        {"missing", [&] { return folder + "missing.cti"; }, "File not found"},
+        {"no extension", [&] { return folder + "noext"; }, "File not found"},
+        {"a folder that vanished", [&] { return folder + "gone/x.cti"; }, "File not found"},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.name);
+        messages.texts.clear();
+        openThroughMenu(bad.make());
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].contains(QString::fromLatin1(bad.message))) << messages.texts[0].toStdString();
+        EXPECT_EQ(DataFileName, QStringLiteral("good"));
+        EXPECT_EQ(SaveFileName, QStringLiteral("good"));
+        EXPECT_EQ(heading(), QStringLiteral("Data File: good"));
+        EXPECT_EQ(mx(6, 1), QStringLiteral("Ca3(PO4)2(s)"));
+        EXPECT_TRUE(input->TempDep_Chk->isChecked());
+        EXPECT_EQ(NoComp, 3);
+    }
+    EXPECT_EQ(readAll(good), whole);
+}
+
+TEST_F(ProblemFilesTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    const QString path = place(QStringLiteral("version2.5.cti"), QStringLiteral("kept.cti"));
+    openThroughMenu(path);
+    const QByteArray before = readAll(path);
+    input->Chem_MX_Grid->setTextMatrix(2, 2, QStringLiteral("1.5"));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    messages.texts.clear();
+    saveThroughMenu();
+    ASSERT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("kept.cti")}) << "no temporary file left";
+    EXPECT_EQ(mx(2, 2), QStringLiteral("1.5"));
+}
+
+TEST_F(ProblemFilesTest, AReadOnlyOldFileOpensAndItsResaveFailsWithTheMessage)
+{
+    const QString path = place(QStringLiteral("version1.cti"), QStringLiteral("old.cti"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    const QByteArray before = readAll(path);
+    openThroughMenu(path);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(mx(4, 1), QStringLiteral("SOH2+"));
+    EXPECT_EQ(DataFileName, QStringLiteral("old"));
+}
+
+TEST_F(ProblemFilesTest, ACellTheFileCannotHoldIsNamedAndNothingIsWritten)
+{
+    struct Unwritable {
+        const char* fixture;
+        std::function<void(Input_Data&)> change;
+        const char* named;
+    };
+    const Unwritable cases[] = {
+        // Save sorts first: the three components lead, OH- is the fourth row.
+        {"version2.5.cti", [](Input_Data& w) { w.Chem_MX_Grid->setTextMatrix(3, 1, QStringLiteral("OH\u2212")); },
+         "Matrix row 4, name"},
+        {"version2.4.cti", [](Input_Data& w) { w.Chem_Q1Q2_Grid->setTextMatrix(4, 1, QStringLiteral("x")); },
+         "Matrix row 3, Q1 of surface 1"},
+    };
+    for (const Unwritable& c : cases) {
+        SCOPED_TRACE(c.named);
+        const QString path = place(QString::fromLatin1(c.fixture), QStringLiteral("named.cti"));
+        openThroughMenu(path);
+        const QByteArray before = readAll(path);
+        messages.texts.clear();
+        c.change(*input);
+        saveThroughMenu();
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].contains(QString::fromLatin1(c.named))) << messages.texts[0].toStdString();
+        EXPECT_EQ(readAll(path), before);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The automatic save after F9.
+
+TEST_F(ProblemFilesTest, F9LeavesAnAutoSaveThatOpensToTheCalculatedProblem)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}}, {"Ac-", "0", {"0", "1"}}, {"OH-", "-14", {"-1", "0"}}, {"HAc", "4.76", {"1", "1"}}});
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("100"));
+    conc(1, 2, QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const QString autoSave = QDir(DefaultFileLocation).filePath(QStringLiteral("AutoSave.cti"));
+    ASSERT_TRUE(QFile::exists(autoSave));
+    EXPECT_TRUE(SaveFileName.isEmpty()) << "the automatic save names nothing";
+
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    openThroughMenu(autoSave);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(mx(5, 1), QStringLiteral("HAc"));
+    EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 1), QStringLiteral("100"));
+    EXPECT_TRUE(input->Comp[1][1]->isChecked());
+
+    // The opened problem calculates again, to the same pH.
+    unload<UserCalcRes>();
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}}));
+    const double ka = std::pow(10.0, -4.76), c = 0.1;
+    EXPECT_NEAR(shown(1, 1), -std::log10((-ka + std::sqrt(ka * ka + 4 * ka * c)) / 2), 0.002);
+}
+
+TEST_F(ProblemFilesTest, OpeningAnotherProblemLeavesNothingOfTheLast)
+{
+    openThroughMenu(place(QStringLiteral("version2.1.cti"), QStringLiteral("first.cti")));
+    openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("second.cti")));
+    openThroughMenu(place(QStringLiteral("version0.cti"), QStringLiteral("third.cti")));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(NoComp, 2);
+    EXPECT_EQ(NoSolids, 0);
+    EXPECT_FALSE(input->TempDep_Chk->isChecked());
+    EXPECT_FALSE(input->Temperature_chk->isChecked());
+    EXPECT_FALSE(input->Optim_chk->isChecked());
+    EXPECT_TRUE(input->IonModOption[4]->isChecked());
+    EXPECT_EQ(mx(5, 1), QString());
+    EXPECT_EQ(mx(6, 1), QString());
+    EXPECT_EQ(input->VtIrreg->toPlainText(), QString());
+    EXPECT_EQ(input->temperatur->text(), QStringLiteral("25"));
+    EXPECT_EQ(input->OptDataMSFlex->textMatrix(1, 1), QString());
+    EXPECT_EQ(description(), QStringLiteral("Acetic acid, pH varied"));
+    EXPECT_EQ(heading(), QStringLiteral("Data File: third"));
+}
+
+TEST_F(ProblemFilesTest, AStoredPointCountAbove700ShowsAs700)
+{
+    QByteArray bytes = readAll(fixturePath(QStringLiteral("version2.5.cti")));
+    bytes.replace("\"10\",\"0\",\"4\",\"1\"", "\"10\",\"0\",\"800\",\"1\"");
+    writeAll(folder + QStringLiteral("many.cti"), bytes);
+    openThroughMenu(folder + QStringLiteral("many.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(input->NoPoints->text(), QStringLiteral("700"));
+}
+
+TEST_F(ProblemFilesTest, AnAutoSaveThatCannotBeWrittenNeverStopsTheCalculation)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}}, {"Ac-", "0", {"0", "1"}}, {"OH-", "-14", {"-1", "0"}}, {"HAc", "4.76", {"1", "1"}}});
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("100"));
+    conc(1, 2, QStringLiteral("100"));
+    DefaultFileLocation = locationDir.path() + QStringLiteral("/does-not-exist");
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_TRUE(isLoaded<UserCalcRes>());
+    EXPECT_EQ(CalcResValid, TrueFlag);
+}
+
+// ---------------------------------------------------------------------------
+// The matrix description window.
+
+TEST_F(ProblemFilesTest, DescriptionWindowKeepsOkAndUndoesCancel)
+{
+    AboutChemicalMx& about = win<AboutChemicalMx>();
+    EXPECT_FALSE(about.isVisible()) << "loaded hidden at start-up";
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("Information about Chemical Matrix"));
+    about.TextBoxAboutChMx->setPlainText(QStringLiteral("from the file"));
+    input->findChild<QPushButton*>(QStringLiteral("AboutChMx"))->click();
+    ASSERT_TRUE(about.isVisible());
+    about.TextBoxAboutChMx->setPlainText(QStringLiteral("edited"));
+    about.AboutChMxCancel->click();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.TextBoxAboutChMx->toPlainText(), QStringLiteral("from the file"));
+
+    input->findChild<QPushButton*>(QStringLiteral("AboutChMx"))->click();
+    about.TextBoxAboutChMx->setPlainText(QStringLiteral("kept"));
+    about.AboutChMxOK->click();
+    EXPECT_EQ(about.TextBoxAboutChMx->toPlainText(), QStringLiteral("kept"));
+    if (QMdiSubWindow* f = about.frame())
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(ProblemFilesTest, DescriptionHoldsAtMost180CharactersWithBreaksCountingTwo)
+{
+    QTextEdit* box = win<AboutChemicalMx>().TextBoxAboutChMx;
+    const QString full = QString(89, QLatin1Char('a')) + QLatin1Char('\n') + QString(89, QLatin1Char('b')); // 180 stored
+    box->setPlainText(full);
+    EXPECT_EQ(box->toPlainText(), full);
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QStringLiteral("c"));
+    EXPECT_EQ(box->toPlainText(), full) << "a 181st character is refused";
+    // Saved and opened, the break comes back as "##".
+    saveAsThroughMenu(folder + QStringLiteral("long.cti"));
+    openThroughMenu(folder + QStringLiteral("long.cti"));
+    EXPECT_EQ(box->toPlainText(), QString(89, QLatin1Char('a')) + QStringLiteral("##") + QString(89, QLatin1Char('b')));
+}
+
+TEST_F(ProblemFilesTest, ASaveIntoAFolderThatVanishedShowsTheMessage)
+{
+    openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("here.cti")));
+    messages.texts.clear();
+    saveAsThroughMenu(folder + QStringLiteral("gone/there.cti"));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("gone")));
+    EXPECT_EQ(mx(6, 1), QStringLiteral("Ca3(PO4)2(s)"));
+}
