@@ -1,6 +1,7 @@
 #include "files/FilesServices.h"
 
 #include "core/ErrorHandling.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QMdiArea>
