@@ -2,7 +2,6 @@
 
 #include "core/ErrorHandling.h"
 #include "platform/Twips.h"
-#include "platform/Values.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
