@@ -134,10 +134,10 @@ double GoodnessOfFitQ(double chi2, int n, int m)
 
 double GammaQ(double a, double x)
 {
-    if (!(a > 0.0) || !(x >= 0.0))
+    if (!(a > 0.0))
         return kNaN;
-    if (x == 0.0)
-        return 1.0;
+    if (x <= 0.0)
+        return 1.0; // chi-square 0; below 0 the series part is 0 as well
     double gln;
     if (x < a + 1.0)
         return 1.0 - GammaSeries(a, x, gln);
