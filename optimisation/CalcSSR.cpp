@@ -81,6 +81,31 @@ double totals(const SSRProblem& pr, const CalcTable& calc, int c, int u, int row
     }, resVec, dx);
 }
 
+// 1000 x the sum of coefficient x [x] over the member rows; a member without a value makes
+// the point missing.
+double weightedSum(const SSRProblem& pr, const CalcTable& calc, int c, int u, int markRow,
+                   const std::vector<std::pair<int, double>>& members, std::vector<double>& resVec, DXTable& dx,
+                   bool defined = true)
+{
+    for (const auto& member : members)
+        if (!calc.hasRow(member.first))
+            defined = false;
+    return compareColumn(pr, calc, c, u, markRow, [&](int p, double& v) {
+        if (!defined)
+            return false;
+        const double* values = calc.values(p);
+        const CalcMark* marks = calc.marks(p);
+        double sum = 0.0;
+        for (const auto& [row, a] : members) {
+            if (marks[row - 1] != CalcMark::None)
+                return false;
+            sum += a * values[row - 1];
+        }
+        v = 1000.0 * sum;
+        return true;
+    }, resVec, dx);
+}
+
 } // namespace
 
 const char* DXMarkerText(DXKind kind)
@@ -180,19 +205,13 @@ double SSR_TotConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, st
 double SSR_SumConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
 {
     const std::array<int, 30>& spec = pr.columns[c - 1].spec;
-    return compareColumn(pr, calc, c, u, concRow(pr, spec[0]), [&](int p, double& v) {
-        double sum = 0.0;
-        for (int s : spec) {
-            if (s == 0)
-                break;
-            double x;
-            if (!concentration(calc, concRow(pr, s), p, x))
-                return false; // a member without a value makes the point missing
-            sum += x;
-        }
-        v = 1000.0 * sum;
-        return true;
-    }, resVec, dx);
+    std::vector<std::pair<int, double>> members;
+    for (int s : spec) {
+        if (s == 0)
+            break;
+        members.emplace_back(concRow(pr, s), 1.0);
+    }
+    return weightedSum(pr, calc, c, u, concRow(pr, spec[0]), members, resVec, dx);
 }
 
 double SSR_TotSolution(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
@@ -210,18 +229,6 @@ double SSR_TotSolution(const SSRProblem& pr, const CalcTable& calc, int c, int u
     if (j > 0)
         for (int r = 1; r <= pr.noSpecies; ++r)
             if (pr.soluble[r - 1] && coefficient(r, j) != 0.0)
-                members.emplace_back(r, coefficient(r, j));
-    return compareColumn(pr, calc, c, u, concRow(pr, k), [&](int p, double& v) {
-        if (j == 0)
-            return false;
-        double sum = 0.0;
-        for (const auto& [r, a] : members) {
-            double x;
-            if (!concentration(calc, concRow(pr, r), p, x))
-                return false; // a member without a value makes the point missing
-            sum += a * x;
-        }
-        v = 1000.0 * sum;
-        return true;
-    }, resVec, dx);
+                members.emplace_back(concRow(pr, r), coefficient(r, j));
+    return weightedSum(pr, calc, c, u, concRow(pr, k), members, resVec, dx, j > 0);
 }

@@ -67,6 +67,9 @@ public:
     }
     double value(int row, int p) const { return m_value[index(row, p)]; }
     CalcMark mark(int row, int p) const { return m_mark[index(row, p)]; }
+    // Point p's cells, row 1 first.
+    const double* values(int p) const { return m_value.data() + index(1, p); }
+    const CalcMark* marks(int p) const { return m_mark.data() + index(1, p); }
 
 private:
     std::size_t index(int row, int p) const { return std::size_t(p - 1) * m_rows + (row - 1); }

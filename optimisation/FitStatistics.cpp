@@ -1,6 +1,7 @@
 // The statistics of a fit: matrix inverse, covariance and standard deviations of the
 // parameters, and the goodness of fit through the incomplete gamma function.
 #include "optimisation/LMFit.h"
+#include "optimisation/LMKernels.h"
 
 #include <cmath>
 #include <limits>
@@ -105,11 +106,7 @@ void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<doubl
     std::vector<std::vector<double>> normal(n, std::vector<double>(n, 0.0));
     for (int k = 0; k < n; ++k)
         for (int l = 0; l <= k; ++l) {
-            const double* a = jac[k].data();
-            const double* b = jac[l].data();
-            double s = 0.0;
-            for (int i = 0; i < m; ++i)
-                s += a[i] * b[i];
+            const double s = lmkernels::dot(jac[k].data(), jac[l].data(), m);
             normal[k][l] = s;
             normal[l][k] = s;
         }

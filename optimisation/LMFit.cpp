@@ -12,6 +12,7 @@
 // plus 4 (gradient cosine <= epsG at an outer iteration after an accepted step, or residuals
 // exactly 0) and -1 (input refused, or the model cannot be evaluated at the start).
 #include "optimisation/LMFit.h"
+#include "optimisation/LMKernels.h"
 
 #include <cmath>
 #include <limits>
@@ -27,10 +28,7 @@ constexpr double kAccept = 1E-4;
 
 double norm(const std::vector<double>& v)
 {
-    double s = 0.0;
-    for (double e : v)
-        s += e * e;
-    return std::sqrt(s);
+    return std::sqrt(lmkernels::dot(v.data(), v.data(), int(v.size())));
 }
 
 double scaledNorm(const std::vector<double>& diag, const std::vector<double>& v, int n)
@@ -145,12 +143,8 @@ void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, doub
         for (int j = 0; j < n; ++j) {
             std::vector<double>& aj = fjac[j];
             if (aj[j] != 0.0) {
-                double s = 0.0;
-                for (int i = j; i < m; ++i)
-                    s += aj[i] * w[i];
-                const double t = s / aj[j];
-                for (int i = j; i < m; ++i)
-                    w[i] -= t * aj[i];
+                const double s = lmkernels::dot(aj.data() + j, w.data() + j, m - j);
+                lmkernels::axpy(s / aj[j], aj.data() + j, w.data() + j, m - j);
             }
             aj[j] = rdiag[j];
             qtf[j] = w[j];

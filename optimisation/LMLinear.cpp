@@ -3,6 +3,7 @@
 // A matrix is a list of columns; r[j][i] is row i of column j. Where S^T is kept in the strict
 // lower triangle, element (i, j) with i > j is r[j][i] as well.
 #include "optimisation/LMFit.h"
+#include "optimisation/LMKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,7 @@ constexpr double kDwarf = std::numeric_limits<double>::min();       // 2^-1022
 // Plain Euclidean norm of v[from..to).
 double norm(const std::vector<double>& v, int from, int to)
 {
-    double s = 0.0;
-    for (int i = from; i < to; ++i)
-        s += v[i] * v[i];
-    return std::sqrt(s);
+    return std::sqrt(lmkernels::dot(v.data() + from, v.data() + from, to - from));
 }
 
 } // namespace
@@ -67,12 +65,9 @@ void QRFactor(int m, int n, LMMatrix& a, bool pivot, std::vector<int>& ipvt, std
 
             for (int k = j + 1; k < n; ++k) {
                 std::vector<double>& ak = a[k];
-                double s = 0.0;
-                for (int i = j; i < m; ++i)
-                    s += aj[i] * ak[i];
+                const double s = lmkernels::dot(aj.data() + j, ak.data() + j, m - j);
                 const double t = s / aj[j];
-                for (int i = j; i < m; ++i)
-                    ak[i] -= t * aj[i];
+                lmkernels::axpy(t, aj.data() + j, ak.data() + j, m - j);
 
                 if (pivot && rdiag[k] != 0.0) {
                     const double q = ak[j] / rdiag[k];
