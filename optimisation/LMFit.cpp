@@ -10,7 +10,9 @@
 //   7  delta <= epsilon * xnorm
 //   8  gnorm <= epsilon
 // plus 4 (gradient cosine <= epsG at an outer iteration after an accepted step, or residuals
-// exactly 0) and -1 (input refused, or the model cannot be evaluated at the start).
+// exactly 0 at the start) and -1 (input refused, or no finite residuals or Jacobian at the
+// start). A Jacobian that is no number later on ends the run with 7: x cannot improve.
+// A trial whose residuals are not finite is rejected like one that increases the sum.
 #include "optimisation/LMFit.h"
 #include "optimisation/LMKernels.h"
 
@@ -167,6 +169,10 @@ void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, doub
 
         // Residuals exactly 0 (only possible here at the start) cannot get better.
         if (gnorm <= epsG && (iter > 1 || fnorm == 0.0)) {
+            if (iter == 1) { // no trial has written these
+                deltaF = 0.0;
+                deltaX = xnorm != 0.0 ? delta / xnorm : kNaN;
+            }
             info = 4;
             break;
         }

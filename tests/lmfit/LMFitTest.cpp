@@ -163,6 +163,7 @@ TEST(LMFit, ResidualsAllZeroAtTheStartReturnTheStartWithCode4)
     EXPECT_EQ(r.x, (Vec{1.0, 5.0}));
     EXPECT_EQ(r.fvec, (Vec{0, 0, 0}));
     EXPECT_EQ(r.deltaG, 0.0);
+    EXPECT_EQ(r.deltaF, 0.0);
     // A perfect fit with a degree of freedom left: deviations 0.
     EXPECT_EQ(r.stdDev, (Vec{0, 0}));
     EXPECT_EQ(model.calls.size(), 1u + 3u); // the start and one Jacobian, no trial

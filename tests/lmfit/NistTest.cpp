@@ -94,6 +94,7 @@ TEST_P(NistStRD, LowerDifficultySetsWithNumericJacobian)
         const FitOutcome out = fitSet(set, *start, false);
         EXPECT_GE(out.paramDigits, 4) << "start " << (start == &set.start1 ? 1 : 2) << ", info " << out.info;
         EXPECT_GE(out.ssrDigits, 4) << "start " << (start == &set.start1 ? 1 : 2) << ", info " << out.info;
+        EXPECT_GE(out.sdDigits, 4) << "start " << (start == &set.start1 ? 1 : 2) << ", info " << out.info;
     }
 }
 
