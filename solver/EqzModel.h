@@ -63,7 +63,7 @@ struct PointInput {
     bool fixed[kMaxComp];   // activity prescribed
     double total[kMaxComp]; // Tc when not fixed
     double lnAct[kMaxComp]; // ln activity of the column when fixed
-    double area[kMaxSurf];  // surface area per litre, m2/l (0: no electrostatic term)
+    double area[kMaxSurf];  // surface area per litre of suspension, m2/l (0: no electrostatic term)
     double vD = 0.0;        // Donnan volume per litre of suspension (0: no Donnan phase)
 };
 
@@ -135,7 +135,7 @@ private:
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
 
     // electrostatics of the point
-    void setupElectro(const PointInput& in, uint32_t& mask);
+    void setupElectro(const PointInput& in, double areaBasis, uint32_t& mask);
     void setDiffuse(double I);
     template <typename Real>
     void addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const;
@@ -191,6 +191,14 @@ private:
     double lnGam_[kMaxRows];
     double Icur_ = 0.0;
     int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
+    mutable double work_ = 0.0;          // work left for the point (see kWorkBudget)
+    double iterCost_ = 0.0;              // work of one Newton iteration of the current layout
+    // Takes `units` of work; false when the point's work has run out.
+    bool spend(double units) const
+    {
+        work_ -= units;
+        return work_ >= 0.0;
+    }
     double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
     int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
 

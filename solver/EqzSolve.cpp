@@ -14,13 +14,16 @@
 // added; a converged set drops its most negative amount or adds its most
 // supersaturated absent solid (exchanging it when it depends on present ones);
 // sets already solved are not solved again, and when no move is left the
-// remaining combinations are enumerated.
+// remaining combinations are enumerated, smallest sets first (a set of more
+// solids than free unknowns cannot be independent).
 //
 // Robustness: a cold start from the totals refined by continued-fraction
 // sweeps; steps clipped to ten decades and lengthened while an exponential
 // still falls faster than its model; a quadruple-precision Newton step when
 // double precision stalls or leaves a direction unresolved (one that only
-// small species span); a bounded amount of work per point. The ionic strength
+// small species span); a bounded amount of work per point, counted in
+// operations (iterations, exponentials, the search's checks) so that every
+// point ends within tens of milliseconds whatever the input. The ionic strength
 // is iterated around all this (secant inside a bracket).
 //
 // Surfaces and the Donnan phase add unknowns of their own after the free
@@ -30,7 +33,8 @@
 // energy, so every phase set stays one convex problem. ln lambda has no
 // energy: its balance is the electroneutrality of the Donnan phase against
 // the charge of the named surface species, which carry lambda^Q0 as the
-// sites inside the phase do. The diffuse layer depends on the bulk ionic
+// sites inside the phase do. With a Donnan phase the amounts are per litre of
+// bulk, so the area that carries their charge is taken per litre of bulk too. The diffuse layer depends on the bulk ionic
 // strength, iterated like the activity coefficients.
 #include "solver/EqzModel.h"
 
@@ -48,6 +52,12 @@ constexpr double kOmegaTol = 1e-9;      // ln Omega above this: supersaturated
 constexpr double kStepMax = 23.0;       // at most ten decades per Newton step
 constexpr double kXMax = 1500.0;        // beyond this a set has no minimum
 constexpr int kMaxCombinations = 250;
+// The work a point may take, in rough units of a floating-point operation
+// (about a nanosecond): every point ends within some tens of milliseconds,
+// whatever the input. Converging points use a small fraction of it.
+constexpr double kWorkBudget = 2.0e7;
+constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as much as this many
+constexpr double kExpCost = 10.0;    // an exponential
 constexpr int kPolishSteps = 150;       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -230,7 +240,9 @@ bool Solver::setupPoint(const PointInput& in)
             return false;
     }
     uint32_t elecMask = 0;
-    setupElectro(in, elecMask);
+    // With a Donnan phase the amounts are per litre of bulk: so is the area
+    // that their charge is spread over.
+    setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
     donnanNode_ = -1;
     if (donnanOn) {
         donnanNode_ = nPot_++;
@@ -305,6 +317,10 @@ bool Solver::setupPoint(const PointInput& in)
             ++na_;
         }
     }
+    // assembly, exponentials, factorisation and the solid checks of one iteration
+    iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
+    for (int r = 0; r < na_; ++r)
+        iterCost_ += nzN_[r] * (nzN_[r] + 1) / 2 + 2 * nzN_[r] + kExpCost;
     return true;
 }
 
@@ -362,6 +378,7 @@ double Solver::lnOmega(int si, const double* x) const
 
 bool Solver::independentSolids(uint32_t set) const
 {
+    spend(static_cast<double>(std::popcount(set)) * nf_ * nf_ + ns_);
     double basis[kMaxVar][kMaxVar];
     int nb = 0;
     for (int i = 0; i < ns_; ++i) {
@@ -446,6 +463,7 @@ void Solver::coldStart(double* x)
         ca_[r] = std::exp(std::min(la[r], 600.0));
     }
     for (int sweep = 0; sweep < 60; ++sweep) {
+        spend(static_cast<double>(nfc_) * na_ * 2);
         double biggest = 0.0;
         for (int f = 0; f < nfc_; ++f) {
             double sp = 0.0, sn = 0.0, pmax = 0.0, nmax = 0.0;
@@ -796,7 +814,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     };
     for (; it < maxIter; ++it) {
         // a bounded amount of work per point, whatever the input
-        if (--budget_ < 0 || (precise && --preciseBudget_ < 0))
+        if (--budget_ < 0 || (precise && --preciseBudget_ < 0) || !spend(precise ? kQuadFactor * iterCost_ : iterCost_))
             return 1;
         // near the solution but not converging: the double step has run out of digits
         if (!precise && it >= 20 && lastStep < 0.5)
@@ -963,6 +981,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 break;
             }
             alpha *= 0.5;
+            if (!spend(kExpCost * na_))
+                return 1;
         }
         if (!accepted) {
             if (precise)
@@ -1082,7 +1102,6 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     Visited visited;
     int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
-    uint64_t enumNext = 0; // next mask of the exhaustive fallback
     double xGood[kMaxVar];
     double xStart[kMaxVar];
     std::memcpy(xStart, x, sizeof(double) * nf_);
@@ -1093,22 +1112,53 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     int nCand = 0, ci = 0;
     uint32_t cur = set & static_cast<uint32_t>(all);
 
-    auto nextFromEnumeration = [&](uint32_t& out) -> bool {
-        while (enumNext <= all) {
-            const uint32_t mk = static_cast<uint32_t>(enumNext++);
-            if (std::popcount(mk) > nf_ || visited.has(mk) || !independentSolids(mk))
+    // The exhaustive fallback runs through the sets of 0, 1, ... nf_ solids
+    // (more cannot be independent), each size in increasing order. The sets
+    // it passes over (seen, or dependent) count as work too: with many solids
+    // they are far more than any point can afford.
+    int enumSize = 0;
+    uint64_t enumMask = 0; // the last set of size enumSize returned
+    bool enumStarted = false;
+    enum class Next { Found, Exhausted, GaveUp };
+    auto nextFromEnumeration = [&](uint32_t& out) -> Next {
+        const int maxSize = std::min(nf_, ns_);
+        while (enumSize <= maxSize) {
+            uint64_t mk;
+            if (!enumStarted) {
+                mk = (1ull << enumSize) - 1;
+                enumStarted = true;
+            } else if (enumSize == 0) {
+                mk = all + 1; // the empty set is the only one of its size
+            } else {
+                // next set of the same size (Gosper)
+                const uint64_t c = enumMask & (~enumMask + 1);
+                const uint64_t r = enumMask + c;
+                mk = (((r ^ enumMask) >> 2) / c) | r;
+            }
+            if (mk > all) {
+                ++enumSize;
+                enumStarted = false;
                 continue;
-            out = mk;
-            return true;
+            }
+            enumMask = mk;
+            const uint32_t m32 = static_cast<uint32_t>(mk);
+            spend(visited.n);
+            if (visited.has(m32) || !independentSolids(m32)) {
+                if (work_ < 0.0)
+                    return Next::GaveUp;
+                continue;
+            }
+            out = m32;
+            return Next::Found;
         }
-        return false;
+        return Next::Exhausted;
     };
 
     for (;;) {
         if (++attempts > kMaxCombinations)
             return Status::TooManyCombinations;
         // the work allowed for a point ran out: the search stops as at its limit
-        if (budget_ <= 0)
+        if (budget_ <= 0 || work_ <= 0.0)
             return Status::TooManyCombinations;
         double xFrom[kMaxVar];
         std::memcpy(xFrom, x, sizeof(double) * nf_);
@@ -1232,8 +1282,11 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         }
         if (!found) {
             uint32_t c;
-            if (!nextFromEnumeration(c))
+            const Next nx = nextFromEnumeration(c);
+            if (nx == Next::Exhausted)
                 return Status::NoCombination;
+            if (nx == Next::GaveUp)
+                return Status::TooManyCombinations;
             cur = c;
         }
     }
@@ -1249,7 +1302,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
 // joined by an infinite capacitance share one unknown; a plane earthed has
 // none. A surface without area or with a capacitance that is not positive
 // has no electrostatic term (its potentials answer 0).
-void Solver::setupElectro(const PointInput& in, uint32_t& mask)
+void Solver::setupElectro(const PointInput& in, double areaBasis, uint32_t& mask)
 {
     constexpr double kInfiniteCap = 1e30;
     const double kc = kGasR * P.T / (kFaraday * kFaraday);
@@ -1262,7 +1315,7 @@ void Solver::setupElectro(const PointInput& in, uint32_t& mask)
         for (int k = 0; k < 4; ++k)
             nodeOf_[t][k] = -1;
         elecOn_[t] = false;
-        const double area = in.area[t];
+        const double area = in.area[t] * areaBasis;
         const double C1 = P.cap1[t], C2 = P.cap2[t];
         area_[t] = area;
         bool ok = area > 0.0 && std::isfinite(area) && C1 > 0.0 && P.T > 0.0 && std::isfinite(P.T);
@@ -1416,6 +1469,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
 {
     Icur_ = 0.0;
     budget_ = 3000;
+    work_ = kWorkBudget;
     pivotRatio_ = 0.0; // not known yet for this point
     preciseBudget_ = 200;
     std::memset(uOut_, 0, sizeof(uOut_));

@@ -532,6 +532,12 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
         for (long long p = 1; p <= nPoints; ++p) {
+            // stop once nothing of this point or any later one can be written
+            // (with requests, a point needs room in the stream whatever it gives)
+            const bool streamFull = rpos >= resCap;
+            const bool constantsFull = logBFull || lpos + N + 3 > lbCap;
+            if (streamFull && (d > 0 || (constantsFull && (!dia.active || records.full()))))
+                break;
             const int g = static_cast<int>((p - 1) / nPer) + 1;
             const int i = static_cast<int>((p - 1) % nPer) + 1;
             Status st = Status::Uncomputable;
