@@ -35,6 +35,9 @@ struct Problem {
 
     double lnK[kMaxRows];
     double p[kMaxRows][kMaxComp];
+    // the non-zero coefficients of each row, in column order
+    int nzCount[kMaxRows];
+    uint8_t nzCol[kMaxRows][kMaxComp];
     double z[kMaxRows];
     double ionA[kMaxRows];  // ion size (times B gives the denominator term)
     double ionB3[kMaxRows]; // linear term in I
@@ -108,6 +111,8 @@ public:
     double lnGammaOf(int s, double I) const;
 
 private:
+    double pitzerTerm(double sqrtI) const;
+    double lnGammaAt(int s, double I, double sqrtI, double pitzer) const;
     struct Work;
     const Problem& P;
 

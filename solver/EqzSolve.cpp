@@ -153,12 +153,22 @@ double Solver::lnGammaOf(int s, double I) const
     if (P.act == ActModel::Ideal || P.phase[s] != Phase::Bulk || !(I > 0.0))
         return 0.0;
     const double sq = std::sqrt(I);
+    return lnGammaAt(s, I, sq, P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0);
+}
+
+// The Debye-Hückel term of the Pitzer model, per unit z^2.
+double Solver::pitzerTerm(double sq) const
+{
+    const double aphi = P.A * kLn10 / 3.0;
+    return -aphi * (sq / (1.0 + 1.2 * sq) + (2.0 / 1.2) * std::log1p(1.2 * sq));
+}
+
+// ln gamma of a bulk row at I > 0, given sqrt(I) and the Pitzer term.
+double Solver::lnGammaAt(int s, double I, double sq, double pitzer) const
+{
     const double z2 = P.z[s] * P.z[s];
-    if (P.act == ActModel::PitzerDH) {
-        const double aphi = P.A * kLn10 / 3.0;
-        const double f = -aphi * (sq / (1.0 + 1.2 * sq) + (2.0 / 1.2) * std::log1p(1.2 * sq));
-        return z2 * f;
-    }
+    if (P.act == ActModel::PitzerDH)
+        return z2 * pitzer;
     const double a = P.ionA[s] > 0.0 ? P.ionA[s] : 0.0;
     return -kLn10 * P.A * z2 * sq / (1.0 + P.B * a * sq) + P.ionB3[s] * I;
 }
@@ -338,8 +348,16 @@ void Solver::setGammas(double I)
 {
     if (nDiff_)
         setDiffuse(I);
-    for (int s = 0; s < P.nRows; ++s)
-        lnGam_[s] = lnGammaOf(s, I);
+    if (P.act == ActModel::Ideal || !(I > 0.0)) {
+        for (int s = 0; s < P.nRows; ++s)
+            lnGam_[s] = 0.0;
+    } else {
+        // the square root and the Pitzer term once for all rows
+        const double sq = std::sqrt(I);
+        const double pitzer = P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0;
+        for (int s = 0; s < P.nRows; ++s)
+            lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
+    }
     for (int r = 0; r < na_; ++r)
         lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
 }

@@ -159,6 +159,13 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
         }
     }
 
+    for (int s = 0; s < L.nRows; ++s) {
+        P.nzCount[s] = 0;
+        for (int j = 0; j < L.nComp; ++j)
+            if (P.p[s][j] != 0.0)
+                P.nzCol[s][P.nzCount[s]++] = static_cast<uint8_t>(j);
+    }
+
     // component k is matrix row k; its column is its first non-zero coefficient
     for (int j = 0; j < L.nComp; ++j)
         P.colComp[j] = -1;
@@ -326,13 +333,14 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             ans.conc[s] = ans.act[s] = ans.logB[s] = kNaN;
             continue;
         }
-        double lb = P.lnK[s] - S.lnGamma(s);
+        const double lnGam = S.lnGamma(s);
+        double lb = P.lnK[s] - lnGam;
         bool zero = false;
         double la = P.lnK[s] + S.lnBoltzmann(s);
-        for (int j = 0; j < P.nComp; ++j) {
+        const int nz = P.nzCount[s];
+        for (int e = 0; e < nz; ++e) {
+            const int j = P.nzCol[s][e];
             const double c = P.p[s][j];
-            if (c == 0.0)
-                continue;
             lb += c * lnGamCol[j];
             if (S.zeroColumn(j))
                 zero = true;
@@ -354,7 +362,7 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
         }
         case Phase::Bulk:
             ans.act[s] = std::exp(la);
-            ans.conc[s] = std::exp(la - S.lnGamma(s));
+            ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
             break;
         case Phase::Surface:
             ans.act[s] = ans.conc[s] = std::exp(la);
@@ -368,10 +376,9 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             break;
         }
         if (S.inBalances(s)) {
-            for (int j = 0; j < P.nComp; ++j) {
+            for (int e = 0; e < nz; ++e) {
+                const int j = P.nzCol[s][e];
                 const double c = P.p[s][j];
-                if (c == 0.0)
-                    continue;
                 ans.Tc[j] += c * ans.conc[s];
                 size[j] += std::fabs(c * ans.conc[s]);
                 if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan)
