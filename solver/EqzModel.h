@@ -79,6 +79,16 @@ struct PointState {
     double amount[kMaxSolids] = {};
     double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
     double lnLambda = 0.0;      // ln of the Donnan Boltzmann factor
+    // The solution before this one, when it was the previous point of the
+    // same series: the next start is extrapolated from the two.
+    struct Previous {
+        bool valid = false;
+        double x[kMaxComp] = {};
+        double I = 0.0;
+        uint32_t solids = 0;
+        double u[kMaxSurf][4] = {};
+        double lnLambda = 0.0;
+    } prev;
 };
 
 enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };
@@ -122,6 +132,8 @@ private:
     void setGammas(double I);
     void refreshLnK();
     double ionicFromConc() const;
+
+    void extrapolate(const PointState& state, double* x) const;
 
     // one fixed-gamma equilibrium with a solid search
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);

@@ -1483,6 +1483,28 @@ double Solver::lnBoltzmann(int s) const
     return l;
 }
 
+// Along a series the solution moves smoothly: the start of the next point is
+// the line through the last two solutions, unless that moves any unknown by
+// more than a step Newton takes in its stride (then the last solution is).
+void Solver::extrapolate(const PointState& state, double* x) const
+{
+    constexpr double kMaxMove = 1.0;
+    double d[kMaxVar];
+    for (int f = 0; f < nfc_; ++f)
+        d[f] = x[f] - state.prev.x[fcol_[f]];
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            if (nodeOf_[t][k] >= 0)
+                d[nfc_ + nodeOf_[t][k]] = x[nfc_ + nodeOf_[t][k]] - state.prev.u[t][k];
+    if (donnanNode_ >= 0)
+        d[nfc_ + donnanNode_] = x[nfc_ + donnanNode_] - state.prev.lnLambda;
+    for (int f = 0; f < nf_; ++f)
+        if (!(std::fabs(d[f]) <= kMaxMove))
+            return;
+    for (int f = 0; f < nf_; ++f)
+        x[f] += d[f];
+}
+
 Status Solver::solve(const PointInput& in, PointState& state)
 {
     Icur_ = 0.0;
@@ -1513,6 +1535,8 @@ Status Solver::solve(const PointInput& in, PointState& state)
         x[nfc_ + donnanNode_] = state.lnLambda;
         warm &= std::isfinite(state.lnLambda);
     }
+    if (warm && state.prev.valid && state.prev.solids == state.solids)
+        extrapolate(state, x);
     // solids by compact index
     uint32_t set = 0;
     if (warm)
@@ -1521,6 +1545,11 @@ Status Solver::solve(const PointInput& in, PointState& state)
                 set |= 1u << i;
     double amount[kMaxSolids];
     double I = warm ? state.I : P.ionBg;
+    if (warm && state.prev.valid && state.prev.solids == state.solids) {
+        const double Ie = 2.0 * state.I - state.prev.I;
+        if (Ie > P.ionBg && std::fabs(Ie - state.I) <= 0.5 * state.I)
+            I = Ie;
+    }
     Status st = Status::Unstable;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -1593,6 +1622,14 @@ Status Solver::solve(const PointInput& in, PointState& state)
 
     // what a caller needs from the point, also when it failed
     Icur_ = P.reportI ? ionicFromConc() : 0.0;
+    state.prev.valid = state.valid && st == Status::Ok;
+    if (state.prev.valid) {
+        std::memcpy(state.prev.x, state.x, sizeof(state.x));
+        state.prev.I = state.I;
+        state.prev.solids = state.solids;
+        std::memcpy(state.prev.u, state.u, sizeof(state.u));
+        state.prev.lnLambda = state.lnLambda;
+    }
     for (int j = 0; j < P.nComp; ++j) {
         if (in.fixed[j])
             state.x[j] = xFixed_[j];

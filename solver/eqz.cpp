@@ -554,8 +554,11 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 if (i == 1 && g > 1)
                     state = groupStart;
                 st = solver->solve(in, state);
-                if (i == 1)
+                if (i == 1) {
+                    // the point before a group's first belongs to the previous group
+                    state.prev.valid = false;
                     groupStart = state;
+                }
                 have = st == Status::Ok || st == Status::Unstable;
                 if (have && !computeAnswers(P, *solver, in, state, *ans))
                     st = Status::Unstable;

@@ -1,9 +1,11 @@
 // The working solver against the frozen reference copy of it on a generated
-// corpus: the same answers to 1e-9 (relative), and no point that the
-// reference answered left without an answer.
+// corpus: the same answers to 1e-9 (relative; where the balances leave a
+// concentration less determined than that, to what they determine), and no
+// point that the reference answered left without an answer.
 #include "CorpusGenerator.h"
 #include "reference/EqzReference.h"
 
+#include <Eigen/Dense>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@ namespace {
 
 struct Tally {
     int points = 0, compared = 0, lost = 0, gained = 0, differing = 0;
+    long long answers = 0, banded = 0; // answers compared; those beyond 1e-9 but within their band
     double worst = 0;
 };
 
@@ -29,7 +32,7 @@ bool close(double a, double b, double scale)
     return std::fabs(a - b) <= 1e-9 * std::max({std::fabs(a), std::fabs(b), scale});
 }
 
-void compare(Problem& pr, Tally& t, const std::string& what)
+void compare(const Generated& G, Problem& pr, Tally& t, const std::string& what)
 {
     pr.build();
     const Outcome now = pr.call();
@@ -59,19 +62,83 @@ void compare(Problem& pr, Tally& t, const std::string& what)
             if (std::isfinite(b.v[i]))
                 scale[kind] = std::max(scale[kind], std::fabs(b.v[i]));
         }
+        // Both solutions meet the balances to 1e-10 of their size; along a
+        // direction that only small species span, or between nearly dependent
+        // solids, that leaves activities and amounts less determined than
+        // 1e-9. An answer is compared to 1e-9 plus that band: the KKT system
+        // [H A'; A 0] (H = P' diag(c) P over the dissolved rows, A the present
+        // solids) maps balance errors |dg_j| <= 1e-10 S_j to d ln c, d ln Omega
+        // and dn.
+        std::vector<double> band(N, 0.0);
+        if (pr.nSurf == 0 && !pr.twoPhases) {
+            const auto rows = pr.orderedRows();
+            const int nSol = pr.nSolids();
+            std::vector<int> cols, solids;
+            for (int j = 0; j < nc; ++j)
+                if (!G.fixed[j])
+                    cols.push_back(j);
+            const int m = static_cast<int>(cols.size());
+            auto pv = [&](int s) {
+                Eigen::VectorXd v(m);
+                for (int k = 0; k < m; ++k)
+                    v[k] = rows[s].p[cols[k]];
+                return v;
+            };
+            Eigen::VectorXd S = Eigen::VectorXd::Zero(m);
+            for (int s = 0; s < N; ++s) {
+                const double c = b.v[1 + 2 * nc + s];
+                S += (pv(s) * c).cwiseAbs();
+                if (s >= N - nSol && c > 0)
+                    solids.push_back(s);
+            }
+            const int np = static_cast<int>(solids.size());
+            Eigen::MatrixXd K = Eigen::MatrixXd::Zero(m + np, m + np);
+            for (int s = 0; s < N - nSol; ++s)
+                K.topLeftCorner(m, m) += b.v[1 + 2 * nc + s] * pv(s) * pv(s).transpose();
+            for (int i = 0; i < np; ++i) {
+                K.block(0, m + i, m, 1) = pv(solids[i]);
+                K.block(m + i, 0, 1, m) = pv(solids[i]).transpose();
+            }
+            // scaled to a unit diagonal first: the curvature of a tiny species
+            // must not read as a rank deficiency
+            Eigen::VectorXd D = Eigen::VectorXd::Ones(m + np);
+            for (int k = 0; k < m; ++k)
+                if (K(k, k) > 0)
+                    D[k] = 1 / std::sqrt(K(k, k));
+            const Eigen::MatrixXd Kinv =
+                D.asDiagonal() * (D.asDiagonal() * K * D.asDiagonal()).partialPivLu().inverse() * D.asDiagonal();
+            const Eigen::VectorXd err = 1e-10 * S;
+            auto spread = [&](const Eigen::VectorXd& w) {
+                const double d = w.cwiseAbs().dot(err);
+                return std::isfinite(d) ? 2 * d : HUGE_VAL;
+            };
+            if (m > 0) {
+                // dissolved rows and the saturation of absent solids follow the activities
+                for (int s = 0; s < N; ++s)
+                    band[s] = spread(Kinv.topLeftCorner(m, m).transpose() * pv(s));
+                for (int i = 0; i < np; ++i)
+                    band[solids[i]] = spread(Kinv.block(m + i, 0, 1, m).transpose()) / b.v[1 + 2 * nc + solids[i]];
+            }
+        }
         bool same = true;
+        t.answers += now.d;
         for (int i = 0; i < now.d; ++i) {
             const int kind = i < 1 + 2 * nc ? 0 : i < 1 + 2 * nc + N ? 1 : i < 1 + 2 * nc + 2 * N ? 2 : 3;
             // concentrations and activities are each on their own scale; totals
             // and surface answers on their group's (differences of large terms)
             const double sc = kind == 1 || kind == 2 ? 0.0 : scale[kind];
-            if (!close(a.v[i], b.v[i], sc)) {
-                same = false;
-                t.worst = std::max(t.worst, std::fabs(a.v[i] - b.v[i]) / std::max(std::fabs(b.v[i]), sc));
-                ADD_FAILURE() << what << " point " << p << " answer " << i << ": " << a.v[i] << " now, " << b.v[i]
-                              << " before";
-                break;
+            if (close(a.v[i], b.v[i], sc))
+                continue;
+            const double rel = std::fabs(a.v[i] - b.v[i]) / std::max(std::fabs(b.v[i]), sc);
+            if ((kind == 1 || kind == 2) && rel <= 1e-9 + band[(i - 1 - 2 * nc) % N]) {
+                ++t.banded;
+                continue;
             }
+            same = false;
+            t.worst = std::max(t.worst, rel);
+            ADD_FAILURE() << what << " point " << p << " answer " << i << ": " << a.v[i] << " now, " << b.v[i]
+                          << " before";
+            break;
         }
         for (int i = 0; i < N + 3 && same; ++i) {
             const double x = now.logB[(lbNow) * (N + 3) + i], y = ref.logB[(lbRef) * (N + 3) + i];
@@ -184,10 +251,11 @@ TEST(CorpusComparison, AnswersAsTheReferenceAcrossKindsActivityModelsSolidsAndSu
             }
             break;
         }
-        compare(pr, t, what);
+        compare(G, pr, t, what);
     }
-    std::printf("[ compare ] %d points, %d compared; %d answered only now, %d lost, %d differing (worst %.3g)\n",
-                t.points, t.compared, t.gained, t.lost, t.differing, t.worst);
+    std::printf("[ compare ] %d points, %d compared (%lld answers, %lld of them beyond 1e-9 but within what the "
+                "balances determine); %d answered only now, %d lost, %d differing (worst %.3g)\n",
+                t.points, t.compared, t.answers, t.banded, t.gained, t.lost, t.differing, t.worst);
     EXPECT_GT(t.points, 2500);
     EXPECT_EQ(t.lost, 0);
     EXPECT_EQ(t.differing, 0);
