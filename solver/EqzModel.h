@@ -147,6 +147,10 @@ private:
     template <typename Real>
     bool step(int nf, const int* w, int nw, const double* x, double* n);
     template <typename Real>
+    void assemble(int nf, const int* w, int nw, const double* x, const double* n, Real (*H)[kMaxVar], Real* R) const;
+    double dLnGammaAt(int s, double sqrtI) const;
+    double ionicSlope(const double* x, double I);
+    template <typename Real>
     bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R);
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);

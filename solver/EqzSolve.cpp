@@ -712,6 +712,14 @@ template <typename Real>
 bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
     Real H[kMaxVar][kMaxVar], R[kMaxVar];
+    assemble<Real>(nf, w, nw, x, n, H, R);
+    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+}
+
+template <typename Real>
+void Solver::assemble(int nf, const int* w, int nw, const double* x, const double* n, Real (*H)[kMaxVar],
+                      Real* R) const
+{
     // sparse: each row adds c p p' over its few non-zero coefficients
     for (int f = 0; f < nf; ++f) {
         R[f] = -Real(T_[f]);
@@ -737,7 +745,60 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
     }
     if (nPot_)
         addElectro<Real>(x, R, H);
-    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+}
+
+// d ln gamma / dI of a bulk row at I > 0, given sqrt(I).
+double Solver::dLnGammaAt(int s, double sq) const
+{
+    const double z2 = P.z[s] * P.z[s];
+    if (P.act == ActModel::PitzerDH) {
+        const double aphi = P.A * kLn10 / 3.0;
+        const double u = 1.0 + 1.2 * sq;
+        return -z2 * aphi * (1.0 / (u * u) + 2.0 / u) / (2.0 * sq);
+    }
+    const double a = P.ionA[s] > 0.0 ? P.ionA[s] : 0.0;
+    const double u = 1.0 + P.B * a * sq;
+    return -kLn10 * P.A * z2 / (2.0 * sq * u * u) + P.ionB3[s];
+}
+
+// d phi / dI at a solution without solids: how the ionic strength of the
+// composition moves with the ionic strength its activity coefficients (and
+// diffuse layers) are taken at, the balances held. The Newton step of the
+// ionic-strength iteration; NaN when not available.
+double Solver::ionicSlope(const double* x, double I)
+{
+    if (!(I > 0.0) || !spend(iterCost_))
+        return kNaN;
+    const double sq = std::sqrt(I);
+    double dg[kMaxRows];
+    double b[kMaxVar] = {};
+    for (int r = 0; r < na_; ++r) {
+        const int s = arow_[r];
+        dg[r] = P.act != ActModel::Ideal && P.phase[s] == Phase::Bulk ? dLnGammaAt(s, sq) : 0.0;
+        for (int k = 0; k < nzN_[r]; ++k)
+            b[nzI_[r][k]] -= nzV_[r][k] * ca_[r] * dg[r];
+    }
+    // a diffuse layer's charge grows with sqrt(I)
+    for (int i = 0; i < nDiff_; ++i)
+        b[nfc_ + diffs_[i].a] += diffs_[i].k * std::sinh(0.5 * x[nfc_ + diffs_[i].a]) / (2.0 * I);
+    double H[kMaxVar][kMaxVar], R[kMaxVar];
+    assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
+    const double ratio = pivotRatio_;
+    const bool ok = newtonStep<double>(nf_, H, b); // dx_ = -H^-1 b
+    pivotRatio_ = ratio;
+    if (!ok)
+        return kNaN;
+    double slope = 0.0;
+    for (int r = 0; r < na_; ++r) {
+        const int s = arow_[r];
+        if (P.phase[s] != Phase::Bulk || P.z[s] == 0.0)
+            continue;
+        double dl = -dg[r];
+        for (int k = 0; k < nzN_[r]; ++k)
+            dl += nzV_[r][k] * dx_[nzI_[r][k]];
+        slope += 0.5 * P.z[s] * P.z[s] * ca_[r] * dl;
+    }
+    return slope;
 }
 
 // Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
@@ -1597,8 +1658,13 @@ Status Solver::solve(const PointInput& in, PointState& state)
                     lo = std::max(lo, I);
                 else
                     hi = hi < 0.0 ? I : std::min(hi, I);
+                // Newton on h where the slope is known (no solids present), else secant
+                const double slope = set == 0 ? ionicSlope(x, I) : kNaN;
+                const bool newton = std::isfinite(slope) && slope != 1.0;
                 double In = phi;
-                if (k > 0 && h != hprev) {
+                if (newton) {
+                    In = I - h / (slope - 1.0);
+                } else if (k > 0 && h != hprev) {
                     const double sec = I - h * (I - Iprev) / (h - hprev);
                     if (std::isfinite(sec))
                         In = sec;
@@ -1611,6 +1677,10 @@ Status Solver::solve(const PointInput& in, PointState& state)
                     st = Status::Ok; // bracketed to rounding
                     break;
                 }
+                // the solution moves with I as the slope's sensitivity says
+                if (newton && std::fabs(In - I) <= 0.1 * I)
+                    for (int f = 0; f < nf_; ++f)
+                        x[f] += dx_[f] * (In - I);
                 Iprev = I;
                 hprev = h;
                 I = In;
