@@ -2,6 +2,7 @@
 // The equilibrium problem as the solver sees it after reading the call's
 // arrays, and the numerical core that solves one point of it.
 #include <cstdint>
+#include <limits>
 
 namespace eqz {
 
@@ -106,6 +107,14 @@ public:
     double ionicStrength() const { return Icur_; }
     bool zeroColumn(int j) const { return zeroCol_[j]; }
     bool inBalances(int row) const { return rowActive_[row]; }
+    // The concentration of a dissolved or surface row in the balances at the
+    // solution (per litre of bulk), as the iteration holds it; NaN when the
+    // point did not converge or the row is not in the balances.
+    double solvedConc(int row) const
+    {
+        return concSolved_ && rowActive_[row] && rowToA_[row] >= 0 ? ca_[rowToA_[row]]
+                                                                     : std::numeric_limits<double>::quiet_NaN();
+    }
     // Plane potentials of the point as F psi / RT (planes 0, 1, 2, diffuse
     // layer); all 0 for a surface without an electrostatic term.
     double planeU(int t, int k) const { return uOut_[t][k]; }
@@ -187,6 +196,8 @@ private:
     int fcol_[kMaxVar];       // their column index
     int na_ = 0;               // rows in the balances (aqueous, surface)
     int arow_[kMaxRows];
+    int rowToA_[kMaxRows];     // compact index of a row in the balances, -1 if none
+    bool concSolved_ = false;  // ca_ holds the solution of the last point
     double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
     // the same by row, non-zero entries only (rows hold few components)
     int nzN_[kMaxRows];

@@ -287,6 +287,7 @@ bool Solver::setupPoint(const PointInput& in)
     na_ = 0;
     ns_ = 0;
     for (int s = 0; s < P.nRows; ++s) {
+        rowToA_[s] = -1;
         if (!rowActive_[s])
             continue;
         if (P.phase[s] == Phase::Solid) {
@@ -305,6 +306,7 @@ bool Solver::setupPoint(const PointInput& in)
             ++ns_;
         } else {
             arow_[na_] = s;
+            rowToA_[s] = na_;
             int nz = 0;
             double pot[kMaxPot] = {};
             if (elecMask)
@@ -1568,6 +1570,7 @@ void Solver::extrapolate(const PointState& state, double* x) const
 
 Status Solver::solve(const PointInput& in, PointState& state)
 {
+    concSolved_ = false;
     Icur_ = 0.0;
     budget_ = 3000;
     work_ = kWorkBudget;
@@ -1726,6 +1729,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
         }
     }
     state.valid = st == Status::Ok;
+    concSolved_ = state.valid;
     return st;
 }
 

@@ -360,13 +360,24 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             ans.act[s] = present ? 1.0 : std::exp(la);
             break;
         }
-        case Phase::Bulk:
-            ans.act[s] = std::exp(la);
-            ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
+        case Phase::Bulk: {
+            // the iteration's own concentration where it has one: one
+            // exponential fewer per row
+            const double c = S.solvedConc(s);
+            if (std::isnan(c)) {
+                ans.act[s] = std::exp(la);
+                ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
+            } else {
+                ans.conc[s] = c;
+                ans.act[s] = lnGam == 0.0 ? c : std::exp(la);
+            }
             break;
-        case Phase::Surface:
-            ans.act[s] = ans.conc[s] = std::exp(la);
+        }
+        case Phase::Surface: {
+            const double c = S.solvedConc(s);
+            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(la) : c;
             break;
+        }
         case Phase::Donnan:
             // per litre of bulk; no Donnan volume: the phase holds nothing
             ans.act[s] = std::exp(la);
