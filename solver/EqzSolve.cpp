@@ -637,6 +637,10 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     }
     for (int f = 0; f < nf; ++f)
         dx_[f] = dx0[f];
+    // Solids that pin every unknown leave no reduced system: the step is the
+    // constraints' own, with nothing ill-conditioned to settle.
+    if (nr == 0)
+        pivotRatio_ = 1.0;
     if (nr > 0) {
         Real HZ[kMaxVar][kMaxVar];
         for (int f = 0; f < nf; ++f)
