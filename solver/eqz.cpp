@@ -500,7 +500,7 @@ double answer(const Problem& P, const Layout& L, const PointAnswers& ans, const 
 // Markers are reserved: no answer may equal one by accident.
 inline double safeValue(double v)
 {
-    if (v == -99990.0 || v == -99991.0 || v == -99992.0)
+    if (v >= -99992.0 && v <= -99990.0 && (v == -99990.0 || v == -99991.0 || v == -99992.0))
         return std::nextafter(v, 0.0);
     return v;
 }
