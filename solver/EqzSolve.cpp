@@ -23,8 +23,14 @@
 // double precision stalls or leaves a direction unresolved (one that only
 // small species span); a bounded amount of work per point, counted in
 // operations (iterations, exponentials, the search's checks) so that every
-// point ends within tens of milliseconds whatever the input. The ionic strength
-// is iterated around all this (secant inside a bracket).
+// point ends within tens of milliseconds whatever the input.
+//
+// Along a series each point starts on the line through the last two
+// solutions (activities, potentials, ionic strength), so that most points
+// need two Newton steps. The ionic strength is iterated around all this,
+// inside a bracket: by Newton where no solid is present (the slope of
+// I(composition) from the sensitivity of the balances to I, which also moves
+// the solution to the next I), else by secant.
 //
 // Surfaces and the Donnan phase add unknowns of their own after the free
 // columns: the plane potentials (F psi / RT) and ln lambda. A species'
@@ -34,8 +40,9 @@
 // energy: its balance is the electroneutrality of the Donnan phase against
 // the charge of the named surface species, which carry lambda^Q0 as the
 // sites inside the phase do. With a Donnan phase the amounts are per litre of
-// bulk, so the area that carries their charge is taken per litre of bulk too. The diffuse layer depends on the bulk ionic
-// strength, iterated like the activity coefficients.
+// bulk, so the area that carries their charge is taken per litre of bulk
+// too. The diffuse layer depends on the bulk ionic strength, iterated like
+// the activity coefficients.
 #include "solver/EqzModel.h"
 
 #include <algorithm>
