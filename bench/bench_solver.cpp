@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -337,14 +337,20 @@ void BM_ThirtyOneSolidsWorstPoint(benchmark::State& state)
         pr.build();
         problems.push_back(pr);
     }
+    // processor time of this thread: a loaded machine does not inflate it
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+    };
     double worst = 0;
     for (auto _ : state)
         for (Problem& pr : problems) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = cpuMs();
             benchmark::DoNotOptimize(pr.call());
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            worst = std::max(worst, cpuMs() - t0);
         }
-    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worst;
 }
 BENCHMARK(BM_ThirtyOneSolidsWorstPoint)->Arg(0)->Arg(1)->ArgName("scaled")->Unit(benchmark::kMillisecond);
 
