@@ -80,8 +80,8 @@ struct PointState {
     double amount[kMaxSolids] = {};
     double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
     double lnLambda = 0.0;      // ln of the Donnan Boltzmann factor
-    // The solution before this one, when it was the previous point of the
-    // same series: the next start is extrapolated from the two.
+    // The two solutions before this one, when they were the previous points
+    // of the same series: the next start is extrapolated from the three.
     struct Previous {
         bool valid = false;
         double x[kMaxComp] = {};
@@ -89,7 +89,7 @@ struct PointState {
         uint32_t solids = 0;
         double u[kMaxSurf][4] = {};
         double lnLambda = 0.0;
-    } prev;
+    } prev, prev2;
 };
 
 enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };

@@ -25,9 +25,9 @@
 // operations (iterations, exponentials, the search's checks) so that every
 // point ends within tens of milliseconds whatever the input.
 //
-// Along a series each point starts on the line through the last two
-// solutions (activities, potentials, ionic strength), so that most points
-// need two Newton steps. The ionic strength is iterated around all this,
+// Along a series each point starts on the line (or the gentle parabola)
+// through the last solutions (activities, potentials; the ionic strength on
+// the line), so that most points need one or two Newton steps. The ionic strength is iterated around all this,
 // inside a bracket: by Newton where no solid is present (the slope of
 // I(composition) from the sensitivity of the balances to I, which also moves
 // the solution to the next I), else by secant.
@@ -1559,24 +1559,38 @@ double Solver::lnBoltzmann(int s) const
 
 // Along a series the solution moves smoothly: the start of the next point is
 // the line through the last two solutions, unless that moves any unknown by
-// more than a step Newton takes in its stride (then the last solution is).
+// more than a step Newton takes in its stride (then the last solution is);
+// with a third solution on a path that bends gently (the second difference
+// at most half the first) the parabola through the three.
 void Solver::extrapolate(const PointState& state, double* x) const
 {
     constexpr double kMaxMove = 1.0;
-    double d[kMaxVar];
-    for (int f = 0; f < nfc_; ++f)
-        d[f] = x[f] - state.prev.x[fcol_[f]];
-    for (int t = 0; t < P.nSurf; ++t)
-        for (int k = 0; k < 4; ++k)
-            if (nodeOf_[t][k] >= 0)
-                d[nfc_ + nodeOf_[t][k]] = x[nfc_ + nodeOf_[t][k]] - state.prev.u[t][k];
-    if (donnanNode_ >= 0)
-        d[nfc_ + donnanNode_] = x[nfc_ + donnanNode_] - state.prev.lnLambda;
-    for (int f = 0; f < nf_; ++f)
+    // unknown f of a stored solution
+    auto at = [&](const PointState::Previous& s, int f) {
+        if (f < nfc_)
+            return s.x[fcol_[f]];
+        const int v = f - nfc_;
+        if (v == donnanNode_)
+            return s.lnLambda;
+        for (int t = 0; t < P.nSurf; ++t)
+            for (int k = 0; k < 4; ++k)
+                if (nodeOf_[t][k] == v)
+                    return s.u[t][k];
+        return 0.0;
+    };
+    double d[kMaxVar], e[kMaxVar];
+    for (int f = 0; f < nf_; ++f) {
+        d[f] = x[f] - at(state.prev, f);
         if (!(std::fabs(d[f]) <= kMaxMove))
             return;
+    }
+    bool bend = state.prev2.valid && state.prev2.solids == state.solids;
+    for (int f = 0; f < nf_ && bend; ++f) {
+        e[f] = d[f] - (at(state.prev, f) - at(state.prev2, f));
+        bend = std::fabs(e[f]) <= 0.5 * std::fabs(d[f]);
+    }
     for (int f = 0; f < nf_; ++f)
-        x[f] += d[f];
+        x[f] += bend ? d[f] + e[f] : d[f];
 }
 
 Status Solver::solve(const PointInput& in, PointState& state)
@@ -1706,6 +1720,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
 
     // what a caller needs from the point, also when it failed
     Icur_ = P.reportI ? ionicFromConc() : 0.0;
+    state.prev2 = state.prev;
     state.prev.valid = state.valid && st == Status::Ok;
     if (state.prev.valid) {
         std::memcpy(state.prev.x, state.x, sizeof(state.x));
