@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -272,5 +274,84 @@ void BM_FourteenComponentTitration(benchmark::State& state)
     runCalls(state, pr);
 }
 BENCHMARK(BM_FourteenComponentTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A fit's evaluations: 11 calls (10 constants and the base point), each with
+// every formation constant moved a little from the last, as the derivative
+// steps and updates of a fit move them.
+void runFitLike(benchmark::State& state, Problem pr)
+{
+    pr.build();
+    const int nc = static_cast<int>(pr.comps.size());
+    std::vector<double> base;
+    for (int s = nc; s < pr.N(); ++s)
+        base.push_back(pr.species[s * 41]);
+    runCalls(state, pr, {0, 0, 0, 0}, 11, [base, nc](Problem& p, int c) {
+        const double delta = 1e-3 * ((c % 7) - 3);
+        for (size_t r = 0; r < base.size(); ++r)
+            p.species[(nc + r) * 41] = base[r] + (r % 2 ? delta : -0.5 * delta);
+    });
+}
+
+void BM_FitLikeWeakAcid(benchmark::State& state)
+{
+    runFitLike(state, weakAcidTitration(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_FitLikeWeakAcid)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
+
+void BM_FitLikeFourteenComponents(benchmark::State& state)
+{
+    runFitLike(state, bigTitration(state.range(0) != 0));
+}
+BENCHMARK(BM_FitLikeFourteenComponents)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
+
+void BM_FitLikeDiffuseLayerSurface(benchmark::State& state)
+{
+    runFitLike(state, surfaceTitration());
+}
+BENCHMARK(BM_FitLikeDiffuseLayerSurface)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The slowest point among problems whose phase search has nothing to find:
+// H+, OH- and 31 solids of H+ alone (coefficients +-1, +-2, log K in -5..15,
+// times 1e10 with the argument 1), 1 mM.
+void BM_ThirtyOneSolidsWorstPoint(benchmark::State& state)
+{
+    const double scale = state.range(0) ? 1e10 : 1.0;
+    std::vector<Problem> problems;
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 20; ++i) {
+        Problem pr;
+        pr.addComp("H+", 2, 1e-3);
+        pr.add("OH-", -14 * scale, {-1});
+        const double coefs[] = {-2, -1, 1, 2};
+        for (int s = 0; s < 31; ++s)
+            pr.addSolid("P" + std::to_string(s), std::uniform_real_distribution<double>(-5, 15)(rng) * scale,
+                        {coefs[std::uniform_int_distribution<int>(0, 3)(rng)]});
+        pr.build();
+        problems.push_back(pr);
+    }
+    // processor time of this thread: a loaded machine does not inflate it
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+    };
+    double worst = 0;
+    for (auto _ : state)
+        for (Problem& pr : problems) {
+            const double t0 = cpuMs();
+            benchmark::DoNotOptimize(pr.call());
+            worst = std::max(worst, cpuMs() - t0);
+        }
+    state.counters["worst_cpu_ms"] = worst;
+}
+BENCHMARK(BM_ThirtyOneSolidsWorstPoint)->Arg(0)->Arg(1)->ArgName("scaled")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // The equilibrium problem as the solver sees it after reading the call's
 // arrays, and the numerical core that solves one point of it.
 #include <cstdint>
+#include <limits>
 
 namespace eqz {
 
@@ -35,6 +36,9 @@ struct Problem {
 
     double lnK[kMaxRows];
     double p[kMaxRows][kMaxComp];
+    // the non-zero coefficients of each row, in column order
+    int nzCount[kMaxRows];
+    uint8_t nzCol[kMaxRows][kMaxComp];
     double z[kMaxRows];
     double ionA[kMaxRows];  // ion size (times B gives the denominator term)
     double ionB3[kMaxRows]; // linear term in I
@@ -63,7 +67,7 @@ struct PointInput {
     bool fixed[kMaxComp];   // activity prescribed
     double total[kMaxComp]; // Tc when not fixed
     double lnAct[kMaxComp]; // ln activity of the column when fixed
-    double area[kMaxSurf];  // surface area per litre, m2/l (0: no electrostatic term)
+    double area[kMaxSurf];  // surface area per litre of suspension, m2/l (0: no electrostatic term)
     double vD = 0.0;        // Donnan volume per litre of suspension (0: no Donnan phase)
 };
 
@@ -76,6 +80,16 @@ struct PointState {
     double amount[kMaxSolids] = {};
     double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
     double lnLambda = 0.0;      // ln of the Donnan Boltzmann factor
+    // The two solutions before this one, when they were the previous points
+    // of the same series: the next start is extrapolated from the three.
+    struct Previous {
+        bool valid = false;
+        double x[kMaxComp] = {};
+        double I = 0.0;
+        uint32_t solids = 0;
+        double u[kMaxSurf][4] = {};
+        double lnLambda = 0.0;
+    } prev, prev2;
 };
 
 enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };
@@ -93,6 +107,14 @@ public:
     double ionicStrength() const { return Icur_; }
     bool zeroColumn(int j) const { return zeroCol_[j]; }
     bool inBalances(int row) const { return rowActive_[row]; }
+    // The concentration of a dissolved or surface row in the balances at the
+    // solution (per litre of bulk), as the iteration holds it; NaN when the
+    // point did not converge or the row is not in the balances.
+    double solvedConc(int row) const
+    {
+        return concSolved_ && rowActive_[row] && rowToA_[row] >= 0 ? ca_[rowToA_[row]]
+                                                                     : std::numeric_limits<double>::quiet_NaN();
+    }
     // Plane potentials of the point as F psi / RT (planes 0, 1, 2, diffuse
     // layer); all 0 for a surface without an electrostatic term.
     double planeU(int t, int k) const { return uOut_[t][k]; }
@@ -108,6 +130,8 @@ public:
     double lnGammaOf(int s, double I) const;
 
 private:
+    double pitzerTerm(double sqrtI) const;
+    double lnGammaAt(int s, double I, double sqrtI, double pitzer) const;
     struct Work;
     const Problem& P;
 
@@ -117,6 +141,8 @@ private:
     void setGammas(double I);
     void refreshLnK();
     double ionicFromConc() const;
+
+    void extrapolate(const PointState& state, double* x) const;
 
     // one fixed-gamma equilibrium with a solid search
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);
@@ -130,12 +156,16 @@ private:
     template <typename Real>
     bool step(int nf, const int* w, int nw, const double* x, double* n);
     template <typename Real>
+    void assemble(int nf, const int* w, int nw, const double* x, const double* n, Real (*H)[kMaxVar], Real* R) const;
+    double dLnGammaAt(int s, double sqrtI) const;
+    double ionicSlope(const double* x, double I);
+    template <typename Real>
     bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R);
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
 
     // electrostatics of the point
-    void setupElectro(const PointInput& in, uint32_t& mask);
+    void setupElectro(const PointInput& in, double areaBasis, uint32_t& mask);
     void setDiffuse(double I);
     template <typename Real>
     void addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const;
@@ -166,6 +196,8 @@ private:
     int fcol_[kMaxVar];       // their column index
     int na_ = 0;               // rows in the balances (aqueous, surface)
     int arow_[kMaxRows];
+    int rowToA_[kMaxRows];     // compact index of a row in the balances, -1 if none
+    bool concSolved_ = false;  // ca_ holds the solution of the last point
     double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
     // the same by row, non-zero entries only (rows hold few components)
     int nzN_[kMaxRows];
@@ -191,6 +223,14 @@ private:
     double lnGam_[kMaxRows];
     double Icur_ = 0.0;
     int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
+    mutable double work_ = 0.0;          // work left for the point (see kWorkBudget)
+    double iterCost_ = 0.0;              // work of one Newton iteration of the current layout
+    // Takes `units` of work; false when the point's work has run out.
+    bool spend(double units) const
+    {
+        work_ -= units;
+        return work_ >= 0.0;
+    }
     double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
     int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
 

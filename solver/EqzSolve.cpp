@@ -14,14 +14,23 @@
 // added; a converged set drops its most negative amount or adds its most
 // supersaturated absent solid (exchanging it when it depends on present ones);
 // sets already solved are not solved again, and when no move is left the
-// remaining combinations are enumerated.
+// remaining combinations are enumerated, smallest sets first (a set of more
+// solids than free unknowns cannot be independent).
 //
 // Robustness: a cold start from the totals refined by continued-fraction
 // sweeps; steps clipped to ten decades and lengthened while an exponential
 // still falls faster than its model; a quadruple-precision Newton step when
 // double precision stalls or leaves a direction unresolved (one that only
-// small species span); a bounded amount of work per point. The ionic strength
-// is iterated around all this (secant inside a bracket).
+// small species span); a bounded amount of work per point, counted in
+// operations (iterations, exponentials, the search's checks) so that every
+// point ends within tens of milliseconds whatever the input.
+//
+// Along a series each point starts on the line (or the gentle parabola)
+// through the last solutions (activities, potentials; the ionic strength on
+// the line), so that most points need one or two Newton steps. The ionic strength is iterated around all this,
+// inside a bracket: by Newton where no solid is present (the slope of
+// I(composition) from the sensitivity of the balances to I, which also moves
+// the solution to the next I), else by secant.
 //
 // Surfaces and the Donnan phase add unknowns of their own after the free
 // columns: the plane potentials (F psi / RT) and ln lambda. A species'
@@ -30,8 +39,10 @@
 // energy, so every phase set stays one convex problem. ln lambda has no
 // energy: its balance is the electroneutrality of the Donnan phase against
 // the charge of the named surface species, which carry lambda^Q0 as the
-// sites inside the phase do. The diffuse layer depends on the bulk ionic
-// strength, iterated like the activity coefficients.
+// sites inside the phase do. With a Donnan phase the amounts are per litre of
+// bulk, so the area that carries their charge is taken per litre of bulk
+// too. The diffuse layer depends on the bulk ionic strength, iterated like
+// the activity coefficients.
 #include "solver/EqzModel.h"
 
 #include <algorithm>
@@ -48,6 +59,12 @@ constexpr double kOmegaTol = 1e-9;      // ln Omega above this: supersaturated
 constexpr double kStepMax = 23.0;       // at most ten decades per Newton step
 constexpr double kXMax = 1500.0;        // beyond this a set has no minimum
 constexpr int kMaxCombinations = 250;
+// The work a point may take, in rough units of a floating-point operation
+// (about a nanosecond): every point ends within some tens of milliseconds,
+// whatever the input. Converging points use a small fraction of it.
+constexpr double kWorkBudget = 2.0e7;
+constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as much as this many
+constexpr double kExpCost = 10.0;    // an exponential
 constexpr int kPolishSteps = 150;       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -143,12 +160,22 @@ double Solver::lnGammaOf(int s, double I) const
     if (P.act == ActModel::Ideal || P.phase[s] != Phase::Bulk || !(I > 0.0))
         return 0.0;
     const double sq = std::sqrt(I);
+    return lnGammaAt(s, I, sq, P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0);
+}
+
+// The Debye-Hückel term of the Pitzer model, per unit z^2.
+double Solver::pitzerTerm(double sq) const
+{
+    const double aphi = P.A * kLn10 / 3.0;
+    return -aphi * (sq / (1.0 + 1.2 * sq) + (2.0 / 1.2) * std::log1p(1.2 * sq));
+}
+
+// ln gamma of a bulk row at I > 0, given sqrt(I) and the Pitzer term.
+double Solver::lnGammaAt(int s, double I, double sq, double pitzer) const
+{
     const double z2 = P.z[s] * P.z[s];
-    if (P.act == ActModel::PitzerDH) {
-        const double aphi = P.A * kLn10 / 3.0;
-        const double f = -aphi * (sq / (1.0 + 1.2 * sq) + (2.0 / 1.2) * std::log1p(1.2 * sq));
-        return z2 * f;
-    }
+    if (P.act == ActModel::PitzerDH)
+        return z2 * pitzer;
     const double a = P.ionA[s] > 0.0 ? P.ionA[s] : 0.0;
     return -kLn10 * P.A * z2 * sq / (1.0 + P.B * a * sq) + P.ionB3[s] * I;
 }
@@ -230,7 +257,9 @@ bool Solver::setupPoint(const PointInput& in)
             return false;
     }
     uint32_t elecMask = 0;
-    setupElectro(in, elecMask);
+    // With a Donnan phase the amounts are per litre of bulk: so is the area
+    // that their charge is spread over.
+    setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
     donnanNode_ = -1;
     if (donnanOn) {
         donnanNode_ = nPot_++;
@@ -265,6 +294,7 @@ bool Solver::setupPoint(const PointInput& in)
     na_ = 0;
     ns_ = 0;
     for (int s = 0; s < P.nRows; ++s) {
+        rowToA_[s] = -1;
         if (!rowActive_[s])
             continue;
         if (P.phase[s] == Phase::Solid) {
@@ -283,6 +313,7 @@ bool Solver::setupPoint(const PointInput& in)
             ++ns_;
         } else {
             arow_[na_] = s;
+            rowToA_[s] = na_;
             int nz = 0;
             double pot[kMaxPot] = {};
             if (elecMask)
@@ -305,6 +336,10 @@ bool Solver::setupPoint(const PointInput& in)
             ++na_;
         }
     }
+    // assembly, exponentials, factorisation and the solid checks of one iteration
+    iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
+    for (int r = 0; r < na_; ++r)
+        iterCost_ += nzN_[r] * (nzN_[r] + 1) / 2 + 2 * nzN_[r] + kExpCost;
     return true;
 }
 
@@ -322,8 +357,16 @@ void Solver::setGammas(double I)
 {
     if (nDiff_)
         setDiffuse(I);
-    for (int s = 0; s < P.nRows; ++s)
-        lnGam_[s] = lnGammaOf(s, I);
+    if (P.act == ActModel::Ideal || !(I > 0.0)) {
+        for (int s = 0; s < P.nRows; ++s)
+            lnGam_[s] = 0.0;
+    } else {
+        // the square root and the Pitzer term once for all rows
+        const double sq = std::sqrt(I);
+        const double pitzer = P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0;
+        for (int s = 0; s < P.nRows; ++s)
+            lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
+    }
     for (int r = 0; r < na_; ++r)
         lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
 }
@@ -362,6 +405,7 @@ double Solver::lnOmega(int si, const double* x) const
 
 bool Solver::independentSolids(uint32_t set) const
 {
+    spend(static_cast<double>(std::popcount(set)) * nf_ * nf_ + ns_);
     double basis[kMaxVar][kMaxVar];
     int nb = 0;
     for (int i = 0; i < ns_; ++i) {
@@ -446,6 +490,7 @@ void Solver::coldStart(double* x)
         ca_[r] = std::exp(std::min(la[r], 600.0));
     }
     for (int sweep = 0; sweep < 60; ++sweep) {
+        spend(static_cast<double>(nfc_) * na_ * 2);
         double biggest = 0.0;
         for (int f = 0; f < nfc_; ++f) {
             double sp = 0.0, sn = 0.0, pmax = 0.0, nmax = 0.0;
@@ -599,6 +644,10 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     }
     for (int f = 0; f < nf; ++f)
         dx_[f] = dx0[f];
+    // Solids that pin every unknown leave no reduced system: the step is the
+    // constraints' own, with nothing ill-conditioned to settle.
+    if (nr == 0)
+        pivotRatio_ = 1.0;
     if (nr > 0) {
         Real HZ[kMaxVar][kMaxVar];
         for (int f = 0; f < nf; ++f)
@@ -676,6 +725,14 @@ template <typename Real>
 bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
     Real H[kMaxVar][kMaxVar], R[kMaxVar];
+    assemble<Real>(nf, w, nw, x, n, H, R);
+    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+}
+
+template <typename Real>
+void Solver::assemble(int nf, const int* w, int nw, const double* x, const double* n, Real (*H)[kMaxVar],
+                      Real* R) const
+{
     // sparse: each row adds c p p' over its few non-zero coefficients
     for (int f = 0; f < nf; ++f) {
         R[f] = -Real(T_[f]);
@@ -701,7 +758,60 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
     }
     if (nPot_)
         addElectro<Real>(x, R, H);
-    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+}
+
+// d ln gamma / dI of a bulk row at I > 0, given sqrt(I).
+double Solver::dLnGammaAt(int s, double sq) const
+{
+    const double z2 = P.z[s] * P.z[s];
+    if (P.act == ActModel::PitzerDH) {
+        const double aphi = P.A * kLn10 / 3.0;
+        const double u = 1.0 + 1.2 * sq;
+        return -z2 * aphi * (1.0 / (u * u) + 2.0 / u) / (2.0 * sq);
+    }
+    const double a = P.ionA[s] > 0.0 ? P.ionA[s] : 0.0;
+    const double u = 1.0 + P.B * a * sq;
+    return -kLn10 * P.A * z2 / (2.0 * sq * u * u) + P.ionB3[s];
+}
+
+// d phi / dI at a solution without solids: how the ionic strength of the
+// composition moves with the ionic strength its activity coefficients (and
+// diffuse layers) are taken at, the balances held. The Newton step of the
+// ionic-strength iteration; NaN when not available.
+double Solver::ionicSlope(const double* x, double I)
+{
+    if (!(I > 0.0) || !spend(iterCost_))
+        return kNaN;
+    const double sq = std::sqrt(I);
+    double dg[kMaxRows];
+    double b[kMaxVar] = {};
+    for (int r = 0; r < na_; ++r) {
+        const int s = arow_[r];
+        dg[r] = P.act != ActModel::Ideal && P.phase[s] == Phase::Bulk ? dLnGammaAt(s, sq) : 0.0;
+        for (int k = 0; k < nzN_[r]; ++k)
+            b[nzI_[r][k]] -= nzV_[r][k] * ca_[r] * dg[r];
+    }
+    // a diffuse layer's charge grows with sqrt(I)
+    for (int i = 0; i < nDiff_; ++i)
+        b[nfc_ + diffs_[i].a] += diffs_[i].k * std::sinh(0.5 * x[nfc_ + diffs_[i].a]) / (2.0 * I);
+    double H[kMaxVar][kMaxVar], R[kMaxVar];
+    assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
+    const double ratio = pivotRatio_;
+    const bool ok = newtonStep<double>(nf_, H, b); // dx_ = -H^-1 b
+    pivotRatio_ = ratio;
+    if (!ok)
+        return kNaN;
+    double slope = 0.0;
+    for (int r = 0; r < na_; ++r) {
+        const int s = arow_[r];
+        if (P.phase[s] != Phase::Bulk || P.z[s] == 0.0)
+            continue;
+        double dl = -dg[r];
+        for (int k = 0; k < nzN_[r]; ++k)
+            dl += nzV_[r][k] * dx_[nzI_[r][k]];
+        slope += 0.5 * P.z[s] * P.z[s] * ca_[r] * dl;
+    }
+    return slope;
 }
 
 // Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
@@ -796,7 +906,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     };
     for (; it < maxIter; ++it) {
         // a bounded amount of work per point, whatever the input
-        if (--budget_ < 0 || (precise && --preciseBudget_ < 0))
+        if (--budget_ < 0 || (precise && --preciseBudget_ < 0) || !spend(precise ? kQuadFactor * iterCost_ : iterCost_))
             return 1;
         // near the solution but not converging: the double step has run out of digits
         if (!precise && it >= 20 && lastStep < 0.5)
@@ -963,6 +1073,8 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 break;
             }
             alpha *= 0.5;
+            if (!spend(kExpCost * na_))
+                return 1;
         }
         if (!accepted) {
             if (precise)
@@ -1082,7 +1194,6 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     Visited visited;
     int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
-    uint64_t enumNext = 0; // next mask of the exhaustive fallback
     double xGood[kMaxVar];
     double xStart[kMaxVar];
     std::memcpy(xStart, x, sizeof(double) * nf_);
@@ -1093,22 +1204,53 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     int nCand = 0, ci = 0;
     uint32_t cur = set & static_cast<uint32_t>(all);
 
-    auto nextFromEnumeration = [&](uint32_t& out) -> bool {
-        while (enumNext <= all) {
-            const uint32_t mk = static_cast<uint32_t>(enumNext++);
-            if (std::popcount(mk) > nf_ || visited.has(mk) || !independentSolids(mk))
+    // The exhaustive fallback runs through the sets of 0, 1, ... nf_ solids
+    // (more cannot be independent), each size in increasing order. The sets
+    // it passes over (seen, or dependent) count as work too: with many solids
+    // they are far more than any point can afford.
+    int enumSize = 0;
+    uint64_t enumMask = 0; // the last set of size enumSize returned
+    bool enumStarted = false;
+    enum class Next { Found, Exhausted, GaveUp };
+    auto nextFromEnumeration = [&](uint32_t& out) -> Next {
+        const int maxSize = std::min(nf_, ns_);
+        while (enumSize <= maxSize) {
+            uint64_t mk;
+            if (!enumStarted) {
+                mk = (1ull << enumSize) - 1;
+                enumStarted = true;
+            } else if (enumSize == 0) {
+                mk = all + 1; // the empty set is the only one of its size
+            } else {
+                // next set of the same size (Gosper)
+                const uint64_t c = enumMask & (~enumMask + 1);
+                const uint64_t r = enumMask + c;
+                mk = (((r ^ enumMask) >> 2) / c) | r;
+            }
+            if (mk > all) {
+                ++enumSize;
+                enumStarted = false;
                 continue;
-            out = mk;
-            return true;
+            }
+            enumMask = mk;
+            const uint32_t m32 = static_cast<uint32_t>(mk);
+            spend(visited.n);
+            if (visited.has(m32) || !independentSolids(m32)) {
+                if (work_ < 0.0)
+                    return Next::GaveUp;
+                continue;
+            }
+            out = m32;
+            return Next::Found;
         }
-        return false;
+        return Next::Exhausted;
     };
 
     for (;;) {
         if (++attempts > kMaxCombinations)
             return Status::TooManyCombinations;
         // the work allowed for a point ran out: the search stops as at its limit
-        if (budget_ <= 0)
+        if (budget_ <= 0 || work_ <= 0.0)
             return Status::TooManyCombinations;
         double xFrom[kMaxVar];
         std::memcpy(xFrom, x, sizeof(double) * nf_);
@@ -1232,8 +1374,11 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         }
         if (!found) {
             uint32_t c;
-            if (!nextFromEnumeration(c))
+            const Next nx = nextFromEnumeration(c);
+            if (nx == Next::Exhausted)
                 return Status::NoCombination;
+            if (nx == Next::GaveUp)
+                return Status::TooManyCombinations;
             cur = c;
         }
     }
@@ -1249,7 +1394,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
 // joined by an infinite capacitance share one unknown; a plane earthed has
 // none. A surface without area or with a capacitance that is not positive
 // has no electrostatic term (its potentials answer 0).
-void Solver::setupElectro(const PointInput& in, uint32_t& mask)
+void Solver::setupElectro(const PointInput& in, double areaBasis, uint32_t& mask)
 {
     constexpr double kInfiniteCap = 1e30;
     const double kc = kGasR * P.T / (kFaraday * kFaraday);
@@ -1262,7 +1407,7 @@ void Solver::setupElectro(const PointInput& in, uint32_t& mask)
         for (int k = 0; k < 4; ++k)
             nodeOf_[t][k] = -1;
         elecOn_[t] = false;
-        const double area = in.area[t];
+        const double area = in.area[t] * areaBasis;
         const double C1 = P.cap1[t], C2 = P.cap2[t];
         area_[t] = area;
         bool ok = area > 0.0 && std::isfinite(area) && C1 > 0.0 && P.T > 0.0 && std::isfinite(P.T);
@@ -1412,10 +1557,48 @@ double Solver::lnBoltzmann(int s) const
     return l;
 }
 
+// Along a series the solution moves smoothly: the start of the next point is
+// the line through the last two solutions, unless that moves any unknown by
+// more than a step Newton takes in its stride (then the last solution is);
+// with a third solution on a path that bends gently (the second difference
+// at most half the first) the parabola through the three.
+void Solver::extrapolate(const PointState& state, double* x) const
+{
+    constexpr double kMaxMove = 1.0;
+    // unknown f of a stored solution
+    auto at = [&](const PointState::Previous& s, int f) {
+        if (f < nfc_)
+            return s.x[fcol_[f]];
+        const int v = f - nfc_;
+        if (v == donnanNode_)
+            return s.lnLambda;
+        for (int t = 0; t < P.nSurf; ++t)
+            for (int k = 0; k < 4; ++k)
+                if (nodeOf_[t][k] == v)
+                    return s.u[t][k];
+        return 0.0;
+    };
+    double d[kMaxVar], e[kMaxVar];
+    for (int f = 0; f < nf_; ++f) {
+        d[f] = x[f] - at(state.prev, f);
+        if (!(std::fabs(d[f]) <= kMaxMove))
+            return;
+    }
+    bool bend = state.prev2.valid && state.prev2.solids == state.solids;
+    for (int f = 0; f < nf_ && bend; ++f) {
+        e[f] = d[f] - (at(state.prev, f) - at(state.prev2, f));
+        bend = std::fabs(e[f]) <= 0.5 * std::fabs(d[f]);
+    }
+    for (int f = 0; f < nf_; ++f)
+        x[f] += bend ? d[f] + e[f] : d[f];
+}
+
 Status Solver::solve(const PointInput& in, PointState& state)
 {
+    concSolved_ = false;
     Icur_ = 0.0;
     budget_ = 3000;
+    work_ = kWorkBudget;
     pivotRatio_ = 0.0; // not known yet for this point
     preciseBudget_ = 200;
     std::memset(uOut_, 0, sizeof(uOut_));
@@ -1441,6 +1624,8 @@ Status Solver::solve(const PointInput& in, PointState& state)
         x[nfc_ + donnanNode_] = state.lnLambda;
         warm &= std::isfinite(state.lnLambda);
     }
+    if (warm && state.prev.valid && state.prev.solids == state.solids)
+        extrapolate(state, x);
     // solids by compact index
     uint32_t set = 0;
     if (warm)
@@ -1449,6 +1634,11 @@ Status Solver::solve(const PointInput& in, PointState& state)
                 set |= 1u << i;
     double amount[kMaxSolids];
     double I = warm ? state.I : P.ionBg;
+    if (warm && state.prev.valid && state.prev.solids == state.solids) {
+        const double Ie = 2.0 * state.I - state.prev.I;
+        if (Ie > P.ionBg && std::fabs(Ie - state.I) <= 0.5 * state.I)
+            I = Ie;
+    }
     Status st = Status::Unstable;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -1496,8 +1686,13 @@ Status Solver::solve(const PointInput& in, PointState& state)
                     lo = std::max(lo, I);
                 else
                     hi = hi < 0.0 ? I : std::min(hi, I);
+                // Newton on h where the slope is known (no solids present), else secant
+                const double slope = set == 0 ? ionicSlope(x, I) : kNaN;
+                const bool newton = std::isfinite(slope) && slope != 1.0;
                 double In = phi;
-                if (k > 0 && h != hprev) {
+                if (newton) {
+                    In = I - h / (slope - 1.0);
+                } else if (k > 0 && h != hprev) {
                     const double sec = I - h * (I - Iprev) / (h - hprev);
                     if (std::isfinite(sec))
                         In = sec;
@@ -1510,6 +1705,10 @@ Status Solver::solve(const PointInput& in, PointState& state)
                     st = Status::Ok; // bracketed to rounding
                     break;
                 }
+                // the solution moves with I as the slope's sensitivity says
+                if (newton && std::fabs(In - I) <= 0.1 * I)
+                    for (int f = 0; f < nf_; ++f)
+                        x[f] += dx_[f] * (In - I);
                 Iprev = I;
                 hprev = h;
                 I = In;
@@ -1521,6 +1720,15 @@ Status Solver::solve(const PointInput& in, PointState& state)
 
     // what a caller needs from the point, also when it failed
     Icur_ = P.reportI ? ionicFromConc() : 0.0;
+    state.prev2 = state.prev;
+    state.prev.valid = state.valid && st == Status::Ok;
+    if (state.prev.valid) {
+        std::memcpy(state.prev.x, state.x, sizeof(state.x));
+        state.prev.I = state.I;
+        state.prev.solids = state.solids;
+        std::memcpy(state.prev.u, state.u, sizeof(state.u));
+        state.prev.lnLambda = state.lnLambda;
+    }
     for (int j = 0; j < P.nComp; ++j) {
         if (in.fixed[j])
             state.x[j] = xFixed_[j];
@@ -1547,6 +1755,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
         }
     }
     state.valid = st == Status::Ok;
+    concSolved_ = state.valid;
     return st;
 }
 

@@ -26,8 +26,9 @@ DiagramRequest readDiagram(const int32_t* diagram, const Problem& P)
     D.col = col - 1;
     auto axis = [&](int32_t v, int& comp, bool& neg) {
         neg = v < 0;
-        const int k = v < 0 ? -v : v;
-        comp = k >= 1 && k <= P.nComp ? k - 1 : -1;
+        // widened first: the most negative int32 has no negation in int32
+        const long long k = v < 0 ? -static_cast<long long>(v) : v;
+        comp = k >= 1 && k <= P.nComp ? static_cast<int>(k) - 1 : -1;
     };
     axis(diagram[1], D.xComp, D.xNeg);
     axis(diagram[2], D.yComp, D.yNeg);

@@ -159,6 +159,13 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
         }
     }
 
+    for (int s = 0; s < L.nRows; ++s) {
+        P.nzCount[s] = 0;
+        for (int j = 0; j < L.nComp; ++j)
+            if (P.p[s][j] != 0.0)
+                P.nzCol[s][P.nzCount[s]++] = static_cast<uint8_t>(j);
+    }
+
     // component k is matrix row k; its column is its first non-zero coefficient
     for (int j = 0; j < L.nComp; ++j)
         P.colComp[j] = -1;
@@ -326,13 +333,14 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             ans.conc[s] = ans.act[s] = ans.logB[s] = kNaN;
             continue;
         }
-        double lb = P.lnK[s] - S.lnGamma(s);
+        const double lnGam = S.lnGamma(s);
+        double lb = P.lnK[s] - lnGam;
         bool zero = false;
         double la = P.lnK[s] + S.lnBoltzmann(s);
-        for (int j = 0; j < P.nComp; ++j) {
+        const int nz = P.nzCount[s];
+        for (int e = 0; e < nz; ++e) {
+            const int j = P.nzCol[s][e];
             const double c = P.p[s][j];
-            if (c == 0.0)
-                continue;
             lb += c * lnGamCol[j];
             if (S.zeroColumn(j))
                 zero = true;
@@ -352,13 +360,24 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             ans.act[s] = present ? 1.0 : std::exp(la);
             break;
         }
-        case Phase::Bulk:
-            ans.act[s] = std::exp(la);
-            ans.conc[s] = std::exp(la - S.lnGamma(s));
+        case Phase::Bulk: {
+            // the iteration's own concentration where it has one: one
+            // exponential fewer per row
+            const double c = S.solvedConc(s);
+            if (std::isnan(c)) {
+                ans.act[s] = std::exp(la);
+                ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
+            } else {
+                ans.conc[s] = c;
+                ans.act[s] = lnGam == 0.0 ? c : std::exp(la);
+            }
             break;
-        case Phase::Surface:
-            ans.act[s] = ans.conc[s] = std::exp(la);
+        }
+        case Phase::Surface: {
+            const double c = S.solvedConc(s);
+            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(la) : c;
             break;
+        }
         case Phase::Donnan:
             // per litre of bulk; no Donnan volume: the phase holds nothing
             ans.act[s] = std::exp(la);
@@ -368,10 +387,9 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             break;
         }
         if (S.inBalances(s)) {
-            for (int j = 0; j < P.nComp; ++j) {
+            for (int e = 0; e < nz; ++e) {
+                const int j = P.nzCol[s][e];
                 const double c = P.p[s][j];
-                if (c == 0.0)
-                    continue;
                 ans.Tc[j] += c * ans.conc[s];
                 size[j] += std::fabs(c * ans.conc[s]);
                 if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan)
@@ -482,7 +500,7 @@ double answer(const Problem& P, const Layout& L, const PointAnswers& ans, const 
 // Markers are reserved: no answer may equal one by accident.
 inline double safeValue(double v)
 {
-    if (v == -99990.0 || v == -99991.0 || v == -99992.0)
+    if (v >= -99992.0 && v <= -99990.0 && (v == -99990.0 || v == -99991.0 || v == -99992.0))
         return std::nextafter(v, 0.0);
     return v;
 }
@@ -532,6 +550,12 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
         for (long long p = 1; p <= nPoints; ++p) {
+            // stop once nothing of this point or any later one can be written
+            // (with requests, a point needs room in the stream whatever it gives)
+            const bool streamFull = rpos >= resCap;
+            const bool constantsFull = logBFull || lpos + N + 3 > lbCap;
+            if (streamFull && (d > 0 || (constantsFull && (!dia.active || records.full()))))
+                break;
             const int g = static_cast<int>((p - 1) / nPer) + 1;
             const int i = static_cast<int>((p - 1) % nPer) + 1;
             Status st = Status::Uncomputable;
@@ -541,8 +565,11 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 if (i == 1 && g > 1)
                     state = groupStart;
                 st = solver->solve(in, state);
-                if (i == 1)
+                if (i == 1) {
+                    // the point before a group's first belongs to the previous group
+                    state.prev.valid = state.prev2.valid = false;
                     groupStart = state;
+                }
                 have = st == Status::Ok || st == Status::Unstable;
                 if (have && !computeAnswers(P, *solver, in, state, *ans))
                     st = Status::Unstable;

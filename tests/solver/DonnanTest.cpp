@@ -1,6 +1,7 @@
 // The Donnan phase: a fixed charge in a gel volume balanced by counter-ions
 // of a 1:1 electrolyte, against the closed form of the Donnan equilibrium.
 #include "EqzTestProblem.h"
+#include "TestMath.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +116,64 @@ TEST(Donnan, NoDonnanVolumeGivesAnEmptyPhase)
         EXPECT_EQ(constant(r, 0, 2), 1.0);
         EXPECT_DOUBLE_EQ(r.c(0, 3), 1e-3);
     }
+}
+
+TEST(Donnan, ChargedSurfaceInsideTheDonnanPhaseAgainstAHandComputation)
+{
+    // A constant-capacitance surface whose protonated sites (Q0 = +1) sit in a
+    // Donnan phase of 10 % of the volume, in 10 mM NaCl at pH 5. Amounts are
+    // per litre of bulk, the area (50 m2/g, 10 g/l) per litre of suspension:
+    // sigma0 = F (1 - F_D) x / area. With x = [SOH2+] per litre of bulk:
+    //   Donnan: c0 (lambda - 1/lambda) w + x = 0, w = vD / (1 - F_D)
+    //   sites:  x = Ts' k / (1 + k), k = K aH lambda exp(-u), Ts' = Ts / (1 - F_D)
+    //   CCM:    u = F psi0 / RT = F sigma0 / (C1 R T)
+    const double c0 = 0.01, aH = 1e-5, logK = 7.0, Ts = 1e-3, C1 = 1.0, specArea = 50.0, m = 10.0, vml = 10.0;
+    Problem pr;
+    pr.actCode = 3;
+    pr.addComp("Na+", 9, std::log10(c0));
+    pr.comps[0].z = 1;
+    pr.addComp("Cl-", 9, std::log10(c0));
+    pr.comps[1].z = -1;
+    pr.addComp("H+", 9, std::log10(aH));
+    pr.comps[2].z = 1;
+    pr.addComp("SOH", 2, Ts);
+    pr.add("SOH2+", logK, {0, 0, 1, 1}).q = {1, 0, 0};
+    pr.add("Na+(D)", 0, {1, 0, 0, 0}, 1).donnan = true;
+    pr.add("Cl-(D)", 0, {0, 1, 0, 0}, -1).donnan = true;
+    pr.twoPhases = true;
+    pr.donnanNamed = {"SOH2+"};
+    pr.nSurf = 1;
+    pr.surfKind = {20};
+    std::vector<double> col(21, 0.0);
+    col[0] = m;
+    col[5] = C1;
+    col[6] = 0.0; // constant capacitance
+    col[7] = specArea;
+    col[8] = vml;
+    col[10] = 4; // site component
+    pr.surfCol = {col};
+    Outcome r = pr.run();
+    ASSERT_EQ(r.pts[0].flag, 0);
+
+    const double R = 8.314472, Fa = 96485.34, T = 298.15;
+    const double FD = vml * m / 1000.0, w = FD / (1 - FD), area = specArea * m, TsB = Ts / (1 - FD);
+    auto lambdaOf = [&](double x) {
+        const double q = x / (c0 * w);
+        return 0.5 * (-q + std::sqrt(q * q + 4.0));
+    };
+    auto uOf = [&](double x) { return Fa * Fa * (1 - FD) * x / (area * C1 * R * T); };
+    const double x = bisect(
+        [&](double x) {
+            const double k = std::pow(10.0, logK) * aH * lambdaOf(x) * std::exp(-uOf(x));
+            return x - TsB * k / (1 + k);
+        },
+        0.0, TsB);
+    const int d = 1 + 2 * 4 + 2 * r.N;
+    EXPECT_NEAR(r.c(0, pr.row("SOH2+")), x, 1e-9 * x);
+    EXPECT_NEAR(r.at(0, d + 0), x, 1e-9 * x); // plane-0 charge, mol/l
+    const double psi0 = 1000.0 * R * T / Fa * uOf(x);
+    EXPECT_NEAR(r.at(0, d + 4), psi0, 1e-7 * psi0); // mV
+    EXPECT_NEAR(constant(r, 0, 2), lambdaOf(x), 1e-9);
+    // the same surface charge density as the suspension basis gives
+    EXPECT_NEAR(C1 * psi0 / 1000.0, Fa * x * (1 - FD) / area, 1e-7 * C1 * psi0 / 1000.0);
 }

@@ -270,7 +270,12 @@ public:
         }
     }
 
-    Outcome call()
+    // the solver's entry point, or another with its signature
+    using Entry = void (*)(int32_t*, double*, int32_t*, double*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                           int32_t*, double*, double*, double*, double*, double*, int32_t*, int32_t*, int32_t*,
+                           double*);
+
+    Outcome call(Entry entry = NEWDLLEQZ)
     {
         Outcome run;
         run.nComp = static_cast<int>(comps.size());
@@ -286,9 +291,9 @@ public:
         int32_t rc = static_cast<int32_t>(rcap), lc = static_cast<int32_t>(lcap);
         int32_t nDom = 10;
         std::vector<double> dom(50 * 10 + 16, guard);
-        NEWDLLEQZ(intHead.data(), realHead.data(), diagram.data(), backElec.data(), donnan.data(),
-                  excluded.data(), surfPairs.data(), output.data(), points.data(), varKind.data(), conc.data(),
-                  species.data(), ionPar.data(), run.logB.data(), run.raw.data(), &lc, &rc, &nDom, dom.data());
+        entry(intHead.data(), realHead.data(), diagram.data(), backElec.data(), donnan.data(), excluded.data(),
+              surfPairs.data(), output.data(), points.data(), varKind.data(), conc.data(), species.data(),
+              ionPar.data(), run.logB.data(), run.raw.data(), &lc, &rc, &nDom, dom.data());
         for (int i = 0; i < 16; ++i) {
             if (run.raw[rcap + i] != guard || run.logB[lcap + i] != guard)
                 throw std::runtime_error("solver wrote past a capacity");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace eqztest;
@@ -340,6 +341,27 @@ TEST(Predominance, NoRecordsWithoutARequestOrForAPointWithoutAResult)
     const std::vector<double> xs = {3, 4, 6, 7};
     for (int i = 0; i < 4; ++i)
         EXPECT_DOUBLE_EQ(dia.records[i].x, xs[i]);
+}
+
+TEST(Predominance, AxisElementsOutOfRangeGiveNaNAxesAndBadColumnsNoDiagram)
+{
+    // the most negative int32 has no negation: it is an axis out of range like any other
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    Problem pr = metalProblem();
+    pr.nGroups = 1;
+    for (const auto& [x, y] : {std::pair{kMin, kMin}, std::pair{kMax, kMin}, std::pair{kMin, 0}}) {
+        const Diagram dia = runDiagram(pr, {code(60, false, 2), x, y, 2});
+        ASSERT_EQ(dia.count, pr.nPoints) << x << " " << y;
+        for (const Record& r : dia.records) {
+            EXPECT_TRUE(std::isnan(r.x));
+            EXPECT_TRUE(std::isnan(r.y));
+            EXPECT_EQ(r.rows.size(), 1u);
+        }
+    }
+    for (int32_t col : {kMin, kMax, -2})
+        EXPECT_EQ(runDiagram(pr, {code(60, false, 2), 1, 2, col}).count, 0) << col;
+    for (int32_t c : {kMin, kMax})
+        EXPECT_EQ(runDiagram(pr, {c, 1, 2, 0}).count, 0) << c;
 }
 
 TEST(Predominance, FourthElementSettlesTheColumnOfCodesThatTwoDecodingsShare)

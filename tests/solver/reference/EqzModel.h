@@ -1,0 +1,214 @@
+#pragma once
+// The equilibrium problem as the solver sees it after reading the call's
+// arrays, and the numerical core that solves one point of it.
+#include <cstdint>
+
+namespace eqz_reference {
+
+constexpr int kMaxComp = 15;
+constexpr int kMaxRows = 300;
+constexpr int kMaxSolids = 31;
+constexpr int kMaxSurf = 5;
+constexpr int kMaxPot = 3 * kMaxSurf + 1;       // plane potentials and ln lambda as unknowns
+constexpr int kMaxVar = kMaxComp + kMaxPot;      // unknowns of the Newton problem
+constexpr int kMaxKkt = kMaxVar + kMaxSolids + 1;
+constexpr double kLn10 = 2.302585092994046;
+constexpr double kGasR = 8.314472;          // J/(mol K)
+constexpr double kFaraday = 96485.34;       // C/mol
+constexpr double kEps0 = 8.8541878128e-12;  // F/m
+
+enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
+
+enum class ActModel : uint8_t { Ideal, PitzerDH, DHFamily };
+
+// Everything that stays the same over the points of one call.
+struct Problem {
+    int nComp = 0;     // components = coefficient columns
+    int nRows = 0;     // matrix rows N
+    int nNonSolid = 0;
+    int nSolids = 0;
+    int nSurf = 0;
+    ActModel act = ActModel::Ideal;
+    bool reportI = false; // charges were passed: I is computed and reported
+    double A = 0.0, B = 0.0; // Debye-Hückel constants at T and epsilon
+    double ionBg = 0.0;      // ionic strength of the background electrolyte
+
+    double lnK[kMaxRows];
+    double p[kMaxRows][kMaxComp];
+    double z[kMaxRows];
+    double ionA[kMaxRows];  // ion size (times B gives the denominator term)
+    double ionB3[kMaxRows]; // linear term in I
+    Phase phase[kMaxRows];
+    bool excluded[kMaxRows];
+    bool invalid[kMaxRows]; // non-finite log K or coefficient: reported as NaN
+    int surfOf[kMaxRows];   // surface index for surface rows, else -1
+    double q[kMaxRows][kMaxSurf][3]; // plane charges Q0, Q1, Q2
+    bool diffuse[kMaxSurf];          // surface model has a diffuse layer
+    double cap1[kMaxSurf], cap2[kMaxSurf]; // capacitances, F/m2 (1e99: the planes coincide)
+    double specArea[kMaxSurf];       // m2/g
+    bool usesQ2[kMaxSurf];           // some row carries charge at plane 2 (Stern, three plane)
+    double T = 298.15, eps = 78.54;  // K, dielectric constant
+    bool donnan = false;             // two phases: the Donnan rows follow the bulk rows
+    double donnanVol[kMaxSurf];      // ml/g
+    double donnanQ[kMaxRows];        // charge a row adds to the Donnan balance (z for Donnan rows, Q0 for the named ones)
+
+    // component k <-> coefficient column j
+    int compCol[kMaxComp];
+    double compCoef[kMaxComp];
+    int colComp[kMaxComp];
+};
+
+// What one point prescribes for each coefficient column.
+struct PointInput {
+    bool fixed[kMaxComp];   // activity prescribed
+    double total[kMaxComp]; // Tc when not fixed
+    double lnAct[kMaxComp]; // ln activity of the column when fixed
+    double area[kMaxSurf];  // surface area per litre of suspension, m2/l (0: no electrostatic term)
+    double vD = 0.0;        // Donnan volume per litre of suspension (0: no Donnan phase)
+};
+
+// A solution, also used as the warm start of the next point.
+struct PointState {
+    bool valid = false;
+    double x[kMaxComp] = {};  // ln activity of each column (-inf when zero)
+    double I = 0.0;           // ionic strength used for the activity coefficients
+    uint32_t solids = 0;      // present solids, bit i = solid i (matrix row nNonSolid + i)
+    double amount[kMaxSolids] = {};
+    double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
+    double lnLambda = 0.0;      // ln of the Donnan Boltzmann factor
+};
+
+enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };
+
+// Per-call workspace: every array a point needs, so that no iteration allocates.
+class Solver {
+public:
+    explicit Solver(const Problem& prob);
+    // Solves one point. `state` holds the warm start (if valid) and receives
+    // the solution. Returns how the point went.
+    Status solve(const PointInput& in, PointState& state);
+
+    // After solve(): per-row results of the point
+    double lnGamma(int row) const { return lnGam_[row]; }
+    double ionicStrength() const { return Icur_; }
+    bool zeroColumn(int j) const { return zeroCol_[j]; }
+    bool inBalances(int row) const { return rowActive_[row]; }
+    // Plane potentials of the point as F psi / RT (planes 0, 1, 2, diffuse
+    // layer); all 0 for a surface without an electrostatic term.
+    double planeU(int t, int k) const { return uOut_[t][k]; }
+    bool electrostatic(int t) const { return elecOn_[t]; }
+    // ln of the Boltzmann factor of row s at the point's potentials
+    double lnBoltzmann(int s) const;
+    double lnLambda() const { return lnLambda_; }
+    bool donnanActive() const { return donnanNode_ >= 0; }
+    // ln of (Donnan volume / bulk volume): Donnan amounts per litre of bulk
+    double donnanShift() const { return donnanShift_; }
+
+    // Activity model: ln gamma of row s at ionic strength I (0 for rows without one).
+    double lnGammaOf(int s, double I) const;
+
+private:
+    struct Work;
+    const Problem& P;
+
+    // point set-up
+    bool setupPoint(const PointInput& in);
+    double fixedPart(int s) const;
+    void setGammas(double I);
+    void refreshLnK();
+    double ionicFromConc() const;
+
+    // one fixed-gamma equilibrium with a solid search
+    Status solveFixedGamma(double* x, uint32_t& set, double* amount);
+    int solveSet(double* x, uint32_t set, double* amount, int maxIter);
+    void coldStart(double* x);
+    bool tame(double* x);
+    bool evalConc(const double* x);
+    double lnOmega(int si, const double* x) const;
+    bool independentSolids(uint32_t set) const;
+    int supersaturated(uint32_t cur, const double* x, int* idx) const;
+    template <typename Real>
+    bool step(int nf, const int* w, int nw, const double* x, double* n);
+    template <typename Real>
+    bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R);
+    template <typename Real>
+    bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
+
+    // electrostatics of the point
+    void setupElectro(const PointInput& in, double areaBasis, uint32_t& mask);
+    void setDiffuse(double I);
+    template <typename Real>
+    void addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const;
+    void electroGrad(const double* x, double* g, double* sc) const;
+    double electroDelta(const double* x, const double* dx, double alpha) const;
+    double electroSize(const double* x) const;
+    void storePotentials(const double* x);
+
+    int nPot_ = 0;             // potential unknowns (after the free columns)
+    int nodeOf_[kMaxSurf][4];  // unknown of each plane (0, 1, 2, diffuse), -1: zero potential
+    bool elecOn_[kMaxSurf] = {};
+    struct Cap { int a, b; double k; double C; int t; }; // k = area C RT/F^2; b = -1: earthed
+    Cap caps_[2 * kMaxSurf];
+    int nCaps_ = 0;
+    struct Diff { int a; int t; double k; }; // k = area sigma-scale / F
+    Diff diffs_[kMaxSurf];
+    int nDiff_ = 0;
+    double area_[kMaxSurf] = {};
+    double uOut_[kMaxSurf][4] = {};
+    uint32_t layoutElec_ = 0;
+    int donnanNode_ = -1;       // unknown ln lambda (after the potentials), -1 without a Donnan phase
+    double donnanShift_ = 0.0;
+    double lnLambda_ = 0.0;
+
+    // compact problem of the current point
+    int nfc_ = 0;              // free component columns (the first unknowns)
+    int nf_ = 0;               // all unknowns: free columns, then potentials
+    int fcol_[kMaxVar];       // their column index
+    int na_ = 0;               // rows in the balances (aqueous, surface)
+    int arow_[kMaxRows];
+    double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
+    // the same by row, non-zero entries only (rows hold few components)
+    int nzN_[kMaxRows];
+    uint8_t nzI_[kMaxRows][kMaxVar];
+    double nzV_[kMaxRows][kMaxVar];
+    double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
+    double lnKa_[kMaxRows];    // with gamma
+    double ca_[kMaxRows];      // concentrations
+    int ns_ = 0;               // solids that can take part
+    int srow_[kMaxSolids];     // their matrix row
+    int sidx_[kMaxSolids];     // their solid index (bit position)
+    double Ps_[kMaxSolids][kMaxVar];
+    double lnKs_[kMaxSolids];  // ln K plus fixed-column part
+    double T_[kMaxVar];       // totals of free columns
+    bool zeroCol_[kMaxVar];
+    bool rowActive_[kMaxRows];
+    bool baseBal_[kMaxRows];
+    bool colPos_[kMaxVar], colNeg_[kMaxVar];
+    bool haveLayout_ = false;
+    uint32_t layoutFixed_ = 0, layoutZero_ = 0;
+    double xFixed_[kMaxVar];
+
+    double lnGam_[kMaxRows];
+    double Icur_ = 0.0;
+    int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
+    mutable double work_ = 0.0;          // work left for the point (see kWorkBudget)
+    double iterCost_ = 0.0;              // work of one Newton iteration of the current layout
+    // Takes `units` of work; false when the point's work has run out.
+    bool spend(double units) const
+    {
+        work_ -= units;
+        return work_ >= 0.0;
+    }
+    double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
+    int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
+
+    // Newton workspace
+    double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
+    double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
+    int piv_[kMaxKkt];
+};
+
+// Dense LU with partial pivoting on an m x m row-major matrix; false when singular.
+bool luSolve(double* M, double* b, int m, int* piv);
+
+} // namespace eqz_reference

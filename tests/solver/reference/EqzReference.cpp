@@ -1,0 +1,611 @@
+// The entry point: reads the call's arrays into a Problem, runs the points in
+// order (each warm-started from the previous one) and writes the answers.
+#include "tests/solver/reference/EqzReference.h"
+
+#include "tests/solver/reference/EqzModel.h"
+#include "tests/solver/reference/Predominance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using namespace eqz_reference;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kConcRows = 1020;
+constexpr int kConcCols = 21;
+constexpr int kSpecRows = 41;
+constexpr int kMaxRequests = 699;
+
+// The arrays of one call, with bounds-checked reads of the fixed shapes.
+struct Args {
+    const int32_t* intHead;
+    const double* realHead;
+    const double* backElec;
+    const int32_t* donnan;
+    const int32_t* excluded;
+    const int32_t* output;
+    const int32_t* points;
+    const int32_t* varKind;
+    const double* conc;
+    const double* species;
+    const double* ionPar;
+
+    // EQZ_Conc(col, row), 1-based; NaN outside the table
+    double concAt(int col, int row) const
+    {
+        if (col < 1 || col > kConcCols || row < 1 || row > kConcRows)
+            return kNaN;
+        return conc[(col - 1) + (row - 1) * kConcCols];
+    }
+};
+
+struct Layout {
+    bool valid = false;
+    int nComp = 0, nRows = 0, nNonSolid = 0, nBulk = 0, nSolids = 0, nSurf = 0;
+    int kind[kMaxComp] = {};
+    int surfKind[kMaxSurf] = {};
+    int lastTitrationKind = 0; // kind (4 or 5) of the last titrated component, 0 if none
+};
+
+bool readProblem(const Args& a, Layout& L, Problem& P)
+{
+    const int32_t* ih = a.intHead;
+    L.nComp = ih[0];
+    const int phases = ih[1];
+    L.nSolids = ih[4];
+    L.nSurf = ih[5];
+    const int code = ih[6];
+    if (L.nComp < 1 || L.nComp > kMaxComp || L.nSolids < 0 || L.nSolids > kMaxSolids || L.nSurf < 0 ||
+        L.nSurf > kMaxSurf || code < 0 || code > 5)
+        return false;
+    if (phases == 2) {
+        if (ih[2] < 0 || ih[3] < 0 || ih[2] > kMaxRows || ih[3] > kMaxRows)
+            return false;
+        L.nBulk = ih[2];
+        L.nNonSolid = ih[2] + ih[3];
+    } else {
+        if (ih[3] < 0 || ih[3] > kMaxRows)
+            return false;
+        L.nNonSolid = L.nBulk = ih[3];
+    }
+    L.nRows = L.nNonSolid + L.nSolids;
+    if (L.nRows > kMaxRows || L.nNonSolid < L.nComp)
+        return false;
+
+    P.nComp = L.nComp;
+    P.nRows = L.nRows;
+    P.nNonSolid = L.nNonSolid;
+    P.nSolids = L.nSolids;
+    P.nSurf = L.nSurf;
+    P.act = code % 3 == 0 ? ActModel::Ideal : code % 3 == 1 ? ActModel::PitzerDH : ActModel::DHFamily;
+
+    for (int k = 0; k < L.nComp; ++k) {
+        L.kind[k] = a.varKind[k];
+        if (L.kind[k] < 1 || L.kind[k] > 11)
+            return false;
+        if (L.kind[k] == 4 || L.kind[k] == 5)
+            L.lastTitrationKind = L.kind[k];
+    }
+    bool anyDiffuse = false;
+    for (int t = 0; t < L.nSurf; ++t) {
+        const int c = L.nComp + 2 + t;
+        L.surfKind[t] = a.varKind[15 + t];
+        P.diffuse[t] = a.concAt(c, 10) == 1.0;
+        anyDiffuse |= P.diffuse[t];
+        P.cap1[t] = a.concAt(c, 6);
+        P.cap2[t] = a.concAt(c, 7);
+        P.specArea[t] = a.concAt(c, 8);
+        P.usesQ2[t] = false;
+        P.donnanVol[t] = phases == 2 ? a.concAt(c, 9) : 0.0;
+    }
+    P.donnan = phases == 2;
+    P.T = a.realHead[0];
+    P.eps = a.realHead[1];
+    P.reportI = code != 0 || anyDiffuse;
+
+    if (P.act != ActModel::Ideal) {
+        const double et = a.realHead[0] * a.realHead[1];
+        if (!(et > 0.0) || !std::isfinite(et))
+            return false;
+        P.A = 1.82e6 * std::pow(et, -1.5);
+        P.B = 50.3 * std::pow(et, -0.5);
+    }
+    P.ionBg = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        const double c = a.backElec[2 * i], zz = a.backElec[2 * i + 1];
+        if (std::isfinite(c) && c > 0.0 && c < 1e97 && std::isfinite(zz))
+            P.ionBg += 0.5 * c * zz * zz;
+    }
+
+    for (int s = 0; s < L.nRows; ++s) {
+        const double* sp = a.species + s * kSpecRows;
+        bool bad = !std::isfinite(sp[0]);
+        P.lnK[s] = sp[0] * kLn10;
+        for (int j = 0; j < L.nComp; ++j) {
+            P.p[s][j] = sp[1 + j];
+            bad |= !std::isfinite(sp[1 + j]);
+        }
+        for (int t = 0; t < kMaxSurf; ++t)
+            for (int k = 0; k < 3; ++k) {
+                double v = t < L.nSurf ? sp[L.nComp + 1 + 3 * t + k] : 0.0;
+                P.q[s][t][k] = std::isfinite(v) ? v : 0.0;
+            }
+        if (bad) {
+            P.lnK[s] = 0.0;
+            for (int j = 0; j < L.nComp; ++j)
+                P.p[s][j] = 0.0;
+        }
+        P.invalid[s] = bad;
+        if (s < L.nNonSolid)
+            for (int t = 0; t < L.nSurf; ++t)
+                P.usesQ2[t] |= P.q[s][t][2] != 0.0;
+        P.excluded[s] = false;
+        P.surfOf[s] = -1;
+        P.phase[s] = s < L.nBulk ? Phase::Bulk : s < L.nNonSolid ? Phase::Donnan : Phase::Solid;
+        P.z[s] = P.ionA[s] = P.ionB3[s] = 0.0;
+        if (s < L.nNonSolid && s < kMaxRows) {
+            const double* ip = a.ionPar + 3 * s;
+            if (P.reportI && std::isfinite(ip[0]))
+                P.z[s] = ip[0];
+            if (P.act == ActModel::DHFamily) {
+                P.ionA[s] = std::isfinite(ip[1]) ? ip[1] : 0.0;
+                P.ionB3[s] = std::isfinite(ip[2]) ? ip[2] : 0.0;
+            }
+        }
+    }
+
+    // component k is matrix row k; its column is its first non-zero coefficient
+    for (int j = 0; j < L.nComp; ++j)
+        P.colComp[j] = -1;
+    for (int k = 0; k < L.nComp; ++k) {
+        if (P.invalid[k])
+            return false;
+        int col = -1;
+        for (int j = 0; j < L.nComp && col < 0; ++j)
+            if (P.p[k][j] != 0.0)
+                col = j;
+        if (col < 0 || P.colComp[col] >= 0)
+            return false;
+        P.compCol[k] = col;
+        P.compCoef[k] = P.p[k][col];
+        P.colComp[col] = k;
+    }
+
+    // surface rows: those holding a surface's site component
+    for (int t = 0; t < L.nSurf; ++t) {
+        const double pos = a.concAt(L.nComp + 2 + t, 11);
+        if (!(pos >= 1.0 && pos <= L.nComp) || pos != std::floor(pos))
+            continue;
+        const int col = P.compCol[static_cast<int>(pos) - 1];
+        for (int s = 0; s < L.nNonSolid; ++s)
+            if (P.p[s][col] != 0.0 && P.surfOf[s] < 0) {
+                P.phase[s] = Phase::Surface;
+                P.surfOf[s] = t;
+            }
+    }
+
+    // the Donnan balance: the charges of the Donnan rows against the Q0
+    // charges of the named surface species
+    for (int s = 0; s < L.nRows; ++s)
+        P.donnanQ[s] = P.donnan && P.phase[s] == Phase::Donnan ? P.z[s] : 0.0;
+    if (P.donnan && a.donnan)
+        for (int e = 2; e < 5; ++e) {
+            const int s = a.donnan[e];
+            if (s >= 1 && s <= L.nNonSolid && P.phase[s - 1] != Phase::Donnan)
+                for (int t = 0; t < L.nSurf; ++t)
+                    P.donnanQ[s - 1] += P.q[s - 1][t][0];
+        }
+
+    const int nEx = a.excluded[0];
+    for (int i = 1; i <= nEx && i <= kMaxRows; ++i) {
+        const int s = a.excluded[i];
+        if (s >= 1 && s <= L.nRows)
+            P.excluded[s - 1] = true;
+    }
+    return true;
+}
+
+// Per-point conditions from the variation kinds.
+struct PointConditions {
+    double V = 0.0;
+    double solidConc[kMaxSurf] = {};
+    // each component's varied quantity as its kind states it: Tc, log|Tc| or log{a}
+    double axis[kMaxComp] = {};
+};
+
+bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, int i, int g,
+                PointInput& in, PointConditions& pc)
+{
+    const double V0 = a.concAt(1, 1);
+    double V = 0.0;
+    if (L.lastTitrationKind == 5)
+        V = static_cast<double>(p - 1) * a.concAt(1, 4);
+    else if (L.lastTitrationKind == 4)
+        V = p <= kConcRows - 19 ? a.concAt(1, 19 + static_cast<int>(p)) : kNaN;
+    pc.V = V;
+    const int pr = p <= kConcRows - 19 ? 19 + static_cast<int>(p) : kConcRows + 1; // NaN beyond
+    bool ok = std::isfinite(V);
+    for (int k = 0; k < L.nComp; ++k) {
+        const int c = 1 + 1 + k;
+        const int j = P.compCol[k];
+        const double r1 = a.concAt(c, 1), r4 = a.concAt(c, 4), r5 = a.concAt(c, 5);
+        double v = kNaN;
+        bool fixed = false;
+        switch (L.kind[k]) {
+        case 1: v = a.concAt(c, pr); break;
+        case 2: v = r1; break;
+        case 3: v = r1 + (i - 1) * r4; break;
+        case 4:
+        case 5: v = (V0 * r1 + V * r5) / (V0 + V); break;
+        case 6: v = std::pow(10.0, r1 + (i - 1) * r4); break;
+        case 7: v = std::pow(10.0, r1 + (g - 1) * r4); break;
+        case 8: v = a.concAt(c, pr); fixed = true; break;
+        case 9: v = r1; fixed = true; break;
+        case 10: v = r1 + (i - 1) * r4; fixed = true; break;
+        case 11: v = r1 + (g - 1) * r4; fixed = true; break;
+        }
+        pc.axis[k] = L.kind[k] == 6 ? r1 + (i - 1) * r4 : L.kind[k] == 7 ? r1 + (g - 1) * r4 : v;
+        in.fixed[j] = fixed;
+        if (fixed) {
+            // log{a} of the component row k = log K_k + a_k * log{c_j}
+            in.lnAct[j] = (v * kLn10 - P.lnK[k]) / P.compCoef[k];
+            in.total[j] = 0.0;
+            ok &= std::isfinite(in.lnAct[j]);
+        } else {
+            in.total[j] = v;
+            in.lnAct[j] = 0.0;
+            ok &= std::isfinite(v);
+        }
+    }
+    for (int t = 0; t < L.nSurf; ++t) {
+        const int c = L.nComp + 2 + t;
+        const double r1 = a.concAt(c, 1);
+        double v = kNaN;
+        switch (L.surfKind[t]) {
+        case 20: v = r1; break;
+        case 21: v = r1 + (i - 1) * a.concAt(c, 4); break;
+        case 22: v = (V0 * r1 + V * a.concAt(c, 5)) / (V0 + V); break;
+        case 23: v = a.concAt(c, pr); break;
+        }
+        pc.solidConc[t] = v;
+        const double area = v * P.specArea[t];
+        in.area[t] = std::isfinite(area) && area > 0.0 ? area : 0.0;
+    }
+    // Donnan volume fraction; totals are per litre of suspension and the
+    // solver works per litre of bulk solution
+    in.vD = 0.0;
+    if (P.donnan) {
+        double vD = 0.0;
+        for (int t = 0; t < L.nSurf; ++t) {
+            const double v = P.donnanVol[t] * pc.solidConc[t] / 1000.0;
+            if (std::isfinite(v) && v > 0.0)
+                vD += v;
+        }
+        if (vD < 1.0) {
+            in.vD = vD;
+            for (int j = 0; j < P.nComp; ++j)
+                if (!in.fixed[j])
+                    in.total[j] /= 1.0 - vD;
+        }
+    }
+    return ok;
+}
+
+// Answers of one point, computed from a solution.
+struct PointAnswers {
+    double conc[kMaxRows], act[kMaxRows], logB[kMaxRows];
+    double Tf[kMaxComp], Tc[kMaxComp];
+    double I = 0.0;
+    double psi[kMaxSurf][4] = {}; // plane potentials in mV (planes 0, 1, 2, diffuse layer)
+    bool elec[kMaxSurf] = {};
+    double IDonnan = 0.0, lambda = 1.0;
+};
+
+// Fills the answers; returns whether the reported concentrations meet every
+// prescribed total to 1e-10 of the size of its terms (an independent check of
+// what the iteration claims).
+bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, const PointState& st,
+                    PointAnswers& ans)
+{
+    double lnGamCol[kMaxComp], size[kMaxComp] = {};
+    ans.IDonnan = 0.0;
+    ans.lambda = std::exp(S.lnLambda());
+    for (int j = 0; j < P.nComp; ++j) {
+        const int k = P.colComp[j];
+        lnGamCol[j] = k >= 0 ? S.lnGamma(k) / P.compCoef[k] : 0.0;
+        ans.Tf[j] = 0.0;
+        ans.Tc[j] = 0.0;
+    }
+    for (int s = 0; s < P.nRows; ++s) {
+        if (P.invalid[s]) {
+            ans.conc[s] = ans.act[s] = ans.logB[s] = kNaN;
+            continue;
+        }
+        double lb = P.lnK[s] - S.lnGamma(s);
+        bool zero = false;
+        double la = P.lnK[s] + S.lnBoltzmann(s);
+        for (int j = 0; j < P.nComp; ++j) {
+            const double c = P.p[s][j];
+            if (c == 0.0)
+                continue;
+            lb += c * lnGamCol[j];
+            if (S.zeroColumn(j))
+                zero = true;
+            else
+                la += c * st.x[j];
+        }
+        ans.logB[s] = lb / kLn10;
+        if (zero) {
+            ans.conc[s] = ans.act[s] = 0.0;
+            continue;
+        }
+        switch (P.phase[s]) {
+        case Phase::Solid: {
+            const int i = s - P.nNonSolid;
+            const bool present = !P.excluded[s] && (st.solids >> i & 1);
+            ans.conc[s] = present ? st.amount[i] : 0.0;
+            ans.act[s] = present ? 1.0 : std::exp(la);
+            break;
+        }
+        case Phase::Bulk:
+            ans.act[s] = std::exp(la);
+            ans.conc[s] = std::exp(la - S.lnGamma(s));
+            break;
+        case Phase::Surface:
+            ans.act[s] = ans.conc[s] = std::exp(la);
+            break;
+        case Phase::Donnan:
+            // per litre of bulk; no Donnan volume: the phase holds nothing
+            ans.act[s] = std::exp(la);
+            ans.conc[s] = S.donnanActive() ? std::exp(la + S.donnanShift()) : 0.0;
+            if (S.donnanActive() && !P.excluded[s])
+                ans.IDonnan += 0.5 * P.z[s] * P.z[s] * ans.act[s];
+            break;
+        }
+        if (S.inBalances(s)) {
+            for (int j = 0; j < P.nComp; ++j) {
+                const double c = P.p[s][j];
+                if (c == 0.0)
+                    continue;
+                ans.Tc[j] += c * ans.conc[s];
+                size[j] += std::fabs(c * ans.conc[s]);
+                if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan)
+                    ans.Tf[j] += c * ans.conc[s];
+            }
+        }
+    }
+    // prescribed totals are reported as given
+    bool balanced = true;
+    for (int j = 0; j < P.nComp; ++j) {
+        if (in.fixed[j])
+            continue;
+        balanced &= std::fabs(ans.Tc[j] - in.total[j]) <= 1e-10 * std::max(size[j], std::fabs(in.total[j]));
+        ans.Tc[j] = in.total[j];
+    }
+    ans.I = S.ionicStrength();
+    const double mV = 1000.0 * kGasR * P.T / kFaraday;
+    for (int t = 0; t < P.nSurf; ++t) {
+        ans.elec[t] = S.electrostatic(t);
+        for (int k = 0; k < 4; ++k)
+            ans.psi[t][k] = S.planeU(t, k) * mV;
+    }
+    return balanced;
+}
+
+// Charge of plane k of surface t, mol/l: the sum of q c over its species.
+double planeCharge(const Problem& P, const PointAnswers& ans, int t, int k)
+{
+    double q = 0.0;
+    for (int s = 0; s < P.nNonSolid; ++s)
+        if (P.q[s][t][k] != 0.0 && !P.excluded[s] && !P.invalid[s])
+            q += P.q[s][t][k] * ans.conc[s];
+    return q;
+}
+
+double surfaceAnswer(const Problem& P, const PointAnswers& ans, const PointConditions& pc, int t, int j,
+                     bool haveAnswers)
+{
+    if (j == 9)
+        return pc.solidConc[t];
+    if (!haveAnswers)
+        return kNaN;
+    // planes the model uses: 1 with a second capacitance, 2 when charges sit at the d plane
+    constexpr double kInfiniteCap = 1e30;
+    const bool plane1 = P.diffuse[t] ? P.cap1[t] < kInfiniteCap && P.cap2[t] < kInfiniteCap
+                                     : P.cap2[t] > 0.0 && P.cap2[t] < kInfiniteCap;
+    const bool plane2 = P.diffuse[t] && P.usesQ2[t];
+    switch (j) {
+    case 1: return planeCharge(P, ans, t, 0);
+    case 2: return plane1 ? planeCharge(P, ans, t, 1) : 0.0;
+    case 3: return plane2 ? planeCharge(P, ans, t, 2) : 0.0;
+    case 4: {
+        // the diffuse layer balances the charge of the planes
+        if (!P.diffuse[t] || !ans.elec[t])
+            return 0.0;
+        double q = planeCharge(P, ans, t, 0);
+        if (plane1)
+            q += planeCharge(P, ans, t, 1);
+        if (plane2)
+            q += planeCharge(P, ans, t, 2);
+        return -q;
+    }
+    case 5: return ans.psi[t][0];
+    case 6: return plane1 ? ans.psi[t][1] : 0.0;
+    case 7: return plane2 ? ans.psi[t][2] : 0.0;
+    case 8: return P.diffuse[t] ? ans.psi[t][3] : 0.0;
+    default: return kNaN;
+    }
+}
+
+double answer(const Problem& P, const Layout& L, const PointAnswers& ans, const PointConditions& pc, int code,
+              int idx, bool haveAnswers)
+{
+    if (idx < 0) {
+        if (code < 1 || code > L.nSurf || idx < -9)
+            return kNaN;
+        return surfaceAnswer(P, ans, pc, code - 1, -idx, haveAnswers);
+    }
+    switch (code) {
+    case 0:
+        return idx == 0 ? pc.V : kNaN;
+    case 1:
+    case 2:
+    case 3: {
+        if (idx < 1 || idx > P.nRows || !haveAnswers)
+            return kNaN;
+        if (code == 3)
+            return ans.act[idx - 1];
+        const double c = ans.conc[idx - 1];
+        if (code == 1)
+            return c;
+        if (c == 0.0)
+            return -std::numeric_limits<double>::infinity();
+        return c > 0.0 ? std::log10(c) : kNaN;
+    }
+    case 7:
+    case 9:
+        if (idx < 1 || idx > P.nComp)
+            return kNaN;
+        if (!haveAnswers)
+            return kNaN;
+        return code == 7 ? ans.Tf[idx - 1] : ans.Tc[idx - 1];
+    default:
+        return kNaN;
+    }
+}
+
+// Markers are reserved: no answer may equal one by accident.
+inline double safeValue(double v)
+{
+    if (v == -99990.0 || v == -99991.0 || v == -99992.0)
+        return std::nextafter(v, 0.0);
+    return v;
+}
+
+} // namespace
+
+extern "C" void EQZ_REFERENCE(int32_t* intHead, double* realHead, int32_t* diagram, double* backElec, int32_t* donnan,
+                          int32_t* excluded, int32_t* surfPairs, int32_t* output, int32_t* points, int32_t* varKind,
+                          double* conc, double* species, double* ionPar, double* logBRes, double* result,
+                          int32_t* logBResCap, int32_t* resultCap, int32_t* noDomPoints, double* domDiaRes)
+{
+    (void)surfPairs;
+    RecordWriter records(domDiaRes, noDomPoints);
+    if (!intHead || !realHead || !backElec || !excluded || !output || !points || !varKind || !conc || !species ||
+        !ionPar || !result || !resultCap)
+        return;
+    try {
+        const Args a{intHead, realHead, backElec, donnan, excluded, output, points, varKind, conc, species, ionPar};
+        const long long resCap = *resultCap > 0 ? *resultCap : 0;
+        const long long lbCap = (logBRes && logBResCap && *logBResCap > 0) ? *logBResCap : 0;
+
+        int d = output[0];
+        if (d < 0)
+            d = 0;
+        if (d > kMaxRequests)
+            d = kMaxRequests;
+        const long long nPer = points[0];
+        const long long nGroups = points[1] > 0 ? points[1] : 1;
+        if (nPer <= 0)
+            return;
+        // the program holds at most 32767 points; anything far beyond is bad input
+        const long long nPoints = std::min(nPer * nGroups, 1000000LL);
+
+        auto prob = std::make_unique<Problem>();
+        Layout L;
+        L.valid = readProblem(a, L, *prob);
+        const Problem& P = *prob;
+        const int N = L.valid ? P.nRows : 0;
+        const DiagramRequest dia = L.valid ? readDiagram(diagram, P) : DiagramRequest{};
+
+        std::unique_ptr<Solver> solver = L.valid ? std::make_unique<Solver>(P) : nullptr;
+        auto ans = std::make_unique<PointAnswers>();
+        PointState state, groupStart;
+        PointInput in{};
+        PointConditions pc;
+
+        long long rpos = 0, lpos = 0;
+        bool logBFull = false;
+        for (long long p = 1; p <= nPoints; ++p) {
+            // stop once nothing of this point or any later one can be written
+            // (with requests, a point needs room in the stream whatever it gives)
+            const bool streamFull = rpos >= resCap;
+            const bool constantsFull = logBFull || lpos + N + 3 > lbCap;
+            if (streamFull && (d > 0 || (constantsFull && (!dia.active || records.full()))))
+                break;
+            const int g = static_cast<int>((p - 1) / nPer) + 1;
+            const int i = static_cast<int>((p - 1) % nPer) + 1;
+            Status st = Status::Uncomputable;
+            bool have = false;
+            if (L.valid && pointInput(a, L, P, p, i, g, in, pc)) {
+                // the first point of a group starts from the first of the previous group
+                if (i == 1 && g > 1)
+                    state = groupStart;
+                st = solver->solve(in, state);
+                if (i == 1)
+                    groupStart = state;
+                have = st == Status::Ok || st == Status::Unstable;
+                if (have && !computeAnswers(P, *solver, in, state, *ans))
+                    st = Status::Unstable;
+            } else if (L.valid) {
+                state.valid = false;
+            } else {
+                pc = PointConditions{};
+                pc.V = kNaN;
+            }
+
+            if (st == Status::TooManyCombinations || st == Status::NoCombination) {
+                if (rpos + 1 > resCap)
+                    break;
+                result[rpos++] = st == Status::TooManyCombinations ? -99991.0 : -99992.0;
+                continue;
+            }
+            const long long need = d + (st == Status::Unstable ? 1 : 0);
+            if (rpos + need > resCap)
+                break;
+            if (st == Status::Unstable)
+                result[rpos++] = -99990.0;
+            for (int r = 0; r < d; ++r) {
+                const int code = output[2 * (r + 1)];
+                const int idx = output[2 * (r + 1) + 1];
+                double v = kNaN;
+                if (L.valid) {
+                    v = answer(P, L, *ans, pc, code, idx, have);
+                    // a prescribed total is known even when the point is not
+                    if (!have && code == 9 && idx >= 1 && idx <= P.nComp && !in.fixed[idx - 1])
+                        v = in.total[idx - 1];
+                }
+                result[rpos++] = safeValue(v);
+            }
+            if (dia.active && have && !records.full()) {
+                int rows[kMaxRows];
+                const int n = predominating(P, dia, ans->conc, rows);
+                auto axis = [&](int k, bool neg) {
+                    const double v = k >= 0 ? pc.axis[k] : kNaN;
+                    return neg ? -v : v;
+                };
+                records.add(axis(dia.xComp, dia.xNeg), axis(dia.yComp, dia.yNeg), n, rows);
+            }
+            // constants output: N + 3 per point with a result
+            if (!logBFull) {
+                if (lpos + N + 3 > lbCap) {
+                    logBFull = true;
+                } else {
+                    for (int s = 0; s < N; ++s)
+                        logBRes[lpos++] = have ? ans->logB[s] : kNaN;
+                    logBRes[lpos++] = have ? ans->I : kNaN;
+                    const bool twoPhases = L.valid && P.donnan;
+                    logBRes[lpos++] = have ? ans->IDonnan : twoPhases ? kNaN : 0.0;
+                    logBRes[lpos++] = have ? ans->lambda : twoPhases ? kNaN : 1.0;
+                }
+            }
+        }
+    } catch (...) {
+        // never let anything escape into the caller
+    }
+}

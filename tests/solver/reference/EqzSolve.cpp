@@ -1,0 +1,1607 @@
+// Numerical core: one equilibrium point.
+//
+// Unknowns are x_j = ln {c_j}, the log activity of every coefficient column
+// whose total is prescribed. At fixed activity coefficients the mass balances
+// are the gradient of the convex function
+//     G(x) = sum_s [s](x) - sum_j T_j x_j,   [s] = exp(lnK'_s + sum_j p_sj x_j),
+// and a present solid adds the linear constraint ln Omega_s(x) = 0 whose
+// multiplier is the solid's amount. So every phase set is a convex problem:
+// Newton on the KKT system with a line search on G (the Lagrangian with
+// solids) converges from any start that has a minimum.
+//
+// The phase set is found by an active-set search: a step that would drive an
+// absent solid into supersaturation stops at its saturation and the solid is
+// added; a converged set drops its most negative amount or adds its most
+// supersaturated absent solid (exchanging it when it depends on present ones);
+// sets already solved are not solved again, and when no move is left the
+// remaining combinations are enumerated, smallest sets first (a set of more
+// solids than free unknowns cannot be independent).
+//
+// Robustness: a cold start from the totals refined by continued-fraction
+// sweeps; steps clipped to ten decades and lengthened while an exponential
+// still falls faster than its model; a quadruple-precision Newton step when
+// double precision stalls or leaves a direction unresolved (one that only
+// small species span); a bounded amount of work per point, counted in
+// operations (iterations, exponentials, the search's checks) so that every
+// point ends within tens of milliseconds whatever the input. The ionic strength
+// is iterated around all this (secant inside a bracket).
+//
+// Surfaces and the Donnan phase add unknowns of their own after the free
+// columns: the plane potentials (F psi / RT) and ln lambda. A species'
+// plane charges (or, in the Donnan phase, its charge) are its coefficients
+// of them, and the capacitors and the diffuse layer add a convex stored
+// energy, so every phase set stays one convex problem. ln lambda has no
+// energy: its balance is the electroneutrality of the Donnan phase against
+// the charge of the named surface species, which carry lambda^Q0 as the
+// sites inside the phase do. With a Donnan phase the amounts are per litre of
+// bulk, so the area that carries their charge is taken per litre of bulk too. The diffuse layer depends on the bulk ionic
+// strength, iterated like the activity coefficients.
+#include "tests/solver/reference/EqzModel.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace eqz_reference {
+
+namespace {
+constexpr double kBalanceTol = 1e-11;   // internal; the promise is 1e-10
+constexpr double kOmegaTol = 1e-9;      // ln Omega above this: supersaturated
+constexpr double kStepMax = 23.0;       // at most ten decades per Newton step
+constexpr double kXMax = 1500.0;        // beyond this a set has no minimum
+constexpr int kMaxCombinations = 250;
+// The work a point may take, in rough units of a floating-point operation
+// (about a nanosecond): every point ends within some tens of milliseconds,
+// whatever the input. Converging points use a small fraction of it.
+constexpr double kWorkBudget = 2.0e7;
+constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as much as this many
+constexpr double kExpCost = 10.0;    // an exponential
+constexpr int kPolishSteps = 150;       // quadruple-precision steps after the balances are met
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+} // namespace
+
+namespace {
+inline double absR(double v) { return std::fabs(v); }
+inline __float128 absR(__float128 v) { return v < 0 ? -v : v; }
+// Added to the unit diagonal of a scaled Hessian: keeps directions that no
+// species spans from producing huge steps, well below what the precision resolves.
+template <typename Real>
+constexpr Real regularization()
+{
+    return sizeof(Real) == sizeof(double) ? Real(1e-13) : Real(1e-50);
+}
+} // namespace
+
+template <typename Real>
+bool luSolveT(Real* M, Real* b, int m, int* piv, double* pivotRatio = nullptr)
+{
+    double pmin = std::numeric_limits<double>::infinity(), pmax = 0.0;
+    for (int k = 0; k < m; ++k) {
+        int p = k;
+        Real best = absR(M[k * m + k]);
+        for (int i = k + 1; i < m; ++i) {
+            Real v = absR(M[i * m + k]);
+            if (v > best) {
+                best = v;
+                p = i;
+            }
+        }
+        if (!(best > Real(1e-300)))
+            return false;
+        pmin = std::min(pmin, static_cast<double>(best));
+        pmax = std::max(pmax, static_cast<double>(best));
+        piv[k] = p;
+        if (p != k) {
+            for (int j = 0; j < m; ++j)
+                std::swap(M[k * m + j], M[p * m + j]);
+            std::swap(b[k], b[p]);
+        }
+        const Real inv = Real(1) / M[k * m + k];
+        for (int i = k + 1; i < m; ++i) {
+            Real f = M[i * m + k] * inv;
+            if (f == Real(0))
+                continue;
+            M[i * m + k] = f;
+            for (int j = k + 1; j < m; ++j)
+                M[i * m + j] -= f * M[k * m + j];
+            b[i] -= f * b[k];
+        }
+    }
+    for (int i = m - 1; i >= 0; --i) {
+        Real s = b[i];
+        for (int j = i + 1; j < m; ++j)
+            s -= M[i * m + j] * b[j];
+        b[i] = s / M[i * m + i];
+        if (!std::isfinite(static_cast<double>(b[i])))
+            return false;
+    }
+    if (pivotRatio)
+        *pivotRatio = m > 0 ? pmin / pmax : 1.0;
+    return true;
+}
+
+bool luSolve(double* M, double* b, int m, int* piv)
+{
+    return luSolveT<double>(M, b, m, piv);
+}
+
+Solver::Solver(const Problem& prob) : P(prob)
+{
+    for (int s = 0; s < kMaxRows; ++s)
+        lnGam_[s] = 0.0;
+    // Rows that can enter the balances. Donnan rows hold nothing while the
+    // Donnan phase has no volume.
+    for (int s = 0; s < P.nRows; ++s)
+        baseBal_[s] = !P.invalid[s] && !P.excluded[s] && (P.phase[s] != Phase::Donnan || P.donnan);
+    for (int j = 0; j < P.nComp; ++j) {
+        colPos_[j] = colNeg_[j] = false;
+        xFixed_[j] = 0.0;
+        for (int s = 0; s < P.nRows; ++s) {
+            if (!baseBal_[s])
+                continue;
+            colPos_[j] |= P.p[s][j] > 0.0;
+            colNeg_[j] |= P.p[s][j] < 0.0;
+        }
+    }
+}
+
+double Solver::lnGammaOf(int s, double I) const
+{
+    if (P.act == ActModel::Ideal || P.phase[s] != Phase::Bulk || !(I > 0.0))
+        return 0.0;
+    const double sq = std::sqrt(I);
+    const double z2 = P.z[s] * P.z[s];
+    if (P.act == ActModel::PitzerDH) {
+        const double aphi = P.A * kLn10 / 3.0;
+        const double f = -aphi * (sq / (1.0 + 1.2 * sq) + (2.0 / 1.2) * std::log1p(1.2 * sq));
+        return z2 * f;
+    }
+    const double a = P.ionA[s] > 0.0 ? P.ionA[s] : 0.0;
+    return -kLn10 * P.A * z2 * sq / (1.0 + P.B * a * sq) + P.ionB3[s] * I;
+}
+
+bool Solver::setupPoint(const PointInput& in)
+{
+    const int nc = P.nComp;
+    uint32_t fixedMask = 0, zeroMask = 0;
+    bool zeroCandidate = false;
+    for (int j = 0; j < nc; ++j) {
+        if (in.fixed[j] ? !std::isfinite(in.lnAct[j]) : !std::isfinite(in.total[j]))
+            return false;
+        zeroCol_[j] = false;
+        if (in.fixed[j])
+            fixedMask |= 1u << j;
+        else if (in.total[j] == 0.0 && !(colPos_[j] && colNeg_[j]))
+            zeroCandidate = true;
+    }
+    // A Donnan phase without volume holds nothing.
+    const bool donnanOn = P.donnan && in.vD > 0.0 && in.vD < 1.0;
+    for (int s = 0; s < P.nRows; ++s)
+        rowActive_[s] = baseBal_[s] && (donnanOn || P.phase[s] != Phase::Donnan);
+    donnanShift_ = donnanOn ? std::log(in.vD / (1.0 - in.vD)) : 0.0;
+
+    // A column with total 0 whose rows all carry it with one sign has no free
+    // concentration (nothing can balance it); its rows are exactly 0. Removing
+    // those rows can leave another such column, hence the loop.
+    if (zeroCandidate) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int j = 0; j < nc; ++j) {
+                if (in.fixed[j] || zeroCol_[j] || in.total[j] != 0.0)
+                    continue;
+                bool pos = false, neg = false;
+                for (int s = 0; s < P.nRows; ++s) {
+                    if (!rowActive_[s])
+                        continue;
+                    const double c = P.p[s][j];
+                    pos |= c > 0.0;
+                    neg |= c < 0.0;
+                }
+                if (!(pos && neg)) {
+                    zeroCol_[j] = true;
+                    zeroMask |= 1u << j;
+                    changed = true;
+                    for (int s = 0; s < P.nRows; ++s)
+                        if (P.p[s][j] != 0.0)
+                            rowActive_[s] = false;
+                }
+            }
+        }
+    }
+
+    nf_ = 0;
+    for (int j = 0; j < nc; ++j) {
+        if (in.fixed[j])
+            continue;
+        if (!zeroCol_[j]) {
+            fcol_[nf_] = j;
+            T_[nf_] = in.total[j];
+            ++nf_;
+        }
+    }
+    nfc_ = nf_;
+    // A total of one sign needs a row that carries the column with that sign.
+    for (int f = 0; f < nf_; ++f) {
+        const int j = fcol_[f];
+        bool pos = colPos_[j], neg = colNeg_[j];
+        if (zeroMask) {
+            pos = neg = false;
+            for (int s = 0; s < P.nRows; ++s) {
+                if (!rowActive_[s])
+                    continue;
+                pos |= P.p[s][j] > 0.0;
+                neg |= P.p[s][j] < 0.0;
+            }
+        }
+        if ((T_[f] > 0.0 && !pos) || (T_[f] < 0.0 && !neg))
+            return false;
+    }
+    uint32_t elecMask = 0;
+    // With a Donnan phase the amounts are per litre of bulk: so is the area
+    // that their charge is spread over.
+    setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
+    donnanNode_ = -1;
+    if (donnanOn) {
+        donnanNode_ = nPot_++;
+        elecMask |= 1u << kMaxSurf;
+    }
+    for (int v = 0; v < nPot_; ++v)
+        T_[nfc_ + v] = 0.0;
+    nf_ = nfc_ + nPot_;
+
+    // The compact problem depends only on which columns are fixed or zero;
+    // the fixed values themselves only shift the constants.
+    bool sameFixed = true;
+    for (int j = 0; j < nc; ++j) {
+        const double v = in.fixed[j] ? in.lnAct[j] : 0.0;
+        sameFixed &= v == xFixed_[j];
+        xFixed_[j] = v;
+    }
+    if (haveLayout_ && fixedMask == layoutFixed_ && zeroMask == layoutZero_ && elecMask == layoutElec_) {
+        if (!sameFixed && fixedMask) {
+            for (int r = 0; r < na_; ++r)
+                lnKa0_[r] = fixedPart(arow_[r]);
+            for (int i = 0; i < ns_; ++i)
+                lnKs_[i] = fixedPart(srow_[i]);
+        }
+        return true;
+    }
+    haveLayout_ = true;
+    layoutFixed_ = fixedMask;
+    layoutZero_ = zeroMask;
+    layoutElec_ = elecMask;
+
+    na_ = 0;
+    ns_ = 0;
+    for (int s = 0; s < P.nRows; ++s) {
+        if (!rowActive_[s])
+            continue;
+        if (P.phase[s] == Phase::Solid) {
+            bool any = false;
+            for (int f = 0; f < nf_; ++f) {
+                Ps_[ns_][f] = f < nfc_ ? P.p[s][fcol_[f]] : 0.0;
+                any |= Ps_[ns_][f] != 0.0;
+            }
+            // A solid made only of fixed-activity columns has a set saturation:
+            // no amount of it can change anything, so it stays out of the search.
+            if (!any)
+                continue;
+            srow_[ns_] = s;
+            sidx_[ns_] = s - P.nNonSolid;
+            lnKs_[ns_] = fixedPart(s);
+            ++ns_;
+        } else {
+            arow_[na_] = s;
+            int nz = 0;
+            double pot[kMaxPot] = {};
+            if (elecMask)
+                for (int t = 0; t < P.nSurf; ++t)
+                    for (int k = 0; k < 3; ++k)
+                        if (nodeOf_[t][k] >= 0)
+                            pot[nodeOf_[t][k]] -= P.q[s][t][k];
+            if (donnanNode_ >= 0)
+                pot[donnanNode_] += P.donnanQ[s];
+            for (int f = 0; f < nf_; ++f) {
+                const double c = f < nfc_ ? P.p[s][fcol_[f]] : pot[f - nfc_];
+                Pa_[f][na_] = c;
+                if (c != 0.0) {
+                    nzI_[na_][nz] = static_cast<uint8_t>(f);
+                    nzV_[na_][nz++] = c;
+                }
+            }
+            nzN_[na_] = nz;
+            lnKa0_[na_] = fixedPart(s);
+            ++na_;
+        }
+    }
+    // assembly, exponentials, factorisation and the solid checks of one iteration
+    iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
+    for (int r = 0; r < na_; ++r)
+        iterCost_ += nzN_[r] * (nzN_[r] + 1) / 2 + 2 * nzN_[r] + kExpCost;
+    return true;
+}
+
+// ln K of a row plus the contribution of the fixed-activity columns.
+double Solver::fixedPart(int s) const
+{
+    double v = P.lnK[s];
+    for (int j = 0; j < P.nComp; ++j)
+        if (xFixed_[j] != 0.0 && P.p[s][j] != 0.0)
+            v += P.p[s][j] * xFixed_[j];
+    return v;
+}
+
+void Solver::setGammas(double I)
+{
+    if (nDiff_)
+        setDiffuse(I);
+    for (int s = 0; s < P.nRows; ++s)
+        lnGam_[s] = lnGammaOf(s, I);
+    for (int r = 0; r < na_; ++r)
+        lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
+}
+
+double Solver::ionicFromConc() const
+{
+    double I = 0.0;
+    for (int r = 0; r < na_; ++r) {
+        const int s = arow_[r];
+        if (P.phase[s] == Phase::Bulk && P.z[s] != 0.0)
+            I += P.z[s] * P.z[s] * ca_[r];
+    }
+    return 0.5 * I + P.ionBg;
+}
+
+bool Solver::evalConc(const double* x)
+{
+    bool ok = true;
+    for (int r = 0; r < na_; ++r) {
+        double la = lnKa_[r];
+        for (int k = 0; k < nzN_[r]; ++k)
+            la += nzV_[r][k] * x[nzI_[r][k]];
+        ca_[r] = std::exp(la);
+        ok &= std::isfinite(ca_[r]);
+    }
+    return ok;
+}
+
+double Solver::lnOmega(int si, const double* x) const
+{
+    double l = lnKs_[si];
+    for (int f = 0; f < nf_; ++f)
+        l += Ps_[si][f] * x[f];
+    return l;
+}
+
+bool Solver::independentSolids(uint32_t set) const
+{
+    spend(static_cast<double>(std::popcount(set)) * nf_ * nf_ + ns_);
+    double basis[kMaxVar][kMaxVar];
+    int nb = 0;
+    for (int i = 0; i < ns_; ++i) {
+        if (!(set >> i & 1))
+            continue;
+        if (nb >= nf_)
+            return false;
+        double v[kMaxVar];
+        double n0 = 0.0;
+        for (int f = 0; f < nf_; ++f) {
+            v[f] = Ps_[i][f];
+            n0 += v[f] * v[f];
+        }
+        for (int b = 0; b < nb; ++b) {
+            double d = 0.0;
+            for (int f = 0; f < nf_; ++f)
+                d += v[f] * basis[b][f];
+            for (int f = 0; f < nf_; ++f)
+                v[f] -= d * basis[b][f];
+        }
+        double n1 = 0.0;
+        for (int f = 0; f < nf_; ++f)
+            n1 += v[f] * v[f];
+        if (!(n1 > 1e-18 * n0))
+            return false;
+        const double inv = 1.0 / std::sqrt(n1);
+        for (int f = 0; f < nf_; ++f)
+            basis[nb][f] = v[f] * inv;
+        ++nb;
+    }
+    return true;
+}
+
+// Lowers the columns of rows whose concentration would overflow, so that a
+// start found by extrapolation can be evaluated at all.
+bool Solver::tame(double* x)
+{
+    for (int pass = 0; pass < 100; ++pass) {
+        int worst = -1;
+        double top = 650.0;
+        for (int r = 0; r < na_; ++r) {
+            double la = lnKa_[r];
+            for (int k = 0; k < nzN_[r]; ++k)
+                la += nzV_[r][k] * x[nzI_[r][k]];
+            if (!(la <= top)) {
+                top = la;
+                worst = r;
+            }
+        }
+        if (worst < 0)
+            return true;
+        if (!std::isfinite(top))
+            return false;
+        double pos = 0.0;
+        for (int k = 0; k < nzN_[worst]; ++k)
+            pos += std::max(nzV_[worst][k], 0.0);
+        if (pos == 0.0)
+            return false; // the constant alone overflows
+        const double cut = (top - 600.0) / pos;
+        for (int k = 0; k < nzN_[worst]; ++k)
+            if (nzV_[worst][k] > 0.0)
+                x[nzI_[worst][k]] -= cut;
+    }
+    return false;
+}
+
+void Solver::coldStart(double* x)
+{
+    // Start from the totals, then sweep each column towards its balance
+    // (positive continued fraction) to get every order of magnitude right
+    // before Newton takes over.
+    double la[kMaxRows];
+    for (int f = 0; f < nfc_; ++f)
+        x[f] = std::log(std::fabs(T_[f]) > 1e-20 ? std::fabs(T_[f]) : 1e-20);
+    // potentials start at zero: the capacitances keep them near it
+    for (int f = nfc_; f < nf_; ++f)
+        x[f] = 0.0;
+    for (int r = 0; r < na_; ++r) {
+        la[r] = lnKa_[r];
+        for (int f = 0; f < nf_; ++f)
+            la[r] += Pa_[f][r] * x[f];
+        ca_[r] = std::exp(std::min(la[r], 600.0));
+    }
+    for (int sweep = 0; sweep < 60; ++sweep) {
+        spend(static_cast<double>(nfc_) * na_ * 2);
+        double biggest = 0.0;
+        for (int f = 0; f < nfc_; ++f) {
+            double sp = 0.0, sn = 0.0, pmax = 0.0, nmax = 0.0;
+            for (int r = 0; r < na_; ++r) {
+                const double c = Pa_[f][r];
+                if (c > 0.0) {
+                    sp += c * ca_[r];
+                    pmax = std::max(pmax, c);
+                } else if (c < 0.0) {
+                    sn -= c * ca_[r];
+                    nmax = std::max(nmax, -c);
+                }
+            }
+            const double T = T_[f];
+            double step;
+            if (T >= 0.0) {
+                if (pmax == 0.0)
+                    continue; // held by solids only
+                if (!(sp > 0.0))
+                    step = 20.0;
+                else if (T + sn <= 0.0)
+                    step = -20.0;
+                else
+                    step = std::log((T + sn) / sp) / pmax;
+            } else {
+                if (nmax == 0.0)
+                    continue;
+                if (!(sn > 0.0))
+                    step = -20.0;
+                else
+                    step = -std::log((sp - T) / sn) / nmax;
+            }
+            if (!std::isfinite(step))
+                continue;
+            step = std::clamp(step, -20.0, 20.0);
+            x[f] += step;
+            biggest = std::max(biggest, std::fabs(step));
+            for (int r = 0; r < na_; ++r) {
+                if (Pa_[f][r] != 0.0) {
+                    la[r] += Pa_[f][r] * step;
+                    ca_[r] = std::exp(std::min(la[r], 600.0));
+                }
+            }
+        }
+        if (biggest < 0.3)
+            break;
+    }
+    tame(x);
+}
+
+// Newton step without solids: H dx = -R, H scaled to a unit diagonal.
+template <typename Real>
+bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R)
+{
+    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
+    double d[kMaxVar];
+    for (int f = 0; f < nf; ++f)
+        d[f] = H[f][f] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(H[f][f])) : 1.0;
+    for (int f = 0; f < nf; ++f) {
+        for (int k = 0; k < nf; ++k)
+            M[f * nf + k] = H[f][k] * Real(d[f]) * Real(d[k]);
+        // keeps directions no species spans from producing huge steps
+        M[f * nf + f] += regularization<Real>();
+        rhs[f] = -Real(d[f]) * R[f];
+    }
+    if (!luSolveT<Real>(M, rhs, nf, piv_, &pivotRatio_))
+        return false;
+    for (int f = 0; f < nf; ++f)
+        dx_[f] = d[f] * static_cast<double>(rhs[f]);
+    return true;
+}
+
+// Newton step of the KKT system with present solids, by the null-space
+// method: the solid constraints are eliminated exactly on their unscaled
+// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
+// the whole KKT matrix instead lets a component with a tiny free
+// concentration swamp the constraint rows. Updates the multipliers n.
+template <typename Real>
+bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
+                     const Real* R)
+{
+    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
+    // reduced row echelon form of [A | r] with complete pivoting
+    double G[kMaxSolids][kMaxVar + 1];
+    int pivCol[kMaxSolids];
+    bool isPiv[kMaxVar] = {};
+    double amax = 0.0;
+    for (int i = 0; i < nw; ++i) {
+        for (int f = 0; f < nf; ++f) {
+            G[i][f] = Ps_[w[i]][f];
+            amax = std::max(amax, std::fabs(G[i][f]));
+        }
+        G[i][nf] = -lnOmega(w[i], x);
+    }
+    for (int i = 0; i < nw; ++i) {
+        int br = -1, bc = -1;
+        double best = 0.0;
+        for (int a = i; a < nw; ++a)
+            for (int f = 0; f < nf; ++f)
+                if (!isPiv[f] && std::fabs(G[a][f]) > best) {
+                    best = std::fabs(G[a][f]);
+                    br = a;
+                    bc = f;
+                }
+        if (!(best > 1e-10 * amax))
+            return false;
+        if (br != i)
+            for (int f = 0; f <= nf; ++f)
+                std::swap(G[i][f], G[br][f]);
+        const double inv = 1.0 / G[i][bc];
+        for (int f = 0; f <= nf; ++f)
+            G[i][f] *= inv;
+        G[i][bc] = 1.0;
+        for (int a = 0; a < nw; ++a) {
+            if (a == i || G[a][bc] == 0.0)
+                continue;
+            const double fa = G[a][bc];
+            for (int f = 0; f <= nf; ++f)
+                G[a][f] -= fa * G[i][f];
+            G[a][bc] = 0.0;
+        }
+        pivCol[i] = bc;
+        isPiv[bc] = true;
+    }
+    int freeCol[kMaxVar];
+    int nr = 0;
+    for (int f = 0; f < nf; ++f)
+        if (!isPiv[f])
+            freeCol[nr++] = f;
+    // dx = dx0 + Z y: dx0 meets the constraints, Z spans their null space
+    double dx0[kMaxVar] = {};
+    for (int i = 0; i < nw; ++i)
+        dx0[pivCol[i]] = G[i][nf];
+    auto Z = [&](int f, int t) -> double {
+        const int k = freeCol[t];
+        if (f == k)
+            return 1.0;
+        if (!isPiv[f])
+            return 0.0;
+        for (int i = 0; i < nw; ++i)
+            if (pivCol[i] == f)
+                return -G[i][k];
+        return 0.0;
+    };
+    Real b[kMaxVar];
+    for (int f = 0; f < nf; ++f) {
+        Real v = R[f];
+        for (int k = 0; k < nf; ++k)
+            v += H[f][k] * Real(dx0[k]);
+        b[f] = v;
+    }
+    for (int f = 0; f < nf; ++f)
+        dx_[f] = dx0[f];
+    if (nr > 0) {
+        Real HZ[kMaxVar][kMaxVar];
+        for (int f = 0; f < nf; ++f)
+            for (int t = 0; t < nr; ++t) {
+                Real v = 0;
+                for (int k = 0; k < nf; ++k) {
+                    const double z = Z(k, t);
+                    if (z != 0.0)
+                        v += H[f][k] * Real(z);
+                }
+                HZ[f][t] = v;
+            }
+        Real zb[kMaxVar];
+        for (int t = 0; t < nr; ++t) {
+            Real v = 0;
+            for (int f = 0; f < nf; ++f) {
+                const double z = Z(f, t);
+                if (z != 0.0)
+                    v += Real(z) * b[f];
+            }
+            zb[t] = v;
+            for (int u = 0; u <= t; ++u) {
+                Real h = 0;
+                for (int f = 0; f < nf; ++f) {
+                    const double z = Z(f, t);
+                    if (z != 0.0)
+                        h += Real(z) * HZ[f][u];
+                }
+                M[t * nr + u] = h;
+                M[u * nr + t] = h;
+            }
+        }
+        double d[kMaxVar];
+        for (int t = 0; t < nr; ++t)
+            d[t] = M[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(M[t * nr + t])) : 1.0;
+        for (int t = 0; t < nr; ++t) {
+            for (int u = 0; u < nr; ++u)
+                M[t * nr + u] *= Real(d[t]) * Real(d[u]);
+            M[t * nr + t] += regularization<Real>();
+            rhs[t] = -Real(d[t]) * zb[t];
+        }
+        if (!luSolveT<Real>(M, rhs, nr, piv_, &pivotRatio_))
+            return false;
+        for (int t = 0; t < nr; ++t) {
+            const double y = d[t] * static_cast<double>(rhs[t]);
+            for (int f = 0; f < nf; ++f) {
+                const double z = Z(f, t);
+                if (z != 0.0)
+                    dx_[f] += z * y;
+            }
+        }
+    }
+    // multiplier change from the pivot rows: A_P' dn = -(R + H dx)_P
+    for (int k = 0; k < nw; ++k) {
+        const int f = pivCol[k];
+        Real v = R[f];
+        for (int j = 0; j < nf; ++j)
+            v += H[f][j] * Real(dx_[j]);
+        for (int i = 0; i < nw; ++i)
+            M[k * nw + i] = Ps_[w[i]][f];
+        rhs[k] = -v;
+    }
+    if (!luSolveT<Real>(M, rhs, nw, piv_))
+        return false;
+    for (int i = 0; i < nw; ++i)
+        n[i] += static_cast<double>(rhs[i]);
+    return true;
+}
+
+// Assembles H = P' diag(c) P and R = g + A' n in the given precision and
+// takes the Newton step. Quadruple precision is the fallback when the double
+// step stalls: a direction in which the dominant species cancel exactly keeps
+// its curvature only in the small species, which double sums lose.
+template <typename Real>
+bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
+{
+    Real H[kMaxVar][kMaxVar], R[kMaxVar];
+    // sparse: each row adds c p p' over its few non-zero coefficients
+    for (int f = 0; f < nf; ++f) {
+        R[f] = -Real(T_[f]);
+        for (int k = 0; k <= f; ++k)
+            H[f][k] = 0;
+    }
+    for (int r = 0; r < na_; ++r) {
+        const Real c = ca_[r];
+        const int nz = nzN_[r];
+        for (int a = 0; a < nz; ++a) {
+            const int ia = nzI_[r][a];
+            const Real va = Real(nzV_[r][a]) * c;
+            R[ia] += va;
+            for (int b = 0; b <= a; ++b)
+                H[ia][nzI_[r][b]] += va * Real(nzV_[r][b]);
+        }
+    }
+    for (int f = 0; f < nf; ++f) {
+        for (int k = 0; k < f; ++k)
+            H[k][f] = H[f][k];
+        for (int i = 0; i < nw; ++i)
+            R[f] += Real(Ps_[w[i]][f]) * Real(n[i]);
+    }
+    if (nPot_)
+        addElectro<Real>(x, R, H);
+    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+}
+
+// Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
+// the set has no solution (singular, unbounded or not converging).
+int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
+{
+    int w[kMaxSolids];
+    int nw = 0;
+    for (int i = 0; i < ns_; ++i)
+        if (set >> i & 1)
+            w[nw++] = i;
+    if (nw > 0 && !independentSolids(set))
+        return 1;
+    const int nf = nf_;
+    const int m = nf + nw;
+
+    // Move onto the constraint surface with the smallest change of x.
+    auto project = [&]() -> bool {
+        double r[kMaxSolids];
+        double big = 0.0;
+        for (int i = 0; i < nw; ++i) {
+            r[i] = -lnOmega(w[i], x);
+            big = std::max(big, std::fabs(r[i]));
+        }
+        if (big <= 1e-14)
+            return true;
+        for (int i = 0; i < nw; ++i) {
+            for (int k = 0; k < nw; ++k) {
+                double d = 0.0;
+                for (int f = 0; f < nf; ++f)
+                    d += Ps_[w[i]][f] * Ps_[w[k]][f];
+                M_[i * nw + k] = d;
+            }
+            rhs_[i] = r[i];
+        }
+        if (!luSolve(M_, rhs_, nw, piv_))
+            return false;
+        for (int f = 0; f < nf; ++f) {
+            double d = 0.0;
+            for (int i = 0; i < nw; ++i)
+                d += Ps_[w[i]][f] * rhs_[i];
+            x[f] += d;
+        }
+        return true;
+    };
+    if (nw > 0 && !project())
+        return 1;
+    // Multipliers are carried between iterations and the KKT system is solved
+    // for their change: near the solution its right side is then the small
+    // balance residual instead of the (possibly large) solid amounts, which
+    // would swamp the steps of components with tiny free concentrations.
+    double n[kMaxSolids];
+    for (int i = 0; i < nw; ++i)
+        n[i] = 0.0;
+    if (!evalConc(x) && !(tame(x) && evalConc(x)))
+        return 1;
+
+    bool precise = false;
+    double lastStep = kInf;
+    double prevDx[kMaxVar] = {};
+    // An ill-conditioned Hessian (a direction that only small species span)
+    // leaves that direction unresolved when the balances are already met;
+    // a few more steps in quadruple precision settle it, so that the phase
+    // decisions are taken on the true solution.
+    int polish = -1;
+    int it = 0;
+    bool extraStep = false;
+    bool clipStalled = false; // the last clipped step went almost nowhere
+    auto finished = [&](bool conv) {
+        // at least one Newton step per point, so that the conditioning is
+        // known, and one more while the steps are still visible: the balances
+        // are met before small free concentrations are settled to many digits
+        if (!conv || (it == 0 && pivotRatio_ == 0.0))
+            return false;
+        if (lastStep > 1e-6 && !extraStep) {
+            extraStep = true;
+            return false;
+        }
+        if (polish < 0 && !precise && pivotRatio_ < 1e-10) {
+            precise = true;
+            polish = kPolishSteps;
+            return false;
+        }
+        // Polishing ends when the steps vanish, or when the direction is beyond
+        // even quadruple precision (the totals' own rounding then decides it):
+        // the balances are met either way.
+        if (polish > 0 && lastStep > 1e-12 && pivotRatio_ > 1e-32) {
+            --polish;
+            return false;
+        }
+        return true;
+    };
+    for (; it < maxIter; ++it) {
+        // a bounded amount of work per point, whatever the input
+        if (--budget_ < 0 || (precise && --preciseBudget_ < 0) || !spend(precise ? kQuadFactor * iterCost_ : iterCost_))
+            return 1;
+        // near the solution but not converging: the double step has run out of digits
+        if (!precise && it >= 20 && lastStep < 0.5)
+            precise = true;
+        // gradient (mass balance residual) and its scale
+        for (int f = 0; f < nf; ++f)
+            g_[f] = scale_[f] = 0.0;
+        for (int r = 0; r < na_; ++r) {
+            const double c = ca_[r];
+            for (int k = 0; k < nzN_[r]; ++k) {
+                const double t = nzV_[r][k] * c;
+                g_[nzI_[r][k]] += t;
+                scale_[nzI_[r][k]] += std::fabs(t);
+            }
+        }
+        if (nPot_)
+            electroGrad(x, g_, scale_);
+        for (int f = 0; f < nf; ++f) {
+            g_[f] -= T_[f];
+            scale_[f] = std::max(scale_[f], std::fabs(T_[f]));
+        }
+        if (nw == 0) {
+            bool conv = true;
+            for (int f = 0; f < nf && conv; ++f)
+                conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
+            if (finished(conv))
+                return 0;
+        }
+        if (!(precise ? step<__float128>(nf, w, nw, x, n) : step<double>(nf, w, nw, x, n)))
+            return 1;
+        double maxStep = 0.0;
+        for (int f = 0; f < nf; ++f)
+            maxStep = std::max(maxStep, std::fabs(dx_[f]));
+        if (nw > 0) {
+            bool conv = true;
+            for (int f = 0; f < nf && conv; ++f) {
+                double R = g_[f], sc = scale_[f];
+                for (int i = 0; i < nw; ++i) {
+                    R += Ps_[w[i]][f] * n[i];
+                    sc += std::fabs(Ps_[w[i]][f] * n[i]);
+                }
+                conv = std::fabs(R) <= kBalanceTol * sc;
+            }
+            bool onSurface = true;
+            for (int i = 0; i < nw; ++i)
+                onSurface &= std::fabs(lnOmega(w[i], x)) <= 1e-12;
+            if (conv && !onSurface) {
+                // the Newton step cannot resolve what is left: correct directly
+                if (!project() || !evalConc(x))
+                    return 1;
+                continue;
+            }
+            if (conv && polish < 0 && !precise && pivotRatio_ < 1e-10) {
+                precise = true;
+                polish = kPolishSteps;
+                continue;
+            }
+            if (finished(conv)) {
+                for (int i = 0; i < ns_; ++i)
+                    amount[i] = 0.0;
+                for (int i = 0; i < nw; ++i)
+                    amount[w[i]] = n[i];
+                return 0;
+            }
+        }
+        if (!std::isfinite(maxStep))
+            return 1;
+        bool colClipped = false;
+        if (maxStep > kStepMax) {
+            // Clip each component (a component without appreciable species
+            // gets a huge step that would otherwise freeze all the others);
+            // keep the plain scaled step if clipping loses the descent.
+            double clipped[kMaxVar];
+            double sl = 0.0;
+            for (int k = 0; k < nf; ++k) {
+                clipped[k] = std::clamp(dx_[k], -kStepMax, kStepMax);
+                double rk = g_[k];
+                for (int i = 0; i < nw; ++i)
+                    rk += Ps_[w[i]][k] * n[i];
+                sl += rk * clipped[k];
+            }
+            if (nw == 0 && sl < 0.0 && !clipStalled) {
+                colClipped = true;
+                for (int k = 0; k < nf; ++k)
+                    dx_[k] = clipped[k];
+            } else {
+                const double f = kStepMax / maxStep;
+                for (int k = 0; k < nf; ++k)
+                    dx_[k] *= f;
+            }
+        }
+        // Merit: the Lagrangian G + sum n_i ln Omega_i at the new multipliers,
+        // convex in x and decreasing along the step even off the constraints.
+        double slope = 0.0, tdx = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            slope += g_[f] * dx_[f];
+            tdx += T_[f] * dx_[f];
+        }
+        double lagr = 0.0;
+        for (int i = 0; i < nw; ++i) {
+            double ad = 0.0;
+            for (int f = 0; f < nf; ++f)
+                ad += Ps_[w[i]][f] * dx_[f];
+            lagr += n[i] * ad;
+        }
+        slope += lagr;
+        tdx -= lagr;
+        double csum = 0.0;
+        for (int r = 0; r < na_; ++r) {
+            double q = 0.0;
+            for (int k = 0; k < nzN_[r]; ++k)
+                q += nzV_[r][k] * dx_[nzI_[r][k]];
+            q_[r] = q;
+            csum += ca_[r];
+        }
+        const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
+        // An absent solid may not be driven into supersaturation: the step
+        // stops at its saturation and the search adds it (a set without it
+        // may have no minimum at all, and would run away otherwise).
+        double alphaMax = 1.0;
+        int blocking = -1;
+        for (int i = 0; i < ns_; ++i) {
+            if (set >> i & 1)
+                continue;
+            double dl = 0.0;
+            for (int f = 0; f < nf; ++f)
+                dl += Ps_[i][f] * dx_[f];
+            if (!(dl > 0.0))
+                continue;
+            const double l0 = lnOmega(i, x);
+            const double a = l0 < 0.0 ? -l0 / dl : 0.0;
+            if (a < alphaMax) {
+                alphaMax = a;
+                blocking = i;
+            }
+        }
+        if (blocking >= 0 && alphaMax <= 0.0) {
+            blockedBy_ = blocking;
+            return 2;
+        }
+        double alpha = alphaMax;
+        // In quadruple precision near the solution a step that undoes the
+        // previous one is overshooting a flat direction: take half of it.
+        if (precise) {
+            double dot = 0.0, a2 = 0.0, b2 = 0.0;
+            for (int f = 0; f < nf; ++f) {
+                dot += dx_[f] * prevDx[f];
+                a2 += dx_[f] * dx_[f];
+                b2 += prevDx[f] * prevDx[f];
+            }
+            if (dot < -0.9 * std::sqrt(a2 * b2))
+                alpha = std::min(alpha, 0.5);
+        }
+        bool accepted = false;
+        for (int ls = 0; ls < 60; ++ls) {
+            double dG = -alpha * tdx + (nPot_ ? electroDelta(x, dx_, alpha) : 0.0);
+            for (int r = 0; r < na_; ++r) {
+                const double em = std::expm1(alpha * q_[r]);
+                ctrial_[r] = em;
+                dG += ca_[r] * em;
+            }
+            if (std::isfinite(dG) && dG <= 1e-4 * alpha * std::min(slope, 0.0) + noise) {
+                accepted = true;
+                break;
+            }
+            alpha *= 0.5;
+            if (!spend(kExpCost * na_))
+                return 1;
+        }
+        if (!accepted) {
+            if (precise)
+                return 1;
+            precise = true;
+            continue;
+        }
+        lastStep = alpha * std::min(maxStep, kStepMax);
+        // Clipping each column can bend the step away from Newton's so far
+        // that the line search keeps only a sliver of it (potentials coupled
+        // to many columns): then take the plain scaled step next time.
+        clipStalled = colClipped && alpha < 1e-3;
+        for (int f = 0; f < nf; ++f)
+            prevDx[f] = alpha * dx_[f];
+        // Far from the solution an exponential falls faster than its quadratic
+        // model (a concentration far too high drops by only e per full step):
+        // then try longer steps while they keep lowering the merit.
+        if (alpha == 1.0 && blocking < 0 && slope < 0.0 && !precise) {
+            double dG = -tdx + (nPot_ ? electroDelta(x, dx_, 1.0) : 0.0);
+            for (int r = 0; r < na_; ++r)
+                dG += ca_[r] * ctrial_[r];
+            if (dG < 0.55 * slope) {
+                double* best = ctrial_;
+                double* spare = cexp_;
+                for (int k = 0; k < 6 && 2.0 * alpha * std::min(maxStep, kStepMax) <= 64.0; ++k) {
+                    const double a2 = 2.0 * alpha;
+                    double dG2 = -a2 * tdx + (nPot_ ? electroDelta(x, dx_, a2) : 0.0);
+                    for (int r = 0; r < na_; ++r) {
+                        const double em = std::expm1(a2 * q_[r]);
+                        spare[r] = em;
+                        dG2 += ca_[r] * em;
+                    }
+                    if (!(std::isfinite(dG2) && dG2 < dG - noise))
+                        break;
+                    dG = dG2;
+                    alpha = a2;
+                    std::swap(best, spare);
+                }
+                if (best != ctrial_)
+                    std::memcpy(ctrial_, best, sizeof(double) * na_);
+            }
+        }
+        double xbig = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            x[f] += alpha * dx_[f];
+            xbig = std::max(xbig, std::fabs(x[f]));
+        }
+        if (xbig > kXMax)
+            return 1;
+        // Small changes update the concentrations in place; a large one (a
+        // concentration falling by orders of magnitude) is recomputed, since
+        // c * (1 + expm1) loses its digits when expm1 is close to -1.
+        bool small = true;
+        for (int r = 0; r < na_ && small; ++r)
+            small = ctrial_[r] > -0.5 && ctrial_[r] < 1.0;
+        if (small) {
+            for (int r = 0; r < na_; ++r)
+                ca_[r] += ca_[r] * ctrial_[r];
+        } else if (!evalConc(x))
+            return 1;
+        // refresh from x now and then so that the products do not drift
+        if ((it & 7) == 7 && !evalConc(x))
+            return 1;
+        if (blocking >= 0 && alpha == alphaMax) {
+            blockedBy_ = blocking;
+            return 2;
+        }
+    }
+    return 1;
+}
+
+namespace {
+struct Visited {
+    uint32_t masks[kMaxCombinations + 8];
+    int n = 0;
+    bool has(uint32_t m) const
+    {
+        for (int i = 0; i < n; ++i)
+            if (masks[i] == m)
+                return true;
+        return false;
+    }
+};
+} // namespace
+
+// Absent solids with Omega > 1 at x, most supersaturated first.
+int Solver::supersaturated(uint32_t cur, const double* x, int* idx) const
+{
+    double lo[kMaxSolids];
+    int n = 0;
+    for (int i = 0; i < ns_; ++i) {
+        if (cur >> i & 1)
+            continue;
+        const double l = lnOmega(i, x);
+        if (l > kOmegaTol && std::isfinite(l)) {
+            int k = n++;
+            for (; k > 0 && lo[k - 1] < l; --k) {
+                lo[k] = lo[k - 1];
+                idx[k] = idx[k - 1];
+            }
+            lo[k] = l;
+            idx[k] = i;
+        }
+    }
+    return n;
+}
+
+Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
+{
+    const int maxIter = 200;
+    for (int i = 0; i < ns_; ++i)
+        amount[i] = 0.0;
+    if (ns_ == 0) {
+        set = 0;
+        return solveSet(x, 0, amount, maxIter) == 0 ? Status::Ok : Status::Unstable;
+    }
+    Visited visited;
+    int attempts = 0;
+    const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
+    double xGood[kMaxVar];
+    double xStart[kMaxVar];
+    std::memcpy(xStart, x, sizeof(double) * nf_);
+    bool haveGood = false;
+    double xCold[kMaxVar];
+    bool haveCold = false;
+    uint32_t cands[2 * kMaxSolids + kMaxSolids * kMaxSolids];
+    int nCand = 0, ci = 0;
+    uint32_t cur = set & static_cast<uint32_t>(all);
+
+    // The exhaustive fallback runs through the sets of 0, 1, ... nf_ solids
+    // (more cannot be independent), each size in increasing order. The sets
+    // it passes over (seen, or dependent) count as work too: with many solids
+    // they are far more than any point can afford.
+    int enumSize = 0;
+    uint64_t enumMask = 0; // the last set of size enumSize returned
+    bool enumStarted = false;
+    enum class Next { Found, Exhausted, GaveUp };
+    auto nextFromEnumeration = [&](uint32_t& out) -> Next {
+        const int maxSize = std::min(nf_, ns_);
+        while (enumSize <= maxSize) {
+            uint64_t mk;
+            if (!enumStarted) {
+                mk = (1ull << enumSize) - 1;
+                enumStarted = true;
+            } else if (enumSize == 0) {
+                mk = all + 1; // the empty set is the only one of its size
+            } else {
+                // next set of the same size (Gosper)
+                const uint64_t c = enumMask & (~enumMask + 1);
+                const uint64_t r = enumMask + c;
+                mk = (((r ^ enumMask) >> 2) / c) | r;
+            }
+            if (mk > all) {
+                ++enumSize;
+                enumStarted = false;
+                continue;
+            }
+            enumMask = mk;
+            const uint32_t m32 = static_cast<uint32_t>(mk);
+            spend(visited.n);
+            if (visited.has(m32) || !independentSolids(m32)) {
+                if (work_ < 0.0)
+                    return Next::GaveUp;
+                continue;
+            }
+            out = m32;
+            return Next::Found;
+        }
+        return Next::Exhausted;
+    };
+
+    for (;;) {
+        if (++attempts > kMaxCombinations)
+            return Status::TooManyCombinations;
+        // the work allowed for a point ran out: the search stops as at its limit
+        if (budget_ <= 0 || work_ <= 0.0)
+            return Status::TooManyCombinations;
+        double xFrom[kMaxVar];
+        std::memcpy(xFrom, x, sizeof(double) * nf_);
+        int rc = solveSet(x, cur, amount, maxIter);
+        // a set that was only passed through may be entered again later, from
+        // elsewhere; one that was solved (or failed) is done with
+        if (rc != 2)
+            visited.masks[visited.n++] = cur;
+        if (rc == 2) {
+            // stopped where an absent solid saturates: go on from there with it
+            haveGood = true;
+            std::memcpy(xGood, x, sizeof(double) * nf_);
+            nCand = 0;
+            ci = 0;
+            const uint32_t add = cur | (1u << blockedBy_);
+            if (independentSolids(add)) {
+                cands[nCand++] = add;
+            } else {
+                for (int i = 0; i < ns_; ++i)
+                    if ((cur >> i & 1) && independentSolids(add & ~(1u << i)))
+                        cands[nCand++] = add & ~(1u << i);
+            }
+            bool found = false;
+            while (ci < nCand && !found) {
+                const uint32_t c = cands[ci++];
+                if (!visited.has(c)) {
+                    cur = c;
+                    found = true;
+                }
+            }
+            if (found)
+                continue;
+            rc = 1;
+        }
+        if (rc != 0) {
+            // the set may have a solution that this start does not reach:
+            // try once more from the cold start
+            if (!haveCold) {
+                coldStart(xCold);
+                haveCold = true;
+            }
+            if (std::memcmp(xFrom, xCold, sizeof(double) * nf_) != 0) {
+                std::memcpy(x, xCold, sizeof(double) * nf_);
+                rc = solveSet(x, cur, amount, maxIter);
+            }
+        }
+        bool found = false;
+        if (rc == 0) {
+            haveGood = true;
+            std::memcpy(xGood, x, sizeof(double) * nf_);
+            // consistency of the set
+            double worstNeg = 0.0;
+            int negIdx = -1;
+            nCand = 0;
+            ci = 0;
+            int supIdx[kMaxSolids];
+            const int nSup = supersaturated(cur, x, supIdx);
+            for (int i = 0; i < ns_; ++i) {
+                if (cur >> i & 1) {
+                    // amount relative to what the finest balance it enters resolves
+                    double sc = std::numeric_limits<double>::infinity();
+                    for (int f = 0; f < nf_; ++f)
+                        if (Ps_[i][f] != 0.0)
+                            sc = std::min(sc, scale_[f] / std::fabs(Ps_[i][f]));
+                    const double rel = amount[i] / (sc > 0.0 && std::isfinite(sc) ? sc : 1.0);
+                    if (rel < -1e-10 && rel < worstNeg) {
+                        worstNeg = rel;
+                        negIdx = i;
+                    }
+                }
+            }
+            if (negIdx < 0 && nSup == 0) {
+                for (int i = 0; i < ns_; ++i)
+                    if (amount[i] < 0.0)
+                        amount[i] = 0.0;
+                set = cur;
+                return Status::Ok;
+            }
+            // candidate moves, best first: drop the most undersaturated
+            // present solid, else add the most supersaturated absent one
+            if (negIdx >= 0)
+                cands[nCand++] = cur & ~(1u << negIdx);
+            // adding a solid that depends on present ones means exchanging it
+            // for one of them
+            for (int a = 0; a < nSup; ++a) {
+                const uint32_t add = cur | (1u << supIdx[a]);
+                if (independentSolids(add)) {
+                    cands[nCand++] = add;
+                    continue;
+                }
+                for (int i = 0; i < ns_; ++i)
+                    if ((cur >> i & 1) && independentSolids(add & ~(1u << i)))
+                        cands[nCand++] = add & ~(1u << i);
+            }
+            for (int i = 0; i < ns_; ++i)
+                if ((cur >> i & 1) && i != negIdx)
+                    cands[nCand++] = cur & ~(1u << i);
+            for (int a = 0; a < nSup; ++a)
+                for (int i = 0; i < ns_; ++i)
+                    if (cur >> i & 1)
+                        cands[nCand++] = (cur | (1u << supIdx[a])) & ~(1u << i);
+        } else {
+            // A set without a minimum runs off along a direction that some
+            // absent solid bounds: the solids most supersaturated where it
+            // stopped are the ones to try next.
+            nCand = 0;
+            ci = 0;
+            int idx[kMaxSolids];
+            const int nl = supersaturated(cur, x, idx);
+            for (int a = 0; a < nl; ++a)
+                cands[nCand++] = cur | (1u << idx[a]);
+            std::memcpy(x, haveGood ? xGood : xStart, sizeof(double) * nf_);
+        }
+        while (ci < nCand) {
+            const uint32_t c = cands[ci++];
+            if (!visited.has(c) && independentSolids(c)) {
+                cur = c;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            uint32_t c;
+            const Next nx = nextFromEnumeration(c);
+            if (nx == Next::Exhausted)
+                return Status::NoCombination;
+            if (nx == Next::GaveUp)
+                return Status::TooManyCombinations;
+            cur = c;
+        }
+    }
+}
+
+// Electrostatics. The potentials u = F psi / RT of a surface's planes are
+// unknowns next to the component activities: a species with plane charges q
+// carries exp(-q . u), and the capacitors and the diffuse layer add their
+// stored energy to the convex function minimised,
+//     E = sum_caps k/2 (u_a - u_b)^2 + sum_diffuse 2 k (cosh(u_d/2) - 1),
+// whose gradient in u is the charge on each plane (mol/l), so that the
+// stationary point meets the charge-potential relations of the model. Planes
+// joined by an infinite capacitance share one unknown; a plane earthed has
+// none. A surface without area or with a capacitance that is not positive
+// has no electrostatic term (its potentials answer 0).
+void Solver::setupElectro(const PointInput& in, double areaBasis, uint32_t& mask)
+{
+    constexpr double kInfiniteCap = 1e30;
+    const double kc = kGasR * P.T / (kFaraday * kFaraday);
+    nPot_ = nCaps_ = nDiff_ = 0;
+    mask = 0;
+    auto big = [&](double C) { return C >= kInfiniteCap; };
+    auto node = [&]() { return nPot_++; };
+    auto cap = [&](int a, int b, double C, int t) { caps_[nCaps_++] = Cap{a, b, area_[t] * C * kc, C, t}; };
+    for (int t = 0; t < P.nSurf; ++t) {
+        for (int k = 0; k < 4; ++k)
+            nodeOf_[t][k] = -1;
+        elecOn_[t] = false;
+        const double area = in.area[t] * areaBasis;
+        const double C1 = P.cap1[t], C2 = P.cap2[t];
+        area_[t] = area;
+        bool ok = area > 0.0 && std::isfinite(area) && C1 > 0.0 && P.T > 0.0 && std::isfinite(P.T);
+        if (P.diffuse[t])
+            ok &= C2 > 0.0 && P.eps > 0.0 && std::isfinite(P.eps);
+        else
+            ok &= !(C2 < 0.0); // NaN or 0: constant capacitance
+        if (!ok)
+            continue;
+        // the plane joined to `outer` through C: its own unknown, or outer's
+        // when C is infinite (-1 is the earth)
+        auto inner = [&](int outer, double C) {
+            if (big(C))
+                return outer;
+            const int n = node();
+            cap(n, outer, C, t);
+            return n;
+        };
+        if (!P.diffuse[t]) {
+            const int n1 = C2 > 0.0 ? inner(-1, C2) : -1;
+            nodeOf_[t][0] = inner(n1, C1);
+            nodeOf_[t][1] = n1;
+        } else {
+            const int nd = node();
+            diffs_[nDiff_++] = Diff{nd, t, 0.0};
+            const int n1 = inner(nd, C2);
+            nodeOf_[t][0] = inner(n1, C1);
+            nodeOf_[t][1] = n1;
+            nodeOf_[t][2] = nd;
+            nodeOf_[t][3] = nd;
+        }
+        elecOn_[t] = nodeOf_[t][0] >= 0;
+        if (elecOn_[t])
+            mask |= 1u << t;
+    }
+}
+
+// Gouy-Chapman: sigma_d = -sqrt(8000 eps eps0 RT I) sinh(u_d / 2), per litre.
+void Solver::setDiffuse(double I)
+{
+    const double s = std::sqrt(8000.0 * P.eps * kEps0 * kGasR * P.T * std::max(I, 0.0));
+    for (int i = 0; i < nDiff_; ++i)
+        diffs_[i].k = area_[diffs_[i].t] * s / kFaraday;
+}
+
+void Solver::electroGrad(const double* x, double* g, double* sc) const
+{
+    const double* u = x + nfc_;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const double q = c.k * (u[c.a] - (c.b >= 0 ? u[c.b] : 0.0));
+        g[nfc_ + c.a] += q;
+        sc[nfc_ + c.a] += std::fabs(q);
+        if (c.b >= 0) {
+            g[nfc_ + c.b] -= q;
+            sc[nfc_ + c.b] += std::fabs(q);
+        }
+    }
+    for (int i = 0; i < nDiff_; ++i) {
+        const double q = diffs_[i].k * std::sinh(0.5 * u[diffs_[i].a]);
+        g[nfc_ + diffs_[i].a] += q;
+        sc[nfc_ + diffs_[i].a] += std::fabs(q);
+    }
+}
+
+template <typename Real>
+void Solver::addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const
+{
+    const double* u = x + nfc_;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const int a = nfc_ + c.a;
+        const Real k = Real(c.k);
+        const Real q = k * (Real(u[c.a]) - (c.b >= 0 ? Real(u[c.b]) : Real(0)));
+        R[a] += q;
+        H[a][a] += k;
+        if (c.b >= 0) {
+            const int b = nfc_ + c.b;
+            R[b] -= q;
+            H[b][b] += k;
+            H[a][b] -= k;
+            H[b][a] -= k;
+        }
+    }
+    for (int i = 0; i < nDiff_; ++i) {
+        const int a = nfc_ + diffs_[i].a;
+        const double h = 0.5 * u[diffs_[i].a];
+        R[a] += Real(diffs_[i].k * std::sinh(h));
+        H[a][a] += Real(0.5 * diffs_[i].k * std::cosh(h));
+    }
+}
+
+// E(x + alpha dx) - E(x), in forms that keep their digits for small steps.
+double Solver::electroDelta(const double* x, const double* dx, double alpha) const
+{
+    const double* u = x + nfc_;
+    const double* du = dx + nfc_;
+    double d = 0.0;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const double v = u[c.a] - (c.b >= 0 ? u[c.b] : 0.0);
+        const double dv = alpha * (du[c.a] - (c.b >= 0 ? du[c.b] : 0.0));
+        d += c.k * dv * (v + 0.5 * dv);
+    }
+    for (int i = 0; i < nDiff_; ++i) {
+        const double v = u[diffs_[i].a], dv = alpha * du[diffs_[i].a];
+        d += 4.0 * diffs_[i].k * std::sinh(0.25 * (2.0 * v + dv)) * std::sinh(0.25 * dv);
+    }
+    return d;
+}
+
+// Size of the stored energy's terms: the rounding of a change of the merit.
+double Solver::electroSize(const double* x) const
+{
+    const double* u = x + nfc_;
+    double e = 0.0;
+    for (int i = 0; i < nCaps_; ++i) {
+        const Cap& c = caps_[i];
+        const double v = u[c.a] - (c.b >= 0 ? u[c.b] : 0.0);
+        e += c.k * v * v;
+    }
+    for (int i = 0; i < nDiff_; ++i)
+        e += 2.0 * diffs_[i].k * std::cosh(0.5 * u[diffs_[i].a]);
+    return e;
+}
+
+void Solver::storePotentials(const double* x)
+{
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            uOut_[t][k] = nodeOf_[t][k] >= 0 ? x[nfc_ + nodeOf_[t][k]] : 0.0;
+    lnLambda_ = donnanNode_ >= 0 ? x[nfc_ + donnanNode_] : 0.0;
+}
+
+double Solver::lnBoltzmann(int s) const
+{
+    if (P.phase[s] == Phase::Solid)
+        return 0.0;
+    double l = 0.0;
+    for (int t = 0; t < P.nSurf; ++t)
+        if (elecOn_[t])
+            for (int k = 0; k < 3; ++k)
+                if (P.q[s][t][k] != 0.0)
+                    l -= P.q[s][t][k] * uOut_[t][k];
+    if (donnanNode_ >= 0)
+        l += P.donnanQ[s] * lnLambda_;
+    return l;
+}
+
+Status Solver::solve(const PointInput& in, PointState& state)
+{
+    Icur_ = 0.0;
+    budget_ = 3000;
+    work_ = kWorkBudget;
+    pivotRatio_ = 0.0; // not known yet for this point
+    preciseBudget_ = 200;
+    std::memset(uOut_, 0, sizeof(uOut_));
+    lnLambda_ = 0.0;
+    if (!setupPoint(in)) {
+        state.valid = false;
+        return Status::Uncomputable;
+    }
+    double x[kMaxVar];
+    bool warm = state.valid;
+    for (int f = 0; f < nfc_; ++f) {
+        x[f] = state.x[fcol_[f]];
+        if (!std::isfinite(x[f]))
+            warm = false;
+    }
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            if (nodeOf_[t][k] >= 0) {
+                x[nfc_ + nodeOf_[t][k]] = state.u[t][k];
+                warm &= std::isfinite(state.u[t][k]);
+            }
+    if (donnanNode_ >= 0) {
+        x[nfc_ + donnanNode_] = state.lnLambda;
+        warm &= std::isfinite(state.lnLambda);
+    }
+    // solids by compact index
+    uint32_t set = 0;
+    if (warm)
+        for (int i = 0; i < ns_; ++i)
+            if (state.solids >> sidx_[i] & 1)
+                set |= 1u << i;
+    double amount[kMaxSolids];
+    double I = warm ? state.I : P.ionBg;
+    Status st = Status::Unstable;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) {
+            if (!warm)
+                break;
+            warm = false;
+            set = 0;
+            I = P.ionBg;
+        }
+        setGammas(I);
+        if (!warm) {
+            coldStart(x);
+            // A diffuse layer at I = 0 holds no charge, and a surface that
+            // cannot be neutral would run its potential away: start from the
+            // ionic strength of the cold start instead.
+            if (nDiff_ && !(I > 0.0) && evalConc(x)) {
+                I = std::max(ionicFromConc(), 1e-7);
+                setGammas(I);
+            }
+        }
+        if (P.act == ActModel::Ideal && nDiff_ == 0) {
+            st = solveFixedGamma(x, set, amount);
+        } else {
+            // Root of h(I) = I(composition at I) - I: h(lo) >= 0 always holds at
+            // the background's I, and a bracket [lo, hi] is kept once h < 0 is
+            // seen. Secant steps inside the bracket, bisection when they leave it.
+            double lo = P.ionBg, hi = -1.0;
+            double Iprev = 0.0, hprev = 0.0;
+            st = Status::Unstable;
+            for (int k = 0; k < 200; ++k) {
+                setGammas(I);
+                Status s2 = solveFixedGamma(x, set, amount);
+                if (s2 != Status::Ok) {
+                    st = s2;
+                    break;
+                }
+                const double phi = ionicFromConc();
+                const double h = phi - I;
+                if (std::fabs(h) <= 1e-12 * std::max(phi, 1e-300)) {
+                    st = Status::Ok;
+                    break;
+                }
+                if (h > 0.0)
+                    lo = std::max(lo, I);
+                else
+                    hi = hi < 0.0 ? I : std::min(hi, I);
+                double In = phi;
+                if (k > 0 && h != hprev) {
+                    const double sec = I - h * (I - Iprev) / (h - hprev);
+                    if (std::isfinite(sec))
+                        In = sec;
+                }
+                if (hi >= 0.0 && !(In > lo && In < hi))
+                    In = 0.5 * (lo + hi);
+                else if (!(In >= lo))
+                    In = phi > lo ? phi : 2.0 * lo + 1e-12;
+                if (hi >= 0.0 && hi - lo <= 1e-13 * hi) {
+                    st = Status::Ok; // bracketed to rounding
+                    break;
+                }
+                Iprev = I;
+                hprev = h;
+                I = In;
+            }
+        }
+        if (st == Status::Ok)
+            break;
+    }
+
+    // what a caller needs from the point, also when it failed
+    Icur_ = P.reportI ? ionicFromConc() : 0.0;
+    for (int j = 0; j < P.nComp; ++j) {
+        if (in.fixed[j])
+            state.x[j] = xFixed_[j];
+        else if (zeroCol_[j]) {
+            bool neg = false;
+            for (int s = 0; s < P.nRows; ++s)
+                neg |= P.p[s][j] < 0.0 && !P.invalid[s] && !P.excluded[s];
+            state.x[j] = neg ? kInf : -kInf;
+        }
+    }
+    for (int f = 0; f < nfc_; ++f)
+        state.x[fcol_[f]] = x[f];
+    storePotentials(x);
+    std::memcpy(state.u, uOut_, sizeof(uOut_));
+    state.lnLambda = lnLambda_;
+    state.I = I;
+    state.solids = 0;
+    for (int i = 0; i < kMaxSolids; ++i)
+        state.amount[i] = 0.0;
+    for (int i = 0; i < ns_; ++i) {
+        if (set >> i & 1) {
+            state.solids |= 1u << sidx_[i];
+            state.amount[sidx_[i]] = amount[i];
+        }
+    }
+    state.valid = st == Status::Ok;
+    return st;
+}
+
+} // namespace eqz_reference

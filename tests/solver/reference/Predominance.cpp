@@ -1,0 +1,96 @@
+#include "tests/solver/reference/Predominance.h"
+
+#include <cmath>
+
+namespace eqz_reference {
+
+DiagramRequest readDiagram(const int32_t* diagram, const Problem& P)
+{
+    DiagramRequest D;
+    if (!diagram)
+        return D;
+    const int code = diagram[0];
+    if (code < 41 || code > 105)
+        return D;
+    int col = diagram[3];
+    if (col == 0)
+        col = (code - 1) % 10 + 1;
+    if (col < 1 || col > P.nComp)
+        return D;
+    const int rest = code - col; // base + 30 * formula units
+    switch (rest) {
+    case 40: case 50: case 60: D.base = rest; break;
+    case 70: case 80: case 90: D.base = rest - 30; D.formulaUnits = true; break;
+    default: return D;
+    }
+    D.col = col - 1;
+    auto axis = [&](int32_t v, int& comp, bool& neg) {
+        neg = v < 0;
+        // widened first: the most negative int32 has no negation in int32
+        const long long k = v < 0 ? -static_cast<long long>(v) : v;
+        comp = k >= 1 && k <= P.nComp ? static_cast<int>(k) - 1 : -1;
+    };
+    axis(diagram[1], D.xComp, D.xNeg);
+    axis(diagram[2], D.yComp, D.yNeg);
+    D.active = true;
+    return D;
+}
+
+int predominating(const Problem& P, const DiagramRequest& D, const double* conc, int* rows)
+{
+    auto usable = [&](int s) { return !P.excluded[s] && !P.invalid[s]; };
+    int n = 0;
+    if (D.base != 60) {
+        // present solids, listed in matrix order
+        for (int s = P.nNonSolid; s < P.nRows; ++s)
+            if (usable(s) && conc[s] > 0.0 && (D.base == 40 || P.p[s][D.col] > 0.0))
+                rows[n++] = s;
+        if (n > 0)
+            return n;
+    }
+    // the soluble row holding the most of the component; strict comparison
+    // keeps the lower row on a tie
+    int best = -1;
+    double most = 0.0;
+    for (int s = 0; s < P.nNonSolid; ++s) {
+        const double coef = P.p[s][D.col];
+        if (!usable(s) || !(coef > 0.0))
+            continue;
+        double m = D.formulaUnits ? coef * conc[s] : conc[s];
+        if (std::isnan(m))
+            m = -HUGE_VAL;
+        if (best < 0 || m > most) {
+            best = s;
+            most = m;
+        }
+    }
+    if (best < 0)
+        return 0;
+    rows[0] = best;
+    return 1;
+}
+
+RecordWriter::RecordWriter(double* records, int32_t* count) : out_(records), count_(count)
+{
+    if (count_) {
+        capacity_ = records && *count_ > 0 ? *count_ : 0;
+        *count_ = 0;
+    }
+}
+
+void RecordWriter::add(double x, double y, int n, const int* rows)
+{
+    if (full())
+        return;
+    if (n > kRecordSize - 3)
+        n = kRecordSize - 3;
+    double* r = out_ + static_cast<long long>(written_) * kRecordSize;
+    r[0] = x;
+    r[1] = y;
+    r[2] = n;
+    for (int i = 0; i < n; ++i)
+        r[3 + i] = rows[i] + 1;
+    *count_ = ++written_;
+}
+
+} // namespace eqz_reference

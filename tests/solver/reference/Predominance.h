@@ -1,0 +1,49 @@
+#pragma once
+// Predominance-diagram records: which matrix rows of the diagram component
+// predominate at a point, and the records the diagram is drawn from.
+#include "tests/solver/reference/EqzModel.h"
+
+#include <cstdint>
+
+namespace eqz_reference {
+
+// The diagram request of EQZ_Diagram, decoded.
+struct DiagramRequest {
+    bool active = false;
+    int base = 60;             // 60 soluble rows only, 50 with its solids, 40 with every solid
+    bool formulaUnits = false; // weigh [x] by the coefficient of the diagram component
+    int col = -1;              // coefficient column of the diagram component, 0-based
+    int xComp = -1, yComp = -1; // component positions of the axes, 0-based; -1 names none
+    bool xNeg = false, yNeg = false;
+};
+
+// Reads the four elements of EQZ_Diagram. Element 4, when it names a column,
+// settles which column element 1 means (codes 71-75 are otherwise ambiguous);
+// when it is 0, element 1 decodes as base + 30 * formula units + column with
+// the column taken from its last digit (1-10). Anything that does not decode
+// leaves the request inactive.
+DiagramRequest readDiagram(const int32_t* diagram, const Problem& P);
+
+// The matrix rows (0-based, ascending) that predominate at a point whose
+// per-row concentrations are conc ([x]; for a solid its amount, 0 when absent).
+// Returns their number (0 when no row holds the component).
+int predominating(const Problem& P, const DiagramRequest& D, const double* conc, int* rows);
+
+// Writes records into DomDiaRes (50 values per record) up to the capacity the
+// caller passed in NoDomPoints, and keeps NoDomPoints at the number written.
+class RecordWriter {
+public:
+    static constexpr int kRecordSize = 50;
+    RecordWriter(double* records, int32_t* count);
+    // x and y as the axes define them (already signed); rows 0-based
+    void add(double x, double y, int n, const int* rows);
+    bool full() const { return written_ >= capacity_; }
+
+private:
+    double* out_;
+    int32_t* count_;
+    int32_t capacity_ = 0;
+    int32_t written_ = 0;
+};
+
+} // namespace eqz_reference
