@@ -76,10 +76,14 @@ QString writeTextFile(const QString& path, const QStringList& lines)
         bytes += "\r\n";
     }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened && file.write(bytes) == bytes.size() && file.commit())
         return {};
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (folder.isDir() && !folder.isWritable())
+    // A folder that takes no new file is the read-only case the program has its own words for;
+    // a missing folder or a locked target is named with its cause.
+    const QFileInfo target(path);
+    const bool lockedTarget = target.exists() && !target.isWritable();
+    if (!opened && !lockedTarget && QFileInfo(target.absolutePath()).isDir())
         return QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'");
     return QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
 }
