@@ -4,27 +4,13 @@
 #include "addin/AddinServices.h"
 #include "core/MenuService.h"
 #include "platform/Clipboard.h"
+#include "RecordingMenus.h"
 #include "../calc/InputChecksTestFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
-
-// Records what the add-in asks of the main window's menus.
-class RecordingMenus : public MenuService {
-public:
-    void setItemEnabled(const QString& name, bool enabled) override
-    {
-        (enabled ? enabledInOrder : disabledInOrder) << name;
-        disabled[name] = !enabled;
-    }
-    bool itemEnabled(const QString& name) const override { return !disabled.value(name, false); }
-    void popup(const QString& menuName, const QPoint&) override { popups << menuName; }
-    void run(const QString&) override {}
-    QStringList enabledInOrder, disabledInOrder, popups;
-    QHash<QString, bool> disabled;
-};
 
 inline const QStringList SixMenus = {"Calc", "Main_Diag", "Main_Win", "Main_Edit", "MainFile", "TutorialMenu"};
 

@@ -3,7 +3,6 @@
 #include "AddinFixture.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -27,13 +26,7 @@ protected:
     void rightClick(int row, int col)
     {
         grid()->setTopRow(std::max(1, row - 3));
-        const QPoint at = grid()->cellRect(row, col).center() - grid()->viewport()->pos();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid()->viewport()->mapToGlobal(QPointF(at)),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(grid()->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), grid()->viewport()->mapToGlobal(QPointF(at)),
-                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(grid()->viewport(), &release);
+        click(grid(), row, col, Qt::RightButton);
     }
 };
 
