@@ -1,7 +1,7 @@
 #include "files/FilesServices.h"
 
 #include "core/ErrorHandling.h"
-#include "platform/Values.h"
+#include "platform/Twips.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
