@@ -37,13 +37,7 @@ W* loadedWindow()
 
 } // namespace
 
-QString calculationProblemMessage()
-{
-    return QStringLiteral("Tervix has a problem with this calculation. Please check your input values and close "
-                          "any open terminal sessions.");
-}
-
-void RunCalculation()
+void SortMatrixOutOfView()
 {
     Input_Data& input = win<Input_Data>();
     CalculationSteps& steps = calculationSteps();
@@ -56,7 +50,6 @@ void RunCalculation()
         hideIfLoaded(loadedWindow<UserCalcRes>());
     hideIfLoaded(loadedWindow<ResultChart>());
 
-    ReturnTab = int16_t(input.currentTab());
     input.selectTab(0);
 
     processPendingEvents();
@@ -65,6 +58,20 @@ void RunCalculation()
 
     steps.sortChemicalMatrix();
     GridUpdating = FalseFlag;
+}
+
+QString calculationProblemMessage()
+{
+    return QStringLiteral("Tervix has a problem with this calculation. Please check your input values and close "
+                          "any open terminal sessions.");
+}
+
+void RunCalculation()
+{
+    Input_Data& input = win<Input_Data>();
+    CalculationSteps& steps = calculationSteps();
+    ReturnTab = int16_t(input.currentTab());
+    SortMatrixOutOfView();
 
     if (PrepairCalc().number() == 0)
         return;

@@ -8,6 +8,10 @@
 // Calculate buttons of the input window.
 void RunCalculation();
 
+// The first steps of a calculation, shared by the add-in's start: commits the matrix edits,
+// hides the input, results and chart windows, selects the matrix tab and sorts the matrix.
+void SortMatrixOutOfView();
+
 // Runs the checks; when they pass builds the solver input and saves the problem
 // automatically. 1 when ready to calculate, 0 after a failed check (the input window is
 // shown again on its first tab).

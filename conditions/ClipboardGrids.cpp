@@ -6,6 +6,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/GridPaste.h"
 
 #include <QLineEdit>
 
@@ -22,72 +23,12 @@ struct DataGrid {
     bool numbered; // column 1 holds the point numbers
 };
 
-// Writes the clipboard's rows into the grid from (row, col). Rows end with CR LF, LF or
-// CR; cells are separated by TAB; text after the last separator is not a finished cell.
-// Every row starts at the anchor column, and cells beyond the grid are dropped.
-void pasteBlock(const DataGrid& d, int row, int col, const QString& text)
-{
-    int r = row, c = col;
-    QString cell;
-    d.grid->setRedraw(false);
-    auto write = [&] {
-        if (r < d.grid->rows() && c < d.grid->cols())
-            d.grid->setTextMatrix(r, c, cell);
-        cell.clear();
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch == QLatin1Char('\t')) {
-            write();
-            ++c;
-        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            write();
-            ++r;
-            c = col;
-            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            cell += ch;
-        }
-    }
-    d.grid->setRedraw(true);
-}
-
-// The rows and the first row's cells of a block of clipboard text.
-struct BlockSize {
-    int rows = 0;
-    int width = 1;
-};
-BlockSize blockSize(const QString& text)
-{
-    BlockSize b;
-    bool firstRow = true;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch == QLatin1Char('\t') && firstRow) {
-            ++b.width;
-        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            ++b.rows;
-            firstRow = false;
-            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        }
-    }
-    return b;
-}
-
 void paste(Input_Data& w, const DataGrid& d)
 {
     if (w.PasteRow == -1 || w.PasteCol == -1)
         return;
-    const QString text = platform::clipboard().text();
-    const BlockSize size = blockSize(text);
-    if (w.PasteRow + size.rows > d.grid->rows() || w.PasteCol + size.width > d.grid->cols()) {
-        platform::msgBox(QStringLiteral(
-            "The information cannot be pasted because the copy area and the paste area are not the same size and shape"));
+    if (!platform::pasteTextBlock(*d.grid, w.PasteRow, w.PasteCol, platform::clipboard().text()))
         return;
-    }
-    pasteBlock(d, w.PasteRow, w.PasteCol, text);
     if (d.editor) {
         d.editor->setText(d.grid->text());
         d.editor->hide();

@@ -2,6 +2,7 @@
 // in place of the main window it still opens the row menu, switches its items and starts a
 // calculation.
 #include "MatrixFixture.h"
+#include "RecordingMenus.h"
 
 #include "core/MenuService.h"
 
@@ -10,18 +11,6 @@
 #include <QStringList>
 
 namespace {
-
-class RecordingMenus : public MenuService {
-public:
-    void setItemEnabled(const QString& name, bool enabled) override { states[name] = enabled; }
-    bool itemEnabled(const QString& name) const override { return states.value(name, false); }
-    void popup(const QString& menuName, const QPoint&) override { popups << menuName; }
-    void run(const QString& itemName) override { runs << itemName; }
-
-    QHash<QString, bool> states;
-    QStringList popups;
-    QStringList runs;
-};
 
 class MenuServiceTest : public MatrixFixture {
 protected:

@@ -1,6 +1,0 @@
-#include "addin/AddinServices.h"
-
-void DuctrelInput::PasteConcInGrid() {}
-void DuctrelInput::ClearConcGrid() {}
-
-void Addin_Start() {}

@@ -1,0 +1,16 @@
+#pragma once
+// Paste of spreadsheet text into a grid from an anchor cell.
+#include <QString>
+
+namespace platform {
+
+class FlexGrid;
+
+// Writes tab- and line-separated text into the grid from (row, col). CR LF, LF or a lone CR
+// ends a line and every line starts at the anchor column; text after the last line end is not
+// pasted and cells beyond the grid are dropped. A block whose line count, or whose first line's
+// cell count, does not fit from the anchor is refused with the program's message, and nothing
+// changes. Returns whether the text was pasted.
+bool pasteTextBlock(FlexGrid& grid, int row, int col, const QString& text);
+
+} // namespace platform
