@@ -2,6 +2,7 @@
 // "Clear grid", from the pop-up menu InsertConc.
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
+#include "conditions/IrregularLimit.h"
 #include "matrix/InputData.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -85,6 +86,10 @@ void paste(Input_Data& w, const DataGrid& d)
     if (w.PasteRow + size.rows > d.grid->rows() || w.PasteCol + size.width > d.grid->cols()) {
         platform::msgBox(QStringLiteral(
             "The information cannot be pasted because the copy area and the paste area are not the same size and shape"));
+        return;
+    }
+    if (d.numbered && w.PasteRow + size.rows > conditions::kMaxIrregularValues) {
+        platform::msgBox(conditions::irregularPasteMessage());
         return;
     }
     pasteBlock(d, w.PasteRow, w.PasteCol, text);

@@ -186,6 +186,28 @@ TEST_F(SurfaceTabTest, NewProblemWritesTheCaptions)
         EXPECT_TRUE(w->CCM[t]->isChecked());
 }
 
+TEST_F(SurfaceTabTest, ANewProblemShowsEmptySurfaceCells)
+{
+    // The last problem's surface values, then a new problem that gains a surface again.
+    makeSurfaces({20, 20});
+    for (int c = 1; c <= 2; ++c) {
+        for (int r = 0; r <= 3; ++r)
+            w->ElekMSFlex->setTextMatrix(r, c, QStringLiteral("1.5"));
+        for (int r = 1; r <= 3; ++r)
+            w->SolConMsflex->setTextMatrix(r, c, QStringLiteral("2"));
+    }
+    w->SolConIrMsflex->setTextMatrix(0, 2, QStringLiteral("3"));
+    w->Default_Input_Data();
+    makeSurfaces({20});
+    ASSERT_GE(w->ElekMSFlex->cols(), 2);
+    for (int r = 0; r <= 3; ++r)
+        EXPECT_EQ(w->ElekMSFlex->textMatrix(r, 1), QString()) << r;
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(w->SolConMsflex->textMatrix(r, 1), QString()) << r;
+    EXPECT_EQ(w->SolConIrMsflex->textMatrix(0, 2), QString());
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(0, 0), "Capacitance 1 (F/m2)");
+}
+
 TEST_F(SurfaceTabTest, RenderForInspection)
 {
     const QByteArray path = qgetenv("TERVIX_CONDITIONS_PNG");
