@@ -174,14 +174,17 @@ TEST_F(EndToEndTest, AHalfEnteredRowStaysASpeciesAndTheSolidStaysTheSolid)
     conc(1, 1, QStringLiteral("1"));
     conc(1, 2, QStringLiteral("1"));
 
-    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}, {2, 2}}));
-
-    // Two components, one solid, four dissolved species; the solid row is the last.
+    // The first F9 already sends two components, four dissolved species and the solid as
+    // the last row (a second F9 would find the row completed by the check and hide the fault).
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_EQ(EQZ_IntHead(1, 1), 2);
     EXPECT_EQ(EQZ_IntHead(1, 4), 4);
     EXPECT_EQ(EQZ_IntHead(1, 5), 1);
     EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 1), QStringLiteral("AgCl2-"));
     EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 1), QStringLiteral("AgCl(s)"));
+
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}, {2, 2}}));
     // Equal totals and a negligible AgCl2- (log B 0): [Ag+] = [Cl-] = sqrt(Ksp).
     EXPECT_NEAR(shown(1, 1), -logKsp / 2, 0.0051);
     EXPECT_NEAR(shown(1, 2), -logKsp / 2, 0.0051);
