@@ -5,6 +5,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdlib>
+#include "platform/Twips.h"
 
 using platform::FlexGrid;
 
@@ -237,4 +241,25 @@ TEST_F(SurfaceTabTest, RenderForInspection)
     QString p4 = QString::fromLocal8Bit(path);
     p4.insert(p4.lastIndexOf(QLatin1Char('.')), QStringLiteral("-tab4"));
     EXPECT_TRUE(w->grab().save(p4));
+}
+
+TEST_F(SurfaceTabTest, CalculateButtonsStandWhereTheTablesPlaceThemOnTheirTabs)
+{
+    // Measured on the tab control (96 dpi twips), whatever the page's own offset is.
+    w->show();
+    QApplication::processEvents();
+    const QRect expected(platform::twipsToPixelsX(7000), platform::twipsToPixelsY(7600), platform::twipsToPixelsX(2145),
+                         platform::twipsToPixelsY(375));
+    const struct {
+        QPushButton* button;
+        int tab;
+    } cases[] = {{w->CalcEq1, 2}, {w->CalcEq2, 3}, {w->CalcEq3, 4}};
+    for (const auto& c : cases) {
+        showTab(c.tab);
+        const QRect shown(c.button->mapTo(w->InputTab, QPoint(0, 0)), c.button->size());
+        EXPECT_LE(std::abs(shown.left() - expected.left()), 2) << c.tab;
+        EXPECT_LE(std::abs(shown.top() - expected.top()), 2) << c.tab;
+        EXPECT_LE(std::abs(shown.width() - expected.width()), 2) << c.tab;
+        EXPECT_LE(std::abs(shown.height() - expected.height()), 2) << c.tab;
+    }
 }
