@@ -263,3 +263,20 @@ TEST_F(SurfaceTabTest, CalculateButtonsStandWhereTheTablesPlaceThemOnTheirTabs)
         EXPECT_LE(std::abs(shown.height() - expected.height()), 2) << c.tab;
     }
 }
+
+TEST_F(SurfaceTabTest, PredominanceOptionsStandWhereTheTablePlacesThemInTheirFrame)
+{
+    w->show();
+    showTab(1);
+    const struct {
+        QWidget* control;
+        int left, top;
+    } cases[] = {{w->ComboDom, 1320, 240},   {w->InklSolids, 120, 600},  {w->InklAllSolids, 120, 960},
+                 {w->DomPQR, 120, 1320},     {w->DomXtecken, 1080, 1920}, {w->DomYtecken, 1800, 1920},
+                 {w->DomXEMF, 1080, 2400},   {w->DomYEMF, 1800, 2400}};
+    for (const auto& c : cases) {
+        const QPoint at = c.control->mapTo(w->Frame6, QPoint(0, 0));
+        EXPECT_LE(std::abs(at.x() - platform::twipsToPixelsX(c.left)), 2) << c.control->objectName().toStdString();
+        EXPECT_LE(std::abs(at.y() - platform::twipsToPixelsY(c.top)), 2) << c.control->objectName().toStdString();
+    }
+}
