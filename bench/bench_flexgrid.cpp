@@ -66,19 +66,23 @@ void BM_FillResults32767x50(benchmark::State& state)
 }
 BENCHMARK(BM_FillResults32767x50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One full repaint of a screenful, scrolled into the middle of a big table.
+// One full repaint of a screenful, scrolled into the middle of a big table; with Arg(1)
+// the results window's two heading rows in 7-point type (fixed rows, drawn on every screen).
 void BM_PaintScreen(benchmark::State& state)
 {
     FlexGrid grid;
     grid.resize(1200, 900);
     grid.setRows(999);
     grid.setCols(51);
+    grid.setFixedRows(3);
     grid.setMergeCells(FlexGrid::MergeFree);
     grid.setMergeRow(0, true);
     const QStringList texts = numberTexts(999);
     for (int r = 0; r < 999; ++r)
         for (int c = 0; c < 51; ++c)
             grid.setTextMatrix(r, c, texts[r]);
+    if (state.range(0) == 1)
+        grid.setCellFontSize(1, 1, 2, 50, 7.0);
     grid.show();
     grid.setTopRow(500);
     QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
@@ -87,6 +91,6 @@ void BM_PaintScreen(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTabWidget>
 
 namespace {
@@ -151,9 +152,12 @@ void MakeEQZRows(int16_t points)
 void CalcEquilibrium()
 {
     bool ran = false;
+    QElapsedTimer clock;
+    clock.start();
     runWithHandler(QStringLiteral("-(Mai2)"), [&ran] { ran = RunEQZ(); });
     if (!ran)
         return;
+    reportCalculationTime(double(clock.nsecsElapsed()) / 1e9);
 
     runIgnoringErrors([] { unload<ResultChart>(); });
     runIgnoringErrors([] { unload<UserCalcRes>(); });

@@ -5,6 +5,7 @@
 #include "calc/SolverBridge.h"
 #include "core/Windows.h"
 #include "matrix/InputData.h"
+#include "matrix/MatrixLayout.h"
 #include "matrix/SortChemMatrix.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -114,6 +115,14 @@ std::optional<double> toSingleValue(const QString& text)
     return double(*s);
 }
 
+std::optional<int16_t> toPointCount(const QString& text)
+{
+    const auto v = toDouble(text);
+    if (!v || *v != std::floor(*v) || *v < 1.0 || *v > 32767.0)
+        return std::nullopt;
+    return int16_t(*v);
+}
+
 SurfModel surfaceModel(const Input_Data& input, int t)
 {
     const int i = t - 1;
@@ -183,6 +192,34 @@ std::optional<int> irregularCount(const FlexGrid* grid, int col, bool single)
     return std::nullopt;
 }
 
+// The name of component c: the heading of its concentration column, or, before that tab
+// was ever laid out, the name of the c-th component row of the matrix.
+QString componentName(const Input_Data& in, int c)
+{
+    const QString heading = in.ConcMSFlex->textMatrix(0, c);
+    if (!heading.isEmpty())
+        return heading;
+    int j = 0;
+    for (int r = matrix::kFirstMxRow; r <= matrix::kLastMxRow; ++r)
+        if (in.Chem_MX_Grid->textMatrix(r, 3) == QLatin1String("C") && ++j == c)
+            return in.Chem_MX_Grid->textMatrix(r, 1);
+    return heading;
+}
+
+// True when every row of an irregular column is filled: one value more than the column holds.
+bool irregularColumnFull(const FlexGrid* grid, int col)
+{
+    for (int r = 0; r < grid->rows(); ++r)
+        if (grid->textMatrix(r, col).isEmpty())
+            return false;
+    return true;
+}
+
+QString tooManyIrregularValues(const QString& name)
+{
+    return QStringLiteral("The irregular variation of %1 holds more than %2 values.").arg(name).arg(MaxIrrPoints - 1);
+}
+
 // Every line must read as a number; an empty line is an error.
 std::optional<QStringList> volumeLines(const QString& text)
 {
@@ -193,17 +230,6 @@ std::optional<QStringList> volumeLines(const QString& text)
         if (!toDouble(line))
             return std::nullopt;
     return lines;
-}
-
-std::optional<int16_t> positiveInteger(const QString& text)
-{
-    const auto v = toDouble(text);
-    if (!v)
-        return std::nullopt;
-    const auto i = platform::toInteger16(*v);
-    if (!i || *i <= 0)
-        return std::nullopt;
-    return i;
 }
 
 } // namespace
@@ -347,6 +373,8 @@ int16_t TestNivå12()
         switch (kind) {
         case 1:
         case 8: {
+            if (irregularColumnFull(in.ConcIrMSFlex, c + 1))
+                return fail(2, tooManyIrregularValues(componentName(in, c)));
             const auto n = irregularCount(in.ConcIrMSFlex, c + 1, true);
             if (!n || (count != 0 && *n != count))
                 ok = false;
@@ -366,7 +394,7 @@ int16_t TestNivå12()
         default: break;
         }
         if (!ok)
-            return fail(2, QStringLiteral("You have not entered the input for ") + g->textMatrix(0, c)
+            return fail(2, QStringLiteral("You have not entered the input for ") + componentName(in, c)
                                + QStringLiteral(" correct"));
     }
 
@@ -384,11 +412,11 @@ int16_t TestNivå12()
     }
     std::optional<int16_t> perGroup;
     if (enabled(QStringLiteral("NoPoints"))) {
-        perGroup = positiveInteger(text(QStringLiteral("NoPoints")));
+        perGroup = toPointCount(text(QStringLiteral("NoPoints")));
         if (!perGroup)
             return fail(2, inputError);
     }
-    if (enabled(QStringLiteral("NoGroups")) && !positiveInteger(text(QStringLiteral("NoGroups"))))
+    if (enabled(QStringLiteral("NoGroups")) && !toPointCount(text(QStringLiteral("NoGroups"))))
         return fail(2, inputError);
 
     // A diagram multiplies the points by the groups; both must be held by the point count.
@@ -399,7 +427,7 @@ int16_t TestNivå12()
         if (k < 1 || k > NoComp)
             return fail(1, QStringLiteral("The predominance diagram component \"%1\" is not a component of the matrix.")
                                .arg(diagram));
-        const auto groups = positiveInteger(text(QStringLiteral("NoGroups")));
+        const auto groups = toPointCount(text(QStringLiteral("NoGroups")));
         if (!groups)
             return fail(2, inputError);
         const double points = double(perGroup ? *perGroup : std::max(count, 1)) * double(*groups);
@@ -426,6 +454,11 @@ int16_t TestNivå12B()
         bool ok = true;
         auto value = [&](const FlexGrid* g, int row) { return bool(toDouble(g->textMatrix(row, t))); };
         if (kind == 23) {
+            if (irregularColumnFull(in.SolConIrMsflex, t + 1)) {
+                ReturnTab = 3;
+                platform::msgBox(tooManyIrregularValues(in.SolConMsflex->textMatrix(0, t)));
+                return -1;
+            }
             const auto n = irregularCount(in.SolConIrMsflex, t + 1, false);
             if (!n || (count != 0 && *n != count))
                 ok = false;

@@ -80,6 +80,9 @@ QStringList splitVolumeLines(QString text);
 std::optional<double> toDouble(const QString& text);
 // Through single precision: nothing when the text is no number or beyond the single range.
 std::optional<double> toSingleValue(const QString& text);
+// A count of points or of groups, as both the check and the build read it: a whole number
+// from 1 to 32767 ("3" or "3.0"); nothing for "0.6", "2.7", "0" or a text that is no number.
+std::optional<int16_t> toPointCount(const QString& text);
 
 // The surface model of surface t (1-based) by its selected option.
 enum class SurfModel { CCM, ECCM, DLM, Stern, TLM, TPM };

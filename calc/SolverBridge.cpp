@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "calc/InputAccess.h"
+#include "matrix/MatrixRowData.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "solver/eqz.h"
@@ -133,7 +134,7 @@ CellValue ReadEQZResult()
 int firstEmptyMatrixRow(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid)
 {
     for (int i = 2; i <= MaxMxRows + 1; ++i)
-        if (pqrGrid.textMatrix(i, 0).isEmpty() && mxGrid.textMatrix(i, 1).isEmpty() && mxGrid.textMatrix(i, 2).isEmpty())
+        if (!matrix::rowHoldsData(mxGrid, pqrGrid, i))
             return i;
     return MaxMxRows + 2;
 }

@@ -235,13 +235,13 @@ void buildPoints(int16_t points)
 {
     int perGroup = 0;
     if (enabled(QStringLiteral("NoPoints")))
-        perGroup = int(number(text(QStringLiteral("NoPoints"))));
+        perGroup = toPointCount(text(QStringLiteral("NoPoints"))).value_or(0);
     else
         perGroup = points < 1 ? 1 : points;
     NoOfPoints = int16_t(perGroup);
     EQZ_Points(1, 1) = perGroup;
     if (isDiagram(text(QStringLiteral("ComboDom")))) {
-        const double groups = number(text(QStringLiteral("NoGroups")));
+        const double groups = toPointCount(text(QStringLiteral("NoGroups"))).value_or(0);
         const auto total = platform::toInteger16(groups * double(NoOfPoints));
         if (!total)
             throw platform::RuntimeError(6, QStringLiteral("Overflow"));

@@ -2,6 +2,7 @@
 // "Clear grid", from the pop-up menu InsertConc.
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
+#include "conditions/IrregularLimit.h"
 #include "matrix/InputData.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -27,8 +28,14 @@ void paste(Input_Data& w, const DataGrid& d)
 {
     if (w.PasteRow == -1 || w.PasteCol == -1)
         return;
-    if (!platform::pasteTextBlock(*d.grid, w.PasteRow, w.PasteCol, platform::clipboard().text()))
+    const QString text = platform::clipboard().text();
+    if (!platform::pasteFits(*d.grid, w.PasteRow, w.PasteCol, text))
         return;
+    if (d.numbered && w.PasteRow + platform::pastedLineCount(text) > conditions::kMaxIrregularValues) {
+        platform::msgBox(conditions::irregularPasteMessage());
+        return;
+    }
+    platform::pasteTextBlock(*d.grid, w.PasteRow, w.PasteCol, text);
     if (d.editor) {
         d.editor->setText(d.grid->text());
         d.editor->hide();

@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "conditions/ConcKeyFilter.h"
 #include "conditions/ConditionsLook.h"
+#include "conditions/IrregularLimit.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
@@ -38,7 +39,7 @@ constexpr int kFinalRow = 6;
 constexpr int kStepRow = 5;
 constexpr int kIrRows = 999;      // MaxIrrPoints
 constexpr int kLastIrRow = kIrRows - 1;
-constexpr int kMaxIrrValues = 998; // an irregular column must end in an empty cell
+constexpr int kMaxIrrValues = conditions::kMaxIrregularValues;
 constexpr int kMaxCount = 700;    // MaxPoints
 
 const char* const kRowHeadings[6] = {"Tc (mM)", "log |Tc| (M)", "log {a}", "Tc Byr. (mM)", "Step", "Final value"};
@@ -210,7 +211,7 @@ void Input_Data::buildConcentrationTab()
     QFont f = CalcEq1->font();
     f.setBold(true);
     CalcEq1->setFont(f);
-    placeTwips(CalcEq1, 8160, 7440, 1215, 495);
+    placeTwips(CalcEq1, 7000, 7600, 2145, 375); // where CalcEq2 stands on its tab
     QObject::connect(CalcEq1, &QPushButton::clicked, this, [this] { CalcEq1_Click(); });
 
     // Events.
@@ -294,6 +295,9 @@ void Input_Data::Default_Conditions_Tab12()
         buttons[1]->setChecked(true);
     for (auto& buttons : Surf)
         buttons[0]->setChecked(true);
+    // The buttons' handlers are silenced here, but the kinds they stand for must be read
+    // all the same, or the last problem's kinds would go to the checks and the solver.
+    Nivå10();
     if (ComboDom->count() > 0 && ComboDom->itemText(0) == QLatin1String("No diagram"))
         ComboDom->setCurrentIndex(0);
     ComboDom->setEditText(QStringLiteral("No diagram"));
@@ -627,11 +631,7 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else if (r >= kMaxIrrValues && !typed.trimmed().isEmpty()
                        && platform::parseNumber(typed).has_value()) {
-                platform::msgBox(QStringLiteral("%1: an irregular variation holds at most %2 points, so %3 was not "
-                                                "kept.")
-                                     .arg(field)
-                                     .arg(kMaxIrrValues)
-                                     .arg(typed.trimmed()));
+                platform::msgBox(conditions::irregularLimitMessage(field, typed.trimmed()));
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else {
                 storeNumber(ConcIrMSFlex, r, c, typed, field);

@@ -1,15 +1,12 @@
 #pragma once
 // The look the conditions tabs were laid out for.
+#include "platform/Fonts.h"
+
 #include <QFont>
 
 namespace conditions {
 
-// A small sans-serif font: the twip positions of the tabs' controls assume it.
-inline QFont tabFont()
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    return f;
-}
+// The small sans-serif face of every form: the twip positions of the tabs' controls assume it.
+inline QFont tabFont() { return platform::designFont(); }
 
 } // namespace conditions

@@ -164,7 +164,7 @@ void Input_Data::buildIonMediumTab()
     QFont bold = CalcEq3->font();
     bold.setBold(true);
     CalcEq3->setFont(bold);
-    placeTwips(CalcEq3, 8160, 7440, 1215, 495);
+    placeTwips(CalcEq3, 7000, 7600, 2145, 375); // where CalcEq2 stands on its tab
     QObject::connect(CalcEq3, &QPushButton::clicked, this, [this] { CalcEq3_Click(); });
 }
 
@@ -173,6 +173,10 @@ void Input_Data::buildIonMediumTab()
 
 void Input_Data::Default_Conditions_Tab34()
 {
+    // The surface grids are emptied (each keeps its columns), so that no capacitance, area
+    // or Donnan volume of the last problem fills a cell of the next one.
+    for (platform::FlexGrid* g : {SolConMsflex, SolConIrMsflex, ElekMSFlex})
+        g->clear();
     layoutSurfaceGridsFixedParts();
     UseIonStr = FalseFlag;
     UseDonnan = FalseFlag;

@@ -3,6 +3,7 @@
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
+#include "conditions/IrregularLimit.h"
 #include "conditions/SurfWidgets.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
@@ -468,10 +469,16 @@ void Input_Data::SolConIrMsflex_LeaveCell()
         // A series has no gaps: nothing is taken below an empty cell.
         if (r > 0 && g->textMatrix(r - 1, c).isEmpty())
             entry.clear();
-        if (entry.isEmpty() && r > 0)
+        const auto number = matrix::normalisedNumber(entry);
+        if (entry.isEmpty() && r > 0) {
             g->setTextMatrix(r, c, QString());
-        else if (const auto number = matrix::normalisedNumber(entry))
+        } else if (number && r >= conditions::kMaxIrregularValues) {
+            platform::msgBox(conditions::irregularLimitMessage(
+                QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
+            g->setTextMatrix(r, c, QString());
+        } else if (number) {
             g->setTextMatrix(r, c, *number);
+        }
         SolConIrText->setText(g->textMatrix(r, c));
         SolConIrText->hide();
     });

@@ -177,8 +177,8 @@ void Input_Data::buildVariationTab()
     const QString emfTip = QStringLiteral("EMF = pe*RTln(10)/F");
     QLabel* emf = newLabel(Frame6, QStringLiteral("E(H) (mV) instead of pe on:"), 120, 2280, 950, 640);
     emf->setToolTip(emfTip);
-    DomXEMF = newCheck(Frame6, "DomXEMF", QString(), 1080, 2400 + 120, 400);
-    DomYEMF = newCheck(Frame6, "DomYEMF", QString(), 1800, 2400 + 120, 400);
+    DomXEMF = newCheck(Frame6, "DomXEMF", QString(), 1080, 2400, 400);
+    DomYEMF = newCheck(Frame6, "DomYEMF", QString(), 1800, 2400, 400);
     DomXEMF->setToolTip(emfTip);
     DomYEMF->setToolTip(emfTip);
     QObject::connect(InklSolids, &QCheckBox::toggled, this, [this] { InklSolids_Click(); });

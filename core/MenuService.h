@@ -19,6 +19,8 @@ public:
     virtual void popup(const QString& menuName, const QPoint& globalPos) = 0;
     // Runs a menu item's handler, whether or not the item is enabled.
     virtual void run(const QString& itemName) = 0;
+    // The measured duration of the last calculation or fit, for the status bar.
+    virtual void showCalculationTime(double seconds) { (void)seconds; }
 };
 
 // The service in force (null when there is none). The provider removes itself on destruction.
@@ -29,6 +31,8 @@ void setMenuItemsEnabled(std::initializer_list<const char*> names, bool enabled)
 bool menuItemEnabled(const QString& name);
 void showPopupMenu(const QString& menuName, const QPoint& globalPos);
 void runMenuCommand(const QString& itemName);
+// A calculation or fit reports how long it took (seconds).
+void reportCalculationTime(double seconds);
 
 // The sets of items that the windows switch together.
 // Matrix-open set: PrintChemMx, PrintInput, Main_Save_Calcul_cti,

@@ -122,10 +122,15 @@ void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
 void ChildWindow::setSizeTwips(int widthTwips, int heightTwips)
 {
     const QSize wanted(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
-    if (wanted == size())
+    // A frame not yet shown may still have its own small size, whatever the window's is.
+    if (wanted == size() && (!m_frame || m_frame->isVisible()))
         return;
     if (m_frame) {
-        const QSize border = m_frame->size() - size();
+        // A frame that was never shown has no size of its own yet: its border is read from
+        // its margins (title bar and edges), which it keeps up to date.
+        const QMargins m = m_frame->contentsMargins();
+        const QSize border = m_frame->isVisible() ? m_frame->size() - size()
+                                                  : QSize(m.left() + m.right(), m.top() + m.bottom());
         m_frame->resize(wanted + border);
     }
     // A hidden frame passes its size on only when shown; the window takes it now.

@@ -30,18 +30,37 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <functional>
+
 using platform::FlexGrid;
 
 namespace {
 
-// Controls on a tab page are placed by their position on the tab control; the page
-// itself starts below the tab strip.
-constexpr int kPageTop = 360;
+// Runs a function whenever the watched widget moves or changes size.
+class GeometryWatch : public QObject {
+public:
+    GeometryWatch(QWidget* watched, std::function<void()> changed)
+        : QObject(watched), m_changed(std::move(changed))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            m_changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
 
 } // namespace
 
 Input_Data::Input_Data()
-    : ChildWindow(QStringLiteral("Input_Data"), QStringLiteral("Input for Equimont Calculation"))
+    : ChildWindow(QStringLiteral("Input_Data"), QStringLiteral("Input for Tervix Calculation"))
 {
     InputTab = new QTabWidget(this);
     InputTab->setObjectName(QStringLiteral("InputTab"));
@@ -54,6 +73,11 @@ Input_Data::Input_Data()
         InputTab->addTab(page, QString::fromUtf8(captions[t]));
     }
     placeTwips(InputTab, matrix::kTabLeft, matrix::kTabTop, 9721, 8265);
+    // Controls on a page are placed by their position on the tab control; where the page
+    // starts (below the strip, inside the frame) is read from the page, and read again
+    // whenever the tab control lays its pages out.
+    if (QWidget* pages = InputTab->widget(0)->parentWidget())
+        new GeometryWatch(pages, [this] { placePageControls(); });
 
     buildMatrixTab(InputTab->widget(0));
     buildConditionTabs();
@@ -129,13 +153,31 @@ void Input_Data::Form_Unload()
 // ---------------------------------------------------------------------------
 // Geometry in twips
 
+QPoint Input_Data::pageOffset(const QWidget* parent) const
+{
+    if (!InputTab || !parent || InputTab->indexOf(const_cast<QWidget*>(parent)) < 0)
+        return {};
+    return parent->mapTo(InputTab, QPoint(0, 0));
+}
+
 void Input_Data::placeTwips(QWidget* w, int left, int top, int width, int height)
 {
-    // Controls on a tab page sit below the tab strip; the tab control itself does not.
-    const int pageTop = w->parentWidget() == this ? top : top - kPageTop;
     m_twips[w] = {left, top, width, height};
-    w->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(pageTop), platform::twipsToPixelsX(width),
-                   platform::twipsToPixelsY(height));
+    const QPoint offset = pageOffset(w->parentWidget());
+    w->setGeometry(platform::twipsToPixelsX(left) - offset.x(), platform::twipsToPixelsY(top) - offset.y(),
+                   platform::twipsToPixelsX(width), platform::twipsToPixelsY(height));
+}
+
+void Input_Data::placePageControls()
+{
+    for (const auto& [w, r] : m_twips) {
+        if (w->parentWidget() == this || !InputTab || InputTab->indexOf(w->parentWidget()) < 0)
+            continue;
+        const QPoint offset = pageOffset(w->parentWidget());
+        const QPoint at(platform::twipsToPixelsX(r.left) - offset.x(), platform::twipsToPixelsY(r.top) - offset.y());
+        if (w->pos() != at)
+            const_cast<QWidget*>(w)->move(at);
+    }
 }
 
 void Input_Data::setLeftTwips(QWidget* w, int left)

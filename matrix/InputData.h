@@ -363,6 +363,10 @@ private:
     void buildConditionTabs();
     void connectMatrixGrids();
     void placeTwips(QWidget* w, int left, int top, int width, int height);
+    // Where a tab page starts on the tab control (nothing for any other parent), and the
+    // controls of the pages placed again from it.
+    QPoint pageOffset(const QWidget* parent) const;
+    void placePageControls();
     void setLeftTwips(QWidget* w, int left);
     void setWidthTwips(QWidget* w, int width);
     void setHeightTwips(QWidget* w, int height);

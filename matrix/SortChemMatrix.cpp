@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "matrix/MatrixRowData.h"
 #include "matrix/SortGrids.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
@@ -132,7 +133,7 @@ void SortChemMx()
                 for (int s = 0; s < MaxMxRows; ++s)
                     scratch->setTextMatrix(s, cell.scratchCol, cell.grid->textMatrix(s + matrix::kFirstMxRow, cell.gridCol));
             for (int s = 0; s < MaxMxRows; ++s) {
-                const bool empty = scratch->textMatrix(s, kFirstCoefficient).isEmpty() && scratch->textMatrix(s, kLogB).isEmpty();
+                const bool empty = !matrix::rowHoldsData(*in.Chem_MX_Grid, *in.Chem_PQR_Grid, s + matrix::kFirstMxRow);
                 const float key = keys.keyOf(scratch->textMatrix(s, kMark), scratch->textMatrix(s, kPhase), empty);
                 scratch->setTextMatrix(s, kKey, platform::formatSingle(key));
             }

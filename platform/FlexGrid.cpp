@@ -805,6 +805,17 @@ void FlexGrid::setCellFontBold(int r, int c, bool bold)
     formatBlock(r, c, r, c, [&](CellFormat& f) { f.bold = bold; });
 }
 
+void FlexGrid::setCellFontSize(int r1, int c1, int r2, int c2, qreal points)
+{
+    formatBlock(r1, c1, r2, c2, [&](CellFormat& f) { f.points = float(std::max<qreal>(points, 0.0)); });
+}
+
+qreal FlexGrid::cellFontSize(int r, int c) const
+{
+    const CellFormat* f = validCell(r, c) ? format(r, c) : nullptr;
+    return f && f->points > 0.0f ? qreal(f->points) : font().pointSizeF();
+}
+
 QColor FlexGrid::cellBackColor(int r, int c) const
 {
     if (!validCell(r, c))
@@ -1022,6 +1033,20 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
     QFont normalFont = font();
     QFont boldFont = font();
     boldFont.setBold(true);
+    // Cells with a size of their own share one font per size and weight, made when the
+    // size changes from the last such cell (headings come in runs of one size).
+    QFont sizedFont = normalFont;
+    float sizedPoints = 0.0f;
+    auto fontFor = [&](const CellFormat* f) -> const QFont& {
+        if (!f || f->points <= 0.0f)
+            return f && f->bold ? boldFont : normalFont;
+        if (f->points != sizedPoints || sizedFont.bold() != f->bold) {
+            sizedFont = f->bold ? boldFont : normalFont;
+            sizedFont.setPointSizeF(f->points);
+            sizedPoints = f->points;
+        }
+        return sizedFont;
+    };
 
     for (int r : rowList) {
         for (int c : colList) {
@@ -1067,7 +1092,7 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
                     a = looksNumeric(t) ? AlignRightCenter : AlignLeftCenter;
                 // A merged heading is centred on the part of it that is in view.
                 QRect textRect = (rect.intersected(band)).adjusted(TextPadX, 1, -TextPadX, -2);
-                p.setFont(f && f->bold ? boldFont : normalFont);
+                p.setFont(fontFor(f));
                 p.setPen(fore);
                 p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0), t);
             }

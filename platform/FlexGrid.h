@@ -161,6 +161,9 @@ public:
     void setCellAlignment(int r, int c, Alignment a);
     bool cellFontBold(int r, int c) const;
     void setCellFontBold(int r, int c, bool bold);
+    // A cell's font size in points; 0 (the default) draws it in the grid's own font size.
+    qreal cellFontSize(int r, int c) const;
+    void setCellFontSize(int r1, int c1, int r2, int c2, qreal points); // a block
 
     Alignment colAlignment(int c) const;
     void setColAlignment(int c, Alignment a);
@@ -255,7 +258,8 @@ private:
         QColor back, fore;
         int align = -1;
         bool bold = false;
-        bool empty() const { return !back.isValid() && !fore.isValid() && align < 0 && !bold; }
+        float points = 0.0f; // 0: the grid's font size
+        bool empty() const { return !back.isValid() && !fore.isValid() && align < 0 && !bold && points <= 0.0f; }
     };
     enum class MoveBy { Code, User };
 

@@ -61,7 +61,7 @@ void pasteBlock(FlexGrid& grid, int row, int col, const QString& text)
 
 } // namespace
 
-bool pasteTextBlock(FlexGrid& grid, int row, int col, const QString& text)
+bool pasteFits(const FlexGrid& grid, int row, int col, const QString& text)
 {
     const BlockSize size = blockSize(text);
     if (row + size.rows > grid.rows() || col + size.width > grid.cols()) {
@@ -69,6 +69,15 @@ bool pasteTextBlock(FlexGrid& grid, int row, int col, const QString& text)
             "The information cannot be pasted because the copy area and the paste area are not the same size and shape"));
         return false;
     }
+    return true;
+}
+
+int pastedLineCount(const QString& text) { return blockSize(text).rows; }
+
+bool pasteTextBlock(FlexGrid& grid, int row, int col, const QString& text)
+{
+    if (!pasteFits(grid, row, col, text))
+        return false;
     pasteBlock(grid, row, col, text);
     return true;
 }

@@ -12,5 +12,9 @@ class FlexGrid;
 // cell count, does not fit from the anchor is refused with the program's message, and nothing
 // changes. Returns whether the text was pasted.
 bool pasteTextBlock(FlexGrid& grid, int row, int col, const QString& text);
+// The fit test alone: shows the program's message and returns false when the block does not fit.
+bool pasteFits(const FlexGrid& grid, int row, int col, const QString& text);
+// The number of lines a paste of the text writes (text after the last line end is not pasted).
+int pastedLineCount(const QString& text);
 
 } // namespace platform

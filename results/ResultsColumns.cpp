@@ -111,15 +111,15 @@ void UserCalcRes::writeCells(int c, const rescalc::ColumnCells& cells)
     rescalc::storeCells(cells, c, ResGridCopy);
 }
 
-void UserCalcRes::computeInto(int c, const rescalc::ColumnRequest& request, bool summedRecompute)
+void UserCalcRes::computeInto(int c, const rescalc::ColumnRequest& request, SummedColumn summed)
 {
-    runWithHandler(rescalc::columnErrorTag(request, summedRecompute), [&] {
+    runWithHandler(rescalc::columnErrorTag(request, summed == SummedColumn::Recompute), [&] {
         if (!m_applying || !m_columns)
             refreshColumnInputs();
         const rescalc::ColumnOutput out = rescalc::computeColumn(request, m_columns->ctx);
         if (!out.filled)
             return;
-        if (summedRecompute)
+        if (summed != SummedColumn::No)
             setHeadings(c, out.heading1, out.heading2);
         writeCells(c, out.cells);
         if (out.hasNext && c < MaxResCols)
@@ -132,7 +132,7 @@ void UserCalcRes::fillContent(int content, int c, int s)
     rescalc::ColumnRequest request;
     request.content = content;
     request.spec = s;
-    computeInto(c, request, false);
+    computeInto(c, request, SummedColumn::No);
 }
 
 void UserCalcRes::fillSubChoice(int content, int c, int s, int k)
@@ -141,7 +141,7 @@ void UserCalcRes::fillSubChoice(int content, int c, int s, int k)
     request.content = content;
     request.spec = s;
     request.choice = k;
-    computeInto(c, request, false);
+    computeInto(c, request, SummedColumn::No);
 }
 
 void UserCalcRes::fillSummedColumn(int content, int c)
@@ -149,7 +149,7 @@ void UserCalcRes::fillSummedColumn(int content, int c)
     rescalc::ColumnRequest request = rescalc::requestFromColDef(ColDef, c);
     request.content = content;
     restoreFullSpecies(c, request);
-    computeInto(c, request, true);
+    computeInto(c, request, SummedColumn::Recompute);
 }
 
 bool UserCalcRes::defineSummedColumn(int c, int content, const std::vector<int>& species, const QString& heading,
@@ -173,6 +173,6 @@ bool UserCalcRes::defineSummedColumn(int c, int content, const std::vector<int>&
         stored.sumSpecies.resize(size_t(sumFieldCapacity()));
     rescalc::storeSumDefinition(ColDef, c, stored);
     fullSumSpecies[size_t(c)] = species;
-    computeInto(c, request, true);
+    computeInto(c, request, SummedColumn::FirstDefinition);
     return true;
 }

@@ -335,6 +335,8 @@ void UserCalcRes::Form_Load()
         if (QMdiSubWindow* f = frame())
             f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        // The frame exists now: it opens at the design size, not at its minimum.
+        setSizeTwips(WindowWidth, WindowHeight);
         ResGridCopy.resize(0, NoOfPoints + 2, 0, MaxResCols + 1);
         LayoutRunning = FalseFlag;
         ResWinOpen = TrueFlag;
@@ -456,6 +458,7 @@ void UserCalcRes::LayoutResGrid()
             g.setCellBackColor(1, c, HeadingGrey);
             g.setCellBackColor(2, c, HeadingGrey);
         }
+        g.setCellFontSize(1, 1, 2, MaxResCols, 7.0);
         for (int r = 3; r < g.rows(); ++r)
             g.setTextMatrix(r, 0, QString::number(r - 2) + QLatin1Char(' '));
         g.setTextMatrix(0, 0, QStringLiteral("Column:"));

@@ -183,7 +183,10 @@ private:
     void refreshColumnInputs();
     void writeCells(int c, const rescalc::ColumnCells& cells);
     // Computes a column and writes its point cells (and the headings of a summed column).
-    void computeInto(int c, const rescalc::ColumnRequest& request, bool summedRecompute);
+    // A summed column writes its own headings; its first definition and its recompute
+    // report errors under tags of their own.
+    enum class SummedColumn { No, FirstDefinition, Recompute };
+    void computeInto(int c, const rescalc::ColumnRequest& request, SummedColumn summed);
 
     struct ColumnContext;
     std::unique_ptr<ColumnContext> m_columns;

@@ -55,7 +55,7 @@ void setProgramEndHandler(void (*handler)())
 MainEQZ::MainEQZ()
 {
     setObjectName(QStringLiteral("MainEQZ"));
-    setWindowTitle(QStringLiteral("Equimont for Windows"));
+    setWindowTitle(QStringLiteral("Tervix"));
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setBackground(QApplication::palette().brush(QPalette::Dark));
@@ -218,9 +218,10 @@ void MainEQZ::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    const QString texts[7] = {QStringLiteral("Maximum calculation time: 30 sec"),
+    // Nothing limits a calculation, and panel 3 shows a measured time only once there is one.
+    const QString texts[7] = {QStringLiteral("Maximum calculation time: none"),
                               QStringLiteral("Elapsed calculation time:"),
-                              QStringLiteral("10"),
+                              QString(),
                               QStringLiteral("sec"),
                               QString(),
                               QString(),
@@ -237,7 +238,6 @@ void MainEQZ::buildStatusBar()
             bar->addPermanentWidget(label);
         m_panels.append(label);
     }
-    m_panels[0]->setToolTip(QStringLiteral("Click to change the maximum calculation time "));
     m_panels[4]->setMinimumWidth(60);
 }
 
@@ -497,6 +497,11 @@ void MainEQZ::ClearConcGrid_Click() { runConcCommand(false); }
 
 // --------------------------------------------------------------------------------------
 // Status bar
+
+void MainEQZ::showCalculationTime(double seconds)
+{
+    m_panels[2]->setText(QString::number(seconds, 'f', 2));
+}
 
 void MainEQZ::StatusBar_PanelClick(int index)
 {

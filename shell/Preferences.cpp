@@ -89,7 +89,7 @@ Preferences::Preferences() : ChildWindow(QStringLiteral("Preferences"), QStringL
     // Information
     auto* info = new QWidget(SSTab1);
     auto* infoLayout = new QVBoxLayout(info);
-    Label7 = namedLabel(QStringLiteral("Label7"), QStringLiteral("Tervix: Equimont for Windows"), info);
+    Label7 = namedLabel(QStringLiteral("Label7"), QStringLiteral("Tervix for Linux"), info);
     QFont titleFont = Label7->font();
     titleFont.setPointSizeF(9.75);
     titleFont.setBold(true);

@@ -9,6 +9,7 @@
 #include "files/FilesServices.h"
 #include "matrix/InputData.h"
 #include "matrix/SortGrids.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ void MDIForm_Load(MainEQZ& main)
 
 QMainWindow* startTervix(const QString& appFolder, bool withSplash)
 {
+    platform::useDesignFonts();
     auto* splash = new Welcome;
     splash->show();
     splash->lblVersion->setText(QStringLiteral("Version: ") + TervixVersion);

@@ -88,7 +88,7 @@ Welcome::Welcome()
     imgLogo = placedLabel(Frame1, QStringLiteral("imgLogo"), QString(), 240, 240, 3075, 2985);
     imgLogo->setPixmap(tervixLogo(imgLogo->size()));
 
-    Label1 = placedLabel(Frame1, QStringLiteral("Label1"), QStringLiteral("Equimont for Windows"), 3400, 300, 3700, 450);
+    Label1 = placedLabel(Frame1, QStringLiteral("Label1"), QStringLiteral("Tervix for Linux"), 3400, 300, 3700, 450);
     Label1->setFont(makeFont(QStringLiteral("MS Sans Serif"), 13.5, true));
     Label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -102,7 +102,7 @@ Welcome::Welcome()
     lblVersion->setAlignment(Qt::AlignCenter);
 
     lblPlatform = placedLabel(Frame1, QStringLiteral("lblPlatform"),
-                              QStringLiteral("Platforms:  Windows XP / 2000 / Me / 98 / NT"), 3400, 2500, 3700, 900);
+                              QStringLiteral("Platforms:  Linux"), 3400, 2500, 3700, 900);
     lblPlatform->setFont(makeFont(QStringLiteral("Arial"), 15.75, true));
     lblPlatform->setAlignment(Qt::AlignCenter);
     lblPlatform->setWordWrap(true);

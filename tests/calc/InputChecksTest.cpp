@@ -264,8 +264,11 @@ TEST_F(ComponentCheck, AFullColumnFails998Pass)
     VarOption(0) = 8;
     irregular(w->ConcIrMSFlex, 2, std::vector<QString>(998, QStringLiteral("-7")));
     EXPECT_EQ(TestNivå12(), 998);
+    // 999 values: the message names the cause.
     irregular(w->ConcIrMSFlex, 2, std::vector<QString>(999, QStringLiteral("-7")));
-    expectComponentFault("H+");
+    EXPECT_EQ(TestNivå12(), -1);
+    EXPECT_EQ(ReturnTab, 2);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The irregular variation of H+ holds more than 998 values.")});
 }
 
 TEST_F(ComponentCheck, CellsRequiredByEachKind)
@@ -346,7 +349,9 @@ TEST_F(ComponentCheck, MoreThan998VolumesAreRefused)
 TEST_F(ComponentCheck, PointsAndGroups)
 {
     w->NoPoints->setEnabled(true);
-    for (const char* text : {"0", "abc", "", "-3"}) {
+    // What cannot be a count of points is refused, not rounded: "0.6" would build no point
+    // and "2.7" two.
+    for (const char* text : {"0", "abc", "", "-3", "0.6", "2.7", "1e9"}) {
         messages.texts.clear();
         w->NoPoints->setText(QString::fromLatin1(text));
         EXPECT_EQ(TestNivå12(), -1) << text;
@@ -354,6 +359,9 @@ TEST_F(ComponentCheck, PointsAndGroups)
     }
     w->NoPoints->setText(QStringLiteral("700"));
     EXPECT_EQ(TestNivå12(), 0);
+    w->NoPoints->setText(QStringLiteral("3.0"));
+    EXPECT_EQ(TestNivå12(), 0);
+    EXPECT_EQ(toPointCount(QStringLiteral("3.0")), int16_t(3));
 }
 
 TEST_F(ComponentCheck, ADiagramMustNameAComponentAndFitThePointCount)
@@ -449,6 +457,12 @@ TEST_F(SurfaceCheck, IrregularSolidConcentrations)
     EXPECT_EQ(TestNivå12B(), 9);
     irregular(w->SolConIrMsflex, 2, {""});
     expectSurfaceFault();
+    irregular(w->SolConIrMsflex, 2, std::vector<QString>(998, QStringLiteral("0.5")));
+    EXPECT_EQ(TestNivå12B(), 998);
+    irregular(w->SolConIrMsflex, 2, std::vector<QString>(999, QStringLiteral("0.5")));
+    EXPECT_EQ(TestNivå12B(), -1);
+    EXPECT_EQ(ReturnTab, 3);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The irregular variation of SOH holds more than 998 values.")});
 }
 
 TEST_F(SurfaceCheck, ADiffuseLayerWithoutIonicStrengthNeedsTheElectrolyte)

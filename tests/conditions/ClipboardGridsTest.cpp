@@ -56,10 +56,28 @@ TEST_F(ClipboardGridsTest, BlockThatDoesNotFitIsRefused)
     EXPECT_EQ(g()->textMatrix(997, 2), "");
     EXPECT_EQ(g()->textMatrix(0, 3), "");
     EXPECT_EQ(w->PasteRow, 0); // the anchor stays
-    // Ending exactly on the last row and column is fine.
-    pasteAt(997, 3, QStringLiteral("1\t2\r\n3\t4\r\n"));
-    EXPECT_EQ(g()->textMatrix(998, 4), "4");
+    // Ending on the last column and on row 997, the last value a column holds, is fine.
+    pasteAt(996, 3, QStringLiteral("1\t2\r\n3\t4\r\n"));
+    EXPECT_EQ(g()->textMatrix(997, 4), "4");
     EXPECT_EQ(messages.texts.size(), 2);
+}
+
+TEST_F(ClipboardGridsTest, APasteThatWouldFillTheLastRowIsRefused)
+{
+    // A column holds at most 998 values: both irregular grids keep their last row empty.
+    const QString refused = QStringLiteral("An irregular variation holds at most 998 points: the pasted values would "
+                                           "fill point 999, so nothing was pasted.");
+    pasteAt(997, 2, QStringLiteral("1\r\n2\r\n"));
+    w->ConcIrMSFlex->setCols(3);
+    clip.content = QStringLiteral("1\r\n2\r\n");
+    w->PasteRow = 997;
+    w->PasteCol = 2;
+    w->PasteConcInGrid();
+    EXPECT_EQ(messages.texts, QStringList({refused, refused}));
+    EXPECT_EQ(g()->textMatrix(997, 2), "");
+    EXPECT_EQ(g()->textMatrix(998, 2), "");
+    EXPECT_EQ(w->ConcIrMSFlex->textMatrix(997, 2), "");
+    EXPECT_EQ(w->ConcIrMSFlex->textMatrix(998, 2), "");
 }
 
 TEST_F(ClipboardGridsTest, CellsAreTheTextsBetweenSeparators)

@@ -145,6 +145,21 @@ TEST_F(SurfaceEditingTest, EnterOnTheLastIrregularRowOpensThatSurfacesC1)
     }
 }
 
+TEST_F(SurfaceEditingTest, TheLastIrregularRowKeepsNoValue)
+{
+    // 998 values at most: a value typed into point 999 is refused with a message.
+    makeSurfaces({23});
+    for (int r = 0; r < 998; ++r)
+        w->SolConIrMsflex->setTextMatrix(r, 2, QStringLiteral("0.1"));
+    w->SolConIrMsflex->moveTo(997, 2);
+    w->SolConIrMsflex->moveTo(998, 2);
+    ASSERT_FALSE(w->SolConIrText->isHidden());
+    enter(w->SolConIrText, QStringLiteral("0.5"));
+    EXPECT_EQ(w->SolConIrMsflex->textMatrix(998, 2), QString());
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral(
+                                  "Point 999 of S1: an irregular variation holds at most 998 points, so 0.5 was not kept.")});
+}
+
 TEST_F(SurfaceEditingTest, ClickOnAGreyCellOpensNothingButCommitsTheOtherGrid)
 {
     makeSurfaces({20});

@@ -5,6 +5,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdlib>
+#include "platform/Twips.h"
 
 using platform::FlexGrid;
 
@@ -186,6 +190,28 @@ TEST_F(SurfaceTabTest, NewProblemWritesTheCaptions)
         EXPECT_TRUE(w->CCM[t]->isChecked());
 }
 
+TEST_F(SurfaceTabTest, ANewProblemShowsEmptySurfaceCells)
+{
+    // The last problem's surface values, then a new problem that gains a surface again.
+    makeSurfaces({20, 20});
+    for (int c = 1; c <= 2; ++c) {
+        for (int r = 0; r <= 3; ++r)
+            w->ElekMSFlex->setTextMatrix(r, c, QStringLiteral("1.5"));
+        for (int r = 1; r <= 3; ++r)
+            w->SolConMsflex->setTextMatrix(r, c, QStringLiteral("2"));
+    }
+    w->SolConIrMsflex->setTextMatrix(0, 2, QStringLiteral("3"));
+    w->Default_Input_Data();
+    makeSurfaces({20});
+    ASSERT_GE(w->ElekMSFlex->cols(), 2);
+    for (int r = 0; r <= 3; ++r)
+        EXPECT_EQ(w->ElekMSFlex->textMatrix(r, 1), QString()) << r;
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(w->SolConMsflex->textMatrix(r, 1), QString()) << r;
+    EXPECT_EQ(w->SolConIrMsflex->textMatrix(0, 2), QString());
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(0, 0), "Capacitance 1 (F/m2)");
+}
+
 TEST_F(SurfaceTabTest, RenderForInspection)
 {
     const QByteArray path = qgetenv("TERVIX_CONDITIONS_PNG");
@@ -215,4 +241,42 @@ TEST_F(SurfaceTabTest, RenderForInspection)
     QString p4 = QString::fromLocal8Bit(path);
     p4.insert(p4.lastIndexOf(QLatin1Char('.')), QStringLiteral("-tab4"));
     EXPECT_TRUE(w->grab().save(p4));
+}
+
+TEST_F(SurfaceTabTest, CalculateButtonsStandWhereTheTablesPlaceThemOnTheirTabs)
+{
+    // Measured on the tab control (96 dpi twips), whatever the page's own offset is.
+    w->show();
+    QApplication::processEvents();
+    const QRect expected(platform::twipsToPixelsX(7000), platform::twipsToPixelsY(7600), platform::twipsToPixelsX(2145),
+                         platform::twipsToPixelsY(375));
+    const struct {
+        QPushButton* button;
+        int tab;
+    } cases[] = {{w->CalcEq1, 2}, {w->CalcEq2, 3}, {w->CalcEq3, 4}};
+    for (const auto& c : cases) {
+        showTab(c.tab);
+        const QRect shown(c.button->mapTo(w->InputTab, QPoint(0, 0)), c.button->size());
+        EXPECT_LE(std::abs(shown.left() - expected.left()), 2) << c.tab;
+        EXPECT_LE(std::abs(shown.top() - expected.top()), 2) << c.tab;
+        EXPECT_LE(std::abs(shown.width() - expected.width()), 2) << c.tab;
+        EXPECT_LE(std::abs(shown.height() - expected.height()), 2) << c.tab;
+    }
+}
+
+TEST_F(SurfaceTabTest, PredominanceOptionsStandWhereTheTablePlacesThemInTheirFrame)
+{
+    w->show();
+    showTab(1);
+    const struct {
+        QWidget* control;
+        int left, top;
+    } cases[] = {{w->ComboDom, 1320, 240},   {w->InklSolids, 120, 600},  {w->InklAllSolids, 120, 960},
+                 {w->DomPQR, 120, 1320},     {w->DomXtecken, 1080, 1920}, {w->DomYtecken, 1800, 1920},
+                 {w->DomXEMF, 1080, 2400},   {w->DomYEMF, 1800, 2400}};
+    for (const auto& c : cases) {
+        const QPoint at = c.control->mapTo(w->Frame6, QPoint(0, 0));
+        EXPECT_LE(std::abs(at.x() - platform::twipsToPixelsX(c.left)), 2) << c.control->objectName().toStdString();
+        EXPECT_LE(std::abs(at.y() - platform::twipsToPixelsY(c.top)), 2) << c.control->objectName().toStdString();
+    }
 }

@@ -32,7 +32,7 @@ TEST_F(MatrixFixture, LoadShowsSixTabsWithOnlyTheFirstTwoEnabled)
         EXPECT_EQ(w->InputTab->isTabEnabled(t), t < 2) << "tab " << t;
     }
     EXPECT_EQ(w->currentTab(), 0);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Input for Equimont Calculation"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Input for Tervix Calculation"));
 }
 
 TEST_F(MatrixFixture, NewMatrixHasThreeComponentsDefaultPropertiesAndNumberedRows)

@@ -50,15 +50,18 @@ TEST_F(Sorting, GroupsComeInOrderEachKeepingItsOwnOrder)
     row(10, ">SOH2+", "Surface");
     row(11, "unused");
     w->Chem_Properties_Grid->setTextMatrix(11, 1, QStringLiteral("Not Use"));
-    w->Chem_MX_Grid->setTextMatrix(12, 1, QStringLiteral("named only")); // counts as empty
+    // Half entered: a name and a second coefficient hold data, and the row stays a species.
+    w->Chem_MX_Grid->setTextMatrix(12, 1, QStringLiteral("half"));
+    w->Chem_PQR_Grid->setTextMatrix(12, 1, QStringLiteral("2"));
     row(13, "CuCl+");
     row(14, "D2", "Donnan");
     SortChemMx();
-    EXPECT_EQ(names(13), texts({"H+", "Cu2+", "Cl-", "OH-", "CO2(g)", ">SOH2+", "unused", "CuCl+", "D1", "D2",
-                               "CuCl2(s)", "CuO(s)", "named only"}));
+    EXPECT_EQ(names(13), texts({"H+", "Cu2+", "Cl-", "OH-", "CO2(g)", ">SOH2+", "unused", "half", "CuCl+", "D1",
+                               "D2", "CuCl2(s)", "CuO(s)"}));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(9, 1), QStringLiteral("2"));
     // Phase and usage moved with their rows; row numbers and counts as before.
     EXPECT_EQ(phase(4), QStringLiteral("Soluble"));
-    EXPECT_EQ(phase(12), QStringLiteral("Solid"));
+    EXPECT_EQ(phase(13), QStringLiteral("Solid"));
     EXPECT_EQ(w->Chem_Properties_Grid->textMatrix(8, 1), QStringLiteral("Not Use"));
     EXPECT_EQ(w->Chem_MX_Grid->textMatrix(2, 0), QStringLiteral("1 "));
     EXPECT_EQ(w->Chem_MX_Grid->textMatrix(301, 0), QStringLiteral("300 "));

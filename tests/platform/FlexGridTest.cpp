@@ -512,6 +512,43 @@ TEST_F(GridFixture, ClipReadsAndWritesTheSelection)
     EXPECT_EQ(grid->colSel(), 1);
 }
 
+TEST_F(GridFixture, CellsCanHaveAFontSizeOfTheirOwn)
+{
+    const qreal gridSize = grid->font().pointSizeF();
+    grid->setCellFontSize(0, 1, 1, 3, 7.0);
+    EXPECT_EQ(grid->cellFontSize(0, 1), 7.0);
+    EXPECT_EQ(grid->cellFontSize(1, 3), 7.0);
+    EXPECT_EQ(grid->cellFontSize(1, 4), gridSize);
+    EXPECT_EQ(grid->cellFontSize(2, 1), gridSize);
+
+    // The same text is drawn narrower in the smaller cell font (column 2 back to the grid's).
+    grid->setCellFontSize(1, 2, 1, 2, 0.0);
+    for (int c : {1, 2}) {
+        grid->setColWidth(c, 2400);
+        grid->setFixedAlignment(c, FlexGrid::AlignLeftCenter);
+        grid->setTextMatrix(1, c, QStringLiteral("MMMMMMMMMM"));
+    }
+    QApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    auto inkWidth = [&](int c) {
+        const QRect r = grid->cellRect(1, c).translated(-grid->viewport()->pos());
+        int first = -1, last = -1;
+        // Inside the focus rectangle and the grid lines: only the text is dark there.
+        for (int x = r.left() + 3; x < r.right() - 3; ++x)
+            for (int y = r.top() + 3; y < r.bottom() - 3; ++y)
+                if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 90) { // text, not grid lines
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int small = inkWidth(1), normal = inkWidth(2);
+    EXPECT_GT(small, 0);
+    EXPECT_LT(small, normal);
+}
+
 TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
 {
     const QColor grey(192, 192, 192);

@@ -2,6 +2,9 @@
 // grid are checked against chemistry worked out here by hand.
 #include "EndToEndFixture.h"
 
+#include <QLabel>
+#include <QRegularExpression>
+
 namespace {
 
 const double kw = 1e-14;
@@ -155,6 +158,60 @@ TEST_F(EndToEndTest, SilverChlorideSaturatesAtTheRootOfItsSolubilityProduct)
     EXPECT_NEAR(shown(1, 2), -logKsp / 2, 0.0051);
     // Shown to three decimals in mM.
     EXPECT_NEAR(shown(1, 3), std::pow(10.0, logKsp / 2) * 1000, 0.00051);
+}
+
+TEST_F(EndToEndTest, AHalfEnteredRowStaysASpeciesAndTheSolidStaysTheSolid)
+{
+    // AgCl2- typed with its second coefficient only, ahead of the solid: it is a dissolved
+    // species (log B and first coefficient read as 0), and AgCl(s) is still the solid.
+    const double logKsp = -9.74;
+    typeMatrix(2, {{"Ag+", "0", {"1", "0"}, "Soluble", "1"},
+                   {"Cl-", "0", {"0", "1"}, "Soluble", "-1"},
+                   {"AgCl", "3.3", {"1", "1"}, "Soluble", "0"},
+                   {"AgCl2-", "", {"", "2"}, "Soluble", "-1"},
+                   {"AgCl(s)", "9.74", {"1", "1"}, "Solid", "0"}});
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("1"));
+    conc(1, 2, QStringLiteral("1"));
+
+    // The first F9 already sends two components, four dissolved species and the solid as
+    // the last row (a second F9 would find the row completed by the check and hide the fault).
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(EQZ_IntHead(1, 1), 2);
+    EXPECT_EQ(EQZ_IntHead(1, 4), 4);
+    EXPECT_EQ(EQZ_IntHead(1, 5), 1);
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 1), QStringLiteral("AgCl2-"));
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 1), QStringLiteral("AgCl(s)"));
+
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}, {2, 2}}));
+    // Equal totals and a negligible AgCl2- (log B 0): [Ag+] = [Cl-] = sqrt(Ksp).
+    EXPECT_NEAR(shown(1, 1), -logKsp / 2, 0.0051);
+    EXPECT_NEAR(shown(1, 2), -logKsp / 2, 0.0051);
+    // The status bar shows how long the calculation took, in seconds.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]{2}$")).match(main->panel(3)->text()).hasMatch())
+        << main->panel(3)->text().toStdString();
+}
+
+TEST_F(EndToEndTest, F9RightAfterNewStopsAtTheConcentrationCheck)
+{
+    // The kinds as start-up leaves them (none chosen), then New and the names only.
+    for (int k = 0; k <= 20; ++k)
+        VarOption(k) = 0;
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    QApplication::processEvents();
+    input->Chem_MX_Grid->moveTo(30, 1); // the editor New opened leaves the name cells
+    const char* names[] = {"H+", "Ac-", "Na+"};
+    for (int r = 2; r <= 4; ++r)
+        input->Chem_MX_Grid->setTextMatrix(r, 1, QString::fromLatin1(names[r - 2]));
+    messages.texts.clear();
+
+    pressF9();
+
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(VarOption(k), 2) << k;
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("You have not entered the input for H+ correct")});
+    EXPECT_FALSE(isLoaded<UserCalcRes>());
 }
 
 TEST_F(EndToEndTest, AFailedCheckShowsItsMessageAndTheFirstTab)

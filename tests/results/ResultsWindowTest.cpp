@@ -62,6 +62,14 @@ TEST_F(ResultsWindowTest, LayoutWritesTheHeadingsAndTheirColours)
     EXPECT_EQ(w.UserGridRes->cellBackColor(1, 3), QColor(192, 192, 192));
     EXPECT_EQ(w.UserGridRes->cellBackColor(2, 50), QColor(192, 192, 192));
     EXPECT_EQ(w.UserGridRes->cellBackColor(0, 0), QColor(255, 224, 192));
+    // The two heading rows of the results columns are in 7-point type, the rest in the grid's.
+    for (int c : {1, 25, 50}) {
+        EXPECT_EQ(w.UserGridRes->cellFontSize(1, c), 7.0) << c;
+        EXPECT_EQ(w.UserGridRes->cellFontSize(2, c), 7.0) << c;
+        EXPECT_EQ(w.UserGridRes->cellFontSize(0, c), w.UserGridRes->font().pointSizeF()) << c;
+        EXPECT_EQ(w.UserGridRes->cellFontSize(3, c), w.UserGridRes->font().pointSizeF()) << c;
+    }
+    EXPECT_EQ(w.UserGridRes->cellFontSize(1, 0), w.UserGridRes->font().pointSizeF());
     EXPECT_EQ(w.UserGridRes->colWidth(0), 1000);
     EXPECT_EQ(w.UserGridRes->colWidth(25), 1000);
     EXPECT_EQ(w.UserGridRes->cellAlignment(1, 0), platform::FlexGrid::AlignRightCenter);
@@ -592,6 +600,18 @@ TEST_F(ResultsWindowTest, CopyPutsTheSelectedCellsOnTheClipboard)
 
 // ---------------------------------------------------------------------------------------
 // Window size and menus
+
+TEST_F(ResultsWindowTest, ShownInItsFrameTheWindowOpensAtItsDesignSize)
+{
+    // Not at its least size: all the columns the design shows are in view.
+    UserCalcRes& w = loadAcetate();
+    w.show();
+    QApplication::processEvents();
+    ASSERT_NE(w.frame(), nullptr);
+    EXPECT_TRUE(w.frame()->isVisible());
+    EXPECT_NEAR(w.widthTwips(), 15000, 30);
+    EXPECT_NEAR(w.heightTwips(), 11000, 30);
+}
 
 TEST_F(ResultsWindowTest, TheWindowKeepsItsLeastSizeAndTheGridFollowsIt)
 {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -48,12 +49,16 @@ protected:
         for (int r = 2; r <= MaxMxRows + 1; ++r) {
             input->Chem_MX_Grid->setTextMatrix(r, 1, QString());
             input->Chem_MX_Grid->setTextMatrix(r, 2, QString());
-            input->Chem_PQR_Grid->setTextMatrix(r, 0, QString());
+            // Every coefficient: a coefficient alone keeps a row in the matrix.
+            for (int c = 0; c < input->Chem_PQR_Grid->cols(); ++c)
+                input->Chem_PQR_Grid->setTextMatrix(r, c, QString());
         }
         for (int i = 0; i < names.size(); ++i) {
             input->Chem_MX_Grid->setTextMatrix(i + 2, 1, names[i]);
             input->Chem_MX_Grid->setTextMatrix(i + 2, 2, QStringLiteral("0"));
-            input->Chem_PQR_Grid->setTextMatrix(i + 2, 0, i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            // The components' identity block; the first coefficient of every other row.
+            for (int c = 0; c < std::max(comps, 1); ++c)
+                input->Chem_PQR_Grid->setTextMatrix(i + 2, c, i == c ? QStringLiteral("1") : QStringLiteral("0"));
         }
         NoComp = int16_t(comps);
         NoSolids = int16_t(solids);

@@ -173,6 +173,13 @@ TEST_F(SolverBridgeTest, CountingTheMatrixRowsStopsAtTheFirstEmptyRow)
     input->Chem_MX_Grid->setTextMatrix(4, 2, QStringLiteral("3.5"));
     CountMxRows();
     EXPECT_EQ(NoSpecies, 3);
+    // So does any coefficient, not only the first.
+    input->Chem_MX_Grid->setTextMatrix(4, 2, QString());
+    if (input->Chem_PQR_Grid->cols() < 2)
+        input->Chem_PQR_Grid->setCols(2);
+    input->Chem_PQR_Grid->setTextMatrix(4, 1, QStringLiteral("2"));
+    CountMxRows();
+    EXPECT_EQ(NoSpecies, 3);
 }
 
 TEST_F(SolverBridgeTest, OnlyAChangedCountMarksTheResultsStale)

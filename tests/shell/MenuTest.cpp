@@ -329,10 +329,11 @@ TEST_F(ShellTest, PasteAndClearChooseTheirGridByAddinAndInputTab)
 TEST_F(ShellTest, StatusBarPanelsAndPanelSevenOpensInformation)
 {
     ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
-    EXPECT_EQ(main->panel(1)->text(), QStringLiteral("Maximum calculation time: 30 sec"));
-    EXPECT_EQ(main->panel(1)->toolTip(), QStringLiteral("Click to change the maximum calculation time "));
+    // No false figures: nothing limits a calculation, and no time before the first one.
+    EXPECT_EQ(main->panel(1)->text(), QStringLiteral("Maximum calculation time: none"));
+    EXPECT_EQ(main->panel(1)->toolTip(), QString());
     EXPECT_EQ(main->panel(2)->text(), QStringLiteral("Elapsed calculation time:"));
-    EXPECT_EQ(main->panel(3)->text(), QStringLiteral("10"));
+    EXPECT_EQ(main->panel(3)->text(), QString());
     EXPECT_EQ(main->panel(4)->text(), QStringLiteral("sec"));
     EXPECT_EQ(main->panel(5)->text(), QString());
 

@@ -5,7 +5,11 @@
 #include "files/FilesServices.h"
 #include "matrix/InputData.h"
 #include "matrix/SortGrids.h"
+#include "shell/Preferences.h"
+#include "shell/Welcome.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMdiArea>
 
@@ -129,7 +133,7 @@ TEST_F(ShellTest, MainWindowShownMaximisedWithHiddenWindowsLoaded)
 {
     MainEQZ* w = startWithLocation(locationDir.path());
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Equimont for Windows"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tervix"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(w->panel(6)->text(), QStringLiteral("Tervix 4.2.10"));
@@ -154,4 +158,39 @@ TEST_F(ShellTest, StartsFromAnyWorkingDirectory)
     ASSERT_NE(startWithLocation(QStringLiteral("/srv/problems")), nullptr);
     EXPECT_EQ(DefaultFileLocation, QStringLiteral("/srv/problems"));
     EXPECT_EQ(AppFolder, QDir::cleanPath(programFolder()));
+}
+
+TEST_F(ShellTest, CaptionsNameThisProgramAndItsPlatform)
+{
+    ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+    const struct {
+        QString shown, expected;
+    } cases[] = {
+        {main->windowTitle(), QStringLiteral("Tervix")},
+        {win<Input_Data>().windowTitle(), QStringLiteral("Input for Tervix Calculation")},
+        {Welcome().Label1->text(), QStringLiteral("Tervix for Linux")},
+        {Welcome().lblPlatform->text(), QStringLiteral("Platforms:  Linux")},
+        {win<Preferences>().Label7->text(), QStringLiteral("Tervix for Linux")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, c.expected);
+    unload<Preferences>();
+}
+
+TEST_F(ShellTest, StartUpSetsTheSansSerifFaceTheWindowsWereLaidOutFor)
+{
+    // Whatever face the system would give, the program draws in Liberation Sans at 8.25 points.
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Liberation Mono"), 11));
+    ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+    const QFont f = QApplication::font();
+    EXPECT_EQ(f.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), 8.25);
+    const QFontInfo shown(win<Input_Data>().font());
+    EXPECT_EQ(shown.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_FALSE(shown.fixedPitch());
+    // The faces the forms name resolve to the same metric-compatible family.
+    for (const char* named : {"MS Sans Serif", "Arial"})
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(named))).family(), QStringLiteral("Liberation Sans")) << named;
+    QApplication::setFont(before);
 }
