@@ -249,8 +249,8 @@ void ChartGroup::setSeriesCount(int n)
     n = std::max(0, n);
     const int points = pointCount();
     y_.resize(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(points), ChartHole));
-    if (x_.size() > static_cast<std::size_t>(n))
-        x_.resize(static_cast<std::size_t>(n));
+    if (x_.size() > static_cast<std::size_t>(std::max(n, 1)))
+        x_.resize(static_cast<std::size_t>(std::max(n, 1)));
     hidden_.resize(static_cast<std::size_t>(n), false);
     changed();
 }
@@ -306,8 +306,7 @@ void ChartGroup::setX(int s, const std::vector<double>& x)
 {
     if (s < 1)
         throw std::out_of_range("chart series");
-    if (s > seriesCount())
-        setSeriesCount(s);
+    // X values may stand before their series do (series 1's X with no series at all).
     if (x_.size() < static_cast<std::size_t>(s))
         x_.resize(static_cast<std::size_t>(s));
     x_[static_cast<std::size_t>(s - 1)] = x;
@@ -479,6 +478,7 @@ Chart::Chart(QWidget* parent)
     legendSpace_->setMaximumSize(0, 0);
     legendColumn_->addElement(0, 0, legendSpace_);
     legendColumn_->setRowStretchFactors({0.001, 1});
+    legendColumn_->setMargins(QMargins(0, 0, 2, 0)); // the legend's frame inside the chart
     plot_->legend->setVisible(false);
     QFont titleFont = font();
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);

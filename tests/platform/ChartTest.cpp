@@ -3,6 +3,7 @@
 #include "platform/Chart.h"
 #include "platform/Printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -42,7 +43,7 @@ QCPCurve* curve(Chart& chart, int i) { return qobject_cast<QCPCurve*>(chart.plot
 // Where the output pictures of the tests go: beside the test executable.
 QString pictureFolder()
 {
-    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("chart-pictures"));
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
     QDir().mkpath(dir);
     return dir;
 }
