@@ -498,6 +498,7 @@ Chart::Chart(QWidget* parent)
     y2_->setVisible(false);
 
     connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent*) { emit clicked(); });
+    plot_->installEventFilter(this);
     resize(640, 400);
 }
 
@@ -600,6 +601,15 @@ bool Chart::labelDrawn(int slot) const
         return std::isfinite(v) && v >= lo && v <= hi;
     };
     return !l.text.isEmpty() && inside(xAxis(), l.x) && inside(yAxis(), l.y);
+}
+
+bool Chart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == plot_ && event->type() == QEvent::Paint && dirty_ && !held()) {
+        rebuild();
+        plot_->replot(QCustomPlot::rpQueuedRefresh);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Chart::held() const { return groups_[0].hold() || groups_[1].hold(); }

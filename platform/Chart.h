@@ -238,6 +238,10 @@ signals:
     // The user clicked into the chart.
     void clicked();
 
+protected:
+    // A paint that comes before the queued redraw draws what changed first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class ChartAxis;
     friend class ChartGroup;
