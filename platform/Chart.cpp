@@ -819,6 +819,28 @@ void Chart::rebuild()
                 plottable->removeFromLegend();
         }
     }
+    int symbols = 0;
+    for (int i = 0; i < plot_->plottableCount(); ++i)
+        if (auto* c = qobject_cast<QCPCurve*>(plot_->plottable(i)); c && !c->scatterStyle().isNone())
+            symbols += c->data()->size();
+    // Many thousand symbols draw fast enough only as ready-made pictures.
+    if (symbols > 5000) {
+        for (int i = 0; i < plot_->plottableCount(); ++i) {
+            auto* c = qobject_cast<QCPCurve*>(plot_->plottable(i));
+            if (!c || c->scatterStyle().isNone())
+                continue;
+            const QCPScatterStyle style = c->scatterStyle();
+            const int side = static_cast<int>(std::ceil(style.size())) + 3;
+            QPixmap picture(side, side);
+            picture.fill(Qt::transparent);
+            QCPPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            style.applyTo(&painter, style.pen());
+            style.drawShape(&painter, side / 2.0, side / 2.0);
+            painter.end();
+            c->setScatterStyle(QCPScatterStyle(picture));
+        }
+    }
     for (int slot = 1; slot <= labelCount(); ++slot) {
         if (!labelDrawn(slot))
             continue;

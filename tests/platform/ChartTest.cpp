@@ -484,10 +484,11 @@ TEST(Chart, OnePictureOfEachChartKind)
         g.setSeriesCount(3);
         std::vector<double> x;
         std::vector<std::vector<double>> y(3);
-        for (int i = 0; i < 30; ++i)
-            for (int j = 0; j < 20; ++j) {
-                x.push_back(2 + i * 0.33);
-                const double yy = -8 + j * 0.4;
+        // 6000 points: enough for the symbols to be drawn as ready-made pictures.
+        for (int i = 0; i < 100; ++i)
+            for (int j = 0; j < 60; ++j) {
+                x.push_back(2 + i * 0.1);
+                const double yy = -8 + j * 0.4 / 3;
                 const int area = x.back() < 4.5 ? 0 : x.back() < 7.2 + 0.1 * j ? 1 : 2;
                 for (int a = 0; a < 3; ++a)
                     y[static_cast<std::size_t>(a)].push_back(a == area ? yy : ChartHole);
