@@ -18,6 +18,18 @@
 
 namespace {
 
+// The user chart resized between two sizes and painted, over and over.
+void repaintAfterResize(benchmark::State& state)
+{
+    platform::Chart& chart = *win<ResultChart>().UserChart;
+    int i = 0;
+    for (auto _ : state) {
+        chart.resize(i++ % 2 ? QSize(600, 360) : QSize(560, 340));
+        QPixmap painted = chart.grab();
+        benchmark::DoNotOptimize(painted);
+    }
+}
+
 // 181 x 181 points plus 6, twelve sets of predominating rows in bands across the plane.
 void setUpDiagram()
 {
@@ -61,13 +73,7 @@ void BM_PredominanceDiagramRepaintAfterResize(benchmark::State& state)
 {
     setUpDiagram();
     PreparDomDia();
-    platform::Chart& chart = *win<ResultChart>().UserChart;
-    int i = 0;
-    for (auto _ : state) {
-        chart.resize(i++ % 2 ? QSize(600, 360) : QSize(560, 340));
-        QPixmap painted = chart.grab();
-        benchmark::DoNotOptimize(painted);
-    }
+    repaintAfterResize(state);
 }
 BENCHMARK(BM_PredominanceDiagramRepaintAfterResize)->Unit(benchmark::kMillisecond);
 
@@ -105,13 +111,7 @@ BENCHMARK(BM_UserChartFiftyColumns)->Unit(benchmark::kMillisecond);
 void BM_UserChartRepaintAfterResize(benchmark::State& state)
 {
     plotFiftyColumns();
-    platform::Chart& chart = *win<ResultChart>().UserChart;
-    int i = 0;
-    for (auto _ : state) {
-        chart.resize(i++ % 2 ? QSize(600, 360) : QSize(560, 340));
-        QPixmap painted = chart.grab();
-        benchmark::DoNotOptimize(painted);
-    }
+    repaintAfterResize(state);
 }
 BENCHMARK(BM_UserChartRepaintAfterResize)->Unit(benchmark::kMillisecond);
 
