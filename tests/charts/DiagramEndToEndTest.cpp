@@ -6,6 +6,8 @@
 #include "platform/Chart.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <map>
@@ -205,4 +207,35 @@ TEST_F(DiagramEndToEnd, CopperHydroxideAndAtacamiteAreasFollowTheirSolubilityPro
     const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
     QDir().mkpath(folder);
     EXPECT_TRUE(win<ResultChart>().grab().save(folder + "/copper-diagram.png"));
+}
+
+TEST_F(DiagramEndToEnd, TitrationCurveFromThePlotColumnsWindow)
+{
+    // 50 ml of 0.1 M acetic acid titrated with 0.1 M NaOH, 12.5 ml per addition.
+    typeAceticTitration(QStringLiteral("12.5"), QStringLiteral("5"));
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 11}, {1, 2}, {5, 0}}));
+
+    QAction* plotItem = main->item(QStringLiteral("Main_PlotCalcData"));
+    ASSERT_TRUE(plotItem->isEnabled());
+    plotItem->trigger();
+    DefColsToPlot& w = win<DefColsToPlot>();
+    EXPECT_EQ(PlotXCol, 1);
+    // Only the pH against the added volume.
+    w.ListY->setCurrentRow(1);
+    emit w.ListY->itemClicked(w.ListY->item(1));
+    w.PlotOK->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(isLoaded<ResultChart>());
+    EXPECT_TRUE(main->item(QStringLiteral("Main_Chart1Win"))->isEnabled());
+
+    const platform::ChartGroup& g = win<ResultChart>().UserChart->group(1);
+    ASSERT_EQ(g.seriesCount(), 1);
+    EXPECT_EQ(g.legendTexts(), QStringList{"H+"});
+    ASSERT_EQ(g.pointCount(), 5);
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_NEAR(g.x(1, p), 12.5 * (p - 1), 1e-9);
+    // Half neutralisation at 25 ml: pH = pKa within the rounding the column shows.
+    EXPECT_NEAR(g.y(1, 3), 4.76, 0.0051);
+    for (int p = 2; p <= 5; ++p)
+        EXPECT_GT(g.y(1, p), g.y(1, p - 1)) << "the pH rises with every addition";
 }
