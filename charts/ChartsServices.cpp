@@ -6,6 +6,7 @@
 #include "platform/Chart.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
+#include "results/ErrorMessages.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,6 +20,9 @@ using platform::twipsToPixelsY;
 
 ResultChart::ResultChart() : ChildWindow(QStringLiteral("ResultChart"), QStringLiteral("User Chart"))
 {
+    QFont face(gridFontFamily());
+    face.setPointSizeF(8.25);
+    setFont(face);
     UserChart = new platform::Chart(this);
     UserChart->setObjectName(QStringLiteral("UserChart"));
     UserChart->setGeometry(twipsRect(60, 480, 9105, 5400));

@@ -11,6 +11,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
+#include "results/ErrorMessages.h"
 #include "results/UserCalcRes.h"
 
 #include <QComboBox>
@@ -70,6 +71,10 @@ QString resultsHeading(int row, int column)
 
 DefColsToPlot::DefColsToPlot() : ChildWindow(QStringLiteral("DefColsToPlot"), QStringLiteral("Define Columns to Plot"))
 {
+    // The places are in twips for the classic small sans-serif face.
+    QFont face(gridFontFamily());
+    face.setPointSizeF(8.25);
+    setFont(face);
     Frame1 = new QGroupBox(QStringLiteral("Column with X-values"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(120, 180, 5445, 1140));

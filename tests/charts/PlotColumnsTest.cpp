@@ -1,6 +1,8 @@
 // "Plot &Calculation Data": the plot-columns window and the user chart it builds.
 #include "ChartWindowsFixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QTimer>
@@ -305,4 +307,24 @@ TEST_F(ChartWindowsTest, ChartWindowTitleButtonsUnloadAndClick)
     EXPECT_FALSE(enabled("PrintChart1"));
     EXPECT_FALSE(win<UserData>().PlotData->isEnabled());
     EXPECT_FALSE(win<ModifyChart>().isVisible());
+}
+
+TEST_F(ChartWindowsTest, RenderForInspection)
+{
+    if (qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
+        GTEST_SKIP() << "set TERVIX_RENDER to write the pictures";
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
+    QDir().mkpath(folder);
+    results(40, {{1, "", "Vt (cm3)", {}}, {2, "H+", "- log [x]", {}}, {3, "Ac-", "log [x]", {}}});
+    for (int p = 1; p <= 40; ++p) {
+        ResGridCopy(p + 2, 1) = CellValue(p * 1.25);
+        ResGridCopy(p + 2, 2) = CellValue(p == 20 ? CellValue(QString("Err.2")) : CellValue(3 + 6 * std::tanh((p - 20) / 6.0) + 3));
+        ResGridCopy(p + 2, 3) = CellValue(-14 + p * 0.3);
+    }
+    DefColsToPlot& w = openPlotColumns();
+    w.show();
+    EXPECT_TRUE(w.grab().save(folder + "/plot-columns.png"));
+    plot(w);
+    win<ResultChart>().UserChart->refresh();
+    EXPECT_TRUE(win<ResultChart>().grab().save(folder + "/user-chart-lines.png"));
 }
