@@ -29,4 +29,9 @@ int twipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips * l
 double pixelsToTwipsX(int pixels) { return pixels * TwipsPerInch / logicalDpiX(); }
 double pixelsToTwipsY(int pixels) { return pixels * TwipsPerInch / logicalDpiY(); }
 
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+}
+
 } // namespace platform

@@ -119,6 +119,27 @@ protected:
         b->setText(text);
     }
 
+    // 50 ml of 0.1 M acetic acid titrated with 0.1 M NaOH (-100 mM of H+ in the burette),
+    // vt ml per addition: H+, Ac-, Na+ with OH- and HAc (log B 4.76).
+    void typeAceticTitration(const QString& vt, const QString& points)
+    {
+        typeMatrix(3, {{"H+", "0", {"1", "0", "0"}, "Soluble", "1"},
+                       {"Ac-", "0", {"0", "1", "0"}, "Soluble", "-1"},
+                       {"Na+", "0", {"0", "0", "1"}, "Soluble", "1"},
+                       {"OH-", "-14", {"-1", "0", "0"}, "Soluble", "-1"},
+                       {"HAc", "4.76", {"1", "1", "0"}, "Soluble", "0"}});
+        chooseKinds({5, 5, 5});
+        conc(1, 1, QStringLiteral("100"));
+        conc(4, 1, QStringLiteral("-100"));
+        conc(1, 2, QStringLiteral("100"));
+        conc(4, 2, QStringLiteral("0"));
+        conc(1, 3, QStringLiteral("0"));
+        conc(4, 3, QStringLiteral("100"));
+        boxText("V0", QStringLiteral("50"));
+        boxText("Vt", vt);
+        boxText("NoPoints", points);
+    }
+
     // F9, as the user presses it.
     void pressF9()
     {

@@ -10,19 +10,13 @@ namespace {
 const double kw = 1e-14;
 const double kaAcetic = std::pow(10.0, -4.76);
 
-// H+, Ac-, OH- and HAc (log B 4.76 for H+ + Ac-), with Na+ as a third component when asked.
-std::vector<TypedRow> aceticAcid(bool sodium)
+// H+, Ac-, OH- and HAc (log B 4.76 for H+ + Ac-).
+std::vector<TypedRow> aceticAcid()
 {
-    if (!sodium)
-        return {{"H+", "0", {"1", "0"}, "Soluble", "1"},
-                {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
-                {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
-                {"HAc", "4.76", {"1", "1"}, "Soluble", "0"}};
-    return {{"H+", "0", {"1", "0", "0"}, "Soluble", "1"},
-            {"Ac-", "0", {"0", "1", "0"}, "Soluble", "-1"},
-            {"Na+", "0", {"0", "0", "1"}, "Soluble", "1"},
-            {"OH-", "-14", {"-1", "0", "0"}, "Soluble", "-1"},
-            {"HAc", "4.76", {"1", "1", "0"}, "Soluble", "0"}};
+    return {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+            {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
+            {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+            {"HAc", "4.76", {"1", "1"}, "Soluble", "0"}};
 }
 
 // [H+] of acetic acid (total ca) with sodium (total cna) from the charge balance
@@ -37,7 +31,7 @@ double aceticH(double ca, double cna)
 
 TEST_F(EndToEndTest, WeakAcidGivesThePHOfTheQuadratic)
 {
-    typeMatrix(2, aceticAcid(false));
+    typeMatrix(2, aceticAcid());
     chooseKinds({2, 2}); // both totals constant
     conc(1, 1, QStringLiteral("100"));
     conc(1, 2, QStringLiteral("100"));
@@ -98,17 +92,7 @@ TEST_F(EndToEndTest, TitrationOfAceticAcidWithSodiumHydroxide)
 {
     // 50 ml of 0.1 M HAc; 25 ml of 0.1 M NaOH per addition: start, half and full
     // neutralisation. NaOH in the burette is -100 mM of H+.
-    typeMatrix(3, aceticAcid(true));
-    chooseKinds({5, 5, 5});
-    conc(1, 1, QStringLiteral("100"));
-    conc(4, 1, QStringLiteral("-100"));
-    conc(1, 2, QStringLiteral("100"));
-    conc(4, 2, QStringLiteral("0"));
-    conc(1, 3, QStringLiteral("0"));
-    conc(4, 3, QStringLiteral("100"));
-    boxText("V0", QStringLiteral("50"));
-    boxText("Vt", QStringLiteral("25"));
-    boxText("NoPoints", QStringLiteral("3"));
+    typeAceticTitration(QStringLiteral("25"), QStringLiteral("3"));
     ASSERT_TRUE(input->V0->isEnabled() && input->Vt->isEnabled() && input->NoPoints->isEnabled());
 
     ASSERT_NO_FATAL_FAILURE(calculateShowing({
@@ -228,7 +212,7 @@ TEST_F(EndToEndTest, AFailedCheckShowsItsMessageAndTheFirstTab)
          QStringLiteral("The log B, a coefficient or a plane charge of row 4 (HAc) is not a number.")},
     };
     for (const Case& c : cases) {
-        typeMatrix(2, aceticAcid(false));
+        typeMatrix(2, aceticAcid());
         chooseKinds({2, 2});
         conc(1, 1, QStringLiteral("100"));
         conc(1, 2, QStringLiteral("100"));

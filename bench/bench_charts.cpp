@@ -1,0 +1,118 @@
+// The user chart: the predominance diagram of the largest grid the checks allow (32767
+// points in 12 areas) from the menu command to the painted chart, a chart of 50 result
+// columns by 700 points, and a repaint after a resize of either.
+#include "charts/ChartsServices.h"
+#include "charts/Predominance.h"
+#include "core/Shared.h"
+#include "core/Windows.h"
+#include "matrix/InputData.h"
+#include "platform/Chart.h"
+#include "platform/FlexGrid.h"
+#include "results/UserCalcRes.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <cmath>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The user chart resized between two sizes and painted, over and over.
+void repaintAfterResize(benchmark::State& state)
+{
+    platform::Chart& chart = *win<ResultChart>().UserChart;
+    int i = 0;
+    for (auto _ : state) {
+        chart.resize(i++ % 2 ? QSize(600, 360) : QSize(560, 340));
+        QPixmap painted = chart.grab();
+        benchmark::DoNotOptimize(painted);
+    }
+}
+
+// 181 x 181 points plus 6, twelve sets of predominating rows in bands across the plane.
+void setUpDiagram()
+{
+    const int sets[12][3] = {{1, 0, 0},   {2, 0, 0},  {3, 0, 0},   {14, 0, 0}, {15, 0, 0},  {16, 2, 0},
+                             {16, 3, 0},  {17, 0, 0}, {17, 16, 0}, {18, 0, 0}, {18, 17, 0}, {18, 16, 17}};
+    const int counts[12] = {1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 2, 3};
+    const int n = 32767;
+    NoOfPoints = n;
+    NoSpecies = 14;
+    NoSolids = 4;
+    ShownDomPoints = n;
+    ShownDomDiaRes.resize(1, 50, 1, n);
+    for (int i = 0; i < n; ++i) {
+        const int ix = i % 181, iy = i / 181;
+        const int band = (ix / 16 + iy / 31) % 12;
+        ShownDomDiaRes(1, i + 1) = -14 + ix * 0.07;
+        ShownDomDiaRes(2, i + 1) = -10 + iy * 0.1;
+        ShownDomDiaRes(3, i + 1) = counts[band];
+        for (int e = 0; e < counts[band]; ++e)
+            ShownDomDiaRes(4 + e, i + 1) = sets[band][e];
+    }
+    Input_Data& input = win<Input_Data>();
+    for (int r = 1; r <= 18; ++r)
+        input.Chem_MX_Grid->setTextMatrix(r + 1, 1, QStringLiteral("Species%1").arg(r));
+}
+
+void BM_PredominanceDiagramLargestGrid(benchmark::State& state)
+{
+    setUpDiagram();
+    for (auto _ : state) {
+        PreparDomDia();
+        QPixmap painted = win<ResultChart>().grab();
+        benchmark::DoNotOptimize(painted);
+    }
+    if (win<ResultChart>().UserChart->group(1).seriesCount() != 12)
+        state.SkipWithError("expected 12 areas");
+}
+BENCHMARK(BM_PredominanceDiagramLargestGrid)->Unit(benchmark::kMillisecond);
+
+void BM_PredominanceDiagramRepaintAfterResize(benchmark::State& state)
+{
+    setUpDiagram();
+    PreparDomDia();
+    repaintAfterResize(state);
+}
+BENCHMARK(BM_PredominanceDiagramRepaintAfterResize)->Unit(benchmark::kMillisecond);
+
+// 50 result columns of 700 points in the value copy, all plotted against column 1.
+void plotFiftyColumns()
+{
+    const int points = 700;
+    NoOfPoints = points;
+    ResGridCopy.resize(0, points + 2, 0, MaxResCols + 1);
+    for (int c = 1; c <= MaxResCols; ++c)
+        for (int p = 1; p <= points; ++p)
+            ResGridCopy(p + 2, c) = CellValue(c == 1 ? p * 0.02 : -1.0 - (c % 9) + std::sin(p * 0.01 * c));
+    PlotXCol = 1;
+    DefColsToPlot& w = win<DefColsToPlot>();
+    w.ListY->clear();
+    for (int c = 1; c <= MaxResCols; ++c) {
+        auto* item = new QListWidgetItem(QStringLiteral("column %1").arg(c), w.ListY);
+        item->setData(Qt::UserRole, c);
+    }
+    w.PlotCalcData(true);
+}
+
+void BM_UserChartFiftyColumns(benchmark::State& state)
+{
+    for (auto _ : state) {
+        plotFiftyColumns();
+        QPixmap painted = win<ResultChart>().grab();
+        benchmark::DoNotOptimize(painted);
+    }
+    if (win<ResultChart>().UserChart->group(1).seriesCount() != 50)
+        state.SkipWithError("expected 50 series");
+}
+BENCHMARK(BM_UserChartFiftyColumns)->Unit(benchmark::kMillisecond);
+
+void BM_UserChartRepaintAfterResize(benchmark::State& state)
+{
+    plotFiftyColumns();
+    repaintAfterResize(state);
+}
+BENCHMARK(BM_UserChartRepaintAfterResize)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,278 @@
+#pragma once
+// The chart control: a title, a legend, three axes (X, Y and a second Y), numbered chart
+// groups of series over one X vector, series styles by code, free labels, printing and a
+// JPEG picture. Everything set is kept in a model that code reads back (the axes' values in
+// use included, also when the chart chose them from the data); QCustomPlot draws it.
+//
+// Codes are the program's: line patterns 1-7, symbol shapes 1-11, colours as RGB values
+// (red + 256 green + 65536 blue), title rotation 1-3, drawing types 1 (points joined by
+// lines), 2 and 4 (bars). A Y or X value of 1E+308 (the hole value), NaN or infinity is a gap:
+// no point, and the line broken there.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class QCustomPlot;
+class QCPAxis;
+class QCPLayoutElement;
+class QCPLayoutGrid;
+
+namespace platform {
+
+class Printer;
+
+constexpr double ChartHole = 1E+308;
+
+// RGB value as the program stores colours.
+constexpr int chartRgb(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
+
+enum ChartLinePattern { LineNone = 1, LineSolid, LineLongDash, LineDotted, LineShortDash, LineLslDash, LineDashDot };
+enum ChartSymbolShape {
+    SymbolNone = 1, SymbolDot, SymbolBox, SymbolTriangle, SymbolDiamond, SymbolStar,
+    SymbolVertLine, SymbolHorizLine, SymbolCross, SymbolCircle, SymbolSquare
+};
+enum ChartDrawingType { DrawPlot = 1, DrawBars = 2, DrawGroupedBars = 4 };
+enum ChartTitleRotation { RotateNone = 1, Rotate90 = 2, Rotate270 = 3 };
+
+struct ChartLineStyle {
+    int pattern = LineSolid;
+    int color = 0;
+    int width = 1;
+    bool operator==(const ChartLineStyle&) const = default;
+};
+struct ChartSymbolStyle {
+    int shape = SymbolDot;
+    int color = 0;
+    int size = 5;
+    bool operator==(const ChartSymbolStyle&) const = default;
+};
+struct ChartSeriesStyle {
+    ChartLineStyle line;
+    ChartSymbolStyle symbol;
+    bool operator==(const ChartSeriesStyle&) const = default;
+};
+
+// The style a new series at position s (1-based) is given: its own colour and shape.
+ChartSeriesStyle defaultSeriesStyle(int s);
+
+class Chart;
+
+// One axis. A value never set (or reset to its default) is the chart's own choice from the
+// data; reading it gives the value in use either way.
+class ChartAxis {
+public:
+    double min() const;
+    double max() const;
+    double origin() const;         // where the other axis crosses this one
+    double numberSpacing() const;  // spacing of the numbered marks
+    double tickSpacing() const;    // spacing of the tick marks
+    void setMin(double v);
+    void setMax(double v);
+    void setOrigin(double v);
+    void setNumberSpacing(double v);
+    void setTickSpacing(double v);
+    bool minIsDefault() const { return !min_; }
+    bool maxIsDefault() const { return !max_; }
+    bool originIsDefault() const { return !origin_; }
+    void setMinDefault();
+    void setMaxDefault();
+    void setOriginDefault();
+    void setSpacingDefault();
+
+    QString title() const { return title_; }
+    void setTitle(const QString& text);
+    bool logarithmic() const { return log_; }
+    void setLogarithmic(bool on);
+    bool reversed() const { return reversed_; }
+    void setReversed(bool on);
+    int titleRotation() const { return rotation_; }
+    void setTitleRotation(int code); // 1 none, 2 90 degrees, 3 270 degrees; others ignored
+
+private:
+    friend class Chart;
+    ChartAxis(Chart* chart, int id, int rotation) : chart_(chart), id_(id), rotation_(rotation) {}
+    struct Scale {
+        double min, max, number, tick;
+    };
+    Scale scale() const;
+    Chart* chart_;
+    int id_;
+    std::optional<double> min_, max_, origin_, number_, tick_;
+    QString title_;
+    bool log_ = false;
+    bool reversed_ = false;
+    int rotation_;
+};
+
+// One chart group: series over one X vector (series 1's, unless a series has its own), Y
+// per series, styles and legend texts by position.
+class ChartGroup {
+public:
+    int drawingType() const { return type_; }
+    void setDrawingType(int code);
+    int seriesCount() const { return static_cast<int>(y_.size()); }
+    // Series 1..n exist afterwards; existing series keep their points.
+    void setSeriesCount(int n);
+    // Points of every series (the X vector too).
+    int pointCount() const;
+    void setPointCount(int n);
+    // Points of series s only.
+    int pointCount(int s) const;
+    void setPointCount(int s, int n);
+
+    // X values of series s (1-based); series without X of their own use series 1's.
+    void setX(int s, const std::vector<double>& x);
+    std::vector<double> x(int s) const;
+    double x(int s, int p) const; // point p 1-based
+    void setY(int s, const std::vector<double>& y);
+    const std::vector<double>& y(int s) const;
+    double y(int s, int p) const;
+    // Y of all series at once: values[s - 1][p - 1]. Series and points follow the array.
+    void setYAll(const std::vector<std::vector<double>>& values);
+
+    // While held the chart does not redraw; releasing draws what changed.
+    bool hold() const { return hold_; }
+    void setHold(bool on);
+
+    // Series styles: style s belongs to series s; a series beyond the list is drawn with
+    // the default style of its position.
+    int styleCount() const { return static_cast<int>(styles_.size()); }
+    void appendStyle();                 // the default style of the next position
+    void clearStyles();
+    ChartSeriesStyle& style(int s);     // the style list's entry s (1-based); throws past it
+    ChartSeriesStyle effectiveStyle(int s) const;
+    void setStyle(int s, const ChartSeriesStyle& style);
+
+    QStringList legendTexts() const { return legends_; }
+    void appendLegend(const QString& text);
+    void clearLegends();
+
+    // A series left out is not drawn and not listed in the legend.
+    bool seriesShown(int s) const;
+    void setSeriesShown(int s, bool shown);
+
+    // Points drawn for series s: those whose X and Y are not gaps.
+    int drawnPointCount(int s) const;
+
+private:
+    friend class Chart;
+    explicit ChartGroup(Chart* chart) : chart_(chart) {}
+    void changed();
+    std::vector<double>& series(int s);
+    Chart* chart_;
+    int type_ = DrawPlot;
+    std::vector<std::vector<double>> x_; // per series; empty: series 1's
+    std::vector<std::vector<double>> y_;
+    std::vector<bool> hidden_;
+    std::vector<ChartSeriesStyle> styles_;
+    QStringList legends_;
+    bool hold_ = false;
+};
+
+struct ChartLabel {
+    QString text;
+    double x = 0, y = 0; // attachment point in data coordinates
+};
+
+class Chart : public QWidget {
+    Q_OBJECT
+public:
+    explicit Chart(QWidget* parent = nullptr);
+    ~Chart() override;
+
+    QString title() const { return title_; }
+    void setTitle(const QString& text);
+    bool legendShown() const { return legendShown_; }
+    void setLegendShown(bool shown);
+
+    // Plot-area margins in pixels.
+    int marginLeft() const { return margins_[0]; }
+    int marginTop() const { return margins_[1]; }
+    int marginRight() const { return margins_[2]; }
+    int marginBottom() const { return margins_[3]; }
+    void setMargins(int left, int top, int right, int bottom);
+
+    ChartAxis& xAxis() { return axes_[0]; }
+    ChartAxis& yAxis() { return axes_[1]; }
+    ChartAxis& y2Axis() { return axes_[2]; }
+    const ChartAxis& xAxis() const { return axes_[0]; }
+    const ChartAxis& yAxis() const { return axes_[1]; }
+    const ChartAxis& y2Axis() const { return axes_[2]; }
+    // Axis by the program's numbers: 1 X, 2 Y, 3 second Y.
+    ChartAxis& axis(int number);
+
+    // Groups 1 and 2; group 1 is drawn against Y, group 2 against the second Y.
+    ChartGroup& group(int number);
+    const ChartGroup& group(int number) const;
+
+    // Free labels by slot (1-based); setting a slot beyond the list adds empty slots.
+    int labelCount() const { return static_cast<int>(labels_.size()); }
+    const ChartLabel& label(int slot) const;
+    void setLabel(int slot, const ChartLabel& label);
+    void setLabelText(int slot, const QString& text);
+    void setLabelPosition(int slot, double x, double y);
+    void removeLabels();
+    // Whether a label is drawn: its point lies inside the ranges in use.
+    bool labelDrawn(int slot) const;
+
+    // Draws what changed now (otherwise the chart draws when the event loop next runs).
+    void refresh();
+    // The chart as a picture of its current size.
+    QPixmap picture();
+
+    // Prints through the printer seam. format: 1 bitmap, 2 and 3 drawn at print resolution;
+    // scale: 2 to the width, 3 to the height (proportions kept), 4 fitted to the box or, with
+    // a box of 0 x 0, to the page, 5 stretched to the box. left, top, width, height in
+    // 1/238 cm. False when the document could not be printed.
+    bool print(Printer& target, int format, int scale, int left, int top, int width, int height);
+    // A JPEG picture of quality 100, written whole or not at all; the error text when it fails.
+    std::optional<QString> saveJpeg(const QString& path);
+
+    QCustomPlot* plot() const { return plot_; }
+
+signals:
+    // The user clicked into the chart.
+    void clicked();
+
+protected:
+    // A paint that comes before the queued redraw draws what changed first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ChartAxis;
+    friend class ChartGroup;
+    void changed();
+    void rebuild();
+    void applyAxes();
+    bool held() const;
+    // The plot area's size: the chart's less its margins.
+    QSize plotSize(QSize chartSize) const;
+    // The chart drawn at a size (device pixels = size x scale).
+    QPixmap render(QSize size, double scale);
+    // The data range of an axis over the shown series (nothing without data).
+    std::optional<std::pair<double, double>> dataRange(int axisId) const;
+
+    QCustomPlot* plot_;
+    QCPAxis* y2_ = nullptr;
+    QCPLayoutElement* titleElement_ = nullptr;
+    QCPLayoutGrid* legendColumn_ = nullptr;
+    QCPLayoutElement* legendSpace_ = nullptr;
+    QCPLayoutElement* yTitleElement_ = nullptr;
+    QCPLayoutElement* y2TitleElement_ = nullptr;
+    QString title_;
+    bool legendShown_ = false;
+    int margins_[4] = {0, 0, 0, 0};
+    ChartAxis axes_[3];
+    ChartGroup groups_[2];
+    std::vector<ChartLabel> labels_;
+    bool dirty_ = true;
+    bool queued_ = false;
+    mutable std::optional<std::pair<double, double>> ranges_[3];
+    mutable bool rangesKnown_[3] = {false, false, false};
+};
+
+} // namespace platform
