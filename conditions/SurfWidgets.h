@@ -1,6 +1,8 @@
 #pragma once
 // Small widgets of the conditions tabs: a key filter that hands the typed key code to a
 // handler (as the form's KeyPress events do), and a label that reports clicks.
+#include "platform/Keys.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,9 +12,9 @@
 
 namespace conditions {
 
-// Passes Enter as 13 and a typed character as its code to the handler; a handler that
-// sets the code to 0 swallows the key. Enter never reaches the box itself; every other
-// key, Tab included, does unless it was swallowed.
+// Passes Enter as 13, Backspace as 8 and a typed character as its code to the handler; a
+// handler that sets the code to 0 swallows the key. Enter never reaches the box itself; every
+// other key, Tab and the control keys included, does unless it was swallowed.
 class KeyPressFilter : public QObject {
 public:
     KeyPressFilter(QObject* parent, std::function<void(int&)> handler)
@@ -25,13 +27,8 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        int code = 0;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            code = 13;
-        else if (key->key() != Qt::Key_Tab && !key->text().isEmpty())
-            code = key->text().at(0).unicode();
-        else
+        int code = platform::keyPressCode(static_cast<QKeyEvent*>(event));
+        if (code == 0)
             return false;
         const int typed = code;
         // A failure has already been reported by the handler's own error box.

@@ -7,6 +7,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Keys.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
@@ -694,14 +695,10 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return ChildWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    int code = 0;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        code = 13;
-    else if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    int code = platform::keyPressCode(key);
+    if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         code = 9;
-    else if (!key->text().isEmpty())
-        code = key->text().at(0).unicode();
-    else
+    if (code == 0)
         return false;
     const int typed = code;
     // Nothing may leave an event handler: a failure here has already been reported.

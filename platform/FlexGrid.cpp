@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Keys.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
@@ -1254,16 +1255,10 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     }
     int ascii = 0;
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: ascii = 13; break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: ascii = 9; break;
-    case Qt::Key_Backspace: ascii = 8; break;
     case Qt::Key_Escape: ascii = 27; break;
-    default:
-        if (!e->text().isEmpty() && e->text().at(0).isPrint())
-            ascii = e->text().at(0).unicode();
-        break;
+    default: ascii = keyPressCode(e); break;
     }
     if (ascii == 0) {
         e->ignore();

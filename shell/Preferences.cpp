@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "platform/Dialogs.h"
+#include "platform/Drives.h"
 #include "platform/Values.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -45,18 +45,6 @@ QLineEdit* namedEdit(const QString& name, QWidget* parent)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     return edit;
-}
-
-// The roots of the mounted file systems, the stand-ins for drives.
-QStringList driveRoots()
-{
-    QStringList roots{QDir::rootPath()};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
-            roots.append(volume.rootPath());
-    }
-    roots.sort();
-    return roots;
 }
 
 // The drive (mounted root) that holds a folder: the longest root that is a prefix of it.
@@ -130,7 +118,7 @@ Preferences::Preferences() : ChildWindow(QStringLiteral("Preferences"), QStringL
     Label1->setFont(underlined);
     DriveBox = new QComboBox(location);
     DriveBox->setObjectName(QStringLiteral("DriveBox"));
-    DriveBox->addItems(driveRoots());
+    DriveBox->addItems(platform::driveRoots());
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setReadOnly(true);
@@ -275,7 +263,7 @@ bool Preferences::setDirPath(const QString& path)
     if (!info.exists() || !info.isDir())
         return false;
     const QString folder = QDir::cleanPath(info.absoluteFilePath());
-    const QString root = driveOf(folder, driveRoots());
+    const QString root = driveOf(folder, platform::driveRoots());
 
     m_changing = true;
     int d = DriveBox->findText(root);
@@ -316,7 +304,7 @@ void Preferences::DriveBox_Change()
 void Preferences::showDriveOf(const QString& path)
 {
     m_changing = true;
-    const int d = DriveBox->findText(driveOf(path, driveRoots()));
+    const int d = DriveBox->findText(driveOf(path, platform::driveRoots()));
     if (d >= 0)
         DriveBox->setCurrentIndex(d);
     m_changing = false;

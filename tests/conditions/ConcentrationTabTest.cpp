@@ -375,6 +375,27 @@ TEST_F(ConcentrationTab, PointAndGroupCountsTakeIntegersUpTo700)
     EXPECT_EQ(w->NoGroups->text(), QStringLiteral("700"));
 }
 
+// Delete (U+007F under X11) and the Ctrl keys edit the count and volume boxes as in any text
+// box; "Only integers" is for typed characters only.
+TEST_F(ConcentrationTab, ControlKeysReachTheCountAndVolumeBoxes)
+{
+    layOut({2, 3, 7});
+    w->selectTab(1);
+    pickDiagram(1);
+    w->selectTab(2);
+    for (QLineEdit* box : {w->NoPoints, w->NoGroups}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_TRUE(box->isEnabled());
+        expectControlKeysReach(box);
+    }
+    layOut({4, 5, 2}); // a burette: both volumes
+    for (QLineEdit* box : {w->V0, w->Vt}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_TRUE(box->isEnabled());
+        expectControlKeysReach(box);
+    }
+}
+
 TEST_F(ConcentrationTab, EnterRefusesAVolumeLineBeyondTheLimit)
 {
     layOut({4, 2, 2});

@@ -134,6 +134,14 @@ TEST_F(IonMediumTest, ParameterBoxesAndIonColumnsFollowTheModel)
     EXPECT_EQ(w->Chem_Ion_Grid->textMatrix(5, 1), "");
 }
 
+TEST_F(IonMediumTest, ControlKeysReachTheBoxesOfTheTab)
+{
+    w->Ionstr_Chk->setChecked(true);
+    w->selectTab(4);
+    ASSERT_TRUE(w->CatConc->isEnabled());
+    expectControlKeysReach(w->CatConc);
+}
+
 TEST_F(IonMediumTest, IonGridChangedOnlyWhenTheGridWidthChanges)
 {
     w->Ionstr_Chk->setChecked(true);

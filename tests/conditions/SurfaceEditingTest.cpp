@@ -97,6 +97,21 @@ TEST_F(SurfaceEditingTest, CommaIsRefusedInEveryEditor)
                                     "ReadMe file."));
 }
 
+TEST_F(SurfaceEditingTest, ControlKeysReachEveryEditor)
+{
+    makeSurfaces({23});
+    VarOption(15) = 20;
+    w->Nivå12B();
+    w->SolConMsflex->moveTo(1, 1);
+    expectControlKeysReach(w->SolConText);
+    w->ElekMSFlex->moveTo(0, 1);
+    expectControlKeysReach(w->ElekText);
+    VarOption(15) = 23;
+    w->Nivå12B();
+    w->SolConIrMsflex->moveTo(0, 2);
+    expectControlKeysReach(w->SolConIrText);
+}
+
 TEST_F(SurfaceEditingTest, EnterTourWalksTheRequiredCellsOfEverySurface)
 {
     // Surface 1 constant with CCM, surface 2 irregular, Donnan models off.

@@ -190,3 +190,46 @@ TEST_F(InMainWindow, RightClickOnARowNumberOpensTheRowMenu)
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(MxRowClicked, 0);
 }
+
+// The user's road through the row menu: insert, clear and delete shift and empty the rows
+// of every grid (the sanitizer build runs this through the menu's own dispatch).
+TEST_F(InMainWindow, InsertClearAndDeleteFromTheRowMenuActOnTheRowClicked)
+{
+    mainEQZ()->Main_New_ChemMx_Click();
+    QApplication::processEvents();
+    Input_Data& w = win<Input_Data>();
+    QMenu* menu = mainEQZ()->popupMenu(QStringLiteral("PopMenu_Mx_Row"));
+    ASSERT_NE(menu, nullptr);
+    auto choose = [&](int row, const char* item) {
+        press(w.Chem_MX_Grid, row, 0, Qt::RightButton);
+        ASSERT_TRUE(menu->isVisible()) << item;
+        menu->hide();
+        mainEQZ()->item(QLatin1String(item))->trigger();
+    };
+    for (int r : {6, 7, 8}) {
+        w.Chem_MX_Grid->setTextMatrix(r, 1, QStringLiteral("S%1").arg(r));
+        w.Chem_MX_Grid->setTextMatrix(r, 2, QString::number(r));
+        w.Chem_PQR_Grid->setTextMatrix(r, 0, QString::number(r));
+    }
+
+    choose(7, "PopMenu_Insert_Row");
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(6, 1), QStringLiteral("S6"));
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(7, 1), QString());
+    EXPECT_EQ(w.Chem_PQR_Grid->textMatrix(7, 0), QString());
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(8, 1), QStringLiteral("S7"));
+    EXPECT_EQ(w.Chem_PQR_Grid->textMatrix(9, 0), QStringLiteral("8"));
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(9, 0), QStringLiteral("8"));
+
+    choose(8, "PopMenu_Clear_Row");
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(8, 1), QString());
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(8, 2), QString());
+    EXPECT_EQ(w.Chem_PQR_Grid->textMatrix(8, 0), QString());
+
+    choose(6, "PopMenu_Delete_Row");
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(6, 1), QString());
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(8, 1), QStringLiteral("S8"));
+    EXPECT_EQ(w.Chem_PQR_Grid->textMatrix(8, 0), QStringLiteral("8"));
+    EXPECT_EQ(w.Chem_MX_Grid->textMatrix(301, 1), QString());
+    EXPECT_EQ(w.Chem_Properties_Grid->textMatrix(301, 0), QStringLiteral("Soluble"));
+    EXPECT_TRUE(messages.texts.isEmpty());
+}

@@ -2,6 +2,7 @@
 #include "MatrixFixture.h"
 #include "platform/Twips.h"
 
+#include "core/MenuService.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/RichTextBox.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -374,9 +376,37 @@ TEST_F(MatrixFixture, DescriptionFilesAreShownFromTheProgramFolder)
     w = &again;
 }
 
+namespace {
+// Menus without a main window: every item's state by name, all enabled at first.
+class RecordedMenus : public MenuService {
+public:
+    void setItemEnabled(const QString& name, bool enabled) override { disabled[name] = !enabled; }
+    bool itemEnabled(const QString& name) const override { return !disabled.value(name, false); }
+    void popup(const QString&, const QPoint&) override {}
+    void run(const QString&) override {}
+    QHash<QString, bool> disabled;
+};
+} // namespace
+
 TEST_F(MatrixFixture, UnloadDisablesTheMatrixMenuItemsWithoutAMainWindow)
 {
-    // No main window in this test: unloading must still work.
+    RecordedMenus menus;
+    setMenuService(&menus);
+    unload<Input_Data>();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMenuService(nullptr);
+    EXPECT_FALSE(isLoaded<Input_Data>());
+    const QStringList matrixItems{"Main_Win_ChemMx", "PrintChemMx",  "PrintInput", "CloseChemMx",
+                                  "Main_Save_Calcul_cti", "Main_SaveAs_Calculation_cti", "Calc_Eq"};
+    for (const QString& item : matrixItems)
+        EXPECT_FALSE(menus.itemEnabled(item)) << item.toStdString();
+    // Only those (and the results window's own, which was not loaded) are touched.
+    for (auto it = menus.disabled.cbegin(); it != menus.disabled.cend(); ++it)
+        EXPECT_TRUE(matrixItems.contains(it.key())) << it.key().toStdString();
+    EXPECT_TRUE(menus.itemEnabled(QStringLiteral("MainFile")));
+
+    // And without any menus at all, unloading still works.
+    w = &win<Input_Data>();
     unload<Input_Data>();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(isLoaded<Input_Data>());

@@ -68,6 +68,16 @@ TEST_F(MatrixFixture, CommaIsRefusedInNumericCellsButKeptInNames)
     }
 }
 
+TEST_F(MatrixFixture, ControlKeysReachEveryCellEditor)
+{
+    for (const Target& t : editorTargets()) {
+        SCOPED_TRACE(t.grid->objectName().toStdString());
+        click(t.grid, t.row, t.col);
+        ASSERT_TRUE(Input_Data::isOpen(t.editor));
+        expectControlKeysReach(t.editor);
+    }
+}
+
 TEST_F(MatrixFixture, EnterWritesBackAndOpensTheCellBelow)
 {
     click(w->Chem_MX_Grid, 5, 1);

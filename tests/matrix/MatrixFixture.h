@@ -9,11 +9,13 @@
 #include "platform/Values.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <vector>
 
 class MatrixFixture : public ::testing::Test {
 protected:
@@ -53,11 +55,12 @@ protected:
     }
 
     // Sends one key to a widget as the keyboard would.
-    static void key(QWidget* target, int qtKey, const QString& text = QString())
+    static void key(QWidget* target, int qtKey, const QString& text = QString(),
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
         QApplication::sendEvent(target, &release);
     }
 
@@ -66,6 +69,48 @@ protected:
     {
         for (QChar ch : text)
             key(editor, ch.toUpper().unicode(), QString(ch));
+    }
+
+    // The control keys as X11 delivers them, each with the character it carries: no KeyPress
+    // handler may see or swallow them.
+    struct ControlKey {
+        const char* name;
+        int key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    static std::vector<ControlKey> controlKeys()
+    {
+        return {{"Delete", Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier},
+                {"Ctrl+A", Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier},
+                {"Ctrl+C", Qt::Key_C, QString(QChar(0x03)), Qt::ControlModifier},
+                {"Ctrl+V", Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier},
+                {"Ctrl+X", Qt::Key_X, QString(QChar(0x18)), Qt::ControlModifier},
+                {"Ctrl+Z", Qt::Key_Z, QString(QChar(0x1a)), Qt::ControlModifier},
+                {"Escape", Qt::Key_Escape, QString(QChar(0x1b)), Qt::NoModifier}};
+    }
+    // Sends every control key to a line box holding "12" (cursor at the start, nothing on the
+    // clipboard the box would refuse) and checks that each reached the box.
+    void expectControlKeysReach(QLineEdit* box)
+    {
+        for (const ControlKey& k : controlKeys()) {
+            box->setText(QStringLiteral("12"));
+            box->setCursorPosition(0);
+            QApplication::clipboard()->setText(QStringLiteral("3"));
+            messages.texts.clear();
+            key(box, k.key, k.text, k.modifiers);
+            EXPECT_TRUE(messages.texts.isEmpty()) << k.name << ": " << messages.texts.join(u'|').toStdString();
+            const QString name = QLatin1String(k.name);
+            if (name == QLatin1String("Delete"))
+                EXPECT_EQ(box->text(), QStringLiteral("2")) << k.name;
+            else if (name == QLatin1String("Ctrl+A"))
+                EXPECT_EQ(box->selectedText(), QStringLiteral("12")) << k.name;
+            else if (name == QLatin1String("Ctrl+V"))
+                EXPECT_EQ(box->text(), QStringLiteral("312")) << k.name;
+            else
+                EXPECT_EQ(box->text(), QStringLiteral("12")) << k.name;
+        }
+        box->clear();
     }
 
     // Replaces the editor's text and presses a key (Enter or Tab).

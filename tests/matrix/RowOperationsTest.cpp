@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <functional>
 
 #include "matrix/MatrixLayout.h"
 
@@ -55,10 +56,13 @@ protected:
         for (platform::FlexGrid* g : grids())
             ASSERT_EQ(g->rows(), 302) << g->objectName().toStdString();
     }
+    // std::invoke rather than (w->*command)(): GCC 12's vptr sanitizer checks the fixture only
+    // on the virtual-function branch of that call and then passes an unset register as the
+    // window, which crashes the sanitizer build.
     void run(int row, void (Input_Data::*command)())
     {
         MxRowClicked = int16_t(row);
-        (w->*command)();
+        std::invoke(command, w);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -223,6 +226,28 @@ TEST(QtFileDialogs, CancelGivesAnEmptyText)
     request.folder = QDir::tempPath();
     request.fileName = "x.cti";
     EXPECT_TRUE(fileDialogs().choose(request).isEmpty());
+}
+
+// The Qt file dialog keeps its state in QtProject.conf of the configuration folder: in a test,
+// that is the test's own temporary home, never the account's.
+TEST(QtFileDialogs, KeepTheirStateInTheTestsOwnHomeNotTheUsers)
+{
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const QString accountHome = QDir(QFile::decodeName(account->pw_dir)).canonicalPath();
+    const QString home = QDir::home().canonicalPath();
+    EXPECT_NE(home, accountHome);
+    EXPECT_TRUE(home.startsWith(QDir(QDir::tempPath()).canonicalPath() + u'/')) << home.toStdString();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    EXPECT_TRUE(QDir(config).canonicalPath().startsWith(home + u'/')) << config.toStdString();
+    EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation).startsWith(home + u'/'));
+
+    setFileDialogs(nullptr);
+    answerModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    FileDialogRequest request;
+    request.folder = QDir::tempPath();
+    fileDialogs().choose(request);
+    EXPECT_TRUE(QFile::exists(config + QStringLiteral("/QtProject.conf")));
 }
 
 TEST(QtColourDialogs, ReturnTheChosenColourOrNothingWhenCancelled)

@@ -13,12 +13,19 @@ TEST_F(ResultsWindowTest, ErrorMessagesShowsTheFiveMarkerTextsAndOkOnlyHidesIt)
     ErrorMessages& w = win<ErrorMessages>();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), "Error Messages");
-    EXPECT_TRUE(w.Label[0]->text().startsWith("Err.1:  The composition given on this row is numerically "));
-    EXPECT_TRUE(w.Label[1]->text().contains("250 different phase combinations have been "));
-    EXPECT_TRUE(w.Label[2]->text().contains("All possible phase combinations have "));
-    EXPECT_EQ(w.Label[3]->text(), "#DIV/0!:  Division by zero.");
-    EXPECT_TRUE(w.Label[4]->text().startsWith("NaN: The internal representation for the values NAN (Not A "));
-    EXPECT_TRUE(w.Label[4]->text().endsWith("in your computer. "));
+    // Exactly, blanks included: the runs of blanks wrap the texts at the label width.
+    const char* const texts[5] = {
+        "Err.1:  The composition given on this row is numerically                    unstable",
+        "Err.2:  The Equilibrium composition has not been obtained.             250 different phase "
+        "combinations have been                        considered.",
+        "Err.3:  The Equilibrium composition has not been obtained.             All possible phase "
+        "combinations have been                           considered.",
+        "#DIV/0!:  Division by zero.",
+        "NaN: The internal representation for the values NAN (Not A              Number) depend on the numeric "
+        "coprocessor installed            in your computer. ",
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.Label[size_t(i)]->text(), QString::fromLatin1(texts[i])) << "label " << i + 1;
     EXPECT_TRUE(w.cmdErrOK->isDefault());
     ASSERT_NE(w.frame(), nullptr);
     EXPECT_FALSE(w.frame()->windowFlags() & Qt::WindowMaximizeButtonHint);

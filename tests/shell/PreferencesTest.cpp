@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "core/Windows.h"
 #include "matrix/InputData.h"
+#include "platform/Drives.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,22 +239,30 @@ TEST_F(ShellTest, OptimisationOptionsKeepOldValuesForBadText)
 
 TEST_F(ShellTest, PreferencesFolderListAndDriveListDriveTheLocation)
 {
+    // Two drives whatever this machine mounts: "/" and a stand-in inside the test's folder.
+    struct RestoreMounts {
+        ~RestoreMounts() { platform::setDriveRoots(nullptr); }
+    } restore;
+    const QString drive = QDir::cleanPath(locationDir.filePath(QStringLiteral("drive")));
+    ASSERT_TRUE(QDir().mkdir(drive));
+    platform::setDriveRoots([drive] { return QStringList{drive}; });
     ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
     const QString sub = QDir::cleanPath(locationDir.filePath(QStringLiteral("sub")));
     ASSERT_TRUE(QDir().mkdir(sub));
     Preferences& p = openPreferences(1);
+    ASSERT_EQ(p.DriveBox->count(), 2);
+    EXPECT_EQ(p.drivePath(), QDir::rootPath());
 
     // Picking a folder in the list shows it as the location.
     auto* model = static_cast<QFileSystemModel*>(p.DirBox->model());
     p.DirBox->setCurrentIndex(model->index(sub));
     EXPECT_EQ(p.FileLocation->text(), sub);
 
-    // Picking a drive goes to its root.
-    const int root = p.DriveBox->findText(QDir::rootPath());
-    ASSERT_GE(root, 0);
-    if (p.DriveBox->currentIndex() == root && p.DriveBox->count() > 1)
-        p.DriveBox->setCurrentIndex((root + 1) % p.DriveBox->count());
-    p.DriveBox->setCurrentIndex(root);
+    // Picking a drive goes to its root, and picking the first again goes back to its root.
+    p.DriveBox->setCurrentIndex(p.DriveBox->findText(drive));
+    EXPECT_EQ(p.FileLocation->text(), drive);
+    EXPECT_EQ(p.drivePath(), drive);
+    p.DriveBox->setCurrentIndex(p.DriveBox->findText(QDir::rootPath()));
     EXPECT_EQ(p.FileLocation->text(), QDir::rootPath());
     EXPECT_EQ(p.drivePath(), QDir::rootPath());
     EXPECT_TRUE(messages.texts.isEmpty());
