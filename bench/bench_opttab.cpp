@@ -29,6 +29,7 @@ Input_Data& largeProblem()
             w.ConcMSFlex->setTextMatrix(r, k, QStringLiteral("0.%1").arg(k));
         VarOption(k - 1) = int16_t(k == 1 ? 1 : (k % 2 ? 3 : 5));
     }
+    w.ConcIrMSFlex->setCols(std::max(w.ConcIrMSFlex->cols(), 17));
     for (int r = 0; r < 998 && r < w.ConcIrMSFlex->rows(); ++r)
         w.ConcIrMSFlex->setTextMatrix(r, 2, QString::number(r * 0.01));
     w.SolConMsflex->setCols(std::max(w.SolConMsflex->cols(), 6));
