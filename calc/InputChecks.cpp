@@ -26,6 +26,7 @@ using platform::FlexGrid;
 void commitMatrixEdits()
 {
     win<Input_Data>().Chem_Properties_Grid_Scroll();
+    win<Input_Data>().commitOptDataEditor(); // the fit reads the measured data from the grid
 }
 
 void insertComponentNames()

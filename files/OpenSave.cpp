@@ -160,6 +160,7 @@ void Save_cti()
     runWithHandler(QStringLiteral("-(OS3)"), [] {
         Input_Data& w = win<Input_Data>();
         w.Chem_Properties_Grid_Scroll();
+        w.commitOptDataEditor();
         if (SaveFileName.isEmpty()) {
             SaveAsDialog_cti();
             return;

@@ -296,6 +296,8 @@ void Input_Data::InputTab_Click(int previousTab)
             ConcMSFlex_LeaveCell();
             ConcIrMSFlex_LeaveCell();
         }
+        if (T != 5)
+            commitOptDataEditor();
         if (T != 3) {
             SolConMsflex_LeaveCell();
             SolConIrMsflex_LeaveCell();

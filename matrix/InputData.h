@@ -25,6 +25,7 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class QTextEdit;
+class UpDownControl;
 
 namespace platform {
 class FlexGrid;
@@ -328,6 +329,40 @@ public:
     platform::FlexGrid* OptSpecMSFlex = nullptr;
     platform::FlexGrid* OptDataMSFlex = nullptr;
     platform::FlexGrid* MSFlexConcShow = nullptr;
+    // Its frame's controls share their names with the results window's; here they carry
+    // an "Opt" prefix (optimisation/OptimisationTab.cpp).
+    QLabel* Label4 = nullptr;
+    QLineEdit* OptColValtxt = nullptr;
+    UpDownControl* OptUpDownColVal = nullptr;
+    QComboBox* OptSpecVal = nullptr;
+    std::array<QRadioButton*, 7> OptOptionB{};
+    QCheckBox* OptUse_Check = nullptr;
+    QLineEdit* OptWeight_txt = nullptr;
+    QListWidget* OptSumConcList = nullptr;
+    QLineEdit* OptDataText = nullptr;
+    QColor MustFillColor;
+    QColor NotUsedColor;
+    int16_t LoadingOptCol = 0;
+    void buildOptimisationTab();
+    void OptGridHeaders();
+    void ShowOptColumn();
+    void EnableOptionB();
+    void OptSpecVal_Click();
+    void OptOptionB_Click(int index);
+    void OptUse_Check_Click();
+    void OptWeight_txt_Change();
+    void OptWeight_txt_KeyPress(int& keyAscii);
+    void OptUpDownColVal_Click();
+    void MSFlexConcShow_Click();
+    void OptDataMSFlex_EnterCell();
+    void OptDataMSFlex_LeaveCell();
+    void OptDataMSFlex_Click();
+    void OptDataMSFlex_Scroll();
+    void OptDataMSFlex_MouseDown(Qt::MouseButton button);
+    void OptSpecMSFlex_Scroll();
+    void OptDataText_KeyPress(int& keyAscii);
+    // Commits the measured-data editor when it is open (before a calculation or a save).
+    void commitOptDataEditor();
 
     // ---- window variables of the matrix editors (flags -1 true, 0 false)
     int16_t CurRow = 0;

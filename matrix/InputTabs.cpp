@@ -67,24 +67,12 @@ void Input_Data::buildConditionTabs()
     buildSurfaceTab();
     buildIonMediumTab();
 
-    // Tab 5: optimisation data.
-    QWidget* p5 = InputTab->widget(5);
-    Frame8 = newFrame(p5, QStringLiteral("Frame8"), QStringLiteral("Define Analysed Parameters"));
-    placeTwips(Frame8, 120, 600, 4900, 3300);
-    OptSpecMSFlex = newGrid(p5, "OptSpecMSFlex", 33, 16);
-    placeTwips(OptSpecMSFlex, 5100, 600, 4595, 3300);
-    OptDataMSFlex = newGrid(p5, "OptDataMSFlex", 1000, 16);
-    placeTwips(OptDataMSFlex, 5100, 4000, 4595, 3840);
-    MSFlexConcShow = newGrid(p5, "MSFlexConcShow", 2, 2);
-    placeTwips(MSFlexConcShow, 120, 4000, 4900, 4080);
+    buildOptimisationTab();
 }
 
 // ---------------------------------------------------------------------------
 // Handlers of the conditions tabs that the matrix and the tab changes rely on
 
-void Input_Data::PrepairOptTab() {}
-void Input_Data::Default_OptData() {}
-void Input_Data::UppdColCont() {}
 
 void Input_Data::Optim_chk_Click()
 {

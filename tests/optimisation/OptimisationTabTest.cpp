@@ -1,0 +1,334 @@
+// Tab 5 of the input window driven as the chemist would: ticking "&Optimisation", opening
+// the tab, choosing what each data column holds, typing and excluding points.
+#include "../conditions/ConditionsFixture.h"
+#include "results/UserCalcRes.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace {
+
+class OptimisationTabTest : public ConditionsFixture {
+protected:
+    void SetUp() override
+    {
+        ConditionsFixture::SetUp();
+        setMatrix({"H+", "Cu2+", "Cl-"});
+        // Two more matrix rows: complexes.
+        w->Chem_MX_Grid->setTextMatrix(5, 1, QStringLiteral("CuCl+"));
+        w->Chem_MX_Grid->setTextMatrix(6, 1, QStringLiteral("OH-"));
+        NoSpecies = 5;
+        NoSolids = 0;
+        w->Optim_chk->setChecked(true);
+    }
+
+    // Kinds on tab 1, values typed into the concentration grid, then tab 5 opened.
+    void openTab(std::initializer_list<int> kinds, std::initializer_list<const char*> tc, const char* points = "")
+    {
+        layOut(kinds);
+        int k = 1;
+        for (const char* v : tc) {
+            for (int r = 1; r <= 5; ++r)
+                w->ConcMSFlex->setTextMatrix(r, k, QString::fromLatin1(v));
+            ++k;
+        }
+        w->NoPoints->setText(QString::fromLatin1(points));
+        settle();
+        w->selectTab(5);
+        QApplication::processEvents();
+    }
+
+    // The concentration editor holds what its cell holds, so that leaving tab 2 keeps the values set.
+    void settle() { w->ConcText->setText(w->ConcMSFlex->text()); }
+
+    void chooseSpecies(int index)
+    {
+        w->OptSpecVal->setCurrentIndex(index);
+        emit w->OptSpecVal->activated(index);
+    }
+
+    void chooseColumn(int c)
+    {
+        while (w->OptUpDownColVal->value() < c)
+            w->OptUpDownColVal->clickUp();
+        while (w->OptUpDownColVal->value() > c)
+            w->OptUpDownColVal->clickDown();
+    }
+
+    QString show(int r, int c) const { return w->MSFlexConcShow->textMatrix(r, c); }
+    QString spec(int r, int c) const { return w->OptSpecMSFlex->textMatrix(r, c); }
+    QString data(int r, int c) const { return w->OptDataMSFlex->textMatrix(r, c); }
+};
+
+TEST_F(OptimisationTabTest, TickEnablesTheTabWithItsDefaultsAndHeadings)
+{
+    w->Optim_chk->setChecked(false);
+    EXPECT_FALSE(w->InputTab->isTabEnabled(5));
+    CalcResValid = TrueFlag;
+    w->Optim_chk->setChecked(true);
+    EXPECT_TRUE(w->InputTab->isTabEnabled(5));
+    EXPECT_EQ(CalcResValid, FalseFlag);
+
+    EXPECT_EQ(OptColSettings(7, OptUse), CellValue(1));
+    EXPECT_EQ(OptColSettings(7, OptSel), CellValue(5));
+    EXPECT_EQ(OptColSettings(7, OptWeight), CellValue(1));
+    EXPECT_EQ(w->OptDataMSFlex->rows(), 1000);
+    EXPECT_EQ(data(0, 15), QStringLiteral("Data"));
+    EXPECT_EQ(data(999, 0), QStringLiteral("999 "));
+    EXPECT_EQ(w->OptSpecMSFlex->rows(), 33);
+    EXPECT_EQ(spec(0, 0), QStringLiteral("Column:"));
+    EXPECT_EQ(spec(3, 0), QStringLiteral("Spec/Comp: 1 "));
+    EXPECT_EQ(spec(32, 0), QStringLiteral("30 "));
+    EXPECT_EQ(spec(0, 15), QStringLiteral("Column 15"));
+    EXPECT_EQ(show(0, 0), QStringLiteral("INPUT"));
+    EXPECT_TRUE(w->MSFlexConcShow->cellFontBold(1, 0));
+    EXPECT_EQ(show(1000, 0), QStringLiteral("Include"));
+    EXPECT_EQ(w->OptDataMSFlex->cellBackColor(1, 1), grey());
+    EXPECT_EQ(w->OptDataMSFlex->cellBackColor(999, 15), grey());
+}
+
+TEST_F(OptimisationTabTest, PointStatesToggleByClickAndStayWithTheirRow)
+{
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    w->MSFlexConcShow->setRow(0);
+    w->MSFlexConcShow_Click();
+    EXPECT_EQ(show(0, 0), QStringLiteral("INPUT"));
+    // Beyond the one point of the problem, too.
+    for (int r : {3, 5, 5, 700}) {
+        w->MSFlexConcShow->setRow(r);
+        w->MSFlexConcShow_Click();
+    }
+    EXPECT_EQ(show(3, 0), QStringLiteral("Exclude"));
+    EXPECT_EQ(show(5, 0), QStringLiteral("Include"));
+    EXPECT_EQ(show(700, 0), QStringLiteral("Exclude"));
+    w->selectTab(0);
+    w->selectTab(5);
+    EXPECT_EQ(show(3, 0), QStringLiteral("Exclude"));
+    EXPECT_EQ(show(700, 0), QStringLiteral("Exclude"));
+}
+
+TEST_F(OptimisationTabTest, EnteringTheTabShowsEveryPointsInput)
+{
+    // H+ in steps of 0.5 from 1, Cu2+ constant, Cl- log a constant.
+    layOut({3, 2, 9});
+    w->ConcMSFlex->setTextMatrix(1, 1, QStringLiteral("1"));
+    w->ConcMSFlex->setTextMatrix(5, 1, QStringLiteral("0.5"));
+    w->ConcMSFlex->setTextMatrix(1, 2, QStringLiteral("0.0005"));
+    w->ConcMSFlex->setTextMatrix(3, 3, QStringLiteral("-3.5"));
+    w->NoPoints->setText(QStringLiteral("4"));
+    settle();
+    w->selectTab(5);
+    EXPECT_EQ(w->MSFlexConcShow->cols(), 4);
+    EXPECT_EQ(show(0, 1), QStringLiteral("H+"));
+    EXPECT_EQ(show(1, 1), QStringLiteral("Tc (mM)"));
+    EXPECT_EQ(show(1, 3), QStringLiteral("log ({a}/M)"));
+    EXPECT_EQ(show(2, 1), QStringLiteral("1.000"));
+    EXPECT_EQ(show(5, 1), QStringLiteral("2.500"));
+    EXPECT_EQ(show(6, 1), QString());
+    EXPECT_EQ(show(5, 2), QStringLiteral("5.000E-04"));
+    EXPECT_EQ(show(2, 3), QStringLiteral("-3.500"));
+    EXPECT_EQ(w->OptSpecVal->count(), 6);
+    EXPECT_EQ(w->OptSpecVal->itemText(4), QStringLiteral("CuCl+"));
+
+    // An empty points box: no points.
+    w->selectTab(2);
+    w->NoPoints->clear();
+    settle();
+    w->selectTab(5);
+    EXPECT_EQ(show(2, 1), QString());
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(OptimisationTabTest, DependentKindsAreRefusedWithOneMessageEach)
+{
+    layOut({2, 2, 2});
+    VarOption(1) = 7;
+    VarOption(2) = 11;
+    settle();
+    w->selectTab(5);
+    EXPECT_EQ(messages.texts,
+              (QStringList{QStringLiteral("It is not possible to use option 7 for Component 2 in optimisations."),
+                           QStringLiteral("It is not possible to use option 11 for Component 3 in optimisations.")}));
+    EXPECT_EQ(show(0, 2), QStringLiteral("Cu2+"));
+    EXPECT_EQ(show(1, 2), QString());
+}
+
+TEST_F(OptimisationTabTest, LogOfOneSpeciesAndASumOfTwo)
+{
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    chooseSpecies(1);
+    EXPECT_TRUE(w->OptOptionB[1]->isEnabled());
+    EXPECT_FALSE(w->OptOptionB[2]->isEnabled()); // no solids: no Tf
+    EXPECT_FALSE(w->OptOptionB[3]->isEnabled()); // no surfaces: no Ts
+    w->OptOptionB[1]->click();
+    w->OptWeight_txt->setText(QStringLiteral("2"));
+    EXPECT_EQ(OptColSettings(1, OptSel), CellValue(1));
+    EXPECT_EQ(OptColSettings(1, OptSpecFirst), CellValue(1));
+    EXPECT_EQ(OptColSettings(1, OptWeight), CellValue(QStringLiteral("2")));
+    EXPECT_EQ(spec(1, 1), QStringLiteral("log ([x]/M)"));
+    EXPECT_EQ(spec(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(spec(3, 1), QStringLiteral("H+"));
+    EXPECT_EQ(w->OptDataMSFlex->cellBackColor(1, 1), info());
+
+    chooseColumn(2);
+    EXPECT_EQ(w->OptColValtxt->text(), QStringLiteral("2"));
+    chooseSpecies(2);
+    w->OptOptionB[4]->click();
+    chooseSpecies(4);
+    chooseSpecies(5);
+    chooseSpecies(5); // chosen again: taken out
+    chooseSpecies(5);
+    EXPECT_EQ(spec(1, 2), QStringLiteral("Sum [x] (mM)"));
+    EXPECT_EQ(spec(3, 2), QStringLiteral("Cu2+"));
+    EXPECT_EQ(spec(4, 2), QStringLiteral("CuCl+"));
+    EXPECT_EQ(spec(5, 2), QStringLiteral("OH-"));
+    EXPECT_EQ(OptColSettings(2, OptSpecFirst + 1), CellValue(4));
+    EXPECT_EQ(OptColSettings(2, OptSpecFirst + 2), CellValue(5));
+    EXPECT_EQ(OptColSettings(2, OptSpecFirst + 3), CellValue(0));
+    chooseSpecies(4); // out again: the list closes up
+    EXPECT_EQ(spec(4, 2), QStringLiteral("OH-"));
+    EXPECT_EQ(spec(5, 2), QString());
+    EXPECT_EQ(OptColSettings(2, OptSpecFirst + 2), CellValue(0));
+
+    // Back on column 1, then on another tab and back: all as left.
+    chooseColumn(1);
+    EXPECT_TRUE(w->OptOptionB[1]->isChecked());
+    EXPECT_EQ(w->OptWeight_txt->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->OptSpecVal->currentIndex(), 1);
+    w->selectTab(0);
+    w->selectTab(5);
+    EXPECT_TRUE(w->OptOptionB[1]->isChecked());
+    EXPECT_EQ(spec(4, 2), QStringLiteral("OH-"));
+    EXPECT_EQ(OptColSettings(1, OptWeight), CellValue(QStringLiteral("2")));
+}
+
+TEST_F(OptimisationTabTest, WeightsThatAreNoNumberOfZeroOrMoreBecomeOne)
+{
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    chooseSpecies(1);
+    w->OptOptionB[0]->click();
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"abc", "1"}, Case{"-1", "1"}, Case{"", "1"}, Case{"1e3", "1e3"}, Case{"0", "0"}}) {
+        SCOPED_TRACE(c.typed);
+        w->OptWeight_txt->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w->OptWeight_txt->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(OptColSettings(1, OptWeight), CellValue(QString::fromLatin1(c.kept)));
+    }
+    key(w->OptWeight_txt, Qt::Key_Comma, QStringLiteral(","));
+    EXPECT_EQ(w->OptWeight_txt->text(), QStringLiteral("0"));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Please use . (dot) as decimal symbol.")));
+}
+
+TEST_F(OptimisationTabTest, EmptyErasesTheColumnAndASumHoldsThirtySpecies)
+{
+    // Enough matrix rows for 31 species.
+    for (int s = 6; s <= 31; ++s)
+        w->Chem_MX_Grid->setTextMatrix(s + 1, 1, QStringLiteral("S%1").arg(s));
+    NoSpecies = 31;
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    chooseSpecies(1);
+    w->OptOptionB[4]->click();
+    for (int s = 2; s <= 31; ++s)
+        chooseSpecies(s);
+    EXPECT_EQ(spec(32, 1), QStringLiteral("S30"));
+    EXPECT_EQ(messages.texts.size(), 1); // the 31st is refused
+    EXPECT_EQ(OptColSettings(1, OptSpecLast), CellValue(30));
+    EXPECT_EQ(w->OptSumConcList->count(), 30);
+
+    w->OptDataMSFlex->setTextMatrix(4, 1, QStringLiteral("0.3"));
+    w->OptOptionB[5]->click();
+    EXPECT_EQ(data(4, 1), QString());
+    EXPECT_EQ(spec(3, 1), QString());
+    EXPECT_EQ(OptColSettings(1, OptSpecFirst), CellValue(0));
+    EXPECT_EQ(OptColSettings(1, OptWeight), CellValue(1));
+    EXPECT_EQ(w->OptSpecVal->currentIndex(), 0);
+    EXPECT_EQ(w->OptDataMSFlex->cellBackColor(4, 1), grey());
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(w->OptOptionB[std::size_t(k)]->isEnabled(), k == 5);
+}
+
+TEST_F(OptimisationTabTest, TypingWithEnterSkipsGreyCellsAndFiltersKeys)
+{
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    chooseSpecies(1);
+    w->OptOptionB[0]->click();
+    w->OptUse_Check->click(); // unused: grey
+    EXPECT_EQ(OptColSettings(1, OptUse), CellValue(0));
+    EXPECT_EQ(w->OptDataMSFlex->cellBackColor(1, 1), grey());
+    w->OptUse_Check->click();
+    EXPECT_EQ(w->OptDataMSFlex->cellBackColor(1, 1), info());
+
+    click(w->OptDataMSFlex, 1, 1);
+    ASSERT_TRUE(w->OptDataText->isVisible());
+    typeAndEnter(w->OptDataText, QStringLiteral("1.50"));
+    EXPECT_EQ(data(1, 1), QStringLiteral("1.5"));
+    EXPECT_EQ(w->OptDataMSFlex->row(), 2);
+    type(w->OptDataText, QStringLiteral("-0.20"));
+    key(w->OptDataText, Qt::Key_Left); // arrows pass untouched
+    EXPECT_EQ(w->OptDataText->text(), QStringLiteral("-0.20"));
+    type(w->OptDataText, QStringLiteral("x"));
+    EXPECT_EQ(w->OptDataText->text(), QStringLiteral("NaN"));
+    enter(w->OptDataText);
+    EXPECT_EQ(data(2, 1), QStringLiteral("NaN"));
+    key(w->OptDataText, Qt::Key_Comma, QStringLiteral(","));
+    EXPECT_EQ(messages.texts.size(), 1);
+    type(w->OptDataText, QStringLiteral("1.2.3"));
+    enter(w->OptDataText);
+    EXPECT_EQ(data(3, 1), QString()); // no number: the cell keeps what it had
+    typeAndEnter(w->OptDataText, QString());
+    EXPECT_EQ(data(4, 1), QStringLiteral("NaN"));
+
+    // Enter on row 999 commits and stays.
+    w->OptDataMSFlex->setRow(999);
+    w->OptDataMSFlex_Click();
+    typeAndEnter(w->OptDataText, QStringLiteral("7"));
+    EXPECT_EQ(data(999, 1), QStringLiteral("7"));
+    EXPECT_EQ(w->OptDataMSFlex->row(), 999);
+    EXPECT_FALSE(w->OptDataText->isVisible());
+
+    // A typed value is committed when the tab is left.
+    w->OptDataMSFlex->setRow(10);
+    w->OptDataMSFlex_Click();
+    type(w->OptDataText, QStringLiteral("42"));
+    w->selectTab(0);
+    EXPECT_EQ(data(10, 1), QStringLiteral("42"));
+}
+
+TEST_F(OptimisationTabTest, StoredIndexBeyondAShorterSpeciesListShowsNone)
+{
+    OptColSettings(1, OptSpecFirst) = 25; // left from a larger problem
+    OptColSettings(1, OptSel) = -1;
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    EXPECT_EQ(w->OptSpecVal->currentIndex(), 0);
+    EXPECT_TRUE(w->OptOptionB[5]->isChecked());
+    OptColSettings(1, OptSpecFirst) = 0;
+}
+
+} // namespace
+
+namespace {
+
+// A picture of the tab with two columns set, for looking at (written to the temp folder).
+TEST_F(OptimisationTabTest, RendersTheTab)
+{
+    w->resize(w->width() + 200, w->height());
+    openTab({3, 2, 2}, {"1", "1", "1"}, "12");
+    chooseSpecies(1);
+    w->OptOptionB[1]->click();
+    w->OptWeight_txt->setText(QStringLiteral("2"));
+    w->OptDataMSFlex->setTextMatrix(1, 1, QStringLiteral("-2.95"));
+    QApplication::processEvents();
+    const QImage shot = w->InputTab->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QDir::temp().filePath(QStringLiteral("tervix-opttab.png")));
+}
+
+} // namespace
