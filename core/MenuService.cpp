@@ -32,6 +32,12 @@ void runMenuCommand(const QString& itemName)
         service->run(itemName);
 }
 
+void showPreferencesTab(int tab)
+{
+    if (service)
+        service->openPreferences(tab);
+}
+
 void setMatrixOpenSetEnabled(bool enabled)
 {
     setMenuItemsEnabled({"PrintChemMx", "PrintInput", "Main_Save_Calcul_cti", "Main_SaveAs_Calculation_cti",

@@ -19,6 +19,8 @@ public:
     virtual void popup(const QString& menuName, const QPoint& globalPos) = 0;
     // Runs a menu item's handler, whether or not the item is enabled.
     virtual void run(const QString& itemName) = 0;
+    // Shows the preferences window at the given tab.
+    virtual void openPreferences(int tab) { (void)tab; }
 };
 
 // The service in force (null when there is none). The provider removes itself on destruction.
@@ -29,6 +31,7 @@ void setMenuItemsEnabled(std::initializer_list<const char*> names, bool enabled)
 bool menuItemEnabled(const QString& name);
 void showPopupMenu(const QString& menuName, const QPoint& globalPos);
 void runMenuCommand(const QString& itemName);
+void showPreferencesTab(int tab);
 
 // The sets of items that the windows switch together.
 // Matrix-open set: PrintChemMx, PrintInput, Main_Save_Calcul_cti,

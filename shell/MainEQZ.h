@@ -28,6 +28,7 @@ public:
     bool itemEnabled(const QString& name) const override;
     void popup(const QString& menuName, const QPoint& globalPos) override;
     void run(const QString& itemName) override;
+    void openPreferences(int tab) override;
     // A status bar panel, 1-7.
     QLabel* panel(int index) const;
 
