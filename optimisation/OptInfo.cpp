@@ -3,10 +3,13 @@
 #include "core/MenuService.h"
 #include "platform/Twips.h"
 
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,10 @@ constexpr int OptimisationOptionsTab = 2;
 
 OptInfo::OptInfo() : ChildWindow(QStringLiteral("OptInfo"), QStringLiteral("Optimisation information"))
 {
+    // The places are in twips for the classic small sans-serif face.
+    QFont face = font();
+    face.setPointSizeF(8.25);
+    setFont(face);
     Frame2 = new QGroupBox(QStringLiteral("General code information"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     placeTwips(Frame2, 90, 90, 5265, 2895);
@@ -71,7 +78,10 @@ OptInfo::OptInfo() : ChildWindow(QStringLiteral("OptInfo"), QStringLiteral("Opti
         label->setObjectName(QStringLiteral("Label1_%1").arg(c.index));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        placeTwips(label, 150, c.top, c.width, c.height);
+        // Sized to its text: faces wider than the classic one get the frame's whole width
+        // before they wrap, so that the fixed tops still clear the label above.
+        placeTwips(label, 150, c.top, std::max(c.width, 5070), c.height);
+        label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
         Label1[std::size_t(c.index)] = label;
     }
     OptimOption = new QPushButton(QStringLiteral("Optimisation options"), this);
