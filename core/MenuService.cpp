@@ -38,6 +38,12 @@ void reportCalculationTime(double seconds)
         service->showCalculationTime(seconds);
 }
 
+void showPreferencesTab(int tab)
+{
+    if (service)
+        service->openPreferences(tab);
+}
+
 void setMatrixOpenSetEnabled(bool enabled)
 {
     setMenuItemsEnabled({"PrintChemMx", "PrintInput", "Main_Save_Calcul_cti", "Main_SaveAs_Calculation_cti",

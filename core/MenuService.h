@@ -21,6 +21,8 @@ public:
     virtual void run(const QString& itemName) = 0;
     // The measured duration of the last calculation or fit, for the status bar.
     virtual void showCalculationTime(double seconds) { (void)seconds; }
+    // Shows the preferences window at the given tab.
+    virtual void openPreferences(int tab) { (void)tab; }
 };
 
 // The service in force (null when there is none). The provider removes itself on destruction.
@@ -33,6 +35,7 @@ void showPopupMenu(const QString& menuName, const QPoint& globalPos);
 void runMenuCommand(const QString& itemName);
 // A calculation or fit reports how long it took (seconds).
 void reportCalculationTime(double seconds);
+void showPreferencesTab(int tab);
 
 // The sets of items that the windows switch together.
 // Matrix-open set: PrintChemMx, PrintInput, Main_Save_Calcul_cti,

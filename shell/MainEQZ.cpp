@@ -436,7 +436,9 @@ void MainEQZ::Main_Chart1Win_Click()
 void MainEQZ::Main_Addins_Ductrel_Click() { Addin_Start(); }
 void MainEQZ::Hlp_HowToStart_Click() { win<HelpOnMx>().show(); }
 void MainEQZ::Main_ErrMess_Click() { win<ErrorMessages>().show(); }
-void MainEQZ::Main_OptInfoCodes_Click() { win<OptInfo>().show(); }
+void MainEQZ::Main_OptInfoCodes_Click() { win<OptInfo>().showAndFocus(); }
+
+void MainEQZ::openPreferences(int tab) { showPreferences(tab); }
 void MainEQZ::Main_About_Click() { showPreferences(0); }
 
 // --------------------------------------------------------------------------------------

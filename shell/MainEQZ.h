@@ -29,6 +29,7 @@ public:
     void popup(const QString& menuName, const QPoint& globalPos) override;
     void run(const QString& itemName) override;
     void showCalculationTime(double seconds) override;
+    void openPreferences(int tab) override;
     // A status bar panel, 1-7.
     QLabel* panel(int index) const;
 
