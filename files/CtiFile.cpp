@@ -564,6 +564,14 @@ CtiOptimisation CtiOptimisation::reset()
     return o;
 }
 
+QByteArray toWindows1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    append1252(out, text);
+    return out;
+}
+
 bool fitsWindows1252(const QString& text)
 {
     for (QChar ch : text)

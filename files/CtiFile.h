@@ -149,5 +149,7 @@ std::optional<QString> findUnwritable(const CtiDocument& doc);
 
 // Helpers the input window shares with the format.
 bool fitsWindows1252(const QString& text);
+// The text in Windows-1252 (a character outside it as "?"; check with fitsWindows1252 first).
+QByteArray toWindows1252(const QString& text);
 // A Q1/Q2 cell as the file stores it: a single-precision number ("." decimals).
 std::optional<float> ctiSingle(const QString& text);

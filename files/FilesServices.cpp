@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-void ExportResultDialog() {}
 void PrintMxGrid() {}
 void PrintInputGrid() {}
 void PrintResultGrid() {}

@@ -18,7 +18,10 @@ void AutoSave_cti();
 // False (after a message) when nothing changed.
 bool Open_cti(const QString& folder, const QString& baseName);
 
+// File menu "&Export Result": choose the file, then write the results table to it.
 void ExportResultDialog();
+// The results table as tab-separated text into ExportFolder + ExportFileName + ".txt".
+void Export_Result();
 void PrintMxGrid();
 void PrintInputGrid();
 void PrintResultGrid();

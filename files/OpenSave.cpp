@@ -12,6 +12,8 @@
 #include "matrix/SortChemMatrix.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "results/ResultExport.h"
+#include "results/ResultsServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,19 +75,36 @@ bool markedReadOnly(const QString& path)
     return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
 }
 
-// The whole file or nothing: a temporary file beside the target, renamed over it when complete.
-bool writeWhole(const QString& path, const QByteArray& bytes)
+enum class WriteFailure { None, ReadOnly, NotOpened, Failed };
+
+// The whole file or nothing: a temporary file beside the target, renamed over it when
+// complete, so that a failure at any point leaves the old file as it was.
+WriteFailure writeWholeFile(const QString& path, const QByteArray& bytes, QString* cause = nullptr)
 {
-    if (markedReadOnly(path) || QFileInfo(path).isDir())
-        return false;
+    if (markedReadOnly(path))
+        return WriteFailure::ReadOnly;
+    if (QFileInfo(path).isDir())
+        return WriteFailure::NotOpened;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return WriteFailure::NotOpened;
     if (file.write(bytes) != bytes.size()) {
+        if (cause)
+            *cause = file.errorString();
         file.cancelWriting();
-        return false;
+        return WriteFailure::Failed;
     }
-    return file.commit();
+    if (!file.commit()) {
+        if (cause)
+            *cause = file.errorString();
+        return WriteFailure::Failed;
+    }
+    return WriteFailure::None;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    return writeWholeFile(path, bytes) == WriteFailure::None;
 }
 
 } // namespace
@@ -201,9 +220,10 @@ namespace {
 
 // Shows a problem-file dialog starting in `folder` (an empty folder first takes the default
 // location, which it keeps on Cancel) and returns the chosen folder and base name.
-std::optional<std::pair<QString, QString>> chooseProblemFile(platform::FileDialogRequest::Kind kind,
-                                                             const QString& title, QString& folder,
-                                                             const QString& fileName)
+std::optional<std::pair<QString, QString>> chooseFile(platform::FileDialogRequest::Kind kind, const QString& title,
+                                                      QString& folder, const QString& fileName,
+                                                      const QString& filter = CtiFilter,
+                                                      const QString& defaultSuffix = QStringLiteral("cti"))
 {
     if (folder.isEmpty())
         folder = DefaultFileLocation;
@@ -212,7 +232,8 @@ std::optional<std::pair<QString, QString>> chooseProblemFile(platform::FileDialo
     request.title = title;
     request.folder = folder;
     request.fileName = fileName;
-    request.filter = CtiFilter;
+    request.filter = filter;
+    request.defaultSuffix = defaultSuffix;
     const QString path = platform::fileDialogs().choose(request);
     if (path.isEmpty())
         return std::nullopt;
@@ -225,7 +246,7 @@ std::optional<std::pair<QString, QString>> chooseProblemFile(platform::FileDialo
 void OpenDialog_cti()
 {
     runWithHandler(QStringLiteral("-(Com1)"), [] {
-        const auto chosen = chooseProblemFile(platform::FileDialogRequest::Kind::Open,
+        const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Open,
                                               QStringLiteral("Open Tervix input"), OpenFolder, QString());
         if (!chosen)
             return;
@@ -240,7 +261,7 @@ void OpenDialog_cti()
 void SaveAsDialog_cti()
 {
     runWithHandler(QStringLiteral("-(Com2)"), [] {
-        const auto chosen = chooseProblemFile(platform::FileDialogRequest::Kind::Save,
+        const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Save,
                                               QStringLiteral("Save Tervix input"), SaveFolder, DataFileName);
         if (!chosen)
             return;
@@ -248,5 +269,68 @@ void SaveAsDialog_cti()
         SaveFileName = chosen->second;
         DataFileName = chosen->second;
         Save_cti();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The results export
+
+void Export_Result()
+{
+    const QString path = ExportFolder + ExportFileName + QStringLiteral(".txt");
+    // A failure names the file and leaves any old file as it was; the program goes on.
+    try {
+        UserCalcRes& w = win<UserCalcRes>();
+        rescalc::ResultExportTable table;
+        table.columns = rescalc::exportColumnCount(ColDef);
+        table.noOfPoints = NoOfPoints;
+        for (int c = 1; c <= table.columns; ++c) {
+            table.speciesRow << w.UserGridRes->textMatrix(1, c);
+            table.contentRow << w.UserGridRes->textMatrix(2, c);
+        }
+        // A point the results table does not hold is exported without values.
+        table.value = [](int p, int c) -> CellValue {
+            if (!ResGridCopy.isAllocated() || p + 2 > ResGridCopy.upper(1) || c > ResGridCopy.upper(2))
+                return {};
+            return ResGridCopy(p + 2, c);
+        };
+        QString problem;
+        const std::optional<QByteArray> bytes = rescalc::resultExportBytes(table, &problem);
+        if (!bytes) {
+            platform::msgBox(QStringLiteral("The result is not exported: %1.").arg(problem));
+            return;
+        }
+        QString cause;
+        switch (writeWholeFile(path, *bytes, &cause)) {
+        case WriteFailure::None:
+            return;
+        case WriteFailure::ReadOnly:
+            platform::msgBox(ReadOnlyMessage);
+            return;
+        case WriteFailure::NotOpened:
+            platform::msgBox(QStringLiteral("The file is used by another program"));
+            return;
+        case WriteFailure::Failed:
+            platform::msgBox(QStringLiteral("%1 could not be written (%2). The file is unchanged.").arg(path, cause));
+            return;
+        }
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const std::exception&) {
+        platform::msgBox(QStringLiteral("%1 could not be written. The file is unchanged.").arg(path));
+    }
+}
+
+void ExportResultDialog()
+{
+    runWithHandler(QStringLiteral("-(Com4)"), [] {
+        const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Save, QStringLiteral("Export Result"),
+                                       ExportFolder, ExportFileName,
+                                       QStringLiteral("Tervix result (*.txt)|*.txt"), QStringLiteral("txt"));
+        if (!chosen)
+            return;
+        ExportFolder = chosen->first;
+        ExportFileName = chosen->second;
+        Export_Result();
     });
 }

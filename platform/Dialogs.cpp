@@ -114,10 +114,18 @@ public:
         const QString filter = qtFileFilter(request.filter);
         if (request.kind == FileDialogRequest::Kind::Open)
             return QFileDialog::getOpenFileName(dialogParent(), request.title, start, filter);
-        QFileDialog::Options options;
+        // A dialog of our own rather than getSaveFileName, so that a name typed without
+        // extension gets the default one before the dialog asks about replacing a file.
+        QFileDialog dialog(dialogParent(), request.title, start, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.defaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(request.defaultSuffix);
         if (!request.overwritePrompt)
-            options |= QFileDialog::DontConfirmOverwrite;
-        return QFileDialog::getSaveFileName(dialogParent(), request.title, start, filter, nullptr, options);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     }
 };
 

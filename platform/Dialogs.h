@@ -70,6 +70,7 @@ struct FileDialogRequest {
     QString fileName;     // proposed name
     QString filter;       // "Tervix input (*.cti)"
     bool overwritePrompt = true;
+    QString defaultSuffix; // added to a name typed without extension ("cti")
 };
 class FileDialogService {
 public:
