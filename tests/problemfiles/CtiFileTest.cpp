@@ -582,5 +582,11 @@ TEST(CtiRead, MutatedFilesNeverCrashOrHang)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(refused, Inputs / 2);
+#if !defined(__SANITIZE_ADDRESS__)
+    // A reader that loops on some input shows here long before the test's time-out; the
+    // instrumented build runs several times slower, so only the plain build is held to it.
     EXPECT_LT(seconds, 60.0);
+#else
+    (void)seconds;
+#endif
 }
