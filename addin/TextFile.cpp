@@ -1,32 +1,21 @@
 #include "addin/TextFile.h"
 
+#include "platform/Windows1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <array>
 
 namespace addin {
 
 namespace {
 
-// Code points of bytes 0x80-0x9F. The five bytes Windows-1252 leaves undefined map to the
-// control characters of the same number, as Windows itself reads them, so nothing read is lost.
-constexpr std::array<char16_t, 32> HighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 std::optional<char> byteOf(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (std::size_t i = 0; i < HighControls.size(); ++i)
-        if (HighControls[i] == u)
-            return static_cast<char>(0x80 + i);
-    return std::nullopt;
+    const int b = platform::windows1252Byte(c.unicode());
+    if (b < 0)
+        return std::nullopt;
+    return static_cast<char>(b);
 }
 
 } // namespace
@@ -52,16 +41,7 @@ std::optional<QChar> firstCharacterOutsideWindows1252(const QString& text)
     return std::nullopt;
 }
 
-QString fromWindows1252(const QByteArray& bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        text.append(u >= 0x80 && u < 0xA0 ? QChar(HighControls[u - 0x80]) : QChar(u));
-    }
-    return text;
-}
+QString fromWindows1252(const QByteArray& bytes) { return platform::fromWindows1252(bytes); }
 
 QString writeTextFile(const QString& path, const QStringList& lines)
 {
