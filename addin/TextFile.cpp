@@ -1,10 +1,9 @@
 #include "addin/TextFile.h"
 
+#include "platform/WholeFile.h"
 #include "platform/Windows1252.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace addin {
 
@@ -55,17 +54,20 @@ QString writeTextFile(const QString& path, const QStringList& lines)
         bytes += *encoded;
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    if (opened && file.write(bytes) == bytes.size() && file.commit())
+    QString cause;
+    switch (platform::writeWholeFile(path, bytes, &cause)) {
+    case platform::WriteFailure::None:
         return {};
-    // A folder that takes no new file is the read-only case the program has its own words for;
-    // a missing folder or a locked target is named with its cause.
-    const QFileInfo target(path);
-    const bool lockedTarget = target.exists() && !target.isWritable();
-    if (!opened && !lockedTarget && QFileInfo(target.absolutePath()).isDir())
+    case platform::WriteFailure::ReadOnlyFolder:
         return QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'");
-    return QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+    case platform::WriteFailure::ReadOnlyFile:
+        cause = QStringLiteral("the file is marked as read-only");
+        break;
+    case platform::WriteFailure::NotOpened:
+    case platform::WriteFailure::Failed:
+        break;
+    }
+    return QStringLiteral("%1 could not be written: %2").arg(path, cause);
 }
 
 std::optional<QStringList> readTextLines(const QString& path)

@@ -12,6 +12,7 @@
 #include "matrix/SortChemMatrix.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/WholeFile.h"
 #include "results/ResultExport.h"
 #include "results/ResultsServices.h"
 
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTabWidget>
 
 namespace {
@@ -64,43 +64,8 @@ CtiDocument collectProblem(Input_Data& w)
     return doc;
 }
 
-// Write permission by the mode bits, so that a folder or file marked read-only is refused
-// whoever runs the program.
-bool markedReadOnly(const QString& path)
-{
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    if (folder.exists() && !(folder.permissions() & QFileDevice::WriteOwner))
-        return true;
-    return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
-}
-
-enum class WriteFailure { None, ReadOnly, NotOpened, Failed };
-
-// The whole file or nothing: a temporary file beside the target, renamed over it when
-// complete, so that a failure at any point leaves the old file as it was.
-WriteFailure writeWholeFile(const QString& path, const QByteArray& bytes, QString* cause = nullptr)
-{
-    if (markedReadOnly(path))
-        return WriteFailure::ReadOnly;
-    if (QFileInfo(path).isDir())
-        return WriteFailure::NotOpened;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteFailure::NotOpened;
-    if (file.write(bytes) != bytes.size()) {
-        if (cause)
-            *cause = file.errorString();
-        file.cancelWriting();
-        return WriteFailure::Failed;
-    }
-    if (!file.commit()) {
-        if (cause)
-            *cause = file.errorString();
-        return WriteFailure::Failed;
-    }
-    return WriteFailure::None;
-}
+using platform::WriteFailure;
+using platform::writeWholeFile;
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
@@ -304,7 +269,8 @@ void Export_Result()
         switch (writeWholeFile(path, *bytes, &cause)) {
         case WriteFailure::None:
             return;
-        case WriteFailure::ReadOnly:
+        case WriteFailure::ReadOnlyFolder:
+        case WriteFailure::ReadOnlyFile:
             platform::msgBox(ReadOnlyMessage);
             return;
         case WriteFailure::NotOpened:
