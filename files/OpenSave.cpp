@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTabWidget>
 
 namespace {
 
