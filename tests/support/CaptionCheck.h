@@ -49,9 +49,10 @@ inline Ink inkOf(const QWidget* c)
         const QRect contents = c->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, c);
         const int textWidth = c->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
         const bool rtl = opt.direction == Qt::RightToLeft;
-        const QRect text(rtl ? contents.right() + 1 - textWidth : contents.left(), contents.top(), textWidth, contents.height());
-        return {mark.united(text).translated(g.topLeft()),
-                textWidth <= contents.width() && c->fontMetrics().height() <= g.height()};
+        const int textHeight = c->fontMetrics().height();
+        const QRect text(rtl ? contents.right() + 1 - textWidth : contents.left(),
+                         contents.top() + (contents.height() - textHeight) / 2, textWidth, textHeight);
+        return {mark.united(text).translated(g.topLeft()), textWidth <= contents.width() && textHeight <= g.height()};
     }
     if (auto* l = qobject_cast<const QLabel*>(c)) {
         const QRect box = l->contentsRect();
@@ -78,7 +79,8 @@ inline std::vector<std::string> captionFaults(const QWidget* root)
             continue;
         const Ink ink = inkOf(c);
         if (!ink.fits)
-            faults.push_back(nameOf(c) + " is cut");
+            faults.push_back(nameOf(c) + " is cut (" + std::to_string(c->sizeHint().width()) + " px wanted, " +
+                             std::to_string(c->width()) + " given)");
         for (const QWidget* other : c->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (other == c || other->isHidden())
                 continue;
