@@ -9,6 +9,8 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 class DesignStyle : public QProxyStyle {
@@ -41,13 +43,13 @@ public:
         if (control != CC_ComboBox || (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField))
             return r;
         const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
-        const int spare = arrow.width() - qRound(255 * (widget ? widget->logicalDpiX() : 96) / 1440.0);
-        if (spare <= 0)
-            return r;
+        const int spare = std::max(0, arrow.width() - qRound(255 * (widget ? widget->logicalDpiX() : 96) / 1440.0));
         const bool rtl = option->direction == Qt::RightToLeft;
         if (sub == SC_ComboBoxArrow)
             return rtl ? r.adjusted(0, 0, -spare, 0) : r.adjusted(spare, 0, 0, 0);
-        return rtl ? r.adjusted(-spare, 0, 0, 0) : r.adjusted(0, 0, spare, 0);
+        // The text field runs from just inside the one-pixel border to the button.
+        const int border = rtl ? std::max(0, option->rect.right() - r.right() - 1) : std::max(0, r.left() - option->rect.left() - 1);
+        return rtl ? r.adjusted(-spare, 0, border, 0) : r.adjusted(-border, 0, spare, 0);
     }
 };
 

@@ -231,3 +231,15 @@ TEST_F(InputPlacement, RenderEveryTabForInspection)
         EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/input-tab%1.png").arg(tab)));
     }
 }
+
+// "No diagram" stands whole in the predominance list's field, clear of its drop-down button.
+TEST_F(InputPlacement, NoDiagramFitsTheComponentList)
+{
+    const QLineEdit* field = w->ComboDom->lineEdit();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(w->ComboDom->currentText(), QStringLiteral("No diagram"));
+    const QMargins margins = field->textMargins();
+    // A line edit keeps 2 px free each side of its text.
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(QStringLiteral("No diagram")) + margins.left() + margins.right() + 4,
+              field->width());
+}
