@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <benchmark/benchmark.h>
 
 namespace {

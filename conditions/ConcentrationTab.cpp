@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -75,16 +74,6 @@ bool isStepped(int kind) { return kind == 3 || kind == 6 || kind == 10; }
 bool isDependent(int kind) { return kind == 7 || kind == 11; }
 bool isIrregular(int kind) { return kind == 1 || kind == 8; }
 
-QLabel* newLabel(QWidget* page, const QString& caption, int left, int top, int width, int height,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new QLabel(caption, page);
-    l->setAlignment(align);
-    l->setWordWrap(height > 300);
-    l->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top - 360), platform::twipsToPixelsX(width),
-                   platform::twipsToPixelsY(height));
-    return l;
-}
 
 QLineEdit* newBox(QWidget* page, const char* name)
 {
@@ -188,14 +177,21 @@ void Input_Data::buildConcentrationTab()
     NoGroups = newBox(page, "NoGroups");
     placeTwips(NoGroups, 4440, 7695, 795, 300);
 
-    newLabel(page, QStringLiteral("Initial volume"), 360, 6525, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
-    newLabel(page, QStringLiteral("ml"), 2535, 6525, 300, 300);
-    newLabel(page, QStringLiteral("Step"), 360, 6945, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
-    newLabel(page, QStringLiteral("ml"), 2535, 6945, 300, 300);
-    newLabel(page, QStringLiteral("Volume varies irregular "), 4320, 6525, 900, 600, Qt::AlignLeft | Qt::AlignTop);
-    newLabel(page, QStringLiteral("No. of points"), 360, 7695, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
-    newLabel(page, QStringLiteral("No. of groups in Predominance diagram"), 2580, 7590, 1800, 510,
-             Qt::AlignRight | Qt::AlignVCenter);
+    // The boxes' captions, placed like the boxes in the tab control's coordinates.
+    auto label = [&](const char* caption, int left, int top, int width, int height,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(QString::fromLatin1(caption), page);
+        l->setAlignment(align);
+        l->setWordWrap(height > 300);
+        placeTwips(l, left, top, width, height);
+    };
+    label("Initial volume", 360, 6525, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
+    label("ml", 2535, 6525, 300, 300);
+    label("Step", 360, 6945, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
+    label("ml", 2535, 6945, 300, 300);
+    label("Volume varies irregular ", 4320, 6525, 1100, 600, Qt::AlignLeft | Qt::AlignTop);
+    label("No. of points", 360, 7695, 1200, 300, Qt::AlignRight | Qt::AlignVCenter);
+    label("No. of groups in Predominance diagram", 2580, 7590, 1800, 510, Qt::AlignRight | Qt::AlignVCenter);
     auto* line = new QFrame(page);
     line->setObjectName(QStringLiteral("ConcLine"));
     line->setFrameShape(QFrame::HLine);

@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTextCursor>
 
 namespace {
@@ -84,7 +83,8 @@ void Input_Data::buildIonMediumTab()
         e->installEventFilter(new conditions::KeyPressFilter(e, [this](int& k) { refuseComma(k); }));
     };
 
-    frame(Frame5, "Frame5", "Ionic strength model", 240, 600, 3600, 2900);
+    // The frames start below the two rows of tabs, level with the grids of the other tabs.
+    frame(Frame5, "Frame5", "Ionic strength model", 240, 1200, 3600, 2900);
     static const char* const captions[7] = {"&Pitzer", "De&bye-Hückel", "&Ext. Debye-Hückel", "&Güntelberg",
                                             "Davie&s", "&None", "S&.I.T."};
     // Top to bottom: None, Debye-Hückel, Ext. Debye-Hückel, Güntelberg, Davies, S.I.T., Pitzer.
@@ -113,7 +113,7 @@ void Input_Data::buildIonMediumTab()
         box(k == 0 ? Para_b : Para_d, Frame5, k == 0 ? "Para_b" : "Para_d", "0.2", 2520, 330 + place * 360);
     }
 
-    frame(Frame4, "Frame4", "Background electrolyte", 240, 3600, 3600, 1400);
+    frame(Frame4, "Frame4", "Background electrolyte", 240, 4200, 3600, 1400);
     newCaption(Frame4, QStringLiteral("Charge"), 1000, 280, 800);
     newCaption(Frame4, QStringLiteral("Conc. (mM)"), 1900, 280, 1000);
     newCaption(Frame4, QStringLiteral("Cation"), 150, 600, 800);
@@ -123,7 +123,7 @@ void Input_Data::buildIonMediumTab()
     box(AnCha, Frame4, "AnCha", "-1", 1000, 980);
     box(AnConc, Frame4, "AnConc", "0", 1900, 980);
 
-    frame(Frame7, "Frame7", "Target Temperature and Epsilon", 240, 5100, 3600, 1300);
+    frame(Frame7, "Frame7", "Target Temperature and Epsilon", 240, 5700, 3600, 1300);
     newCaption(Frame7, QStringLiteral("Temperature:"), 120, 380, 1170);
     box(temperatur, Frame7, "temperatur", "25.0", 1300, 380);
     newCaption(Frame7, QStringLiteral("Degrees Celsius"), 2060, 380, 1500);
@@ -131,7 +131,7 @@ void Input_Data::buildIonMediumTab()
     box(DiElectricConst_txt, Frame7, "DiElectricConst_txt", "78.54", 1300, 820);
     DiElectricConst_txt->setToolTip(QStringLiteral("The Dielectric Constant (epsilon) Default (78.54) is for 25 C "));
 
-    frame(DonnanFrame, "DonnanFrame", "Donnan parameters", 3950, 600, 3300, 3700);
+    frame(DonnanFrame, "DonnanFrame", "Donnan parameters", 3950, 1200, 3300, 3700);
     newCaption(DonnanFrame, QStringLiteral("Mark the species that represent:"), 150, 300, 3000);
     newCaption(DonnanFrame, QStringLiteral("H+ in bulk phase"), 150, 700, 3000);
     ComboDonH = newDonnanCombo(DonnanFrame, "ComboDonH");
@@ -147,7 +147,7 @@ void Input_Data::buildIonMediumTab()
 
     DonnanTextBox = new platform::RichTextBox(p4);
     DonnanTextBox->setObjectName(QStringLiteral("DonnanTextBox"));
-    placeTwips(DonnanTextBox, 3950, 4400, 3300, 2000);
+    placeTwips(DonnanTextBox, 3950, 5000, 3300, 2000);
     DonnanTextBox->setRtf(QByteArrayLiteral(
         "{\\rtf1 The Donnan phase is treated with the Donnan equation: the charged surface and its counter-ions "
         "make up a separate aqueous volume whose potential follows from electroneutrality in that volume.\\par\\par "
@@ -156,7 +156,7 @@ void Input_Data::buildIonMediumTab()
 
     IonModelDescr = new platform::RichTextBox(p4);
     IonModelDescr->setObjectName(QStringLiteral("IonModelDescr"));
-    placeTwips(IonModelDescr, 7350, 600, 2250, 6650);
+    placeTwips(IonModelDescr, 7350, 1200, 2250, 6250);
     IonModelDescr->setPlainText(QStringLiteral("No Ionic Strength Model Selected"));
 
     CalcEq3 = new QPushButton(QStringLiteral("C&alculate"), p4);

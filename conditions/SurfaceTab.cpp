@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
 using platform::FlexGrid;
 
@@ -135,6 +134,7 @@ void Input_Data::buildSurfaceTab()
         label->setObjectName(QStringLiteral("Label2_%1").arg(i));
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setContentsMargins(0, 0, 2, 0); // the longer captions clear of the border
         label->setToolTip(QStringLiteral("Click to view a picture illustrating the model"));
         label->onClick = [this, i] { Label2_Click(i); };
         placeTwips(label, 1755, kLabelTop + (i - 1) * kLabelStep, 600, 255);
@@ -156,8 +156,9 @@ void Input_Data::buildSurfaceTab()
             auto* b = new QRadioButton(YtModFrame[t]);
             b->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(names[m])).arg(t));
             b->setToolTip(QString::fromLatin1(tips[m]));
+            // The circle only, level with the model's caption.
             b->setGeometry(platform::twipsToPixelsX(250), platform::twipsToPixelsY(kLabelTop - kModelTop + m * kLabelStep),
-                           platform::twipsToPixelsX(195) + 4, platform::twipsToPixelsY(255));
+                           platform::twipsToPixelsX(195), platform::twipsToPixelsY(255));
             b->setEnabled(m <= ModelECCM);
             group->addButton(b);
             (*arrays[m])[t] = b;
@@ -183,14 +184,14 @@ void Input_Data::buildSurfaceTab()
         Opt_surf_combo[t]->setEditable(true);
         Opt_surf_combo[t]->setInsertPolicy(QComboBox::NoInsert);
         Opt_surf_combo[t]->setEnabled(false);
-        placeTwips(Opt_surf_combo[t], kComboLefts[t] - 40, kComboTops[t], 780, 315);
+        placeTwips(Opt_surf_combo[t], kComboLefts[t], kComboTops[t], 700, 315);
         QObject::connect(Opt_surf_combo[t], &QComboBox::activated, this, [this, t](int) { Opt_surf_combo_Click(t); });
     }
 
     Label8 = new QLabel(QStringLiteral("Optimise"), p3);
     Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(Label8, 1155, 6690, 1200, 255);
+    Label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placeTwips(Label8, 1755, 6705, 660, 255); // room for the caption, short of the first frame
 
     CapaInfo = new QLabel(QStringLiteral("Optimising C1 will change C2 to keep Ctot constant. 1/Ctot = 1/C1 + 1/C2"), p3);
     CapaInfo->setObjectName(QStringLiteral("CapaInfo"));

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTabWidget>
 
 using platform::FlexGrid;
 
@@ -92,7 +91,7 @@ void Input_Data::buildVariationTab()
 
     ChoseLabel = new QLabel(QStringLiteral("Chose Alternative for Each Component:"), page);
     ChoseLabel->setObjectName(QStringLiteral("ChoseLabel"));
-    placeTwips(ChoseLabel, 240, 960, 4200, 255);
+    placeTwips(ChoseLabel, 240, 1080, 4200, 195); // between the tab strip and Frame1
 
     // An area of kind frames with its scroll bar at the right edge.
     auto scrolledArea = [&](const char* name, const char* barName, int top, int width, int height,
@@ -118,7 +117,10 @@ void Input_Data::buildVariationTab()
         auto* group = new QButtonGroup(f);
         for (int i = 0; i < count; ++i) {
             QRadioButton* b = newKindButton(f, buttonName.arg(i), QString::number(firstCode + i), tips[i]);
-            placeIn(b, 45 + spacing * i, 250, spacing - 2, 300);
+            // Edge to edge in pixels, so that rounding neither overlaps nor narrows neighbours.
+            const int left = platform::twipsToPixelsX(45 + spacing * i);
+            const int right = platform::twipsToPixelsX(45 + spacing * (i + 1));
+            b->setGeometry(left, platform::twipsToPixelsY(250), right - left, platform::twipsToPixelsY(300));
             group->addButton(b, i);
             store[i] = b;
         }
@@ -126,7 +128,7 @@ void Input_Data::buildVariationTab()
         return f;
     };
 
-    Frame1 = scrolledArea("Frame1", "CompVScroll", 1260, 6270, 3030, CompVScroll);
+    Frame1 = scrolledArea("Frame1", "CompVScroll", 1290, 6270, 3030, CompVScroll);
     QObject::connect(CompVScroll, &QScrollBar::valueChanged, this, [this] { CompVScroll_Change(); });
     for (int n = 0; n < 15; ++n) {
         Frame2[n] = kindFrame(QStringLiteral("Component %1").arg(n + 1), QStringLiteral("Frame2_%1").arg(n),
@@ -155,7 +157,7 @@ void Input_Data::buildVariationTab()
     // The predominance-diagram options.
     Frame6 = new QGroupBox(page);
     Frame6->setObjectName(QStringLiteral("Frame6"));
-    placeTwips(Frame6, 6510, 1260, 2655, 3030);
+    placeTwips(Frame6, 6510, 1290, 2655, 3030);
     newLabel(Frame6, QStringLiteral("For component:"), 120, 310, 1150);
     ComboDom = new QComboBox(Frame6);
     ComboDom->setObjectName(QStringLiteral("ComboDom"));
@@ -169,13 +171,13 @@ void Input_Data::buildVariationTab()
     InklSolids = newCheck(Frame6, "InklSolids", QStringLiteral("Inc&l. solids of component"), 120, 600, 2450);
     InklAllSolids = newCheck(Frame6, "InklAllSolids", QStringLiteral("Incl. all &solids"), 120, 960, 2450);
     DomPQR = newCheck(Frame6, "DomPQR", QStringLiteral("Correct for form&ula units"), 120, 1320, 2450);
-    newLabel(Frame6, QStringLiteral("Plot with negative sign on:"), 120, 1660, 950, 620);
-    newLabel(Frame6, QStringLiteral("X-axis"), 1080, 1680, 700);
-    newLabel(Frame6, QStringLiteral("Y-axis"), 1800, 1680, 700);
+    newLabel(Frame6, QStringLiteral("Plot with negative sign on:"), 120, 1660, 900, 620);
+    newLabel(Frame6, QStringLiteral("X-axis"), 1080, 1680, 700, 225);
+    newLabel(Frame6, QStringLiteral("Y-axis"), 1800, 1680, 700, 225);
     DomXtecken = newCheck(Frame6, "DomXtecken", QStringLiteral("&+/-"), 1080, 1920, 700);
     DomYtecken = newCheck(Frame6, "DomYtecken", QStringLiteral("+/&-"), 1800, 1920, 700);
     const QString emfTip = QStringLiteral("EMF = pe*RTln(10)/F");
-    QLabel* emf = newLabel(Frame6, QStringLiteral("E(H) (mV) instead of pe on:"), 120, 2280, 950, 640);
+    QLabel* emf = newLabel(Frame6, QStringLiteral("E(H) (mV) instead of pe on:"), 120, 2280, 900, 640);
     emf->setToolTip(emfTip);
     DomXEMF = newCheck(Frame6, "DomXEMF", QString(), 1080, 2400, 400);
     DomYEMF = newCheck(Frame6, "DomYEMF", QString(), 1800, 2400, 400);

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -62,8 +61,11 @@ private:
 Input_Data::Input_Data()
     : ChildWindow(QStringLiteral("Input_Data"), QStringLiteral("Input for Tervix Calculation"))
 {
-    InputTab = new QTabWidget(this);
+    InputTab = new platform::TabControl(this);
     InputTab->setObjectName(QStringLiteral("InputTab"));
+    // Two rows of three tabs: the six captions do not fit one row.
+    InputTab->setTabsPerRow(3);
+    InputTab->setTabHeightTwips(matrix::kTabRowHeight);
     static const char* const captions[6] = {"Chemical &Matrix", " Variation for Each Compo&nent",
                                             "Input data: Each com&ponent", "&Input data: Surfaces",
                                             "Ionic Media, Donnan and &Temperature", "&Optimisation: Input data"};
@@ -76,20 +78,19 @@ Input_Data::Input_Data()
     // Controls on a page are placed by their position on the tab control; where the page
     // starts (below the strip, inside the frame) is read from the page, and read again
     // whenever the tab control lays its pages out.
-    if (QWidget* pages = InputTab->widget(0)->parentWidget())
-        new GeometryWatch(pages, [this] { placePageControls(); });
+    new GeometryWatch(InputTab->widget(0), [this] { placePageControls(); });
 
     buildMatrixTab(InputTab->widget(0));
     buildConditionTabs();
     connectMatrixGrids();
 
-    QObject::connect(InputTab, &QTabWidget::currentChanged, this, [this](int tab) {
+    QObject::connect(InputTab, &platform::TabControl::currentChanged, this, [this](int tab) {
         const int previous = m_lastTab;
         m_lastTab = tab;
         InputTab_Click(previous);
     });
     // A click on the tab already shown runs the change handler as well.
-    QObject::connect(InputTab, &QTabWidget::tabBarClicked, this, [this](int tab) {
+    QObject::connect(InputTab, &platform::TabControl::tabBarClicked, this, [this](int tab) {
         if (tab >= 0 && tab == InputTab->currentIndex())
             InputTab_Click(tab);
     });

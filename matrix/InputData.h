@@ -3,6 +3,7 @@
 // row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
 // conditions and the optimisation data.
 #include "core/Windows.h"
+#include "platform/TabControl.h"
 
 #include <QColor>
 #include <QMetaObject>
@@ -23,7 +24,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QTabWidget;
 class QTextEdit;
 class UpDownControl;
 
@@ -169,7 +169,7 @@ public:
     void setWindowSizeTwips(int width, int height);
 
     // ---- controls (the store of the problem; other windows read and write them)
-    QTabWidget* InputTab = nullptr;
+    platform::TabControl* InputTab = nullptr;
     platform::FlexGrid* Chem_MX_Grid = nullptr;
     platform::FlexGrid* Chem_PQR_Grid = nullptr;
     platform::FlexGrid* Chem_Q1Q2_Grid = nullptr;

@@ -14,7 +14,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
 using platform::FlexGrid;
 using namespace matrix;
@@ -121,13 +120,14 @@ void Input_Data::buildMatrixTab(QWidget* page)
     auto check = [&](QCheckBox*& box, const char* name, const char* caption, int left, int top, int width) {
         box = new QCheckBox(QString::fromUtf8(caption), page);
         box->setObjectName(QString::fromLatin1(name));
-        placeTwips(box, left, top, width, 300);
+        placeTwips(box, left, top, width, 285);
     };
+    // Stacked above "Optimisation", which stands indented below them.
     check(Ionstr_Chk, "Ionstr_Chk", "Use Ionic &Strength Calculations", 360, 6480, 5600);
-    check(Temperature_chk, "Temperature_chk", "Calculate at a Different Temperature (&25 C is default)", 360, 6800, 5600);
-    check(TempDep_Chk, "TempDep_Chk", "Use Temper&ature Dependent Constants", 360, 7120, 5600);
-    check(Donnan_Chk, "Donnan_Chk", "&Use Donnan Models for Surface Complexation", 360, 7440, 5600);
-    check(Optim_chk, "Optim_chk", "&Optimisation", 360, 7760, 5600);
+    check(Temperature_chk, "Temperature_chk", "Calculate at a Different Temperature (&25 C is default)", 360, 6780, 5600);
+    check(TempDep_Chk, "TempDep_Chk", "Use Temper&ature Dependent Constants", 360, 7080, 5600);
+    check(Donnan_Chk, "Donnan_Chk", "&Use Donnan Models for Surface Complexation", 360, 7380, 5600);
+    check(Optim_chk, "Optim_chk", "&Optimisation", 2550, 7680, 1380);
     Temperature_chk->setEnabled(false);
     QObject::connect(Ionstr_Chk, &QCheckBox::toggled, this, [this] { Ionstr_Chk_Click(); });
     QObject::connect(Donnan_Chk, &QCheckBox::toggled, this, [this] { Donnan_Chk_Click(); });

@@ -67,6 +67,7 @@ inline constexpr int kDesignWindowWidth = 9975, kDesignWindowHeight = 8520;
 inline constexpr int kDesignWindowLeft = 4305, kDesignWindowTop = 2970;
 inline constexpr int kTabMarginWidth = 150, kTabMarginHeight = 765;
 inline constexpr int kTabLeft = 120, kTabTop = 120;
+inline constexpr int kTabRowHeight = 520; // one row of tabs; the pages' controls start below two
 
 // Chem_Q1Q2_Grid_Scroll: the left column snapped to the first plane column of a surface.
 int snapQ1Q2LeftCol(int leftCol);

@@ -4,6 +4,8 @@
 // (installed by the setup script) has those metrics. Naming it outright keeps a minimal
 // system, whose default sans-serif may resolve to a monospace face, from drawing every
 // window in the wrong face. The named faces of the forms resolve to the same family.
+#include "platform/DesignStyle.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -19,9 +21,11 @@ inline QFont designFont()
     return f;
 }
 
-// Run once the application object exists, before any window is made.
+// Run once the application object exists, before any window is made. It sets the control
+// metrics the placements assume as well (platform/DesignStyle.h).
 inline void useDesignFonts()
 {
+    QApplication::setStyle(new DesignStyle);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));

@@ -223,7 +223,7 @@ void UserCalcRes::buildControls()
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
-    placeTwips(Label3, 3060, 120, 3000, 195);
+    placeTwips(Label3, 3060, 90, 3000, 195); // clear of the grid's top edge
 
     UserGridRes = new platform::FlexGrid(this);
     UserGridRes->setObjectName(QStringLiteral("UserGridRes"));
@@ -285,6 +285,11 @@ void UserCalcRes::buildControls()
                 OptionB_Click(index);
         });
     }
+    // The sans-serif face sets this caption a few pixels wider than the room left of its
+    // plane list; a slightly tighter spacing keeps it whole.
+    QFont tight = OptionB[17]->font();
+    tight.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
+    OptionB[17]->setFont(tight);
     QFont emptyFont = OptionB[18]->font();
     emptyFont.setBold(true);
     OptionB[18]->setFont(emptyFont);
@@ -300,7 +305,7 @@ void UserCalcRes::buildControls()
         list->setEditable(editable);
         list->addItem(QStringLiteral("None"));
         list->setEnabled(false);
-        placeTwips(list, left, top - 30, width, 315);
+        placeTwips(list, left, top - 15, width, 300); // level with its option, within the option's row
         // A new entry set by code or picked runs the handler; so does picking the entry
         // already shown (a pick writes the same column again, so running twice is harmless).
         connect(list, &QComboBox::currentIndexChanged, this, [this, handler](int) { (this->*handler)(); });

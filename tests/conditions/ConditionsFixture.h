@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTextEdit>
 
 #include <initializer_list>

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QTabWidget>
 
 class SurfaceFixture : public MatrixFixture {
 protected:

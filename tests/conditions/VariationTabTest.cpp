@@ -173,7 +173,7 @@ TEST_F(VariationTab, ComponentFramesArePagedFourAtATime)
     w->CompVScroll->setValue(3);
     EXPECT_EQ(visibleFrames(), (std::vector<int>{3, 4, 5, 6}));
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(w->Frame2[3 + k]->y(), platform::twipsToPixelsY(1461 + 720 * k - 360));
+        EXPECT_EQ(w->Frame2[3 + k]->mapTo(w->InputTab, QPoint(0, 0)).y(), platform::twipsToPixelsY(1461 + 720 * k));
     EXPECT_EQ(w->Frame2[6]->title(), QStringLiteral("Component 7 G"));
 
     // Opening the tab again starts from the top.

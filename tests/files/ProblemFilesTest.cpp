@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTextEdit>
 
 namespace {

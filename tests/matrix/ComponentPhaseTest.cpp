@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
-#include <QTabWidget>
 
 namespace {
 const QString C = QStringLiteral("C");

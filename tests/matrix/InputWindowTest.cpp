@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QHash>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 using platform::twipsToPixelsX;

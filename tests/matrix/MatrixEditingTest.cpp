@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QFocusEvent>
 
 namespace {

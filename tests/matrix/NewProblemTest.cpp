@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QTabWidget>
 
 TEST_F(MatrixFixture, NewProblemHidesValidResultsOnlyAndInvalidatesThem)
 {

@@ -1,4 +1,5 @@
 #include "ResultsWindowTestFixture.h"
+#include "CaptionCheck.h"
 
 #include "calc/CalculationRun.h"
 #include "charts/ChartsServices.h"
@@ -758,4 +759,16 @@ TEST_F(ResultsWindowTest, ASummedColumnIsRecomputedFromItsStoredSpecies)
     w.goToColumn(6);
     EXPECT_EQ(w.selectedOption(), -1);
     EXPECT_EQ(w.SpecVal->currentIndex(), 1);
+}
+
+// The content options and their lists as the window lays them out: no caption is cut or runs
+// into another control ("Fi (aq) /" beside "Fi (s)", "Surf. Cha. (mol/dm3)" beside its list).
+TEST_F(ResultsWindowTest, NoCaptionOfTheColumnFrameIsCutOrTouchesAnotherControl)
+{
+    UserCalcRes& w = loadAcetate();
+    for (const std::string& fault : caption_check::captionFaults(&w))
+        ADD_FAILURE() << fault;
+    // For a look by eye: TERVIX_RESULTS_PNG=<file> saves the window there.
+    if (const QByteArray path = qgetenv("TERVIX_RESULTS_PNG"); !path.isEmpty())
+        EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(path)));
 }

@@ -288,7 +288,7 @@ TEST_F(ShellTest, PopupMenusHaveTheirItems)
 TEST_F(ShellTest, PasteAndClearChooseTheirGridByAddinAndInputTab)
 {
     ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
-    QTabWidget* tabs = win<Input_Data>().InputTab;
+    platform::TabControl* tabs = win<Input_Data>().InputTab;
     for (int t = 0; t <= 5; ++t)
         tabs->setTabEnabled(t, true);
     const struct {
