@@ -849,7 +849,8 @@ void Chart::rebuild()
         text->position->setType(QCPItemPosition::ptPlotCoords);
         text->position->setCoords(labels_[static_cast<std::size_t>(slot - 1)].x,
                                   labels_[static_cast<std::size_t>(slot - 1)].y);
-        text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        text->setPositionAlignment((labelsCentred_ ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
+        text->setClipToAxisRect(!labelsCentred_);
     }
     applyAxes();
     static_cast<AxisTitle*>(titleElement_)->text = title_;
@@ -867,6 +868,32 @@ void Chart::refresh()
     if (dirty_)
         rebuild();
     plot_->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+std::pair<int, int> Chart::layoutValues()
+{
+    if (dirty_)
+        rebuild();
+    plot_->replot(QCustomPlot::rpQueuedRefresh); // lays the plot out
+    const QMargins m = plot_->axisRect()->margins();
+    return {m.left(), m.right()};
+}
+
+void Chart::setLayoutValues(std::pair<int, int> values)
+{
+    QCPAxisRect* rect = plot_->axisRect();
+    rect->setAutoMargins(QCP::msTop | QCP::msBottom);
+    QMargins m = rect->margins();
+    m.setLeft(values.first);
+    m.setRight(values.second);
+    rect->setMargins(m);
+    changed();
+}
+
+void Chart::setLabelsCentred(bool centred)
+{
+    labelsCentred_ = centred;
+    changed();
 }
 
 QPixmap Chart::render(QSize size, double scale)
