@@ -875,17 +875,23 @@ std::pair<int, int> Chart::layoutValues()
     if (dirty_)
         rebuild();
     plot_->replot(QCustomPlot::rpQueuedRefresh); // lays the plot out
-    const QMargins m = plot_->axisRect()->margins();
-    return {m.left(), m.right()};
+    const QRect area = plot_->axisRect()->rect();
+    return {area.left(), plot_->width() - 1 - area.right()};
 }
 
 void Chart::setLayoutValues(std::pair<int, int> values)
 {
+    // The plot area's own column lies between the titles and the legend, whose widths do not
+    // depend on its margins: lay out once, then take the margins that put its edges there.
     QCPAxisRect* rect = plot_->axisRect();
+    if (dirty_)
+        rebuild();
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
+    const QRect outer = rect->outerRect();
     rect->setAutoMargins(QCP::msTop | QCP::msBottom);
     QMargins m = rect->margins();
-    m.setLeft(values.first);
-    m.setRight(values.second);
+    m.setLeft(std::max(0, values.first - outer.left()));
+    m.setRight(std::max(0, values.second - (plot_->width() - 1 - outer.right())));
     rect->setMargins(m);
     changed();
 }

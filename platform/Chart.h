@@ -219,9 +219,10 @@ public:
     // Whether a label is drawn: its point lies inside the ranges in use.
     bool labelDrawn(int slot) const;
 
-    // Two values of the plot area's layout (its left and right margins inside the chart, in
-    // pixels, as last laid out), so that a chart placed under another can line its X axis up
-    // with the upper one's. Setting them fixes those margins; the others stay automatic.
+    // Two values of the plot area's layout (the distances of its left and right edges from the
+    // chart's, in pixels, as last laid out), so that a chart placed under another of the same
+    // width can line its X axis up with the upper one's. Setting them fixes the plot area's
+    // left and right margins to put its edges there; the others stay automatic.
     std::pair<int, int> layoutValues();
     void setLayoutValues(std::pair<int, int> values);
     // Labels centred on their X and allowed to reach past the plot area's edge (otherwise a

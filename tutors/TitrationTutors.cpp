@@ -152,6 +152,7 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
     pHChart = tutors::tutorChart(this, QStringLiteral("pHChart"));
     place(pHChart, 5130, 3810, 5055, 3105);
     pHChart->lower(); // the titration chart overlaps the pH chart's top
+    pHChart->setMargins(0, platform::twipsToPixelsY(345), 0, 0);
 
     m_curveTag = gas ? QStringLiteral("-(Abg13)") : QStringLiteral("-(AB12)");
     m_linesTag = gas ? QStringLiteral("-(ABg1)") : QStringLiteral("-(AB13)");
