@@ -377,3 +377,63 @@ TEST_F(TutorTest, TitrationWindowReopensWithTheSampleCurve)
     EXPECT_EQ(again.TitrationChart->group(1).seriesCount(), 1);
     EXPECT_NEAR(again.TitrationChart->group(1).x(1, 1), 2.5148, 1e-3);
 }
+
+TEST_F(TutorTest, TitrationsAtTheEdgesOfTheEntriesNeverEndTheProgram)
+{
+    AcidBaseTutor& w = acidBase();
+    w.NoAcid[2]->click();
+    w.NopKa[2]->click();
+    w.NopKa[5]->click();
+    w.pka[0]->setValue(1400);
+    w.pka[3]->setValue(1400);
+    w.Calculate->click();
+    EXPECT_EQ(w.pka[2]->value(), 1400);
+    EXPECT_EQ(w.TitrData.pointsWithValues(), 151);
+    EXPECT_EQ(w.pHChart->group(1).seriesCount(), 11);
+
+    struct Case {
+        QString V0, H0, B0, C0, Ht;
+    };
+    for (const Case& c : {Case{"1e-30", "3e38", "3e38", "0", "-3e38"}, Case{"3e38", "0", "0", "0", "0"},
+                          Case{"25", "-1e-30", "1e-30", "1e-30", "1e-30"}}) {
+        type(w.V0, c.V0);
+        type(w.H0, c.H0);
+        type(w.B0, c.B0);
+        type(w.C0, c.C0);
+        type(w.Ht, c.Ht);
+        messages.texts.clear();
+        w.Calculate->click();
+        const int withValues = w.TitrData.pointsWithValues();
+        // Points without a value are gaps; a curve with none says so.
+        EXPECT_EQ(w.TitrationChart->group(1).drawnPointCount(1), withValues) << c.H0.toStdString();
+        EXPECT_EQ(messages.texts.size(), withValues == 0 ? 1 : 0) << c.H0.toStdString();
+        EXPECT_TRUE(endedTag.isEmpty()) << endedTag.toStdString();
+    }
+}
+
+TEST_F(TutorTest, ACurveWithoutValuesIsDrawnAsGaps)
+{
+    AcidBaseTutor& w = acidBase();
+    w.TitrData.ml.fill(std::nan(""));
+    w.TitrData.pH.fill(std::nan(""));
+    w.TitrData.ml[3] = 0.6;
+    w.TitrData.pH[3] = 3;
+    w.PlotTitrCurve();
+    EXPECT_EQ(w.TitrationChart->group(1).pointCount(1), 151);
+    EXPECT_EQ(w.TitrationChart->group(1).drawnPointCount(1), 1);
+}
+
+TEST_F(TutorTest, TitrationsLeaveTheMainProblemsArraysAlone)
+{
+    EQZ_IntHead(1, 1) = 7;
+    EQZ_Excluded(1, 1) = 1;
+    EQZ_Excluded(1, 2) = 5;
+    const std::vector<double> before(EQZ_Result.data(), EQZ_Result.data() + std::min<std::size_t>(EQZ_Result.size(), 10));
+    acidBase().Calculate->click();
+    gas().Calculate->click();
+    EXPECT_EQ(EQZ_IntHead(1, 1), 7);
+    EXPECT_EQ(EQZ_Excluded(1, 2), 5);
+    EXPECT_EQ(std::vector<double>(EQZ_Result.data(), EQZ_Result.data() + before.size()), before);
+    EQZ_IntHead(1, 1) = 0;
+    EQZ_Excluded(1, 1) = EQZ_Excluded(1, 2) = 0;
+}
