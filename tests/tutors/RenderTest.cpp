@@ -1,5 +1,5 @@
-// Pictures of the calculators to look at (written only when TERVIX_RENDER_DIR names a
-// folder): each window at its design size after a run, and a printout as PDF.
+// Pictures of the calculators to look at (written only when TERVIX_RENDER is set, into
+// tutor-pictures beside the test program): each window after a run, and printouts as PDF.
 #include "TutorFixture.h"
 
 #include "platform/Printer.h"
@@ -9,9 +9,9 @@
 
 TEST_F(TutorTest, RenderWindowsForALook)
 {
-    const QString folder = qEnvironmentVariable("TERVIX_RENDER_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "TERVIX_RENDER_DIR not set";
+    if (qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
+        GTEST_SKIP() << "set TERVIX_RENDER to write the pictures";
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("tutor-pictures"));
     QDir().mkpath(folder);
     auto save = [&](ChildWindow& w, const char* name) {
         w.frame()->showNormal();
