@@ -849,7 +849,8 @@ void Chart::rebuild()
         text->position->setType(QCPItemPosition::ptPlotCoords);
         text->position->setCoords(labels_[static_cast<std::size_t>(slot - 1)].x,
                                   labels_[static_cast<std::size_t>(slot - 1)].y);
-        text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        text->setPositionAlignment((labelsCentred_ ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
+        text->setClipToAxisRect(!labelsCentred_);
     }
     applyAxes();
     static_cast<AxisTitle*>(titleElement_)->text = title_;
@@ -867,6 +868,38 @@ void Chart::refresh()
     if (dirty_)
         rebuild();
     plot_->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+std::pair<int, int> Chart::layoutValues()
+{
+    if (dirty_)
+        rebuild();
+    plot_->replot(QCustomPlot::rpQueuedRefresh); // lays the plot out
+    const QRect area = plot_->axisRect()->rect();
+    return {area.left(), plot_->width() - 1 - area.right()};
+}
+
+void Chart::setLayoutValues(std::pair<int, int> values)
+{
+    // The plot area's own column lies between the titles and the legend, whose widths do not
+    // depend on its margins: lay out once, then take the margins that put its edges there.
+    QCPAxisRect* rect = plot_->axisRect();
+    if (dirty_)
+        rebuild();
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
+    const QRect outer = rect->outerRect();
+    rect->setAutoMargins(QCP::msTop | QCP::msBottom);
+    QMargins m = rect->margins();
+    m.setLeft(std::max(0, values.first - outer.left()));
+    m.setRight(std::max(0, values.second - (plot_->width() - 1 - outer.right())));
+    rect->setMargins(m);
+    changed();
+}
+
+void Chart::setLabelsCentred(bool centred)
+{
+    labelsCentred_ = centred;
+    changed();
 }
 
 QPixmap Chart::render(QSize size, double scale)

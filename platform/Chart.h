@@ -219,6 +219,16 @@ public:
     // Whether a label is drawn: its point lies inside the ranges in use.
     bool labelDrawn(int slot) const;
 
+    // Two values of the plot area's layout (the distances of its left and right edges from the
+    // chart's, in pixels, as last laid out), so that a chart placed under another of the same
+    // width can line its X axis up with the upper one's. Setting them fixes the plot area's
+    // left and right margins to put its edges there; the others stay automatic.
+    std::pair<int, int> layoutValues();
+    void setLayoutValues(std::pair<int, int> values);
+    // Labels centred on their X and allowed to reach past the plot area's edge (otherwise a
+    // label starts at its point and is cut at the edge).
+    void setLabelsCentred(bool centred);
+
     // Draws what changed now (otherwise the chart draws when the event loop next runs).
     void refresh();
     // The chart as a picture of its current size.
@@ -269,6 +279,7 @@ private:
     ChartAxis axes_[3];
     ChartGroup groups_[2];
     std::vector<ChartLabel> labels_;
+    bool labelsCentred_ = false;
     bool dirty_ = true;
     bool queued_ = false;
     mutable std::optional<std::pair<double, double>> ranges_[3];
