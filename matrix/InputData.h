@@ -25,11 +25,11 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class QTextEdit;
-class UpDownControl;
 
 namespace platform {
 class FlexGrid;
 class RichTextBox;
+class UpDownControl;
 }
 
 class Input_Data : public ChildWindow {
@@ -333,7 +333,7 @@ public:
     // an "Opt" prefix (optimisation/OptimisationTab.cpp).
     QLabel* Label4 = nullptr;
     QLineEdit* OptColValtxt = nullptr;
-    UpDownControl* OptUpDownColVal = nullptr;
+    platform::UpDownControl* OptUpDownColVal = nullptr;
     QComboBox* OptSpecVal = nullptr;
     std::array<QRadioButton*, 7> OptOptionB{};
     QCheckBox* OptUse_Check = nullptr;

@@ -11,9 +11,9 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "platform/UpDownControl.h"
 #include "platform/Values.h"
 #include "results/ErrorMessages.h"
-#include "results/UserCalcRes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -130,7 +130,7 @@ void Input_Data::buildOptimisationTab()
     f.setBold(true);
     OptColValtxt->setFont(f);
     placeIn(OptColValtxt, 1020, 270, 450, 285);
-    OptUpDownColVal = new UpDownControl(Frame8);
+    OptUpDownColVal = new platform::UpDownControl(Frame8);
     OptUpDownColVal->setObjectName(QStringLiteral("UpDownColVal"));
     OptUpDownColVal->setRange(1, MaxOptCols); // the record has 15 columns
     OptUpDownColVal->setValue(1);

@@ -1,7 +1,7 @@
 // Tab 5 of the input window driven as the chemist would: ticking "&Optimisation", opening
 // the tab, choosing what each data column holds, typing and excluding points.
 #include "../conditions/ConditionsFixture.h"
-#include "results/UserCalcRes.h"
+#include "platform/UpDownControl.h"
 
 #include <QCheckBox>
 #include <QDir>
