@@ -264,6 +264,7 @@ void Input_Data::applyResizeRule()
         }
         setHeightTwips(MSFlexConcShow, h - 4440);
         setHeightTwips(OptDataMSFlex, h - 4680);
+        fitPointListToData();
     });
 }
 
