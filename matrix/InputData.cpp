@@ -265,6 +265,7 @@ void Input_Data::applyResizeRule()
         }
         setHeightTwips(MSFlexConcShow, h - 4440);
         setHeightTwips(OptDataMSFlex, h - 4680);
+        fitPointListToData();
     });
 }
 

@@ -25,11 +25,11 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTextEdit;
-class UpDownControl;
 
 namespace platform {
 class FlexGrid;
 class RichTextBox;
+class UpDownControl;
 }
 
 class Input_Data : public ChildWindow {
@@ -333,7 +333,7 @@ public:
     // an "Opt" prefix (optimisation/OptimisationTab.cpp).
     QLabel* Label4 = nullptr;
     QLineEdit* OptColValtxt = nullptr;
-    UpDownControl* OptUpDownColVal = nullptr;
+    platform::UpDownControl* OptUpDownColVal = nullptr;
     QComboBox* OptSpecVal = nullptr;
     std::array<QRadioButton*, 7> OptOptionB{};
     QCheckBox* OptUse_Check = nullptr;
@@ -346,6 +346,8 @@ public:
     void buildOptimisationTab();
     void OptGridHeaders();
     void ShowOptColumn();
+    void matchOptSpeciesToMatrix();
+    void fitPointListToData();
     void EnableOptionB();
     void OptSpecVal_Click();
     void OptOptionB_Click(int index);
@@ -358,7 +360,7 @@ public:
     void OptDataMSFlex_LeaveCell();
     void OptDataMSFlex_Click();
     void OptDataMSFlex_Scroll();
-    void OptDataMSFlex_MouseDown(Qt::MouseButton button);
+    void OptDataMSFlex_MouseDown(Qt::MouseButton button, const QPoint& at);
     void OptSpecMSFlex_Scroll();
     void OptDataText_KeyPress(int& keyAscii);
     // Commits the measured-data editor when it is open (before a calculation or a save).

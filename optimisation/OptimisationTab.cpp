@@ -11,14 +11,13 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "platform/UpDownControl.h"
 #include "platform/Values.h"
 #include "results/ErrorMessages.h"
-#include "results/UserCalcRes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,8 +25,11 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <vector>
 
 using platform::FlexGrid;
 
@@ -121,7 +123,7 @@ void Input_Data::buildOptimisationTab()
     placeTwips(Frame8, 150, 1110, 3825, 2445);
     Frame8->setFont(conditions::tabFont()); // the frame's positions assume the small font
 
-    newLabel(Frame8, QStringLiteral("Column No:"), 120, 300, 900);
+    newLabel(Frame8, QStringLiteral("Column No:"), 120, 270, 870);
     OptColValtxt = new QLineEdit(QStringLiteral("1"), Frame8);
     OptColValtxt->setObjectName(QStringLiteral("ColValtxt"));
     OptColValtxt->setReadOnly(true);
@@ -129,32 +131,33 @@ void Input_Data::buildOptimisationTab()
     QFont f = OptColValtxt->font();
     f.setBold(true);
     OptColValtxt->setFont(f);
-    placeIn(OptColValtxt, 1020, 270, 450, 285);
-    OptUpDownColVal = new UpDownControl(Frame8);
+    placeIn(OptColValtxt, 990, 240, 450, 285);
+    OptUpDownColVal = new platform::UpDownControl(Frame8);
     OptUpDownColVal->setObjectName(QStringLiteral("UpDownColVal"));
     OptUpDownColVal->setRange(1, MaxOptCols); // the record has 15 columns
     OptUpDownColVal->setValue(1);
     OptUpDownColVal->setToolTip(QStringLiteral("Up/Down Click to Choose Column to Display Results In"));
-    placeIn(OptUpDownColVal, 1470, 270, 240, 285);
+    placeIn(OptUpDownColVal, 1440, 240, 240, 285);
     OptUpDownColVal->onUpClick = [this] { runWithHandler(QStringLiteral("-(In137)"), [&] { OptUpDownColVal_Click(); }); };
     OptUpDownColVal->onDownClick = [this] { runWithHandler(QStringLiteral("-(In138)"), [&] { OptUpDownColVal_Click(); }); };
 
     OptUse_Check = new QCheckBox(QStringLiteral("Use"), Frame8);
     OptUse_Check->setObjectName(QStringLiteral("Use_Check"));
     OptUse_Check->setChecked(true);
-    placeIn(OptUse_Check, 2040, 285, 900, 255);
+    placeIn(OptUse_Check, 2100, 255, 900, 255);
 
-    newLabel(Frame8, QStringLiteral("Component/Species:"), 120, 660, 1400);
+    newLabel(Frame8, QStringLiteral("Component/Species:"), 120, 600, 1560);
     OptSpecVal = new QComboBox(Frame8);
     OptSpecVal->setObjectName(QStringLiteral("SpecVal"));
     OptSpecVal->setEditable(false);
     OptSpecVal->addItem(QStringLiteral("None"));
-    placeIn(OptSpecVal, 1560, 620, 2130, 315);
+    placeIn(OptSpecVal, 1680, 555, 2010, 315);
 
     auto* kinds = new QButtonGroup(Frame8);
-    const int lefts[7] = {120, 120, 1740, 1740, 120, 120, 1740};
-    const int tops[7] = {1020, 1260, 1020, 1260, 1500, 1740, 1500};
-    const int widths[7] = {1600, 1600, 2040, 2040, 1600, 1600, 2040};
+    // The three totals have long captions: each gets a line of the frame's width.
+    const int lefts[7] = {120, 2010, 120, 120, 120, 2010, 120};
+    const int tops[7] = {900, 900, 1575, 1800, 1125, 1125, 1350};
+    const int widths[7] = {1890, 1680, 3570, 3570, 1890, 1680, 3570};
     for (int i = 0; i < 7; ++i) {
         auto* b = new QRadioButton(QString::fromLatin1(kOptionCaptions[i]), Frame8);
         b->setObjectName(QStringLiteral("OptionB_%1").arg(i));
@@ -170,12 +173,12 @@ void Input_Data::buildOptimisationTab()
                 OptOptionB_Click(i);
         });
 
-    newLabel(Frame8, QStringLiteral("Weight for Analysed Parameter:"), 120, 2070, 2200);
+    newLabel(Frame8, QStringLiteral("Weight for Analysed Parameter:"), 120, 2100, 2370);
     OptWeight_txt = new QLineEdit(QStringLiteral("1"), Frame8);
     OptWeight_txt->setObjectName(QStringLiteral("Weight_txt"));
     OptWeight_txt->setAlignment(Qt::AlignCenter);
     OptWeight_txt->setToolTip(QStringLiteral("The higher number the higher importance in SSQ calculations"));
-    placeIn(OptWeight_txt, 2400, 2040, 900, 285);
+    placeIn(OptWeight_txt, 2520, 2070, 900, 285);
 
     OptSumConcList = new QListWidget(Frame8);
     OptSumConcList->setObjectName(QStringLiteral("SumConcList"));
@@ -201,8 +204,8 @@ void Input_Data::buildOptimisationTab()
     OptDataMSFlex->onLeaveCell = [this] { OptDataMSFlex_LeaveCell(); };
     OptDataMSFlex->onClick = [this] { OptDataMSFlex_Click(); };
     OptDataMSFlex->onScroll = [this] { OptDataMSFlex_Scroll(); };
-    OptDataMSFlex->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-        OptDataMSFlex_MouseDown(b);
+    OptDataMSFlex->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint at) {
+        OptDataMSFlex_MouseDown(b, at);
     };
     OptSpecMSFlex->onScroll = [this] { OptSpecMSFlex_Scroll(); };
     auto* keys = new conditions::ConcKeyFilter(this);
@@ -227,7 +230,9 @@ void Input_Data::Default_OptData()
         OptColSettings(c, OptUse) = 1;
         OptColSettings(c, OptSel) = SelEmptyCode;
         OptColSettings(c, OptWeight) = 1;
-        // The species fields stay: a later view reads them within the species list only.
+        // The species of the last problem would show in the next one's list.
+        for (int f = OptSpecFirst; f <= 35; ++f)
+            OptColSettings(c, f) = CellValue();
     }
     OptSpecMSFlex->setCols(16);
     OptSpecMSFlex->setRows(kSpecRows);
@@ -350,6 +355,7 @@ void Input_Data::PrepairOptTab()
             MSFlexConcShow->setTextMatrix(p + 1, c, col.values[std::size_t(p - 1)]);
     }
     MSFlexConcShow->setRedraw(true);
+    fitPointListToData();
     for (const auto& [component, kind] : table.refused)
         platform::msgBox(optpoints::refusalMessage(component, kind));
 
@@ -360,7 +366,72 @@ void Input_Data::PrepairOptTab()
     for (int s = 1; s <= NoSpecies + NoSolids; ++s)
         OptSpecVal->addItem(Chem_MX_Grid->textMatrix(s + 1, 1));
     OptSpecVal->blockSignals(false);
+    matchOptSpeciesToMatrix();
     ShowOptColumn();
+}
+
+// The record names species by matrix row. After the matrix was edited, the view shows the
+// names those rows now hold, and a row the record can no longer mean (beyond the list, or a
+// total of what is no longer a component) is taken out, so that the view, the species list and
+// the fit agree.
+void Input_Data::matchOptSpeciesToMatrix()
+{
+    const int entries = OptSpecVal->count();
+    for (int c = 1; c <= MaxOptCols; ++c) {
+        const int sel = settingInt(OptColSettings(c, OptSel), SelEmptyCode);
+        const bool total = sel == 2 || sel == 3 || sel == 6;
+        const int last = sel == SelSum ? OptSpecLast : OptSpecFirst;
+        std::vector<int> kept;
+        bool dropped = false;
+        for (int f = OptSpecFirst; f <= last; ++f) {
+            const int i = settingInt(OptColSettings(c, f), 0);
+            if (i == 0)
+                break;
+            if (i < 0 || i >= entries || (total && i > NoComp))
+                dropped = true;
+            else
+                kept.push_back(i);
+        }
+        if (dropped) {
+            for (int f = OptSpecFirst; f <= OptSpecLast; ++f) {
+                const std::size_t k = std::size_t(f - OptSpecFirst);
+                OptColSettings(c, f) = int16_t(k < kept.size() ? kept[k] : 0);
+                OptSpecMSFlex->setTextMatrix(f, c, k < kept.size() ? OptSpecVal->itemText(kept[k]) : QString());
+            }
+        } else {
+            for (std::size_t k = 0; k < kept.size(); ++k)
+                OptSpecMSFlex->setTextMatrix(OptSpecFirst + int(k), c, OptSpecVal->itemText(kept[k]));
+        }
+    }
+}
+
+// The point list's rows stand beside the data grid's: its first point row level with the
+// data's first, its last whole row level with the data's last. The list has one more heading
+// row and often no horizontal scroll bar of its own, so the laid-out heights alone would let
+// it show more points than the data grid and fall out of step at the foot of the grid.
+void Input_Data::fitPointListToData()
+{
+    FlexGrid* d = OptDataMSFlex;
+    FlexGrid* s = MSFlexConcShow;
+    const auto headings = [](const FlexGrid* g) {
+        return g->cellRect(g->fixedRows() - 1, 0).bottom() + 1 - g->contentsRect().top();
+    };
+    const auto barHeight = [](const FlexGrid* g) {
+        return g->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? g->horizontalScrollBar()->sizeHint().height() : 0;
+    };
+    const int firstPoint = d->y() + d->contentsRect().top() + headings(d);
+    const int lastPixel = d->y() + d->contentsRect().bottom() + 1 - barHeight(d);
+    const int top = firstPoint - headings(s) - s->contentsRect().top();
+    const int below = s->height() - (s->contentsRect().bottom() + 1) + barHeight(s);
+    const int height = lastPixel - top + below;
+    if (height <= 0)
+        return;
+    // Kept in twips with the rest of the page, so that the page's own layout keeps it too.
+    const QPoint offset = pageOffset(s->parentWidget());
+    placeTwips(s, leftTwips(s), qRound(platform::pixelsToTwipsY(top + offset.y())), widthTwips(s),
+               qRound(platform::pixelsToTwipsY(height)));
+    // A data grid that was pulled up by a larger window is followed now that the list fits.
+    s->setTopRow(d->topRow() + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -668,15 +739,17 @@ void Input_Data::OptSpecMSFlex_Scroll()
         OptDataMSFlex->setLeftCol(OptSpecMSFlex->leftCol());
 }
 
-void Input_Data::OptDataMSFlex_MouseDown(Qt::MouseButton button)
+void Input_Data::OptDataMSFlex_MouseDown(Qt::MouseButton button, const QPoint& at)
 {
     runWithHandler(QStringLiteral("-(In147)"), [&] {
         const int r = OptDataMSFlex->mouseRow(), c = OptDataMSFlex->mouseCol();
         if (button != Qt::RightButton || r < 1 || c < 1)
             return;
+        // A value typed into another cell is written before a paste can hide the editor.
+        commitOptDataEditor();
         PasteRow = int16_t(r);
         PasteCol = int16_t(c);
-        showPopupMenu(QStringLiteral("InsertConc"), QCursor::pos());
+        showPopupMenu(QStringLiteral("InsertConc"), OptDataMSFlex->viewport()->mapToGlobal(at));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "platform/UpDownControl.h"
 #include "platform/Values.h"
 #include "results/ColumnOptions.h"
 #include "results/ErrorMessages.h"
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
-#include <QToolButton>
 
 int32_t ShownDomPoints = 0;
 FortranArray<double> ShownDomDiaRes;
@@ -148,55 +148,6 @@ QString ionicStrengthRefusal()
 } // namespace
 
 // ---------------------------------------------------------------------------------------
-// Up-down control
-
-UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent)
-{
-    m_up = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_up->setObjectName(QStringLiteral("Up"));
-    m_down = new QToolButton(this);
-    m_down->setArrowType(Qt::DownArrow);
-    m_down->setObjectName(QStringLiteral("Down"));
-    QObject::connect(m_up, &QToolButton::clicked, this, [this] { clickUp(); });
-    QObject::connect(m_down, &QToolButton::clicked, this, [this] { clickDown(); });
-}
-
-void UpDownControl::setValue(int v)
-{
-    m_value = std::clamp(v, m_lo, m_hi);
-}
-
-void UpDownControl::setRange(int lo, int hi)
-{
-    m_lo = lo;
-    m_hi = hi;
-    setValue(m_value);
-}
-
-void UpDownControl::clickUp()
-{
-    setValue(m_value + 1);
-    if (onUpClick)
-        onUpClick();
-}
-
-void UpDownControl::clickDown()
-{
-    setValue(m_value - 1);
-    if (onDownClick)
-        onDownClick();
-}
-
-void UpDownControl::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    const int h = height() / 2;
-    m_up->setGeometry(0, 0, width(), h);
-    m_down->setGeometry(0, h, width(), height() - h);
-}
-
-// ---------------------------------------------------------------------------------------
 // Construction
 
 UserCalcRes::UserCalcRes() : ChildWindow(QStringLiteral("UserCalcRes"), QStringLiteral("Display Calculation Results"))
@@ -248,7 +199,7 @@ void UserCalcRes::buildControls()
     ColValtxt->setFont(bold);
     ColValtxt->setToolTip(colTip);
     placeTwips(ColValtxt, 180, 540, 555, 315);
-    UpDownColVal = new UpDownControl(Frame1);
+    UpDownColVal = new platform::UpDownControl(Frame1);
     UpDownColVal->setObjectName(QStringLiteral("UpDownColVal"));
     UpDownColVal->setRange(1, MaxResCols);
     UpDownColVal->setValue(1);

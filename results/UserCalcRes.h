@@ -8,6 +8,7 @@
 // results of the same matrix, or clears them when the matrix changed.
 #include "core/Shared.h"
 #include "core/Windows.h"
+#include "platform/UpDownControl.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QToolButton;
 
 namespace platform {
 class FlexGrid;
@@ -31,29 +31,6 @@ namespace rescalc {
 struct ColumnCells;
 struct ColumnRequest;
 }
-
-// An up-down control: two arrows that step a value in a range. Only the user's clicks
-// run the handlers; setting the value from code runs nothing.
-class UpDownControl : public QWidget {
-public:
-    explicit UpDownControl(QWidget* parent = nullptr);
-    int value() const { return m_value; }
-    void setValue(int v);
-    void setRange(int lo, int hi);
-    // A click on an arrow steps the value, then runs the arrow's handler.
-    void clickUp();
-    void clickDown();
-    std::function<void()> onUpClick;
-    std::function<void()> onDownClick;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    QToolButton* m_up = nullptr;
-    QToolButton* m_down = nullptr;
-    int m_value = 1, m_lo = 1, m_hi = 50;
-};
 
 // Predominance records of the results on show, copied when the window loads so that a
 // later teaching-calculator run or fitting evaluation cannot change them.
@@ -127,7 +104,7 @@ public:
     platform::FlexGrid* UserGridRes = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLineEdit* ColValtxt = nullptr;
-    UpDownControl* UpDownColVal = nullptr;
+    platform::UpDownControl* UpDownColVal = nullptr;
     QComboBox* SpecVal = nullptr;
     std::array<QRadioButton*, 25> OptionB{};
     QComboBox* ComboFi = nullptr;

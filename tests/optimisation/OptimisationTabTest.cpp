@@ -1,68 +1,15 @@
 // Tab 5 of the input window driven as the chemist would: ticking "&Optimisation", opening
 // the tab, choosing what each data column holds, typing and excluding points.
-#include "../conditions/ConditionsFixture.h"
-#include "results/UserCalcRes.h"
+#include "OptimisationTabFixture.h"
 
-#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QImage>
 #include <QPixmap>
-#include <QListWidget>
-#include <QRadioButton>
 
 namespace {
-
-class OptimisationTabTest : public ConditionsFixture {
-protected:
-    void SetUp() override
-    {
-        ConditionsFixture::SetUp();
-        setMatrix({"H+", "Cu2+", "Cl-"});
-        // Two more matrix rows: complexes.
-        w->Chem_MX_Grid->setTextMatrix(5, 1, QStringLiteral("CuCl+"));
-        w->Chem_MX_Grid->setTextMatrix(6, 1, QStringLiteral("OH-"));
-        NoSpecies = 5;
-        NoSolids = 0;
-        w->Optim_chk->setChecked(true);
-    }
-
-    // Kinds on tab 1, values typed into the concentration grid, then tab 5 opened.
-    void openTab(std::initializer_list<int> kinds, std::initializer_list<const char*> tc, const char* points = "")
-    {
-        layOut(kinds);
-        int k = 1;
-        for (const char* v : tc) {
-            for (int r = 1; r <= 5; ++r)
-                w->ConcMSFlex->setTextMatrix(r, k, QString::fromLatin1(v));
-            ++k;
-        }
-        w->NoPoints->setText(QString::fromLatin1(points));
-        settle();
-        w->selectTab(5);
-        QApplication::processEvents();
-    }
-
-    // The concentration editor holds what its cell holds, so that leaving tab 2 keeps the values set.
-    void settle() { w->ConcText->setText(w->ConcMSFlex->text()); }
-
-    void chooseSpecies(int index)
-    {
-        w->OptSpecVal->setCurrentIndex(index);
-        emit w->OptSpecVal->activated(index);
-    }
-
-    void chooseColumn(int c)
-    {
-        while (w->OptUpDownColVal->value() < c)
-            w->OptUpDownColVal->clickUp();
-        while (w->OptUpDownColVal->value() > c)
-            w->OptUpDownColVal->clickDown();
-    }
-
-    QString show(int r, int c) const { return w->MSFlexConcShow->textMatrix(r, c); }
-    QString spec(int r, int c) const { return w->OptSpecMSFlex->textMatrix(r, c); }
-    QString data(int r, int c) const { return w->OptDataMSFlex->textMatrix(r, c); }
-};
 
 TEST_F(OptimisationTabTest, TickEnablesTheTabWithItsDefaultsAndHeadings)
 {
@@ -300,6 +247,35 @@ TEST_F(OptimisationTabTest, TypingWithEnterSkipsGreyCellsAndFiltersKeys)
     type(w->OptDataText, QStringLiteral("42"));
     w->selectTab(0);
     EXPECT_EQ(data(10, 1), QStringLiteral("42"));
+}
+
+TEST_F(OptimisationTabTest, EveryCaptionOfTheSettingsFrameShowsWhole)
+{
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    QGroupBox* frame = w->Frame8;
+    EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()) + 20, frame->width());
+    QList<QWidget*> captioned;
+    for (QWidget* c : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c))
+            if (!c->isHidden() && !qobject_cast<QToolButton*>(c))
+                captioned << c;
+    ASSERT_EQ(captioned.size(), 3 + 7 + 1); // three labels, the kinds and Use
+    for (QWidget* c : captioned) {
+        const QString name = qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text()
+                                                       : qobject_cast<QAbstractButton*>(c)->text();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LE(c->sizeHint().width(), c->width());
+        EXPECT_LE(c->geometry().right(), frame->contentsRect().right());
+        EXPECT_LE(c->geometry().bottom(), frame->contentsRect().bottom());
+        // Nothing else on the same line reaches into the caption.
+        for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == c || other->isHidden() || std::abs(other->geometry().center().y() - c->geometry().center().y()) > 6)
+                continue;
+            const int end = c->x() + c->sizeHint().width();
+            EXPECT_FALSE(other->x() < end && other->geometry().right() >= c->x()) << other->objectName().toStdString();
+        }
+    }
+    EXPECT_LE(w->Label4->sizeHint().width(), w->Label4->width());
 }
 
 TEST_F(OptimisationTabTest, StoredIndexBeyondAShorterSpeciesListShowsNone)

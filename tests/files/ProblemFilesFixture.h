@@ -1,0 +1,85 @@
+#pragma once
+// The program with a problem folder of its own, and the file menu's Open, Save and Save As
+// driven through scripted file dialogs.
+#include "../results/EndToEndFixture.h"
+
+#include "files/CtiFile.h"
+#include "files/FilesServices.h"
+#include "files/ProblemFile.h"
+#include "charts/ChartsServices.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
+inline QString fixturePath(const QString& name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../problemfiles/fixtures/") + name);
+}
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class ProblemFilesTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        platform::setFileDialogs(&dialogs);
+        folder = locationDir.path() + QStringLiteral("/problems/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        platform::setFileDialogs(nullptr);
+        OpenFolder.clear();
+        SaveFolder.clear();
+        DataFileName.clear();
+        SaveFileName.clear();
+        EndToEndTest::TearDown();
+    }
+
+    // A fixture copied into the problem folder under a name of our choosing.
+    QString place(const QString& fixture, const QString& name)
+    {
+        const QString path = folder + name;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(fixturePath(fixture), path));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+
+    // "&Open" with the dialog answering a path (empty: Cancel).
+    void openThroughMenu(const QString& path)
+    {
+        dialogs.answers.enqueue(path);
+        main->item(QStringLiteral("Main_Open_Calculation_cti"))->trigger();
+        QApplication::processEvents();
+    }
+    void saveThroughMenu() { main->item(QStringLiteral("Main_Save_Calcul_cti"))->trigger(); }
+    void saveAsThroughMenu(const QString& path)
+    {
+        dialogs.answers.enqueue(path);
+        main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+    }
+
+    QString mx(int r, int c) const { return input->Chem_MX_Grid->textMatrix(r, c); }
+    QString description() const { return win<AboutChemicalMx>().TextBoxAboutChMx->toPlainText(); }
+    QString heading() const { return mx(0, 1); }
+
+    platform::ScriptedFileDialogs dialogs;
+    QString folder;
+};
