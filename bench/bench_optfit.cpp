@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "core/Windows.h"
 #include "matrix/InputData.h"
+#include "optimisation/OptimisationServices.h"
 #include "platform/FlexGrid.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ std::vector<Row> rows()
     for (int l = 2; l <= Comps && r.size() < 40; ++l)
         for (int k = l + 1; k <= Comps && r.size() < 40; ++k)
             for (int j = 0; j <= 2 && r.size() < 40; ++j)
-                r.push_back({QStringLiteral("H%1L%2L%3").arg(j).arg(l).arg(k), 2.0 + 6.0 * j, j, l, k, j - 4});
+                r.push_back({QStringLiteral("H%1L%2L%3").arg(j).arg(l).arg(k), 4.0 + 7.0 * j, j, l, k, j - 4});
     while (r.size() < 40) {
         const int i = int(r.size());
         r.push_back({QStringLiteral("H3L%1x%2").arg(2 + i % 4).arg(i), 18.0, 3, 2 + i % 4, 0, 1});
@@ -136,6 +137,9 @@ void BM_FitFromF9(benchmark::State& state)
             s << in.Chem_MX_Grid->textMatrix(Comps + 3 + i, 2);
         return s;
     }();
+    std::vector<double> truth;
+    for (int i = 0; i < 10; ++i)
+        truth.push_back(start[i].toDouble() - 0.3);
     Counting counting;
     fitSolverOverride() = &counting;
     for (auto _ : state) {
@@ -145,6 +149,14 @@ void BM_FitFromF9(benchmark::State& state)
         RunCalculation();
     }
     fitSolverOverride() = nullptr;
+    OptResult& result = win<OptResult>();
+    double worst = 0;
+    for (int i = 0; i < 10; ++i)
+        worst = std::max(worst, std::abs(result.OptModelMSFlex->textMatrix(i + 2, 3).toDouble() - truth[std::size_t(i)]));
+    if (worst > 0.01 || !result.isVisible())
+        state.SkipWithError("the fit did not find the constants");
+    state.counters["code"] = result.OptModelMSFlex->textMatrix(0, 1).section(QLatin1Char(' '), -1).toInt();
+    state.counters["worst_error"] = worst;
     state.counters["evaluations"] = counting.runs;
     state.counters["points"] = NoOfPoints;
     windows::unloadAll();
