@@ -420,3 +420,86 @@ TEST_F(OptimisationRunTest, SolverArraysTakeTheTrialEntries)
     EXPECT_EQ(EQZ_Conc(1 + NoComp + 2, 6), 1.2);
     EXPECT_EQ(EQZ_Conc(1 + NoComp + 2, 7), 4.5);
 }
+
+namespace {
+
+// Every point flagged "Err.2" by the solver.
+struct AllErr2 : FitSolver {
+    int runs = 0;
+    void setLogK(int, double) override {}
+    void setPlaneCharge(int, int, double) override {}
+    void setCapacitance(int, int, double) override {}
+    void run(CalcTable& calc) override
+    {
+        if (runs++ == 0)
+            RunEQZ();
+        calc.resize(2 * NoComp + 1 + 2 * (NoSpecies + NoSolids), NoOfPoints);
+        for (int p = 1; p <= NoOfPoints; ++p)
+            for (int r = 1; r <= calc.rows(); ++r)
+                calc.set(r, p, 0, CalcMark::Err2);
+    }
+};
+
+} // namespace
+
+// Input a fit cannot use still ends in a finished fit with its code, never an ended program
+// or a hung window: nothing to compare ends at the start with code 4, deviations "n/a".
+TEST_F(OptimisationRunTest, FitsWithNothingToCompareOrNoLimitsFinish)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        QString code;     // empty: any code
+        QString deviation; // empty: any number
+    };
+    AllErr2 err2;
+    const Case cases[] = {
+        {"every point excluded",
+         [this] {
+             for (int p = 1; p <= Points; ++p)
+                 input->MSFlexConcShow->setTextMatrix(p + 1, 0, QStringLiteral("Exclude"));
+         },
+         QStringLiteral("4"), QStringLiteral("n/a")},
+        {"every measured cell empty",
+         [this] {
+             for (int p = 1; p <= Points; ++p)
+                 input->OptDataMSFlex->setTextMatrix(p, 1, QString());
+         },
+         QStringLiteral("4"), QStringLiteral("n/a")},
+        {"weight 0", [] { OptColSettings(1, OptWeight) = QStringLiteral("0"); }, QStringLiteral("4"),
+         QStringLiteral("n/a")},
+        {"every point Err.2", [&err2] { fitSolverOverride() = &err2; }, QStringLiteral("4"), QStringLiteral("n/a")},
+        {"no tolerances, no iteration limit",
+         [] {
+             for (int i = 1; i <= 4; ++i)
+                 LMOpt(i) = 0;
+         },
+         QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStartValues();
+        typeFit(QStringLiteral("4.46"), 0.004);
+        // What an earlier case changed goes back first.
+        OptColSettings(1, OptWeight) = QStringLiteral("1");
+        for (int p = 1; p <= Points; ++p)
+            input->MSFlexConcShow->setTextMatrix(p + 1, 0, QStringLiteral("Include"));
+        c.setUp();
+        messages.texts.clear();
+        pressF9();
+        fitSolverOverride() = nullptr;
+        EXPECT_TRUE(endedTag.isEmpty());
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+        ASSERT_TRUE(isLoaded<OptResult>());
+        EXPECT_TRUE(result().isVisible());
+        if (!c.code.isEmpty())
+            EXPECT_EQ(model(0, 1), QStringLiteral("Optimisation info. code: ") + c.code);
+        if (!c.deviation.isEmpty())
+            EXPECT_EQ(model(2, 4), c.deviation);
+        else
+            EXPECT_TRUE(platform::parseNumber(model(2, 4)).has_value()) << model(2, 4).toStdString();
+        EXPECT_EQ(residual(2, 1), c.code == QLatin1String("4") ? QString() : QStringLiteral("100.0"))
+            << "no share of a total of 0";
+        input->Chem_MX_Grid->moveTo(30, 1);
+    }
+}
