@@ -503,3 +503,31 @@ TEST_F(OptimisationRunTest, FitsWithNothingToCompareOrNoLimitsFinish)
         input->Chem_MX_Grid->moveTo(30, 1);
     }
 }
+
+// The results window's "DX" column reads the fit's residual grid, and keeps it across the
+// next fit's reload of the results window.
+TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
+{
+    typeFit(QStringLiteral("4.46"), 0.004);
+    pressF9();
+    UserCalcRes& r = win<UserCalcRes>();
+    ASSERT_EQ(r.ComboDX->count(), 16);
+    EXPECT_EQ(r.ComboDX->itemText(1), QStringLiteral("log ([x]/M) H+"));
+    define(1, 0, 19);
+    r.ComboDX->setCurrentIndex(1);
+    EXPECT_EQ(heading(1, 1), QStringLiteral("DX"));
+    auto check = [&] {
+        for (int p = 1; p <= Points; ++p) {
+            SCOPED_TRACE(p);
+            const double dx = number(residual(p + 4, 1));
+            EXPECT_NEAR(shown(p, 1), dx, std::abs(dx) < 0.01 ? 1e-6 : 1e-3);
+            EXPECT_EQ(ResGridCopy(p + 2, 1), CellValue(residual(p + 4, 1)));
+        }
+    };
+    check();
+    // The next fit starts elsewhere; the column is filled again from the new residuals.
+    input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("5.2"));
+    input->Chem_MX_Grid->moveTo(30, 1);
+    pressF9();
+    check();
+}
