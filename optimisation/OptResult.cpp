@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -116,6 +117,8 @@ OptResult::OptResult() : ChildWindow(QStringLiteral("OptResult"), QStringLiteral
 
 void OptResult::Form_Load()
 {
+    if (QMdiSubWindow* f = frame())
+        f->move(twipsToPixelsX(4320), twipsToPixelsY(1335));
     setSizeTwips(MinWidth, HeldHeight);
 
     FlexGrid& res = *OptResultMSFlex;

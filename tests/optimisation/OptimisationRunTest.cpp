@@ -403,9 +403,10 @@ TEST_F(OptimisationRunTest, StandInModelThroughF9CountsResidualsOfTakingPartColu
 // The solver entries a trial writes.
 TEST_F(OptimisationRunTest, SolverArraysTakeTheTrialEntries)
 {
+    // The arrays keep their program-wide shapes: the test writes into them and puts them back.
+    const auto species = EQZ_Species;
+    const auto conc = EQZ_Conc;
     NoComp = 3;
-    EQZ_Species.resize(1, NoComp + 16, 1, 10);
-    EQZ_Conc.resize(1, NoComp + 7, 1, 30);
     SolverArraysFit arrays;
     arrays.setLogK(4, 9.5);
     arrays.setPlaneCharge(2, 0, 1.0);
@@ -419,6 +420,8 @@ TEST_F(OptimisationRunTest, SolverArraysTakeTheTrialEntries)
     EXPECT_EQ(EQZ_Species(NoComp + 4, 2), -0.25);
     EXPECT_EQ(EQZ_Conc(1 + NoComp + 2, 6), 1.2);
     EXPECT_EQ(EQZ_Conc(1 + NoComp + 2, 7), 4.5);
+    EQZ_Species = species;
+    EQZ_Conc = conc;
 }
 
 namespace {
