@@ -534,3 +534,29 @@ TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
     pressF9();
     check();
 }
+
+// A weight of 4 on the only column: the fitted constant and its deviation stay as they are,
+// the SSR total is 4 x the hand SSR, and the goodness of fit takes that total as its
+// chi-square (the residuals carry the root of the weight).
+TEST_F(OptimisationRunTest, AWeightScalesTheChiSquareButNotTheConstantOrItsDeviation)
+{
+    const double size = 0.004;
+    LMOpt(3) = 1e-6;
+    typeFit(QStringLiteral("4.46"), size);
+    pressF9();
+    const QString fitted = model(2, 3), deviation = model(2, 4);
+    const Hand hand = byHand(fittedLogK(), size);
+
+    input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("4.46"));
+    input->Chem_MX_Grid->moveTo(30, 1);
+    OptColSettings(1, OptWeight) = QStringLiteral("4");
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(model(2, 3), fitted);
+    EXPECT_NEAR(number(model(2, 4)), number(deviation), 0.01 * number(deviation));
+    const double total = number(model(0, 3));
+    EXPECT_NEAR(total, 4 * hand.ssr, 0.001 * 4 * hand.ssr);
+    EXPECT_EQ(residual(1, 1), model(0, 3)) << "weight x SSR";
+    EXPECT_NEAR(number(residual(3, 1)), hand.ssr, 0.001 * hand.ssr);
+    EXPECT_NEAR(number(model(0, 5)), GammaQ((Points - 1) / 2.0, total / 2), 2e-5);
+}
