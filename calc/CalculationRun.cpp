@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "calc/InputChecks.h"
+#include "calc/OptimisationRun.h"
 #include "core/MenuService.h"
 #include "calc/SolverBridge.h"
 #include "core/Windows.h"

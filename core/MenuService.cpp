@@ -68,3 +68,9 @@ void setTopMenusEnabled(bool enabled)
 {
     setMenuItemsEnabled({"MainFile", "Calc", "Main_Edit", "Main_Diag", "TutorialMenu", "Main_Win"}, enabled);
 }
+
+void reportFitTestValues(const QString& deltaF, const QString& deltaG, const QString& deltaX)
+{
+    if (service)
+        service->showFitTestValues(deltaF, deltaG, deltaX);
+}

@@ -23,6 +23,11 @@ public:
     virtual void showCalculationTime(double seconds) { (void)seconds; }
     // Shows the preferences window at the given tab.
     virtual void openPreferences(int tab) { (void)tab; }
+    // The minimiser's last test values, into the preferences' labels (the window loaded, hidden).
+    virtual void showFitTestValues(const QString& deltaF, const QString& deltaG, const QString& deltaX)
+    {
+        (void)deltaF, (void)deltaG, (void)deltaX;
+    }
 };
 
 // The service in force (null when there is none). The provider removes itself on destruction.
@@ -36,6 +41,8 @@ void runMenuCommand(const QString& itemName);
 // A calculation or fit reports how long it took (seconds).
 void reportCalculationTime(double seconds);
 void showPreferencesTab(int tab);
+// A fit's last test values (EpsF, EpsG, EpsX are tested against them), as texts.
+void reportFitTestValues(const QString& deltaF, const QString& deltaG, const QString& deltaX);
 
 // The sets of items that the windows switch together.
 // Matrix-open set: PrintChemMx, PrintInput, Main_Save_Calcul_cti,

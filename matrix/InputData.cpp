@@ -472,6 +472,8 @@ void Input_Data::Default_Input_Data()
         TempDep_Chk->setChecked(false);
         ShowDHT = FalseFlag;
         Optim_chk->setChecked(false);
+        // The last fit belongs to the last problem: its "Move" cells would write into this one.
+        unload<OptResult>();
         selectTab(0);
         for (int t = 2; t <= 4; ++t)
             InputTab->setTabEnabled(t, false);

@@ -2,6 +2,7 @@
 // sees and the DX table the output shows.
 #include "optimisation/FitProblem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -33,6 +34,9 @@ double compareColumn(const SSRProblem& pr, const CalcTable& calc, int c, int u, 
     static const std::vector<double> none;
     const std::vector<double>& measured = c <= int(pr.measured.size()) ? pr.measured[c - 1] : none;
     const bool rowKnown = calc.hasRow(markRow);
+    // The residual carries the root of the weight, so that the sum of squares the minimiser
+    // sees (the chi-square of the statistics) is the weight x SSR the tables show.
+    const double scale = std::sqrt(std::max(column.weight, 0.0));
     double ssr = 0.0;
     for (int p = 1; p <= pr.noOfPoints; ++p) {
         const std::size_t pos = std::size_t(u - 1) * pr.noOfPoints + (p - 1);
@@ -55,7 +59,7 @@ double compareColumn(const SSRProblem& pr, const CalcTable& calc, int c, int u, 
         }
         const double d = v - m;
         cell = {DXKind::Number, d};
-        resVec[pos] = d * column.weight;
+        resVec[pos] = d * scale;
         ssr += d * d;
     }
     dx.at(c, 0) = {DXKind::Number, ssr};

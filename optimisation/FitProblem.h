@@ -137,8 +137,9 @@ double OptWeightValue(std::string_view text);
 // Columns that take part: "Use" ticked and a selection other than Empty.
 int NoOptCols(const SSRProblem& problem);
 
-// Fills resVec (NoOfPoints x NoOptCols, blocks in column order) and dx from the calculated
-// results, and returns the total weighted SSR (weight x SSR per column).
+// Fills resVec (NoOfPoints x NoOptCols, blocks in column order; DX x sqrt(weight)) and dx
+// from the calculated results, and returns the total weighted SSR (weight x SSR per column),
+// which is the sum of squares of resVec.
 double CalcSSR(const SSRProblem& problem, const CalcTable& calc, std::vector<double>& resVec, DXTable& dx);
 
 // The computers for data column c, residual block u (both 1-based); each returns the

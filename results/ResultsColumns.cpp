@@ -9,6 +9,7 @@
 #include "results/CalcTables.h"
 #include "results/ColumnCalc.h"
 #include "results/ResultsServices.h"
+#include "optimisation/OptimisationServices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -85,8 +86,8 @@ void UserCalcRes::refreshColumnInputs()
     platform::FlexGrid* data = input.OptDataMSFlex;
     ctx.optDataCell = data ? std::function<QString(int, int)>([data](int r, int c) { return data->textMatrix(r, c); })
                            : std::function<QString(int, int)>();
-    // The fitting residuals come with the optimisation results window.
-    ctx.optResultCell = nullptr;
+    // The fitting residuals as the optimisation results window shows them.
+    ctx.optResultCell = [](int r, int c) { return optResultCell(r, c); };
 }
 
 void UserCalcRes::setHeadings(int c, const QString& row1, const QString& row2)

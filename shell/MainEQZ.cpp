@@ -441,6 +441,14 @@ void MainEQZ::Main_OptInfoCodes_Click() { win<OptInfo>().showAndFocus(); }
 void MainEQZ::openPreferences(int tab) { showPreferences(tab); }
 void MainEQZ::Main_About_Click() { showPreferences(0); }
 
+void MainEQZ::showFitTestValues(const QString& deltaF, const QString& deltaG, const QString& deltaX)
+{
+    Preferences& p = win<Preferences>();
+    p.DeltaF->setText(deltaF);
+    p.DeltaG->setText(deltaG);
+    p.DeltaX->setText(deltaX);
+}
+
 // --------------------------------------------------------------------------------------
 // Pop-up menus
 

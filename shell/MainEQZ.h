@@ -30,6 +30,7 @@ public:
     void run(const QString& itemName) override;
     void showCalculationTime(double seconds) override;
     void openPreferences(int tab) override;
+    void showFitTestValues(const QString& deltaF, const QString& deltaG, const QString& deltaX) override;
     // A status bar panel, 1-7.
     QLabel* panel(int index) const;
 

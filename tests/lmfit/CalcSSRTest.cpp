@@ -77,13 +77,19 @@ TEST_F(SSRFixture, DefaultColumnsTakeNoBlockAndBlocksFollowColumnOrder)
             EXPECT_EQ(dx.at(c, p).kind, DXKind::Empty) << c;
 }
 
-TEST_F(SSRFixture, WeightScalesResidualsAndTheReturnedSumOnce)
+// The residual is DX x sqrt(weight): its square sums to weight x SSR, the figure the tables
+// show and the chi-square the statistics take.
+TEST_F(SSRFixture, WeightedResidualsSquareToTheWeightedSum)
 {
     column(1, SelConc, {3}, 2.0);
     conc(3, 2, 1E-3);
     pr.measured[0][1] = 0.5; // only point 2 has a measurement: DX = 0.5 mM
     EXPECT_DOUBLE_EQ(run(), 0.5);
-    EXPECT_EQ(res, (std::vector<double>{0, 1.0, 0}));
+    ASSERT_EQ(res.size(), 3u);
+    EXPECT_EQ(res[0], 0.0);
+    EXPECT_DOUBLE_EQ(res[1], 0.5 * std::sqrt(2.0));
+    EXPECT_EQ(res[2], 0.0);
+    EXPECT_DOUBLE_EQ(res[1] * res[1], run());
     EXPECT_DOUBLE_EQ(dx.at(1, 0).value, 0.25);
     EXPECT_EQ(text(1, 1), "NaN");
     EXPECT_DOUBLE_EQ(dx.at(1, 2).value, 0.5);

@@ -1,0 +1,73 @@
+// The run's own figures around the output tables.
+#include "optimisation/FitReport.h"
+
+#include "optimisation/LMFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string printed(const char* format, double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value == 0 ? 0.0 : value);
+    return buf;
+}
+
+} // namespace
+
+int RoundMaxIts(double maxIts)
+{
+    if (std::isnan(maxIts))
+        return 0;
+    const double r = std::nearbyint(maxIts); // the default rounding mode: ties to even
+    return int(std::clamp(r, -32768.0, 32767.0));
+}
+
+FitRgb InfoCodeColour(int code)
+{
+    if (code == 3)
+        return {0, 128, 0};
+    if (code >= 5)
+        return {255, 0, 0};
+    return {255, 255, 0};
+}
+
+double RoundedStdDev(double s)
+{
+    if (!std::isfinite(s))
+        return std::nan("");
+    return std::strtod(printed(s >= 0.001 ? "%.3f" : "%.3E", s).c_str(), nullptr);
+}
+
+double SumOfSquares(const std::vector<double>& residuals)
+{
+    double sum = 0.0;
+    for (double r : residuals)
+        sum += r * r;
+    return sum;
+}
+
+std::string GoodnessOfFitText(double chi2, int n, int m)
+{
+    const double q = GoodnessOfFitQ(chi2, n, m);
+    return std::isfinite(q) ? printed("%.5f", q) : std::string("n/a");
+}
+
+std::string TestValueText(double value)
+{
+    return std::isfinite(value) ? printed("%.6f", value) : std::string("n/a");
+}
+
+std::string NegativeWeightMessage(const SSRProblem& problem)
+{
+    for (int c = 1; c <= 15; ++c) {
+        const OptColumn& column = problem.columns[c - 1];
+        if (column.use == 1 && column.sel != SelEmpty && column.weight < 0)
+            return "The weight of data column " + std::to_string(c) + " is below 0. A weight must be 0 or more.";
+    }
+    return {};
+}

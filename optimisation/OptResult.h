@@ -1,0 +1,57 @@
+#pragma once
+// "Optimisation results": the fitted parameters with their start values and deviations, the
+// residuals of every data column by point, and their bar chart. The run fills it; "Move"
+// copies a fitted value back into the input grids.
+#include "core/Windows.h"
+#include "optimisation/OptOutput.h"
+
+#include <array>
+#include <string>
+
+class QComboBox;
+class QLabel;
+namespace platform {
+class Chart;
+class FlexGrid;
+}
+
+// What "Move" needs of the run that filled the window: its parameter lists, and per position
+// k (1-10) what the fitted row was when the run began: the species name in its matrix row, or
+// the surface's heading.
+struct MovedFit {
+    OptVariables vars;
+    std::array<std::string, 11> owner;
+};
+
+class OptResult : public ChildWindow {
+public:
+    OptResult();
+    void Form_Load() override;
+
+    // Draws the residuals of every data column as bars, all columns shown.
+    void PlotAllDX(const DXTable& dx);
+    void DXPlotCombo_Click();
+    void OptModelMSFlex_Click();
+
+    // The grids' texts as tables (the printout reads them), and the run's writes.
+    TextTable residualTable() const;
+    TextTable modelTable() const;
+    void setResidualTable(const TextTable& table);
+    void setModelTable(const TextTable& table);
+    // The lists "Move" acts on: those of the run whose results the window shows.
+    void setMovedFit(const MovedFit& fit) { m_fit = fit; }
+
+    platform::FlexGrid* OptModelMSFlex = nullptr;
+    platform::FlexGrid* OptResultMSFlex = nullptr;
+    QLabel* Label3 = nullptr;
+    platform::Chart* DXChart = nullptr;
+    QComboBox* DXPlotCombo = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void moveValue(int r);
+    MovedFit m_fit;
+    int m_points = 0; // points of the drawn residuals
+};

@@ -1,3 +1,0 @@
-#include "optimisation/OptimisationServices.h"
-
-void StartOptim() {}

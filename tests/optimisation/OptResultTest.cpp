@@ -1,0 +1,232 @@
+// The optimisation results window on its own: its layout, the residual chart's column choice,
+// the resize rules, the code cell and "Move" for every kind of fitted parameter.
+#include "../results/ResultsWindowTestFixture.h"
+
+#include "optimisation/OptimisationServices.h"
+#include "platform/Chart.h"
+#include "platform/Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+class OptResultTest : public ResultsWindowTest {
+protected:
+    void SetUp() override
+    {
+        ResultsWindowTest::SetUp();
+        // Two surfaces, their headings the names of their site components.
+        setMatrix({"H+", "SOH", "XOH", "SOH2+", "SO-", "HAc"}, 3, 0, 2);
+        input->Chem_Properties_Grid->setTextMatrix(3, 0, QStringLiteral("Surf.Comp."));
+        input->Chem_Properties_Grid->setTextMatrix(4, 0, QStringLiteral("Surf.Comp."));
+        for (platform::FlexGrid* g : {input->Chem_Q1Q2_Grid, input->SolConMsflex, input->ElekMSFlex})
+            g->setCols(std::max(g->cols(), 7));
+        input->SolConMsflex->setTextMatrix(0, 1, QStringLiteral("SOH"));
+        input->SolConMsflex->setTextMatrix(0, 2, QStringLiteral("XOH"));
+        input->InputTab->setTabEnabled(3, true);
+    }
+    void TearDown() override
+    {
+        unload<OptResult>();
+        unload<OptInfo>();
+        ResultsWindowTest::TearDown();
+    }
+    OptResult& w() { return win<OptResult>(); }
+    void click(int r, int c)
+    {
+        w().OptModelMSFlex->moveTo(r, c);
+        w().OptModelMSFlex_Click();
+    }
+};
+
+TEST_F(OptResultTest, LoadLaysOutBothGrids)
+{
+    OptResult& o = w();
+    EXPECT_EQ(o.windowTitle(), QStringLiteral("Optimisation results"));
+    platform::FlexGrid& res = *o.OptResultMSFlex;
+    EXPECT_EQ(res.rows(), 1004);
+    EXPECT_EQ(res.cols(), 16);
+    EXPECT_EQ(res.fixedRows(), 5);
+    const char* captions[] = {"Column:", "SSR (weight):", "% of SSR total:", "SSR:", "DX:"};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(res.textMatrix(r, 0), QString::fromLatin1(captions[r]));
+    EXPECT_EQ(res.textMatrix(0, 15), QStringLiteral("Column 15"));
+    EXPECT_EQ(res.colWidth(0), 1200);
+    EXPECT_EQ(res.colWidth(7), 1800);
+    EXPECT_EQ(res.colAlignment(0), platform::FlexGrid::AlignRightCenter);
+    EXPECT_EQ(res.colAlignment(3), platform::FlexGrid::AlignCenterCenter);
+
+    platform::FlexGrid& model = *o.OptModelMSFlex;
+    EXPECT_EQ(model.rows(), 12);
+    EXPECT_EQ(model.cols(), 6);
+    const QStringList row1 = {"", "Variable", "Start value", "Optimised value", "Standard deviation", ""};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(model.textMatrix(1, c), row1[c]);
+    EXPECT_EQ(model.textMatrix(0, 2), QStringLiteral("SSR total:"));
+    EXPECT_EQ(model.textMatrix(0, 4), QStringLiteral("Goodness Of Fit:"));
+    EXPECT_EQ(model.textMatrix(11, 0), QStringLiteral("10"));
+    const int widths[] = {400, 3000, 1200, 1500, 1500, 900};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(model.colWidth(c), widths[c]) << c;
+    EXPECT_EQ(model.cellBackColor(1, 1), QColor(255, 224, 192));
+    EXPECT_EQ(model.cellBackColor(1, 5), QColor(255, 224, 192));
+    EXPECT_EQ(model.cellBackColor(0, 3), QColor(224, 224, 224));
+    EXPECT_TRUE(o.Label3->font().bold());
+    EXPECT_EQ(o.Label3->text(), QStringLiteral("DX is as the calculated difference between optimised and measured value"));
+    EXPECT_EQ(o.DXPlotCombo->count(), 16);
+    EXPECT_EQ(o.DXPlotCombo->itemText(0), QStringLiteral("All colomns"));
+    EXPECT_EQ(o.DXPlotCombo->itemText(15), QStringLiteral("Column 15"));
+    EXPECT_EQ(o.DXPlotCombo->currentText(), QString());
+    EXPECT_EQ(o.DXPlotCombo->placeholderText(), QStringLiteral("Column No"));
+}
+
+TEST_F(OptResultTest, ChartShowsAllColumnsOrOneAndMarkersAtZero)
+{
+    NoOfPoints = 3;
+    const int userSeries = NoPlotSeries;
+    DXTable dx;
+    dx.clear(3);
+    dx.at(1, 1) = {DXKind::Number, 0.5};
+    dx.at(1, 2) = {DXKind::Exclude, 0};
+    dx.at(1, 3) = {DXKind::NaN, 0};
+    dx.at(3, 2) = {DXKind::Number, -0.25};
+    w().PlotAllDX(dx);
+    const platform::ChartGroup& g = w().DXChart->group(1);
+    EXPECT_EQ(g.seriesCount(), 15);
+    EXPECT_EQ(g.y(1), (std::vector<double>{0.5, 0, 0}));
+    EXPECT_EQ(g.y(3), (std::vector<double>{0, -0.25, 0}));
+    EXPECT_EQ(g.x(1), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(w().DXChart->xAxis().min(), 0);
+    EXPECT_EQ(w().DXChart->xAxis().max(), 4);
+    EXPECT_EQ(w().DXChart->yAxis().title(), QStringLiteral("DX"));
+    EXPECT_EQ(w().DXChart->xAxis().title(), QStringLiteral("Point number"));
+    EXPECT_EQ(NoPlotSeries, userSeries) << "the user chart's series count is its own";
+
+    struct Case {
+        int entry;
+        int type;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {{3, platform::DrawBars, {3}}, {0, platform::DrawGroupedBars, {}}, {15, platform::DrawBars, {15}}};
+    for (const Case& c : cases) {
+        w().DXPlotCombo->setCurrentIndex(c.entry);
+        emit w().DXPlotCombo->activated(c.entry);
+        EXPECT_EQ(g.drawingType(), c.type);
+        for (int s = 1; s <= 15; ++s) {
+            const bool want = c.shown.empty() || std::find(c.shown.begin(), c.shown.end(), s) != c.shown.end();
+            EXPECT_EQ(g.seriesShown(s), want) << c.entry << " series " << s;
+        }
+    }
+}
+
+TEST_F(OptResultTest, HeightIsHeldAndWidthHasAMinimumThatTheResidualGridFollows)
+{
+    OptResult& o = w();
+    o.show();
+    QApplication::processEvents();
+    const int h = o.height();
+    o.resize(o.width(), h + 100);
+    EXPECT_EQ(o.height(), h);
+    o.resize(platform::twipsToPixelsX(6000), h);
+    EXPECT_EQ(o.width(), platform::twipsToPixelsX(9105));
+    o.resize(platform::twipsToPixelsX(12000), h);
+    EXPECT_NEAR(o.OptResultMSFlex->width(), platform::twipsToPixelsX(12000 - 300), 1);
+}
+
+TEST_F(OptResultTest, CodeCellOpensTheInformation)
+{
+    click(0, 1);
+    ASSERT_TRUE(isLoaded<OptInfo>());
+    EXPECT_TRUE(win<OptInfo>().isVisible());
+    unload<OptInfo>();
+    click(3, 3);
+    EXPECT_FALSE(isLoaded<OptInfo>());
+}
+
+// One row per kind: what the run wrote, where "Move" puts it, and the tab it shows.
+TEST_F(OptResultTest, MoveWritesEachKindIntoItsGrid)
+{
+    struct Cell {
+        platform::FlexGrid* Input_Data::*grid;
+        int row, col;
+        QString text;
+    };
+    struct Case {
+        const char* name;
+        MovedFit fit;
+        int k;
+        QString column1, column3;
+        std::vector<Cell> want;
+        int tab;
+    };
+    MovedFit logB;
+    logB.vars.NoOptLogB = 2;
+    logB.vars.OptLogBRow = {0, 7, 5};
+    logB.owner = {"", "HAc", "SOH2+"};
+    MovedFit q1 = logB;
+    q1.vars.NoOptQ = 1;
+    q1.vars.OptQRow = {1, 6};
+    q1.owner[3] = "SO-";
+    MovedFit q2 = q1;
+    q2.vars.OptQRow[0] = 0;
+    MovedFit cap = q1; // a capacitance after two log B and one Q
+    cap.vars.NoOptCap = 2;
+    cap.vars.OptCapSurf[1] = {0, 1, 1};
+    cap.vars.OptCapSurf[2] = {0, 0, 2};
+    cap.owner[4] = "XOH";
+    cap.owner[5] = "SOH";
+    using I = Input_Data;
+    const Case cases[] = {
+        {"log B", logB, 2, "log B: SOH2+", "10.346", {{&I::Chem_MX_Grid, 5, 2, "10.346"}}, 0},
+        {"Q0 & Q1", q1, 3, "Q0 & Q1: SO-", "0.25 & -0.25",
+         {{&I::Chem_Q1Q2_Grid, 6, 0, "0.25"}, {&I::Chem_Q1Q2_Grid, 6, 1, "-0.25"}, {&I::Chem_Q1Q2_Grid, 6, 2, "7"}}, 0},
+        {"Q0 & Q2 (Stern)", q2, 3, "Q0 & Q2: SO-", "0.75 & -0.75",
+         {{&I::Chem_Q1Q2_Grid, 6, 0, "0.75"}, {&I::Chem_Q1Q2_Grid, 6, 1, "7"}, {&I::Chem_Q1Q2_Grid, 6, 2, "-0.75"}}, 0},
+        {"one capacitance", cap, 4, "Capacitance 1: XOH", "1.234",
+         {{&I::ElekMSFlex, 0, 2, "1.234"}, {&I::ElekMSFlex, 1, 2, "7"}}, 3},
+        {"two capacitances", cap, 5, "Capacitance 1 & 2: SOH", "0.800 & 1.333",
+         {{&I::ElekMSFlex, 0, 1, "0.800"}, {&I::ElekMSFlex, 1, 1, "1.333"}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 3; ++col)
+                input->Chem_Q1Q2_Grid->setTextMatrix(r, col, QStringLiteral("7"));
+        for (int r = 0; r < 2; ++r)
+            for (int col = 1; col <= 2; ++col)
+                input->ElekMSFlex->setTextMatrix(r, col, QStringLiteral("7"));
+        input->selectTab(1);
+        input->hide();
+        w().setMovedFit(c.fit);
+        w().OptModelMSFlex->setTextMatrix(c.k + 1, 1, c.column1);
+        w().OptModelMSFlex->setTextMatrix(c.k + 1, 3, c.column3);
+        w().OptModelMSFlex->setTextMatrix(c.k + 1, 5, QStringLiteral("Move"));
+        click(c.k + 1, 5);
+        for (const Cell& cell : c.want)
+            EXPECT_EQ(((*input).*(cell.grid))->textMatrix(cell.row, cell.col), cell.text) << cell.row << "," << cell.col;
+        EXPECT_EQ(input->currentTab(), c.tab);
+        EXPECT_TRUE(input->isVisible());
+        EXPECT_EQ(w().OptModelMSFlex->textMatrix(c.k + 1, 5), QString());
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    }
+}
+
+TEST_F(OptResultTest, MoveOnlyActsOnAMoveCell)
+{
+    MovedFit fit;
+    fit.vars.NoOptLogB = 1;
+    fit.vars.OptLogBRow = {0, 7};
+    fit.owner = {"", "HAc"};
+    w().setMovedFit(fit);
+    w().OptModelMSFlex->setTextMatrix(2, 1, QStringLiteral("log B: HAc"));
+    w().OptModelMSFlex->setTextMatrix(2, 3, QStringLiteral("4.5"));
+    input->Chem_MX_Grid->setTextMatrix(7, 2, QStringLiteral("4"));
+    input->hide();
+    click(2, 5); // empty: nothing
+    click(2, 3); // not the Move column
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(7, 2), QStringLiteral("4"));
+    EXPECT_FALSE(input->isVisible());
+}
+
+} // namespace

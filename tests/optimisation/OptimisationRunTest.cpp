@@ -1,0 +1,562 @@
+// Fits through the windows: a titration typed into the input window, measured log [H+]
+// worked out independently from the proton balance, "&Optimisation" ticked and F9 pressed.
+// Nothing of the run is replaced: the checks, the build, the solver, the minimiser, the
+// results window and the optimisation results window all take part.
+#include "../results/EndToEndFixture.h"
+
+#include "calc/OptimisationRun.h"
+#include "charts/ChartsServices.h"
+#include "optimisation/FitReport.h"
+#include "optimisation/LMFit.h"
+#include "optimisation/OptimisationServices.h"
+#include "platform/Chart.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+
+namespace {
+
+constexpr double TruePKa = 4.76;
+constexpr int Points = 21;
+constexpr double Vt = 2.25; // ml per addition: 0 to 45 ml of base into 50 ml of acid
+
+// [H+] after v ml of 0.1 M NaOH into 50 ml of 0.1 M acid of the given pKa: the root of
+// h + Na = Ac- + OH-, Ac- = ca Ka / (Ka + h).
+double hydrogen(double v, double pKa)
+{
+    const double ca = 0.1 * 50 / (50 + v), na = 0.1 * v / (50 + v);
+    const double ka = std::pow(10.0, -pKa);
+    return EndToEndTest::logRoot([&](double h) { return h + na - ca * ka / (ka + h) - 1e-14 / h; }, 1e-14, 1.0);
+}
+
+// A fixed, known pattern of scatter.
+double scatter(int p, double size) { return size * ((p % 3) - 1) * (p % 2 ? 1.0 : -1.0); }
+
+class OptimisationRunTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        platform::setFileDialogs(&dialogs);
+    }
+    void TearDown() override
+    {
+        unload<OptResult>();
+        platform::setFileDialogs(nullptr);
+        EndToEndTest::TearDown();
+    }
+    platform::ScriptedFileDialogs dialogs;
+
+    // Acetic acid titrated with NaOH; HAc (matrix row 5, grid row 6) fitted from startLogB;
+    // data column 1 holds measured log [H+].
+    void typeFit(const QString& startLogB, double scatterSize)
+    {
+        typeAceticTitration(QString::number(Vt), QString::number(Points));
+        input->Chem_MX_Grid->setTextMatrix(6, 2, startLogB);
+        input->Optim_chk->setChecked(true);
+        input->Chem_Properties_Grid->setTextMatrix(6, 1, QStringLiteral("Optimise logB"));
+        input->selectTab(5);
+        QApplication::processEvents();
+        input->OptSpecVal->setCurrentIndex(1); // H+
+        emit input->OptSpecVal->activated(1);
+        input->OptOptionB[1]->click(); // log ([x]/M)
+        for (int p = 1; p <= Points; ++p)
+            input->OptDataMSFlex->setTextMatrix(p, 1, measured(p, scatterSize));
+    }
+    static QString measured(int p, double size)
+    {
+        return QString::number(std::log10(hydrogen((p - 1) * Vt, TruePKa)) + scatter(p, size), 'g', 12);
+    }
+
+    OptResult& result() { return win<OptResult>(); }
+    QString model(int r, int c) { return result().OptModelMSFlex->textMatrix(r, c); }
+    QString residual(int r, int c) { return result().OptResultMSFlex->textMatrix(r, c); }
+    double number(const QString& t) { return platform::parseNumber(t).value_or(std::nan("")); }
+
+    // The fitted log K as the solver input holds it after the run (HAc is matrix row 5).
+    static double fittedLogK() { return EQZ_Species(1, 5); }
+
+    // Independently: SSR and the linearised standard deviation s / |J| at pKa.
+    struct Hand {
+        double ssr = 0, sd = 0;
+    };
+    Hand byHand(double pKa, double scatterSize)
+    {
+        Hand h;
+        double jtj = 0;
+        const double d = 1e-5;
+        for (int p = 1; p <= Points; ++p) {
+            const double v = (p - 1) * Vt;
+            const double y = std::log10(hydrogen(v, pKa));
+            const double slope = (std::log10(hydrogen(v, pKa + d)) - std::log10(hydrogen(v, pKa - d))) / (2 * d);
+            h.ssr += std::pow(y - number(measured(p, scatterSize)), 2);
+            jtj += slope * slope;
+        }
+        h.sd = std::sqrt(h.ssr / (Points - 1) / jtj);
+        return h;
+    }
+};
+
+} // namespace
+
+TEST_F(OptimisationRunTest, ExactTitrationGivesBackThePKa)
+{
+    typeFit(QStringLiteral("5.06"), 0.0); // 0.3 above the truth
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(isLoaded<OptResult>());
+    EXPECT_NEAR(fittedLogK(), TruePKa, 1e-4);
+    EXPECT_EQ(model(2, 1), QStringLiteral("log B: HAc"));
+    EXPECT_EQ(model(2, 2), QStringLiteral("5.06"));
+    EXPECT_EQ(model(2, 3), QStringLiteral("4.760"));
+    EXPECT_EQ(model(2, 5), QStringLiteral("Move"));
+    const int code = int(number(model(0, 1).mid(QStringLiteral("Optimisation info. code: ").size())));
+    EXPECT_TRUE(model(0, 1).startsWith(QStringLiteral("Optimisation info. code: ")));
+    EXPECT_GE(code, 1);
+    EXPECT_LE(code, 4);
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("5.06")) << "the grids keep the start values";
+}
+
+// Scattered data: code 3 in green, the constant within two deviations of the truth, the
+// deviation and the goodness of fit as a hand computation gives them, the residuals per
+// point, their chart, and the results window showing the fitted model under the fit.
+TEST_F(OptimisationRunTest, ScatteredTitrationEndsWithCode3AndStatisticsThatAgreeWithAHandComputation)
+{
+    const double size = 0.004;
+    // At the preferences' default EpsG of 0.001 the gradient test ends this fit first (code
+    // 4); a stricter EpsG lets the sum-of-squares and step tests end it together.
+    LMOpt(3) = 1e-6;
+    typeFit(QStringLiteral("4.46"), size);
+    win<ResultChart>();
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    EXPECT_EQ(model(0, 1), QStringLiteral("Optimisation info. code: 3"));
+    EXPECT_EQ(result().OptModelMSFlex->cellBackColor(0, 1), QColor(0, 128, 0));
+    EXPECT_EQ(result().OptModelMSFlex->row(), 0);
+    EXPECT_EQ(result().OptModelMSFlex->col(), 1);
+
+    const double pKa = fittedLogK();
+    const Hand hand = byHand(pKa, size);
+    const double sd = number(model(2, 4));
+    EXPECT_LT(std::abs(pKa - TruePKa), 2 * sd);
+    EXPECT_NEAR(pKa, TruePKa, 0.01);
+    EXPECT_NEAR(sd, hand.sd, 0.1 * hand.sd);
+    EXPECT_NEAR(number(model(2, 3)), pKa, 0.0005);
+
+    // SSR total and the column's figures: weight 1, so weighted and plain agree.
+    EXPECT_NEAR(number(model(0, 3)), hand.ssr, 0.001 * hand.ssr);
+    EXPECT_EQ(residual(1, 1), model(0, 3));
+    EXPECT_EQ(residual(3, 1), model(0, 3));
+    EXPECT_EQ(residual(2, 1), QStringLiteral("100.0"));
+    EXPECT_EQ(residual(4, 1), QStringLiteral("log ([x]/M) H+"));
+    const double q = GammaQ((Points - 1) / 2.0, hand.ssr / 2);
+    EXPECT_NEAR(number(model(0, 5)), q, 2e-5) << model(0, 5).toStdString();
+
+    // DX per point: calculated minus measured at the fitted constant.
+    ASSERT_EQ(result().OptResultMSFlex->rows(), Points + 5);
+    for (int p = 1; p <= Points; ++p) {
+        const double dx = std::log10(hydrogen((p - 1) * Vt, pKa)) - number(measured(p, size));
+        EXPECT_NEAR(number(residual(p + 4, 1)), dx, 6e-4) << p;
+        EXPECT_EQ(residual(p + 4, 0), QString::number(p) + QLatin1Char(' '));
+    }
+    EXPECT_EQ(residual(5, 2), QString()) << "an Empty column stays empty";
+
+    // The chart: 15 series over the points, column 1's bars the DX values.
+    const platform::ChartGroup& g = result().DXChart->group(1);
+    EXPECT_EQ(g.seriesCount(), 15);
+    EXPECT_EQ(g.pointCount(1), Points);
+    EXPECT_NEAR(g.y(1, 3), number(residual(7, 1)), 6e-4);
+    EXPECT_EQ(g.y(2, 3), 0.0);
+    EXPECT_EQ(result().DXChart->xAxis().max(), Points + 1);
+    EXPECT_EQ(result().DXPlotCombo->currentIndex(), 0);
+
+    // The windows: chart closed, results shown at the fitted values, the fit on top.
+    EXPECT_FALSE(isLoaded<ResultChart>());
+    ASSERT_TRUE(isLoaded<UserCalcRes>());
+    EXPECT_TRUE(win<UserCalcRes>().isVisible());
+    EXPECT_TRUE(result().isVisible());
+    EXPECT_EQ(windows::mdiArea()->activeSubWindow(), result().frame());
+    // CalcRes row 1 + 2 NoComp + 1 is [H+] (row 8 for three components).
+    EXPECT_NEAR(std::log10(CalcRes(8, 5).number()), std::log10(hydrogen(4 * Vt, pKa)), 1e-6);
+    EXPECT_EQ(CalcResValid, TrueFlag);
+    EXPECT_EQ(input->currentTab(), 5) << "the input window returns to its tab";
+
+    // The preferences' test values, loaded hidden.
+    auto* deltaF = main->findChild<QLabel*>(QStringLiteral("DeltaF"));
+    ASSERT_NE(deltaF, nullptr);
+    EXPECT_TRUE(platform::parseNumber(deltaF->text()).has_value()) << deltaF->text().toStdString();
+}
+
+TEST_F(OptimisationRunTest, MoveWritesTheFittedValueAndThePlainCalculationReproducesTheFit)
+{
+    typeFit(QStringLiteral("4.46"), 0.004);
+    pressF9();
+    const QString fitted = model(2, 3);
+    const QString dx5 = residual(9, 1);
+    result().OptModelMSFlex->moveTo(2, 5);
+    result().OptModelMSFlex_Click();
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 2), fitted);
+    EXPECT_EQ(model(2, 5), QString());
+    EXPECT_TRUE(input->isVisible());
+    EXPECT_EQ(input->currentTab(), 0);
+
+    // A second click finds no "Move" and does nothing.
+    input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("9"));
+    result().OptModelMSFlex_Click();
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("9"));
+    input->Chem_MX_Grid->setTextMatrix(6, 2, fitted);
+
+    // The plain F9 at the moved value gives the fitted curve.
+    input->Optim_chk->setChecked(false);
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const double logK = number(fitted);
+    EXPECT_DOUBLE_EQ(EQZ_Species(1, 5), logK);
+    EXPECT_NEAR(std::log10(CalcRes(8, 5).number()), std::log10(hydrogen(4 * Vt, logK)), 1e-6);
+    EXPECT_FALSE(dx5.isEmpty());
+}
+
+TEST_F(OptimisationRunTest, MoveIntoARowThatNoLongerHoldsTheSpeciesWritesNothing)
+{
+    typeFit(QStringLiteral("4.46"), 0.004);
+    pressF9();
+    input->Chem_MX_Grid->setTextMatrix(6, 1, QStringLiteral("HA"));
+    result().OptModelMSFlex->moveTo(2, 5);
+    result().OptModelMSFlex_Click();
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("4.46"));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("HAc"))) << messages.texts[0].toStdString();
+    EXPECT_EQ(model(2, 5), QStringLiteral("Move")) << "the value can still be moved once the row is back";
+}
+
+// Refusals before the minimiser: their message, and nothing of a fit shown.
+TEST_F(OptimisationRunTest, RefusedRunsShowTheirMessageAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        QString message;
+    };
+    const Case cases[] = {
+        {"nothing chosen",
+         [this] { input->Chem_Properties_Grid->setTextMatrix(6, 1, QStringLiteral("Use")); },
+         QStringLiteral("No Optimisation variable chosen!")},
+        {"negative weight",
+         [] { OptColSettings(1, OptWeight) = QStringLiteral("-1"); },
+         QStringLiteral("The weight of data column 1 is below 0. A weight must be 0 or more.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeFit(QStringLiteral("4.46"), 0.004);
+        c.setUp();
+        messages.texts.clear();
+        pressF9();
+        EXPECT_EQ(messages.texts, QStringList{c.message});
+        EXPECT_FALSE(isLoaded<OptResult>() && result().isVisible());
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("4.46"));
+        EXPECT_TRUE(input->isVisible());
+        unload<OptResult>();
+    }
+}
+
+// A stored problem may hold eleven or twelve marks; the run stops at the limit.
+TEST_F(OptimisationRunTest, TwelveParametersAreRefused)
+{
+    typeFit(QStringLiteral("4.46"), 0.0);
+    // Twelve more rows, all fitted: simple acetate complexes of sodium.
+    std::vector<TypedRow> rows;
+    for (int i = 0; i < 11; ++i)
+        input->Chem_MX_Grid->setTextMatrix(7 + i, 1, QStringLiteral("NaAc%1").arg(i));
+    for (int i = 0; i < 11; ++i) {
+        input->Chem_MX_Grid->setTextMatrix(7 + i, 2, QStringLiteral("-3"));
+        input->Chem_PQR_Grid->setTextMatrix(7 + i, 0, QStringLiteral("0"));
+        input->Chem_PQR_Grid->setTextMatrix(7 + i, 1, QStringLiteral("1"));
+        input->Chem_PQR_Grid->setTextMatrix(7 + i, 2, QStringLiteral("1"));
+        input->Chem_Properties_Grid->setTextMatrix(7 + i, 0, QStringLiteral("Soluble"));
+        input->Chem_Properties_Grid->setTextMatrix(7 + i, 1, QStringLiteral("Optimise logB"));
+        input->Chem_Ion_Grid->setTextMatrix(7 + i, 0, QStringLiteral("0"));
+    }
+    messages.texts.clear();
+    pressF9();
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Maximum 10 Optimisation variable!")});
+    EXPECT_FALSE(isLoaded<OptResult>() && result().isVisible());
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("4.46"));
+}
+
+// After New and after Open nothing of the fit is left: no results window of it, no "Move".
+TEST_F(OptimisationRunTest, NewAndOpenLeaveNothingOfTheLastFit)
+{
+    for (const char* how : {"new", "open"}) {
+        SCOPED_TRACE(how);
+        typeFit(QStringLiteral("4.46"), 0.004);
+        pressF9();
+        ASSERT_TRUE(isLoaded<OptResult>());
+        ASSERT_EQ(model(2, 5), QStringLiteral("Move"));
+        if (QString(how) == QLatin1String("new")) {
+            main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+        } else {
+            // The problem as the run saved it automatically, opened again.
+            const QString file = QDir(DefaultFileLocation).filePath(QStringLiteral("AutoSave.cti"));
+            ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+            dialogs.answers.enqueue(file);
+            main->item(QStringLiteral("Main_Open_Calculation_cti"))->trigger();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(isLoaded<OptResult>());
+        EXPECT_EQ(CalcResValid, FalseFlag);
+        EXPECT_EQ(optModelTable().at(2, 5), "") << "a new window holds no fit";
+        unload<OptResult>();
+        input->Chem_MX_Grid->moveTo(30, 1);
+    }
+}
+
+// A picture of the window after a fit, for looking at (written to the temp folder).
+TEST_F(OptimisationRunTest, RendersTheWindow)
+{
+    typeFit(QStringLiteral("4.46"), 0.004);
+    pressF9();
+    QApplication::processEvents();
+    const QImage shot = result().grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QDir::temp().filePath(QStringLiteral("tervix-optresult.png")));
+}
+
+namespace {
+
+// A stand-in model with a known optimum behind the whole run: [x] of H+ in mM is a + b p and
+// of Ac- c p, a, b, c the trial log K of Na+, OH- and HAc (matrix rows 3, 4, 5).
+struct LinearStandIn : FitSolver {
+    double k[6] = {};
+    int runs = 0;
+    void setLogK(int s, double v) override { k[s] = v; }
+    void setPlaneCharge(int, int, double) override {}
+    void setCapacitance(int, int, double) override {}
+    void run(CalcTable& calc) override
+    {
+        if (runs++ == 0)
+            RunEQZ(); // the results window that the run reloads reads real output
+        const int d = 2 * NoComp + 1 + 2 * (NoSpecies + NoSolids);
+        calc.resize(d, NoOfPoints);
+        for (int p = 1; p <= NoOfPoints; ++p) {
+            calc.set(8, p, (k[3] + k[4] * p) / 1000);
+            calc.set(9, p, k[5] * p / 1000);
+        }
+    }
+};
+
+} // namespace
+
+// 7 points, two taking-part columns (a third has a selection but no "Use", a fourth "Use"
+// but Empty) and three parameters: m = 14, n = 3, so Q = GammaQ(11 / 2, SSR / 2), with the
+// SSR of the two straight-line fits worked out by hand.
+TEST_F(OptimisationRunTest, StandInModelThroughF9CountsResidualsOfTakingPartColumnsOnly)
+{
+    typeAceticTitration(QStringLiteral("1"), QStringLiteral("7"));
+    input->Optim_chk->setChecked(true);
+    for (int r : {4, 5, 6})
+        input->Chem_Properties_Grid->setTextMatrix(r, 1, QStringLiteral("Optimise logB"));
+    const double e[8] = {0, 2, -2, 1, 0, -1, 2, -2};
+    for (int c = 1; c <= 4; ++c) {
+        OptColSettings(c, OptUse) = int16_t(c == 3 ? 0 : 1);
+        OptColSettings(c, OptSel) = int16_t(c == 4 ? 5 : 0);
+        OptColSettings(c, OptSpecFirst) = int16_t(c == 2 ? 2 : 1);
+    }
+    for (int p = 1; p <= 7; ++p) {
+        input->OptDataMSFlex->setTextMatrix(p, 1, QString::number(1 + 2 * p + e[p]));
+        input->OptDataMSFlex->setTextMatrix(p, 2, QString::number(3 * p - e[p]));
+        input->OptDataMSFlex->setTextMatrix(p, 3, QStringLiteral("5"));
+    }
+    LinearStandIn standIn;
+    fitSolverOverride() = &standIn;
+    LMOpt(3) = 1e-9;
+    pressF9();
+    fitSolverOverride() = nullptr;
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    // By hand: the least-squares line through column 1, the line through 0 for column 2.
+    double sp = 0, spp = 0, sy = 0, spy = 0, sz = 0, szp = 0;
+    for (int p = 1; p <= 7; ++p) {
+        const double y = 1 + 2 * p + e[p], z = 3 * p - e[p];
+        sp += p, spp += p * p, sy += y, spy += p * y, szp += p * z;
+        sz += z;
+    }
+    const double b = (7 * spy - sp * sy) / (7 * spp - sp * sp), a = (sy - b * sp) / 7, c = szp / spp;
+    double ssr = 0;
+    for (int p = 1; p <= 7; ++p)
+        ssr += std::pow(a + b * p - (1 + 2 * p + e[p]), 2) + std::pow(c * p - (3 * p - e[p]), 2);
+    EXPECT_NEAR(number(model(2, 3)), a, 0.0005);
+    EXPECT_NEAR(number(model(3, 3)), b, 0.0005);
+    EXPECT_NEAR(number(model(4, 3)), c, 0.0005);
+    EXPECT_NEAR(number(model(0, 3)), ssr, 0.001 * ssr);
+    EXPECT_EQ(model(0, 5), QString::fromStdString(GoodnessOfFitText(ssr, 3, 14)));
+    EXPECT_NE(model(0, 5), QString::fromStdString(GoodnessOfFitText(ssr, 3, 21)));
+    EXPECT_EQ(model(5, 1), QString()) << "rows past the parameters stay empty";
+    EXPECT_EQ(residual(1, 3), QString()) << "a column with a selection but no Use has no weighted SSR";
+    EXPECT_EQ(residual(3, 4), QString()) << "an Empty column is empty";
+    EXPECT_GT(standIn.runs, 4);
+}
+
+// The solver entries a trial writes.
+TEST_F(OptimisationRunTest, SolverArraysTakeTheTrialEntries)
+{
+    // The arrays keep their program-wide shapes: the test writes into them and puts them back.
+    const auto species = EQZ_Species;
+    const auto conc = EQZ_Conc;
+    NoComp = 3;
+    SolverArraysFit arrays;
+    arrays.setLogK(4, 9.5);
+    arrays.setPlaneCharge(2, 0, 1.0);
+    arrays.setPlaneCharge(2, 1, -0.5);
+    arrays.setPlaneCharge(2, 2, -0.25);
+    arrays.setCapacitance(2, 1, 1.2);
+    arrays.setCapacitance(2, 2, 4.5);
+    EXPECT_EQ(EQZ_Species(1, 4), 9.5);
+    EXPECT_EQ(EQZ_Species(NoComp + 2, 2), 1.0);
+    EXPECT_EQ(EQZ_Species(NoComp + 3, 2), -0.5);
+    EXPECT_EQ(EQZ_Species(NoComp + 4, 2), -0.25);
+    EXPECT_EQ(EQZ_Conc(1 + NoComp + 2, 6), 1.2);
+    EXPECT_EQ(EQZ_Conc(1 + NoComp + 2, 7), 4.5);
+    EQZ_Species = species;
+    EQZ_Conc = conc;
+}
+
+namespace {
+
+// Every point flagged "Err.2" by the solver.
+struct AllErr2 : FitSolver {
+    int runs = 0;
+    void setLogK(int, double) override {}
+    void setPlaneCharge(int, int, double) override {}
+    void setCapacitance(int, int, double) override {}
+    void run(CalcTable& calc) override
+    {
+        if (runs++ == 0)
+            RunEQZ();
+        calc.resize(2 * NoComp + 1 + 2 * (NoSpecies + NoSolids), NoOfPoints);
+        for (int p = 1; p <= NoOfPoints; ++p)
+            for (int r = 1; r <= calc.rows(); ++r)
+                calc.set(r, p, 0, CalcMark::Err2);
+    }
+};
+
+} // namespace
+
+// Input a fit cannot use still ends in a finished fit with its code, never an ended program
+// or a hung window: nothing to compare ends at the start with code 4, deviations "n/a".
+TEST_F(OptimisationRunTest, FitsWithNothingToCompareOrNoLimitsFinish)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        QString code;     // empty: any code
+        QString deviation; // empty: any number
+    };
+    AllErr2 err2;
+    const Case cases[] = {
+        {"every point excluded",
+         [this] {
+             for (int p = 1; p <= Points; ++p)
+                 input->MSFlexConcShow->setTextMatrix(p + 1, 0, QStringLiteral("Exclude"));
+         },
+         QStringLiteral("4"), QStringLiteral("n/a")},
+        {"every measured cell empty",
+         [this] {
+             for (int p = 1; p <= Points; ++p)
+                 input->OptDataMSFlex->setTextMatrix(p, 1, QString());
+         },
+         QStringLiteral("4"), QStringLiteral("n/a")},
+        {"weight 0", [] { OptColSettings(1, OptWeight) = QStringLiteral("0"); }, QStringLiteral("4"),
+         QStringLiteral("n/a")},
+        {"every point Err.2", [&err2] { fitSolverOverride() = &err2; }, QStringLiteral("4"), QStringLiteral("n/a")},
+        {"no tolerances, no iteration limit",
+         [] {
+             for (int i = 1; i <= 4; ++i)
+                 LMOpt(i) = 0;
+         },
+         QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStartValues();
+        typeFit(QStringLiteral("4.46"), 0.004);
+        // What an earlier case changed goes back first.
+        OptColSettings(1, OptWeight) = QStringLiteral("1");
+        for (int p = 1; p <= Points; ++p)
+            input->MSFlexConcShow->setTextMatrix(p + 1, 0, QStringLiteral("Include"));
+        c.setUp();
+        messages.texts.clear();
+        pressF9();
+        fitSolverOverride() = nullptr;
+        EXPECT_TRUE(endedTag.isEmpty());
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+        ASSERT_TRUE(isLoaded<OptResult>());
+        EXPECT_TRUE(result().isVisible());
+        if (!c.code.isEmpty())
+            EXPECT_EQ(model(0, 1), QStringLiteral("Optimisation info. code: ") + c.code);
+        if (!c.deviation.isEmpty())
+            EXPECT_EQ(model(2, 4), c.deviation);
+        else
+            EXPECT_TRUE(platform::parseNumber(model(2, 4)).has_value()) << model(2, 4).toStdString();
+        EXPECT_EQ(residual(2, 1), c.code == QLatin1String("4") ? QString() : QStringLiteral("100.0"))
+            << "no share of a total of 0";
+        input->Chem_MX_Grid->moveTo(30, 1);
+    }
+}
+
+// The results window's "DX" column reads the fit's residual grid, and keeps it across the
+// next fit's reload of the results window.
+TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
+{
+    typeFit(QStringLiteral("4.46"), 0.004);
+    pressF9();
+    UserCalcRes& r = win<UserCalcRes>();
+    ASSERT_EQ(r.ComboDX->count(), 16);
+    EXPECT_EQ(r.ComboDX->itemText(1), QStringLiteral("log ([x]/M) H+"));
+    define(1, 0, 19);
+    r.ComboDX->setCurrentIndex(1);
+    EXPECT_EQ(heading(1, 1), QStringLiteral("DX"));
+    auto check = [&] {
+        for (int p = 1; p <= Points; ++p) {
+            SCOPED_TRACE(p);
+            const double dx = number(residual(p + 4, 1));
+            EXPECT_NEAR(shown(p, 1), dx, std::abs(dx) < 0.01 ? 1e-6 : 1e-3);
+            EXPECT_EQ(ResGridCopy(p + 2, 1), CellValue(residual(p + 4, 1)));
+        }
+    };
+    check();
+    // The next fit starts elsewhere; the column is filled again from the new residuals.
+    input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("5.2"));
+    input->Chem_MX_Grid->moveTo(30, 1);
+    pressF9();
+    check();
+}
+
+// A weight of 4 on the only column: the fitted constant and its deviation stay as they are,
+// the SSR total is 4 x the hand SSR, and the goodness of fit takes that total as its
+// chi-square (the residuals carry the root of the weight).
+TEST_F(OptimisationRunTest, AWeightScalesTheChiSquareButNotTheConstantOrItsDeviation)
+{
+    const double size = 0.004;
+    LMOpt(3) = 1e-6;
+    typeFit(QStringLiteral("4.46"), size);
+    pressF9();
+    const QString fitted = model(2, 3), deviation = model(2, 4);
+    const Hand hand = byHand(fittedLogK(), size);
+
+    input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("4.46"));
+    input->Chem_MX_Grid->moveTo(30, 1);
+    OptColSettings(1, OptWeight) = QStringLiteral("4");
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(model(2, 3), fitted);
+    EXPECT_NEAR(number(model(2, 4)), number(deviation), 0.01 * number(deviation));
+    const double total = number(model(0, 3));
+    EXPECT_NEAR(total, 4 * hand.ssr, 0.001 * 4 * hand.ssr);
+    EXPECT_EQ(residual(1, 1), model(0, 3)) << "weight x SSR";
+    EXPECT_NEAR(number(residual(3, 1)), hand.ssr, 0.001 * hand.ssr);
+    EXPECT_NEAR(number(model(0, 5)), GammaQ((Points - 1) / 2.0, total / 2), 2e-5);
+}
