@@ -49,10 +49,7 @@ protected:
     {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         platform::setFileDialogs(nullptr);
-        OpenFolder.clear();
-        SaveFolder.clear();
-        DataFileName.clear();
-        SaveFileName.clear();
+        forgetProblemFileNames();
         EndToEndTest::TearDown();
     }
 
