@@ -10,6 +10,7 @@
 #include "platform/Printer.h"
 
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -142,6 +143,15 @@ TEST_F(PrintOptimisationTest, OnlyTheTickedItemsPrintAndTheTicksStay)
     w.PrintOptOK->click();
     EXPECT_EQ(printer.documents.size(), 1) << "nothing ticked: nothing printed";
     EXPECT_FALSE(w.isVisible());
+
+    // The close box discards the window: the next showing starts with every box ticked.
+    window();
+    ASSERT_NE(w.frame(), nullptr);
+    w.frame()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(isLoaded<PrintOptimsationResults>());
+    for (QCheckBox* box : window().Check)
+        EXPECT_TRUE(box->isChecked());
 }
 
 TEST_F(PrintOptimisationTest, AChartThatCannotPrintSaysWhyAndTheWindowStaysUsable)
