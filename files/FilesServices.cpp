@@ -1,16 +1,16 @@
 #include "files/FilesServices.h"
 
 #include "core/ErrorHandling.h"
+#include "files/PrintGrids.h"
+#include "platform/Printer.h"
 #include "platform/Twips.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTextEdit>
-
-void PrintMxGrid() {}
-void PrintInputGrid() {}
-void PrintResultGrid() {}
 
 namespace {
 
@@ -105,4 +105,42 @@ void AboutChemicalMx::AboutChMxCancel_Click()
         hide();
         TextBoxAboutChMx->setPlainText(OldTextAboutChMx);
     });
+}
+
+PrintOptimsationResults::PrintOptimsationResults()
+    : ChildWindow(QStringLiteral("PrintOptimsationResults"), QStringLiteral("Print Optimisation"))
+{
+    setFixedSizeTwips(2715, 2235);
+    Label1 = new QLabel(QStringLiteral("Chose optimisation results to print"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    // Up to the window's edge: the substitute face draws the caption a little wider.
+    placeTwips(Label1, 180, 90, 2535, 330);
+    static const char* const captions[] = {"Model parameter", "DX values", "DX graph"};
+    for (int i = 0; i < 3; ++i) {
+        QCheckBox* box = new QCheckBox(QString::fromLatin1(captions[i]), this);
+        box->setObjectName(QStringLiteral("Check_%1").arg(i));
+        box->setChecked(true);
+        placeTwips(box, 357, 405 + 405 * i, 2000, 465);
+        Check[std::size_t(i)] = box;
+    }
+    PrintOptOK = new QPushButton(QStringLiteral("Print"), this);
+    PrintOptOK->setObjectName(QStringLiteral("PrintOptOK"));
+    PrintOptOK->setDefault(true);
+    placeTwips(PrintOptOK, 360, 1755, 1995, 420);
+    QObject::connect(PrintOptOK, &QPushButton::clicked, this, [this] { PrintOptOK_Click(); });
+}
+
+void PrintOptimsationResults::PrintOptOK_Click()
+{
+    if (Check[0]->isChecked())
+        PrintOptResultGrid();
+    if (Check[1]->isChecked())
+        PrintOptDXResultGrid();
+    if (Check[2]->isChecked() && optimisationPrintSources().printChart) {
+        // A chart that cannot be printed says why; the window stays usable.
+        QString failure;
+        if (!optimisationPrintSources().printChart(platform::printer(), &failure) && !failure.isEmpty())
+            platform::msgBox(QStringLiteral("\"DX graph\" was not printed: %1.").arg(failure));
+    }
+    hide();
 }

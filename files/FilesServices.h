@@ -3,7 +3,10 @@
 #include "core/Windows.h"
 
 #include <QString>
+#include <array>
 
+class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTextEdit;
 
@@ -22,14 +25,27 @@ bool Open_cti(const QString& folder, const QString& baseName);
 void ExportResultDialog();
 // The results table as tab-separated text into ExportFolder + ExportFileName + ".txt".
 void Export_Result();
+// File > Print: the chemical matrix, the input data (the component table, then the
+// surface table when there are surfaces) and the results table (files/PrintGrids.cpp).
 void PrintMxGrid();
 void PrintInputGrid();
 void PrintResultGrid();
 
+// "Print Optimisation": ticks for the fit's model parameters, residual (DX) table and
+// residual chart; Print prints each ticked item as a job of its own and hides the window,
+// which keeps its ticks (files/PrintGrids.cpp).
 class PrintOptimsationResults : public ChildWindow {
 public:
-    PrintOptimsationResults() : ChildWindow(QStringLiteral("PrintOptimsationResults"), QStringLiteral("Print Optimisation")) {}
+    PrintOptimsationResults();
+    void PrintOptOK_Click();
+
+    QLabel* Label1 = nullptr;
+    std::array<QCheckBox*, 3> Check{};
+    QPushButton* PrintOptOK = nullptr;
 };
+// The print commands of the two tables, called by the Print button.
+void PrintOptResultGrid();
+void PrintOptDXResultGrid();
 
 // The free description of the chemical matrix, edited with OK and Cancel.
 class AboutChemicalMx : public ChildWindow {

@@ -225,6 +225,7 @@ QtPrinter::~QtPrinter() = default;
 
 bool QtPrinter::beginDocument(const QString& title)
 {
+    m_failure.clear();
     if (!device)
         device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device->setDocName(title);
@@ -233,13 +234,36 @@ bool QtPrinter::beginDocument(const QString& title)
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    chosen = true;
+    return start(title);
+}
+
+bool QtPrinter::beginDocumentAsBefore(const QString& title)
+{
+    if (!chosen || !device)
+        return beginDocument(title);
+    m_failure.clear();
+    device->setDocName(title);
+    return start(title);
+}
+
+bool QtPrinter::start(const QString& title)
+{
     layout = device->pageLayout();
-    return startPainting(device.get());
+    if (startPainting(device.get()))
+        return true;
+    m_failure = device->outputFileName().isEmpty()
+                    ? QStringLiteral("the printer \"%1\" cannot print \"%2\"").arg(device->printerName(), title)
+                    : QStringLiteral("%1 cannot be written").arg(device->outputFileName());
+    return false;
 }
 
 bool QtPrinter::endDocument()
 {
-    return PaintedPrinter::endDocument() && device->printerState() != QPrinter::Error;
+    const bool ok = PaintedPrinter::endDocument() && device->printerState() != QPrinter::Error;
+    if (!ok)
+        m_failure = QStringLiteral("the printer \"%1\" did not accept the job").arg(device->printerName());
+    return ok;
 }
 
 // The recording printer.
@@ -250,9 +274,17 @@ RecordingPrinter::~RecordingPrinter()
     PaintedPrinter::endDocument(); // before the PDF writer goes
 }
 
-bool RecordingPrinter::beginDocument(const QString& title)
+bool RecordingPrinter::beginDocument(const QString& title) { return begin(title, true); }
+bool RecordingPrinter::beginDocumentAsBefore(const QString& title) { return begin(title, false); }
+
+bool RecordingPrinter::begin(const QString& title, bool dialogShown)
 {
-    if (!available)
+    m_failure.clear();
+    if (!available) {
+        m_failure = QStringLiteral("no printer is available");
+        return false;
+    }
+    if (cancelsDialog && dialogShown)
         return false;
     if (!pdfPath.isEmpty()) {
         pdf = std::make_unique<QPdfWriter>(pdfPath);
@@ -260,12 +292,14 @@ bool RecordingPrinter::beginDocument(const QString& title)
         pdf->setPageLayout(layout);
         if (!startPainting(pdf.get())) {
             pdf.reset();
+            m_failure = QStringLiteral("%1 cannot be written").arg(pdfPath);
             return false;
         }
     } else if (!startPainting(nullptr)) {
         return false;
     }
     documents.append(title);
+    dialogsShown.append(dialogShown);
     pageCounts.append(1);
     orientations.append(orientation());
     return true;
@@ -287,10 +321,12 @@ void RecordingPrinter::newPage()
 
 bool RecordingPrinter::endDocument()
 {
-    const bool ok = PaintedPrinter::endDocument();
+    const bool ok = PaintedPrinter::endDocument() && !refusesJobs;
     pdf.reset();
     if (ok)
         ++finished;
+    else
+        m_failure = QStringLiteral("the printer did not accept the job");
     return ok;
 }
 

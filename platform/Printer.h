@@ -37,6 +37,12 @@ public:
     // Starts a document; false when there is no printer or the user cancelled,
     // in which case nothing else needs to be called.
     virtual bool beginDocument(const QString& title) = 0;
+    // Starts a document with the choices made in the last print dialog, without showing
+    // it again (the dialog shows when no choice has been made yet).
+    virtual bool beginDocumentAsBefore(const QString& title) { return beginDocument(title); }
+    // Why the last document could not be started or completed; empty when it was
+    // completed or the user cancelled the dialog.
+    virtual QString failure() const { return {}; }
     // The printable area of a page, in twips.
     virtual QSizeF pageSizeTwips() const = 0;
     virtual void setFont(const QFont& font) = 0;
@@ -129,10 +135,15 @@ public:
     QtPrinter();
     ~QtPrinter() override;
     bool beginDocument(const QString& title) override;
+    bool beginDocumentAsBefore(const QString& title) override;
     bool endDocument() override;
+    QString failure() const override { return m_failure; }
 
 private:
+    bool start(const QString& title);
     std::unique_ptr<QPrinter> device;
+    bool chosen = false; // a print dialog was accepted
+    QString m_failure;
 };
 
 // Keeps every drawn item; writes a PDF as well when pdfPath is set.
@@ -142,13 +153,18 @@ public:
     RecordingPrinter();
     ~RecordingPrinter() override;
     bool beginDocument(const QString& title) override;
+    bool beginDocumentAsBefore(const QString& title) override;
     void newPage() override;
     bool endDocument() override;
+    QString failure() const override { return m_failure; }
 
     // The texts drawn on one page of one document, in drawing order.
     QStringList texts(int document = 0, int page = 0) const;
 
     bool available = true; // false: beginDocument fails as without a printer
+    bool refusesJobs = false; // true: endDocument fails as a printer that refuses the job
+    bool cancelsDialog = false; // true: beginDocument fails as a cancelled print dialog
+    QList<bool> dialogsShown; // per document begun: whether the print dialog was shown
     QString pdfPath;       // written by each document when not empty
     QStringList documents; // titles of the documents begun
     QList<int> pageCounts; // pages of each document
@@ -160,7 +176,9 @@ protected:
     void drawn(PrintItem& item) override;
 
 private:
+    bool begin(const QString& title, bool dialogShown);
     std::unique_ptr<QPdfWriter> pdf;
+    QString m_failure;
 };
 
 } // namespace platform

@@ -37,24 +37,6 @@ protected:
         EndToEndTest::TearDown();
     }
 
-    // Acetic acid 0.1 M, columns 1, 2 and 5 defined: - log [H+], [Ac-] (mM), [HAc] (mM).
-    void calculate()
-    {
-        typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
-                       {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
-                       {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
-                       {"HAc", "4.76", {"1", "1"}, "Soluble", "0"}});
-        chooseKinds({2, 2});
-        conc(1, 1, QStringLiteral("100"));
-        conc(1, 2, QStringLiteral("100"));
-        ASSERT_NO_FATAL_FAILURE(pressF9());
-        define(1, 1, 2);
-        define(2, 2, 0);
-        define(5, 4, 0);
-        ASSERT_NO_FATAL_FAILURE(pressF9());
-        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    }
-
     void exportThroughMenu(const QString& answer)
     {
         dialogs.answers.enqueue(answer);
@@ -70,7 +52,7 @@ protected:
 
 TEST_F(ResultExportMenuTest, WritesTheHeadingsAndTheValuesAtFullPrecision)
 {
-    ASSERT_NO_FATAL_FAILURE(calculate());
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
     // A name typed without extension gets ".txt".
     ASSERT_NO_FATAL_FAILURE(exportThroughMenu(folder + QStringLiteral("acetic")));
     ASSERT_EQ(dialogs.requests.size(), 1);
@@ -101,7 +83,7 @@ TEST_F(ResultExportMenuTest, WritesTheHeadingsAndTheValuesAtFullPrecision)
 
 TEST_F(ResultExportMenuTest, ReadOnlyFolderKeepsTheOldFileAndTheProgramGoesOn)
 {
-    ASSERT_NO_FATAL_FAILURE(calculate());
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
     const QString path = folder + QStringLiteral("old.txt");
     {
         QFile f(path);
@@ -119,7 +101,7 @@ TEST_F(ResultExportMenuTest, ReadOnlyFolderKeepsTheOldFileAndTheProgramGoesOn)
 
 TEST_F(ResultExportMenuTest, CancelKeepsTheDefaultFolderAndWritesNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(calculate());
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
     ASSERT_NO_FATAL_FAILURE(exportThroughMenu(QString()));
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].folder, DefaultFileLocation);
@@ -131,7 +113,7 @@ TEST_F(ResultExportMenuTest, CancelKeepsTheDefaultFolderAndWritesNothing)
 
 TEST_F(ResultExportMenuTest, AFolderInPlaceOfTheFileIsRefusedWithTheMessage)
 {
-    ASSERT_NO_FATAL_FAILURE(calculate());
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("taken.txt")));
     ASSERT_NO_FATAL_FAILURE(exportThroughMenu(folder + QStringLiteral("taken.txt")));
     ASSERT_EQ(messages.texts.size(), 1);

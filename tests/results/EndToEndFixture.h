@@ -140,6 +140,40 @@ protected:
         boxText("NoPoints", points);
     }
 
+    // Acetic acid 0.1 M: H+ and Ac- at 100 mM each, with OH- and HAc (log B 4.76).
+    void typeAceticAcid()
+    {
+        typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                       {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
+                       {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                       {"HAc", "4.76", {"1", "1"}, "Soluble", "0"}});
+        chooseKinds({2, 2});
+        conc(1, 1, QStringLiteral("100"));
+        conc(1, 2, QStringLiteral("100"));
+    }
+
+    // The acetic acid calculated with columns 1, 2 and 5 defined (3 and 4 never):
+    // - log [H+], [Ac-] (mM), [HAc] (mM).
+    void calculateAceticColumns125()
+    {
+        typeAceticAcid();
+        ASSERT_NO_FATAL_FAILURE(pressF9());
+        define(1, 1, 2);
+        define(2, 2, 0);
+        define(5, 4, 0);
+        ASSERT_NO_FATAL_FAILURE(pressF9());
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    }
+
+    // The folders and names a file dialog or an Open left behind.
+    static void forgetProblemFileNames()
+    {
+        OpenFolder.clear();
+        SaveFolder.clear();
+        DataFileName.clear();
+        SaveFileName.clear();
+    }
+
     // F9, as the user presses it.
     void pressF9()
     {

@@ -1,0 +1,57 @@
+#pragma once
+// The print window: it holds the store of the printed tables and the set-up of its two
+// print grids for the length of one print command, fills them from the windows, and has
+// the grid print its table through the printer seam.
+#include "files/PrintTables.h"
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+namespace platform {
+class Printer;
+}
+
+// The fonts of a print grid: the cells (and page numbers), the headings, the grid's caption.
+struct PrintGridFonts {
+    QFont cells, headings, caption;
+};
+PrintGridFonts printGridFonts(printgrid::PrintGridId grid);
+
+// Prints a filled table on the printer: askUser opens the print dialog, otherwise the job
+// takes the choices of the last one. False when nothing was printed; *failure then says
+// why, or stays empty when the user cancelled.
+bool printGridTable(platform::Printer& target, printgrid::PrintGridId grid, printgrid::PrintStore& store,
+                    const printgrid::GridSetup& setup, bool askUser, QString* failure);
+
+class PrintGrids {
+public:
+    printgrid::PrintStore store;
+    printgrid::GridSetup SSDBGrid1;
+    printgrid::GridSetup SSprintmx;
+
+    // Fill routines, reading the results window and the input window.
+    void FixaResultGrid();
+    void FixaInputGrid();
+    void FixaSurfInputGrid();
+    void FixaMxGrid();
+    // Copies a screen grid cell by cell into the results grid's table.
+    void FixaScreenGrid(const printgrid::ScreenGridSource& source);
+
+    // The grid's print call. A failing printer shows a message naming the cause; a
+    // cancelled dialog shows nothing. True when the table was printed.
+    bool print(printgrid::PrintGridId grid, bool askUser);
+};
+
+// What the optimisation results window offers to print: its model-parameter grid
+// (OptModelMSFlex) and residual grid (OptResultMSFlex) as cell texts with their screen
+// widths, and its residual chart (DXChart) printing itself as shown. The optimisation
+// results window installs them; an item without a source prints nothing.
+struct OptimisationPrintSources {
+    std::function<printgrid::ScreenGridSource()> modelGrid;
+    std::function<printgrid::ScreenGridSource()> residualGrid;
+    // True when printed; otherwise *failure says why (empty after a cancelled dialog).
+    std::function<bool(platform::Printer& target, QString* failure)> printChart;
+};
+void setOptimisationPrintSources(OptimisationPrintSources sources);
+const OptimisationPrintSources& optimisationPrintSources();

@@ -1,0 +1,227 @@
+// File > Print after a calculation, after New and after Open: the matrix, the input data
+// and the results printed through the printer seam, a cancelled dialog and a failing
+// printer. Set TERVIX_PRINT_PDF_DIR to keep each printout as a PDF file to look at.
+#include "../results/EndToEndFixture.h"
+
+#include "files/FilesServices.h"
+#include "platform/Printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextEdit>
+
+namespace {
+
+QString fixturePath(const QString& name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../problemfiles/fixtures/") + name);
+}
+
+} // namespace
+
+class PrintMenuTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        platform::setPrinter(&printer);
+        platform::setFileDialogs(&dialogs);
+        folder = locationDir.path() + QStringLiteral("/problems/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override
+    {
+        platform::setPrinter(nullptr);
+        platform::setFileDialogs(nullptr);
+        forgetProblemFileNames();
+        EndToEndTest::TearDown();
+    }
+
+    // Prints through a File > Print item; the printout is kept as a PDF when asked for.
+    void print(const char* item, const QString& pdfName)
+    {
+        const QString keep = qEnvironmentVariable("TERVIX_PRINT_PDF_DIR");
+        printer.pdfPath = keep.isEmpty() ? QString() : QDir(keep).filePath(pdfName + QStringLiteral(".pdf"));
+        QAction* action = main->item(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    QStringList texts(int document) const
+    {
+        QStringList all;
+        for (int page = 0; page < printer.pageCounts.value(document); ++page)
+            all += printer.texts(document, page);
+        return all;
+    }
+
+    int shadedBoxes(int document) const
+    {
+        int n = 0;
+        for (const platform::PrintItem& item : printer.items)
+            if (item.document == document && item.kind == platform::PrintItem::Kind::Fill &&
+                item.colour == QColor(255, 224, 192))
+                ++n;
+        return n;
+    }
+
+    void openThroughMenu(const QString& path)
+    {
+        dialogs.answers.enqueue(path);
+        main->item(QStringLiteral("Main_Open_Calculation_cti"))->trigger();
+        QApplication::processEvents();
+    }
+
+    platform::RecordingPrinter printer;
+    platform::ScriptedFileDialogs dialogs;
+    QString folder;
+};
+
+TEST_F(PrintMenuTest, ResultsPrintWithTheirHeadingsFormatsAndShadedPointNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
+    EXPECT_EQ(main->item(QStringLiteral("PrintRes"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    ASSERT_NO_FATAL_FAILURE(print("PrintRes", QStringLiteral("results")));
+    ASSERT_EQ(printer.documents, QStringList{QStringLiteral("Calculation Results")});
+    EXPECT_EQ(printer.dialogsShown, QList<bool>{true}) << "the menu's print opens the print dialog";
+    EXPECT_EQ(printer.finished, 1);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const QStringList page = texts(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("Calculation Results")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Spec/Comp:\nContent:")));
+    EXPECT_TRUE(page.contains(heading(1, 5) + QLatin1Char('\n') + heading(2, 5))) << heading(2, 5).toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("1")));
+    // Acetic acid 0.1 M: -log [H+] near 2.88, [Ac-] + [HAc] = 100 mM.
+    const double pH = ResGridCopy(3, 1).number();
+    EXPECT_NEAR(pH, 2.88, 0.01);
+    EXPECT_TRUE(page.contains(QString::number(pH, 'f', 3)));
+    const double ac = ResGridCopy(3, 2).number(), hac = ResGridCopy(3, 5).number();
+    EXPECT_NEAR(ac + hac, 100.0, 1e-6);
+    EXPECT_TRUE(page.contains(QString::number(ac, 'f', 3)));
+    EXPECT_TRUE(page.contains(QString::number(hac, 'f', 3)));
+    EXPECT_EQ(shadedBoxes(0), 1) << "the point-number column, once on its one page";
+}
+
+TEST_F(PrintMenuTest, AWideLongResultsTableRunsOverPagesRepeatingItsHeadings)
+{
+    typeAceticTitration(QStringLiteral("1"), QStringLiteral("90"));
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    for (int c = 1; c <= 20; ++c)
+        define(c, 1 + (c - 1) % 5, (c - 1) % 5); // concentrations, logarithms, activities
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_EQ(NoOfPoints, 90);
+
+    ASSERT_NO_FATAL_FAILURE(print("PrintRes", QStringLiteral("results-wide")));
+    ASSERT_EQ(printer.documents.size(), 1);
+    const int pages = printer.pageCounts[0];
+    ASSERT_GE(pages, 4) << "20 columns over two bands, 90 points over two blocks";
+    for (int page = 0; page < pages; ++page) {
+        const QStringList onPage = printer.texts(0, page);
+        EXPECT_TRUE(onPage.contains(QStringLiteral("Spec/Comp:\nContent:"))) << "page " << page;
+        EXPECT_TRUE(onPage.contains(QStringLiteral("Page %1").arg(page + 1)));
+    }
+    // Every point's number and the last column's heading are printed.
+    const QStringList all = texts(0);
+    EXPECT_TRUE(all.contains(QStringLiteral("90")));
+    EXPECT_TRUE(all.contains(heading(1, 20) + QLatin1Char('\n') + heading(2, 20)));
+    EXPECT_EQ(shadedBoxes(0), pages);
+}
+
+TEST_F(PrintMenuTest, MatrixAndInputPrintOnlyTheProblemOfTheMomentAfterNewAndOpen)
+{
+    typeAceticAcid();
+    input->VtIrreg->setPlainText(QStringLiteral("0.5\n1.0"));
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-acetic")));
+    ASSERT_EQ(printer.documents, QStringList{QStringLiteral("Chemical Matrix")});
+    QStringList page = texts(0);
+    for (const char* t : {"Species", "log B", "Phase", "Usage", "HAc", "4.76", "Soluble", "Use", "-1", "4"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+    EXPECT_EQ(shadedBoxes(0), 1);
+
+    ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("input-acetic")));
+    ASSERT_EQ(printer.documents.size(), 2) << "no surface: one table";
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("It is not possible to print varied volume-additions")});
+    page = texts(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("Comp.1 (H+): Tc is constant"))) << page.join(" | ").toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Comp.2 (Ac-): Tc is constant")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Tc (mM)")));
+    EXPECT_TRUE(page.contains(QStringLiteral("100")));
+    EXPECT_FALSE(page.contains(QStringLiteral("0.5")));
+    messages.texts.clear();
+
+    // New: nothing of the acetic acid is printed.
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-new")));
+    ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("input-new")));
+    ASSERT_EQ(printer.documents.size(), 4);
+    for (int d : {2, 3})
+        for (const char* t : {"HAc", "Ac-", "4.76", "100"})
+            EXPECT_FALSE(texts(d).contains(QString::fromLatin1(t))) << "document " << d << ": " << t;
+    EXPECT_TRUE(messages.texts.isEmpty()) << "the varied volume additions went with the old problem";
+
+    // Open a problem with a surface: the matrix has its plane columns, the input its
+    // surface table, printed with the choices of the component table's dialog.
+    const QString path = folder + QStringLiteral("surface.cti");
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("version2.4.cti")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    openThroughMenu(path);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_EQ(NoSurf, 1);
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-surface")));
+    page = texts(4);
+    for (const char* t : {"SOH2+", "SO-", "Q0", "Q1", "Q2", "Surf.Comp.", "Surface"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+    EXPECT_FALSE(page.contains(QStringLiteral("HAc")));
+
+    ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("input-surface")));
+    ASSERT_EQ(printer.documents.size(), 7) << "the component table, then the surface table";
+    EXPECT_EQ(printer.dialogsShown.mid(5), (QList<bool>{true, false}));
+    const QStringList surface = texts(6);
+    EXPECT_TRUE(surface.contains(QStringLiteral("Elec. model"))) << surface.join(" | ").toStdString();
+    EXPECT_TRUE(surface.contains(QStringLiteral("Capacitance 1 (F/m2)")));
+    EXPECT_TRUE(std::any_of(surface.begin(), surface.end(),
+                            [](const QString& t) { return t.startsWith(QLatin1String("Surf.Comp.1 (SOH)")); }));
+    EXPECT_EQ(shadedBoxes(6), 2) << "the label and point-number columns";
+    EXPECT_FALSE(texts(5).contains(QStringLiteral("HAc")));
+}
+
+TEST_F(PrintMenuTest, AFailingPrinterSaysWhyAndACancelledDialogPrintsNothingMore)
+{
+    const QString path = folder + QStringLiteral("surface.cti");
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("version2.4.cti")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    openThroughMenu(path);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    printer.available = false;
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("none")));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("\"Chemical Matrix\" was not printed: no printer is available.")});
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(input->isVisible());
+    messages.texts.clear();
+
+    printer.available = true;
+    printer.refusesJobs = true;
+    ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("refused")));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("\"Calculation Results\" was not printed: the printer did not accept the job.")})
+        << "the surface table is not tried after the component table failed";
+    EXPECT_EQ(printer.finished, 0);
+    messages.texts.clear();
+
+    printer.refusesJobs = false;
+    printer.cancelsDialog = true;
+    const qsizetype begun = printer.documents.size();
+    ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("cancelled")));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(printer.documents.size(), begun) << "nothing printed, not even the surface table";
+
+    printer.cancelsDialog = false;
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("after")));
+    EXPECT_EQ(printer.finished, 1) << "the next print works";
+}

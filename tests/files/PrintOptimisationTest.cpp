@@ -1,0 +1,180 @@
+// "Print Optimisation": the fit's model-parameter table, residual table and residual chart,
+// each ticked item printed as a job of its own from the tables as the fit's output writes
+// them, the window hidden afterwards with its ticks kept, and a chart that cannot print.
+#include "../shell/ShellFixture.h"
+
+#include "core/Windows.h"
+#include "files/FilesServices.h"
+#include "files/PrintGrids.h"
+#include "optimisation/OptOutput.h"
+#include "platform/Printer.h"
+
+#include <QCheckBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+QString text(const TextTable& t, int r, int c) { return QString::fromStdString(t.at(r, c)); }
+
+printgrid::ScreenGridSource sourceOf(const TextTable& table, int width)
+{
+    printgrid::ScreenGridSource s;
+    s.rows = table.rows();
+    s.cols = table.cols();
+    s.text = [&table](int r, int c) { return r < table.rows() && c < table.cols() ? text(table, r, c) : QString(); };
+    s.widthTwips = [width](int) { return width; };
+    return s;
+}
+
+} // namespace
+
+class PrintOptimisationTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+        platform::setPrinter(&printer);
+        // The model table: the summary, the headings and two fitted constants.
+        model.resize(12, 6);
+        model.at(0, 1) = "Successful";
+        model.at(0, 2) = "SSR total:";
+        model.at(0, 3) = "1.234E-04";
+        model.at(1, 1) = "Variable";
+        model.at(1, 2) = "Start value";
+        model.at(1, 3) = "Optimised value";
+        model.at(1, 4) = "Standard deviation";
+        model.at(2, 1) = "log B HAc";
+        model.at(2, 3) = "4.757";
+        model.at(3, 1) = "log B OH-";
+        // The residual table of a fit over three points.
+        residuals.resize(3 + 5, 16);
+        residuals.at(0, 0) = "Column:";
+        for (int j = 1; j <= 15; ++j)
+            residuals.at(0, j) = "Column " + std::to_string(j);
+        residuals.at(1, 0) = "SSR (weight):";
+        residuals.at(4, 0) = "DX:";
+        residuals.at(7, 1) = "-2.000E-03";
+        OptimisationPrintSources s;
+        s.modelGrid = [this] { return sourceOf(model, 1200); };
+        s.residualGrid = [this] { return sourceOf(residuals, 900); };
+        s.printChart = [this](platform::Printer& target, QString* failure) {
+            ++chartPrints;
+            if (!target.beginDocumentAsBefore(QStringLiteral("DX chart"))) {
+                *failure = target.failure();
+                return false;
+            }
+            target.drawText(QPointF(0, 0), QStringLiteral("chart"));
+            if (target.endDocument())
+                return true;
+            *failure = target.failure();
+            return false;
+        };
+        setOptimisationPrintSources(s);
+    }
+    void TearDown() override
+    {
+        setOptimisationPrintSources({});
+        platform::setPrinter(nullptr);
+        unload<PrintOptimsationResults>();
+        ShellTest::TearDown();
+    }
+
+    PrintOptimsationResults& window()
+    {
+        PrintOptimsationResults& w = win<PrintOptimsationResults>();
+        w.show();
+        return w;
+    }
+    QStringList texts(int document) const
+    {
+        QStringList all;
+        for (int page = 0; page < printer.pageCounts.value(document); ++page)
+            all += printer.texts(document, page);
+        return all;
+    }
+
+    platform::RecordingPrinter printer;
+    TextTable model, residuals;
+    int chartPrints = 0;
+};
+
+TEST_F(PrintOptimisationTest, AllTickedPrintsThreeJobsInOrderAndHidesTheWindow)
+{
+    PrintOptimsationResults& w = window();
+    EXPECT_EQ(w.windowTitle(), "Print Optimisation");
+    ASSERT_EQ(w.findChild<QCheckBox*>(QStringLiteral("Check_0"))->text(), "Model parameter");
+    EXPECT_EQ(w.Check[1]->text(), "DX values");
+    EXPECT_EQ(w.Check[2]->text(), "DX graph");
+    for (QCheckBox* box : w.Check)
+        EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(w.PrintOptOK->isDefault());
+
+    w.PrintOptOK->click();
+    EXPECT_EQ(printer.documents, (QStringList{"Calculation Results", "Calculation Results", "DX chart"}));
+    EXPECT_EQ(printer.dialogsShown, (QList<bool>{false, false, false}));
+    EXPECT_EQ(printer.finished, 3);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_FALSE(w.isVisible());
+
+    // The summary heads the model table, whose first printed row holds the headings.
+    const QStringList modelTexts = texts(0);
+    for (const char* t : {"Successful", "SSR total:", "1.234E-04", "Variable", "Standard deviation", "log B HAc", "4.757"})
+        EXPECT_TRUE(modelTexts.contains(QString::fromLatin1(t))) << t;
+    const QStringList dx = texts(1);
+    for (const char* t : {"Column:", "Column 15", "SSR (weight):", "DX:", "-2.000E-03"})
+        EXPECT_TRUE(dx.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST_F(PrintOptimisationTest, OnlyTheTickedItemsPrintAndTheTicksStay)
+{
+    PrintOptimsationResults& w = window();
+    w.Check[0]->setChecked(false);
+    w.Check[1]->setChecked(false);
+    w.PrintOptOK->click();
+    EXPECT_EQ(printer.documents, QStringList{"DX chart"});
+
+    window();
+    EXPECT_FALSE(w.Check[0]->isChecked());
+    EXPECT_FALSE(w.Check[1]->isChecked());
+    EXPECT_TRUE(w.Check[2]->isChecked());
+    w.Check[2]->setChecked(false);
+    w.PrintOptOK->click();
+    EXPECT_EQ(printer.documents.size(), 1) << "nothing ticked: nothing printed";
+    EXPECT_FALSE(w.isVisible());
+
+    // The close box discards the window: the next showing starts with every box ticked.
+    window();
+    ASSERT_NE(w.frame(), nullptr);
+    w.frame()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(isLoaded<PrintOptimsationResults>());
+    for (QCheckBox* box : window().Check)
+        EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(PrintOptimisationTest, AChartThatCannotPrintSaysWhyAndTheWindowStaysUsable)
+{
+    printer.refusesJobs = true;
+    PrintOptimsationResults& w = window();
+    w.Check[0]->setChecked(false);
+    w.Check[1]->setChecked(false);
+    w.PrintOptOK->click();
+    EXPECT_EQ(messages.texts, QStringList{"\"DX graph\" was not printed: the printer did not accept the job."});
+    EXPECT_EQ(programEnds(), 0);
+    EXPECT_TRUE(endedTag.isEmpty());
+
+    printer.refusesJobs = false;
+    window().PrintOptOK->click();
+    EXPECT_EQ(chartPrints, 2);
+    EXPECT_EQ(printer.finished, 1);
+}
+
+TEST_F(PrintOptimisationTest, RenderForInspection)
+{
+    const QString path = qEnvironmentVariable("TERVIX_PRINT_PNG");
+    if (path.isEmpty())
+        GTEST_SKIP() << "set TERVIX_PRINT_PNG to save a picture of the window";
+    EXPECT_TRUE(window().grab().save(path));
+}
