@@ -39,6 +39,7 @@ struct Problem {
     // the non-zero coefficients of each row, in column order
     int nzCount[kMaxRows];
     uint8_t nzCol[kMaxRows][kMaxComp];
+    double nzCoef[kMaxRows][kMaxComp];
     double z[kMaxRows];
     double ionA[kMaxRows];  // ion size (times B gives the denominator term)
     double ionB3[kMaxRows]; // linear term in I
@@ -106,6 +107,9 @@ public:
     double lnGamma(int row) const { return lnGam_[row]; }
     double ionicStrength() const { return Icur_; }
     bool zeroColumn(int j) const { return zeroCol_[j]; }
+    bool anyZeroColumn() const { return layoutZero_ != 0; }
+    // some row carries a plane or Donnan term at this point (else lnBoltzmann is 0)
+    bool anyBoltzmann() const { return layoutElec_ != 0; }
     bool inBalances(int row) const { return rowActive_[row]; }
     // The concentration of a dissolved or surface row in the balances at the
     // solution (per litre of bulk), as the iteration holds it; NaN when the
@@ -199,10 +203,14 @@ private:
     int rowToA_[kMaxRows];     // compact index of a row in the balances, -1 if none
     bool concSolved_ = false;  // ca_ holds the solution of the last point
     double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
-    // the same by row, non-zero entries only (rows hold few components)
+    // the same by row, non-zero entries only (rows hold few components),
+    // packed one row after the other so that a pass over the rows stays in cache
     int nzN_[kMaxRows];
-    uint8_t nzI_[kMaxRows][kMaxVar];
-    double nzV_[kMaxRows][kMaxVar];
+    int nzStart_[kMaxRows];
+    uint8_t nzIdx_[kMaxRows * kMaxVar];
+    double nzVal_[kMaxRows * kMaxVar];
+    const double* nzV(int r) const { return nzVal_ + nzStart_[r]; }
+    const uint8_t* nzI(int r) const { return nzIdx_ + nzStart_[r]; }
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
     double lnKa_[kMaxRows];    // with gamma
     double ca_[kMaxRows];      // concentrations

@@ -315,6 +315,7 @@ bool Solver::setupPoint(const PointInput& in)
             arow_[na_] = s;
             rowToA_[s] = na_;
             int nz = 0;
+            nzStart_[na_] = na_ == 0 ? 0 : nzStart_[na_ - 1] + nzN_[na_ - 1];
             double pot[kMaxPot] = {};
             if (elecMask)
                 for (int t = 0; t < P.nSurf; ++t)
@@ -327,8 +328,8 @@ bool Solver::setupPoint(const PointInput& in)
                 const double c = f < nfc_ ? P.p[s][fcol_[f]] : pot[f - nfc_];
                 Pa_[f][na_] = c;
                 if (c != 0.0) {
-                    nzI_[na_][nz] = static_cast<uint8_t>(f);
-                    nzV_[na_][nz++] = c;
+                    nzIdx_[nzStart_[na_] + nz] = static_cast<uint8_t>(f);
+                    nzVal_[nzStart_[na_] + nz++] = c;
                 }
             }
             nzN_[na_] = nz;
@@ -388,7 +389,7 @@ bool Solver::evalConc(const double* x)
     for (int r = 0; r < na_; ++r) {
         double la = lnKa_[r];
         for (int k = 0; k < nzN_[r]; ++k)
-            la += nzV_[r][k] * x[nzI_[r][k]];
+            la += nzV(r)[k] * x[nzI(r)[k]];
         ca_[r] = std::exp(la);
         ok &= std::isfinite(ca_[r]);
     }
@@ -449,7 +450,7 @@ bool Solver::tame(double* x)
         for (int r = 0; r < na_; ++r) {
             double la = lnKa_[r];
             for (int k = 0; k < nzN_[r]; ++k)
-                la += nzV_[r][k] * x[nzI_[r][k]];
+                la += nzV(r)[k] * x[nzI(r)[k]];
             if (!(la <= top)) {
                 top = la;
                 worst = r;
@@ -461,13 +462,13 @@ bool Solver::tame(double* x)
             return false;
         double pos = 0.0;
         for (int k = 0; k < nzN_[worst]; ++k)
-            pos += std::max(nzV_[worst][k], 0.0);
+            pos += std::max(nzV(worst)[k], 0.0);
         if (pos == 0.0)
             return false; // the constant alone overflows
         const double cut = (top - 600.0) / pos;
         for (int k = 0; k < nzN_[worst]; ++k)
-            if (nzV_[worst][k] > 0.0)
-                x[nzI_[worst][k]] -= cut;
+            if (nzV(worst)[k] > 0.0)
+                x[nzI(worst)[k]] -= cut;
     }
     return false;
 }
@@ -743,11 +744,11 @@ void Solver::assemble(int nf, const int* w, int nw, const double* x, const doubl
         const Real c = ca_[r];
         const int nz = nzN_[r];
         for (int a = 0; a < nz; ++a) {
-            const int ia = nzI_[r][a];
-            const Real va = Real(nzV_[r][a]) * c;
+            const int ia = nzI(r)[a];
+            const Real va = Real(nzV(r)[a]) * c;
             R[ia] += va;
             for (int b = 0; b <= a; ++b)
-                H[ia][nzI_[r][b]] += va * Real(nzV_[r][b]);
+                H[ia][nzI(r)[b]] += va * Real(nzV(r)[b]);
         }
     }
     for (int f = 0; f < nf; ++f) {
@@ -789,7 +790,7 @@ double Solver::ionicSlope(const double* x, double I)
         const int s = arow_[r];
         dg[r] = P.act != ActModel::Ideal && P.phase[s] == Phase::Bulk ? dLnGammaAt(s, sq) : 0.0;
         for (int k = 0; k < nzN_[r]; ++k)
-            b[nzI_[r][k]] -= nzV_[r][k] * ca_[r] * dg[r];
+            b[nzI(r)[k]] -= nzV(r)[k] * ca_[r] * dg[r];
     }
     // a diffuse layer's charge grows with sqrt(I)
     for (int i = 0; i < nDiff_; ++i)
@@ -808,7 +809,7 @@ double Solver::ionicSlope(const double* x, double I)
             continue;
         double dl = -dg[r];
         for (int k = 0; k < nzN_[r]; ++k)
-            dl += nzV_[r][k] * dx_[nzI_[r][k]];
+            dl += nzV(r)[k] * dx_[nzI(r)[k]];
         slope += 0.5 * P.z[s] * P.z[s] * ca_[r] * dl;
     }
     return slope;
@@ -917,9 +918,9 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         for (int r = 0; r < na_; ++r) {
             const double c = ca_[r];
             for (int k = 0; k < nzN_[r]; ++k) {
-                const double t = nzV_[r][k] * c;
-                g_[nzI_[r][k]] += t;
-                scale_[nzI_[r][k]] += std::fabs(t);
+                const double t = nzV(r)[k] * c;
+                g_[nzI(r)[k]] += t;
+                scale_[nzI(r)[k]] += std::fabs(t);
             }
         }
         if (nPot_)
@@ -1018,7 +1019,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         for (int r = 0; r < na_; ++r) {
             double q = 0.0;
             for (int k = 0; k < nzN_[r]; ++k)
-                q += nzV_[r][k] * dx_[nzI_[r][k]];
+                q += nzV(r)[k] * dx_[nzI(r)[k]];
             q_[r] = q;
             csum += ca_[r];
         }
