@@ -164,7 +164,8 @@ private:
     double dLnGammaAt(int s, double sqrtI) const;
     double ionicSlope(const double* x, double I);
     template <typename Real>
-    bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R);
+    bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const double* x);
+    bool chordStep(int nf, const double* x);
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
 
@@ -207,10 +208,10 @@ private:
     // packed one row after the other so that a pass over the rows stays in cache
     int nzN_[kMaxRows];
     int nzStart_[kMaxRows];
-    uint8_t nzIdx_[kMaxRows * kMaxVar];
+    uint16_t nzIdx_[kMaxRows * kMaxVar]; // not a character type: stores of doubles cannot alias it
     double nzVal_[kMaxRows * kMaxVar];
     const double* nzV(int r) const { return nzVal_ + nzStart_[r]; }
-    const uint8_t* nzI(int r) const { return nzIdx_ + nzStart_[r]; }
+    const uint16_t* nzI(int r) const { return nzIdx_ + nzStart_[r]; }
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
     double lnKa_[kMaxRows];    // with gamma
     double ca_[kMaxRows];      // concentrations
@@ -241,6 +242,19 @@ private:
     }
     double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
     int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
+
+    // The last double factorisation of the Hessian without solids, kept for
+    // chord steps near the solution: the scaled LU, its pivots and scaling,
+    // and where it was taken (unknowns, constants with gamma, I).
+    bool luValid_ = false;
+    int luN_ = 0;
+    double luM_[kMaxVar * kMaxVar];
+    int luPiv_[kMaxVar];
+    double luD_[kMaxVar], luX_[kMaxVar], luLnKa_[kMaxRows];
+    double luI_ = 0.0, luPivotRatio_ = 0.0;
+    double rowL1Max_ = 0.0;  // largest sum of |coefficients| of a row in the balances
+    double curI_ = 0.0;      // ionic strength of the current gammas
+    double chordAge_ = 0.0;  // how far the factorisation of the last chord step was from its point
 
     // Newton workspace
     double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];

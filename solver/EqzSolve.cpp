@@ -65,7 +65,8 @@ constexpr int kMaxCombinations = 250;
 constexpr double kWorkBudget = 2.0e7;
 constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as much as this many
 constexpr double kExpCost = 10.0;    // an exponential
-constexpr int kPolishSteps = 150;       // quadruple-precision steps after the balances are met
+constexpr int kPolishSteps = 150;
+constexpr double kChordStep = 1e-4;     // largest chord step (ln units)       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
@@ -128,6 +129,23 @@ bool luSolveT(Real* M, Real* b, int m, int* piv, double* pivotRatio = nullptr)
     if (pivotRatio)
         *pivotRatio = m > 0 ? pmin / pmax : 1.0;
     return true;
+}
+
+// Solves with the factors luSolveT left in M and piv (same operations, same order).
+void luResolve(const double* M, const int* piv, double* b, int m)
+{
+    for (int k = 0; k < m; ++k) {
+        if (piv[k] != k)
+            std::swap(b[k], b[piv[k]]);
+        for (int i = k + 1; i < m; ++i)
+            b[i] -= M[i * m + k] * b[k];
+    }
+    for (int i = m - 1; i >= 0; --i) {
+        double s = b[i];
+        for (int j = i + 1; j < m; ++j)
+            s -= M[i * m + j] * b[j];
+        b[i] = s / M[i * m + i];
+    }
 }
 
 bool luSolve(double* M, double* b, int m, int* piv)
@@ -328,7 +346,7 @@ bool Solver::setupPoint(const PointInput& in)
                 const double c = f < nfc_ ? P.p[s][fcol_[f]] : pot[f - nfc_];
                 Pa_[f][na_] = c;
                 if (c != 0.0) {
-                    nzIdx_[nzStart_[na_] + nz] = static_cast<uint8_t>(f);
+                    nzIdx_[nzStart_[na_] + nz] = static_cast<uint16_t>(f);
                     nzVal_[nzStart_[na_] + nz++] = c;
                 }
             }
@@ -339,8 +357,14 @@ bool Solver::setupPoint(const PointInput& in)
     }
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
-    for (int r = 0; r < na_; ++r)
+    rowL1Max_ = 0.0;
+    for (int r = 0; r < na_; ++r) {
         iterCost_ += nzN_[r] * (nzN_[r] + 1) / 2 + 2 * nzN_[r] + kExpCost;
+        double l1 = 0.0;
+        for (int k = 0; k < nzN_[r]; ++k)
+            l1 += std::fabs(nzV(r)[k]);
+        rowL1Max_ = std::max(rowL1Max_, l1);
+    }
     return true;
 }
 
@@ -356,6 +380,7 @@ double Solver::fixedPart(int s) const
 
 void Solver::setGammas(double I)
 {
+    curI_ = I;
     if (nDiff_)
         setDiffuse(I);
     if (P.act == ActModel::Ideal || !(I > 0.0)) {
@@ -544,7 +569,7 @@ void Solver::coldStart(double* x)
 
 // Newton step without solids: H dx = -R, H scaled to a unit diagonal.
 template <typename Real>
-bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R)
+bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const double* x)
 {
     Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
     double d[kMaxVar];
@@ -557,10 +582,53 @@ bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R)
         M[f * nf + f] += regularization<Real>();
         rhs[f] = -Real(d[f]) * R[f];
     }
+    luValid_ = false;
     if (!luSolveT<Real>(M, rhs, nf, piv_, &pivotRatio_))
         return false;
     for (int f = 0; f < nf; ++f)
         dx_[f] = d[f] * static_cast<double>(rhs[f]);
+    if constexpr (sizeof(Real) == sizeof(double)) {
+        luValid_ = true;
+        luN_ = nf;
+        std::memcpy(luM_, M, sizeof(double) * nf * nf);
+        std::memcpy(luPiv_, piv_, sizeof(int) * nf);
+        std::memcpy(luD_, d, sizeof(double) * nf);
+        std::memcpy(luX_, x, sizeof(double) * nf);
+        std::memcpy(luLnKa_, lnKa_, sizeof(double) * na_);
+        luI_ = curI_;
+        luPivotRatio_ = pivotRatio_;
+    }
+    return true;
+}
+
+// Near the solution the Hessian hardly changes from one step to the next: the
+// step is taken with the last factorisation (a chord step), when that was
+// taken close enough to here that it is as good as Newton's own. dx_ = -H^-1 g_.
+bool Solver::chordStep(int nf, const double* x)
+{
+    constexpr double kMaxAge = 1e-3; // largest change of a ln concentration since the factorisation
+    if (!luValid_ || luN_ != nf || !(luPivotRatio_ >= 1e-8))
+        return false;
+    double dxMax = 0.0, dk = 0.0;
+    for (int f = 0; f < nf; ++f)
+        dxMax = std::max(dxMax, std::fabs(x[f] - luX_[f]));
+    for (int r = 0; r < na_; ++r)
+        dk = std::max(dk, std::fabs(lnKa_[r] - luLnKa_[r]));
+    double age = dk + rowL1Max_ * dxMax;
+    if (nDiff_)
+        age += std::fabs(curI_ - luI_) / std::max(curI_, 1e-300);
+    if (!(age <= kMaxAge))
+        return false;
+    chordAge_ = age;
+    double b[kMaxVar];
+    for (int f = 0; f < nf; ++f)
+        b[f] = -luD_[f] * g_[f];
+    luResolve(luM_, luPiv_, b, nf);
+    for (int f = 0; f < nf; ++f) {
+        dx_[f] = luD_[f] * b[f];
+        if (!std::isfinite(dx_[f]))
+            return false;
+    }
     return true;
 }
 
@@ -727,7 +795,7 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
     Real H[kMaxVar][kMaxVar], R[kMaxVar];
     assemble<Real>(nf, w, nw, x, n, H, R);
-    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+    return nw == 0 ? newtonStep<Real>(nf, H, R, x) : kktStep<Real>(nf, w, nw, x, n, H, R);
 }
 
 template <typename Real>
@@ -798,7 +866,7 @@ double Solver::ionicSlope(const double* x, double I)
     double H[kMaxVar][kMaxVar], R[kMaxVar];
     assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
     const double ratio = pivotRatio_;
-    const bool ok = newtonStep<double>(nf_, H, b); // dx_ = -H^-1 b
+    const bool ok = newtonStep<double>(nf_, H, b, x); // dx_ = -H^-1 b
     pivotRatio_ = ratio;
     if (!ok)
         return kNaN;
@@ -881,6 +949,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     int it = 0;
     bool extraStep = false;
     bool clipStalled = false; // the last clipped step went almost nowhere
+    int chordRun = 0;         // chord steps in a row
     auto finished = [&](bool conv) {
         // at least one Newton step per point, so that the conditioning is
         // known, and one more while the steps are still visible: the balances
@@ -935,7 +1004,44 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
             if (finished(conv))
                 return 0;
+            // A step of a few millionths from a recent factorisation: the
+            // concentrations follow by their Taylor series, without a line
+            // search (the quadratic model is exact to far below rounding).
+            if (!precise && chordRun < 3 && chordStep(nf, x)) {
+                double maxStep = 0.0;
+                for (int f = 0; f < nf; ++f)
+                    maxStep = std::max(maxStep, std::fabs(dx_[f]));
+                double qMax = 0.0;
+                if (maxStep <= kChordStep) {
+                    for (int r = 0; r < na_; ++r) {
+                        double q = 0.0;
+                        for (int k = 0; k < nzN_[r]; ++k)
+                            q += nzV(r)[k] * dx_[nzI(r)[k]];
+                        q_[r] = q;
+                        qMax = std::max(qMax, std::fabs(q));
+                    }
+                }
+                // the chord step errs by about age times its length: far below
+                // what any answer shows
+                if (maxStep <= kChordStep && qMax <= 1e-4 && chordAge_ * maxStep <= 1e-14) {
+                    ++chordRun;
+                    for (int f = 0; f < nf; ++f) {
+                        x[f] += dx_[f];
+                        prevDx[f] = dx_[f];
+                    }
+                    for (int r = 0; r < na_; ++r) {
+                        const double q = q_[r];
+                        ca_[r] += ca_[r] * (q * (1.0 + 0.5 * q * (1.0 + q / 3.0 * (1.0 + 0.25 * q))));
+                    }
+                    lastStep = maxStep;
+                    // the balances were met; the step only settles the last digits
+                    if (conv)
+                        return 0;
+                    continue;
+                }
+            }
         }
+        chordRun = 0;
         if (!(precise ? step<__float128>(nf, w, nw, x, n) : step<double>(nf, w, nw, x, n)))
             return 1;
         double maxStep = 0.0;
@@ -1601,6 +1707,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
     budget_ = 3000;
     work_ = kWorkBudget;
     pivotRatio_ = 0.0; // not known yet for this point
+    luValid_ = false;
     preciseBudget_ = 200;
     std::memset(uOut_, 0, sizeof(uOut_));
     lnLambda_ = 0.0;
