@@ -72,6 +72,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
 
 namespace {
+// exp(t) - 1 for |t| <= kTaylorMax, by its Taylor series: the terms left out
+// are below a unit in the last place.
+constexpr double kTaylorMax = 1e-4;
+inline double expm1Small(double t)
+{
+    return t * (1.0 + 0.5 * t * (1.0 + t / 3.0 * (1.0 + 0.25 * t)));
+}
 inline double absR(double v) { return std::fabs(v); }
 inline __float128 absR(__float128 v) { return v < 0 ? -v : v; }
 // Added to the unit diagonal of a scaled Hessian: keeps directions that no
@@ -1023,16 +1030,14 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 }
                 // the chord step errs by about age times its length: far below
                 // what any answer shows
-                if (maxStep <= kChordStep && qMax <= 1e-4 && chordAge_ * maxStep <= 1e-14) {
+                if (maxStep <= kChordStep && qMax <= kTaylorMax && chordAge_ * maxStep <= 1e-14) {
                     ++chordRun;
                     for (int f = 0; f < nf; ++f) {
                         x[f] += dx_[f];
                         prevDx[f] = dx_[f];
                     }
-                    for (int r = 0; r < na_; ++r) {
-                        const double q = q_[r];
-                        ca_[r] += ca_[r] * (q * (1.0 + 0.5 * q * (1.0 + q / 3.0 * (1.0 + 0.25 * q))));
-                    }
+                    for (int r = 0; r < na_; ++r)
+                        ca_[r] += ca_[r] * expm1Small(q_[r]);
                     lastStep = maxStep;
                     // the balances were met; the step only settles the last digits
                     if (conv)
@@ -1121,12 +1126,13 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         slope += lagr;
         tdx -= lagr;
-        double csum = 0.0;
+        double csum = 0.0, qMax = 0.0;
         for (int r = 0; r < na_; ++r) {
             double q = 0.0;
             for (int k = 0; k < nzN_[r]; ++k)
                 q += nzV(r)[k] * dx_[nzI(r)[k]];
             q_[r] = q;
+            qMax = std::max(qMax, std::fabs(q));
             csum += ca_[r];
         }
         const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
@@ -1170,10 +1176,18 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         bool accepted = false;
         for (int ls = 0; ls < 60; ++ls) {
             double dG = -alpha * tdx + (nPot_ ? electroDelta(x, dx_, alpha) : 0.0);
-            for (int r = 0; r < na_; ++r) {
-                const double em = std::expm1(alpha * q_[r]);
-                ctrial_[r] = em;
-                dG += ca_[r] * em;
+            if (alpha * qMax <= kTaylorMax) {
+                for (int r = 0; r < na_; ++r) {
+                    const double em = expm1Small(alpha * q_[r]);
+                    ctrial_[r] = em;
+                    dG += ca_[r] * em;
+                }
+            } else {
+                for (int r = 0; r < na_; ++r) {
+                    const double em = std::expm1(alpha * q_[r]);
+                    ctrial_[r] = em;
+                    dG += ca_[r] * em;
+                }
             }
             if (std::isfinite(dG) && dG <= 1e-4 * alpha * std::min(slope, 0.0) + noise) {
                 accepted = true;
