@@ -230,6 +230,12 @@ private:
     double xFixed_[kMaxVar];
 
     double lnGam_[kMaxRows];
+    // Bulk rows with the same charge and ion parameters share ln gamma: it is
+    // computed once per class (representative row gamRep_) at each I.
+    static constexpr int kMaxGamClasses = 64;
+    int nGamCls_ = -1;           // -1: too many classes, every row on its own
+    int gamCls_[kMaxRows];       // class of a bulk row, -1 for the others
+    int gamRep_[kMaxGamClasses];
     double Icur_ = 0.0;
     int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
     mutable double work_ = 0.0;          // work left for the point (see kWorkBudget)

@@ -168,6 +168,26 @@ Solver::Solver(const Problem& prob) : P(prob)
     // Donnan phase has no volume.
     for (int s = 0; s < P.nRows; ++s)
         baseBal_[s] = !P.invalid[s] && !P.excluded[s] && (P.phase[s] != Phase::Donnan || P.donnan);
+    nGamCls_ = 0;
+    for (int s = 0; s < P.nRows && nGamCls_ >= 0; ++s) {
+        gamCls_[s] = -1;
+        if (P.phase[s] != Phase::Bulk)
+            continue;
+        int c = 0;
+        for (; c < nGamCls_; ++c) {
+            const int r = gamRep_[c];
+            if (P.z[r] * P.z[r] == P.z[s] * P.z[s] && P.ionA[r] == P.ionA[s] && P.ionB3[r] == P.ionB3[s])
+                break;
+        }
+        if (c == nGamCls_) {
+            if (nGamCls_ == kMaxGamClasses) {
+                nGamCls_ = -1;
+                break;
+            }
+            gamRep_[nGamCls_++] = s;
+        }
+        gamCls_[s] = c;
+    }
     for (int j = 0; j < P.nComp; ++j) {
         colPos_[j] = colNeg_[j] = false;
         xFixed_[j] = 0.0;
@@ -397,8 +417,16 @@ void Solver::setGammas(double I)
         // the square root and the Pitzer term once for all rows
         const double sq = std::sqrt(I);
         const double pitzer = P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0;
-        for (int s = 0; s < P.nRows; ++s)
-            lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
+        if (nGamCls_ >= 0) {
+            double cls[kMaxGamClasses];
+            for (int c = 0; c < nGamCls_; ++c)
+                cls[c] = lnGammaAt(gamRep_[c], I, sq, pitzer);
+            for (int s = 0; s < P.nRows; ++s)
+                lnGam_[s] = gamCls_[s] >= 0 ? cls[gamCls_[s]] : 0.0;
+        } else {
+            for (int s = 0; s < P.nRows; ++s)
+                lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
+        }
     }
     for (int r = 0; r < na_; ++r)
         lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
@@ -861,9 +889,15 @@ double Solver::ionicSlope(const double* x, double I)
     const double sq = std::sqrt(I);
     double dg[kMaxRows];
     double b[kMaxVar] = {};
+    double dgCls[kMaxGamClasses];
+    if (P.act != ActModel::Ideal)
+        for (int c = 0; c < nGamCls_; ++c)
+            dgCls[c] = dLnGammaAt(gamRep_[c], sq);
     for (int r = 0; r < na_; ++r) {
         const int s = arow_[r];
-        dg[r] = P.act != ActModel::Ideal && P.phase[s] == Phase::Bulk ? dLnGammaAt(s, sq) : 0.0;
+        dg[r] = P.act != ActModel::Ideal && P.phase[s] == Phase::Bulk
+                    ? (nGamCls_ >= 0 ? dgCls[gamCls_[s]] : dLnGammaAt(s, sq))
+                    : 0.0;
         for (int k = 0; k < nzN_[r]; ++k)
             b[nzI(r)[k]] -= nzV(r)[k] * ca_[r] * dg[r];
     }
