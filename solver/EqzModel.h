@@ -151,6 +151,8 @@ private:
     // one fixed-gamma equilibrium with a solid search
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
+    int solveSetFrom(double* x, uint32_t set, double* amount, int maxIter);
+    bool startConc(double* x);
     void coldStart(double* x);
     bool tame(double* x);
     bool evalConc(const double* x);
@@ -166,6 +168,7 @@ private:
     template <typename Real>
     bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const double* x);
     bool chordStep(int nf, const double* x);
+    bool chordSolve(int nf, const double* x, const double* rhs, double maxAge);
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
 
@@ -260,7 +263,10 @@ private:
     double luI_ = 0.0, luPivotRatio_ = 0.0;
     double rowL1Max_ = 0.0;  // largest sum of |coefficients| of a row in the balances
     double curI_ = 0.0;      // ionic strength of the current gammas
-    double chordAge_ = 0.0;  // how far the factorisation of the last chord step was from its point
+    double chordAge_ = 0.0;
+    // ca_ is the solution of the last set at caX_ and constants caLnKa_
+    bool caValid_ = false;
+    double caX_[kMaxVar], caLnKa_[kMaxRows];  // how far the factorisation of the last chord step was from its point
 
     // Newton workspace
     double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
@@ -270,5 +276,7 @@ private:
 
 // Dense LU with partial pivoting on an m x m row-major matrix; false when singular.
 bool luSolve(double* M, double* b, int m, int* piv);
+// Solves M x = b again with the factors luSolve left in M and piv.
+void luResolve(const double* M, const int* piv, double* b, int m);
 
 } // namespace eqz

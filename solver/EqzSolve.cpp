@@ -66,7 +66,8 @@ constexpr double kWorkBudget = 2.0e7;
 constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as much as this many
 constexpr double kExpCost = 10.0;    // an exponential
 constexpr int kPolishSteps = 150;
-constexpr double kChordStep = 1e-4;     // largest chord step (ln units)       // quadruple-precision steps after the balances are met
+constexpr double kChordStep = 1e-4;     // largest chord step (ln units)
+constexpr double kSlopeAge = 1e-4;      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
@@ -141,12 +142,13 @@ bool luSolveT(Real* M, Real* b, int m, int* piv, double* pivotRatio = nullptr)
 // Solves with the factors luSolveT left in M and piv (same operations, same order).
 void luResolve(const double* M, const int* piv, double* b, int m)
 {
-    for (int k = 0; k < m; ++k) {
+    // the rows of L were swapped along with later pivots: all swaps first
+    for (int k = 0; k < m; ++k)
         if (piv[k] != k)
             std::swap(b[k], b[piv[k]]);
+    for (int k = 0; k < m; ++k)
         for (int i = k + 1; i < m; ++i)
             b[i] -= M[i * m + k] * b[k];
-    }
     for (int i = m - 1; i >= 0; --i) {
         double s = b[i];
         for (int j = i + 1; j < m; ++j)
@@ -332,6 +334,7 @@ bool Solver::setupPoint(const PointInput& in)
         return true;
     }
     haveLayout_ = true;
+    caValid_ = false;
     layoutFixed_ = fixedMask;
     layoutZero_ = zeroMask;
     layoutElec_ = elecMask;
@@ -445,6 +448,7 @@ double Solver::ionicFromConc() const
 
 bool Solver::evalConc(const double* x)
 {
+    caValid_ = false;
     bool ok = true;
     for (int r = 0; r < na_; ++r) {
         double la = lnKa_[r];
@@ -535,6 +539,7 @@ bool Solver::tame(double* x)
 
 void Solver::coldStart(double* x)
 {
+    caValid_ = false;
     // Start from the totals, then sweep each column towards its balance
     // (positive continued fraction) to get every order of magnitude right
     // before Newton takes over.
@@ -641,7 +646,14 @@ bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const d
 // taken close enough to here that it is as good as Newton's own. dx_ = -H^-1 g_.
 bool Solver::chordStep(int nf, const double* x)
 {
-    constexpr double kMaxAge = 1e-3; // largest change of a ln concentration since the factorisation
+    // largest change of a ln concentration since the factorisation
+    return chordSolve(nf, x, g_, 1e-3);
+}
+
+// dx_ = -H^-1 b with the kept factorisation, when it was taken within maxAge
+// (ln concentrations) of here.
+bool Solver::chordSolve(int nf, const double* x, const double* rhs, double kMaxAge)
+{
     if (!luValid_ || luN_ != nf || !(luPivotRatio_ >= 1e-8))
         return false;
     double dxMax = 0.0, dk = 0.0;
@@ -657,7 +669,7 @@ bool Solver::chordStep(int nf, const double* x)
     chordAge_ = age;
     double b[kMaxVar];
     for (int f = 0; f < nf; ++f)
-        b[f] = -luD_[f] * g_[f];
+        b[f] = -luD_[f] * rhs[f];
     luResolve(luM_, luPiv_, b, nf);
     for (int f = 0; f < nf; ++f) {
         dx_[f] = luD_[f] * b[f];
@@ -904,13 +916,16 @@ double Solver::ionicSlope(const double* x, double I)
     // a diffuse layer's charge grows with sqrt(I)
     for (int i = 0; i < nDiff_; ++i)
         b[nfc_ + diffs_[i].a] += diffs_[i].k * std::sinh(0.5 * x[nfc_ + diffs_[i].a]) / (2.0 * I);
-    double H[kMaxVar][kMaxVar], R[kMaxVar];
-    assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
-    const double ratio = pivotRatio_;
-    const bool ok = newtonStep<double>(nf_, H, b, x); // dx_ = -H^-1 b
-    pivotRatio_ = ratio;
-    if (!ok)
-        return kNaN;
+    // the factorisation of the last step serves when it was taken close by
+    if (!chordSolve(nf_, x, b, kSlopeAge)) {
+        double H[kMaxVar][kMaxVar], R[kMaxVar];
+        assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
+        const double ratio = pivotRatio_;
+        const bool ok = newtonStep<double>(nf_, H, b, x); // dx_ = -H^-1 b
+        pivotRatio_ = ratio;
+        if (!ok)
+            return kNaN;
+    }
     double slope = 0.0;
     for (int r = 0; r < na_; ++r) {
         const int s = arow_[r];
@@ -926,7 +941,44 @@ double Solver::ionicSlope(const double* x, double I)
 
 // Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
 // the set has no solution (singular, unbounded or not converging).
+// The concentrations at the start of a set: by the Taylor series from the
+// last solution where nothing moved more than kTaylorMax (the next ionic
+// strength of a point, a point beside the last), else from mass action.
+bool Solver::startConc(double* x)
+{
+    if (caValid_) {
+        double dx[kMaxVar];
+        for (int f = 0; f < nf_; ++f)
+            dx[f] = x[f] - caX_[f];
+        bool small = true;
+        for (int r = 0; r < na_ && small; ++r) {
+            double t = lnKa_[r] - caLnKa_[r];
+            for (int k = 0; k < nzN_[r]; ++k)
+                t += nzV(r)[k] * dx[nzI(r)[k]];
+            q_[r] = t;
+            small = std::fabs(t) <= kTaylorMax;
+        }
+        if (small) {
+            for (int r = 0; r < na_; ++r)
+                ca_[r] += ca_[r] * expm1Small(q_[r]);
+            return true;
+        }
+    }
+    return evalConc(x) || (tame(x) && evalConc(x));
+}
+
 int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
+{
+    const int rc = solveSetFrom(x, set, amount, maxIter);
+    caValid_ = rc == 0;
+    if (caValid_) {
+        std::memcpy(caX_, x, sizeof(double) * nf_);
+        std::memcpy(caLnKa_, lnKa_, sizeof(double) * na_);
+    }
+    return rc;
+}
+
+int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
 {
     int w[kMaxSolids];
     int nw = 0;
@@ -976,7 +1028,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     double n[kMaxSolids];
     for (int i = 0; i < nw; ++i)
         n[i] = 0.0;
-    if (!evalConc(x) && !(tame(x) && evalConc(x)))
+    if (!startConc(x))
         return 1;
 
     bool precise = false;
