@@ -402,9 +402,11 @@ bool Solver::setupPoint(const PointInput& in)
 double Solver::fixedPart(int s) const
 {
     double v = P.lnK[s];
-    for (int j = 0; j < P.nComp; ++j)
-        if (xFixed_[j] != 0.0 && P.p[s][j] != 0.0)
-            v += P.p[s][j] * xFixed_[j];
+    for (int e = 0; e < P.nzCount[s]; ++e) {
+        const int j = P.nzCol[s][e];
+        if (xFixed_[j] != 0.0)
+            v += P.nzCoef[s][e] * xFixed_[j];
+    }
     return v;
 }
 
