@@ -949,10 +949,13 @@ double Solver::ionicSlope(const double* x, double I)
 bool Solver::startConc(double* x)
 {
     if (caValid_) {
+        // each component's own row moves with its unknown: most moves fail here
         double dx[kMaxVar];
-        for (int f = 0; f < nf_; ++f)
-            dx[f] = x[f] - caX_[f];
         bool small = true;
+        for (int f = 0; f < nf_; ++f) {
+            dx[f] = x[f] - caX_[f];
+            small &= std::fabs(dx[f]) <= kTaylorMax;
+        }
         for (int r = 0; r < na_ && small; ++r) {
             double t = lnKa_[r] - caLnKa_[r];
             for (int k = 0; k < nzN_[r]; ++k)

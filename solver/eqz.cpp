@@ -334,6 +334,20 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
         ans.Tc[j] = 0.0;
     }
     const bool zeroCols = S.anyZeroColumn(), boltzmann = S.anyBoltzmann();
+    // gamma of the rows' few distinct ln gamma values, each computed once
+    double gamLn[16], gamVal[16];
+    int nGam = 0;
+    auto gamma = [&](double lnGam) {
+        for (int i = 0; i < nGam; ++i)
+            if (gamLn[i] == lnGam)
+                return gamVal[i];
+        const double g = std::exp(lnGam);
+        if (nGam < 16) {
+            gamLn[nGam] = lnGam;
+            gamVal[nGam++] = g;
+        }
+        return g;
+    };
     for (int s = 0; s < P.nRows; ++s) {
         if (P.invalid[s]) {
             ans.conc[s] = ans.act[s] = ans.logB[s] = kNaN;
@@ -381,7 +395,7 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
                 ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
             } else {
                 ans.conc[s] = c;
-                ans.act[s] = lnGam == 0.0 ? c : std::exp(lnAct());
+                ans.act[s] = lnGam == 0.0 ? c : c * gamma(lnGam);
             }
             break;
         }
