@@ -27,10 +27,16 @@
 //
 // Along a series each point starts on the line (or the gentle parabola)
 // through the last solutions (activities, potentials; the ionic strength on
-// the line), so that most points need one or two Newton steps. The ionic strength is iterated around all this,
+// the line), so that most points need one Newton step. Once the balances are
+// met, the step that settles the last digits reuses the last factorisation
+// when it was taken close by (a chord step), and concentrations that move by
+// less than 1e-4 in ln follow by their Taylor series instead of an
+// exponential each. The ionic strength is iterated around all this,
 // inside a bracket: by Newton where no solid is present (the slope of
 // I(composition) from the sensitivity of the balances to I, which also moves
-// the solution to the next I), else by secant.
+// the solution to the next I; its factorisation too is the last one when that
+// is close), else by secant. Activity coefficients are computed once per
+// class of rows with the same charge and ion parameters.
 //
 // Surfaces and the Donnan phase add unknowns of their own after the free
 // columns: the plane potentials (F psi / RT) and ln lambda. A species'
