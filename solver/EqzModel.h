@@ -39,6 +39,7 @@ struct Problem {
     // the non-zero coefficients of each row, in column order
     int nzCount[kMaxRows];
     uint8_t nzCol[kMaxRows][kMaxComp];
+    double nzCoef[kMaxRows][kMaxComp];
     double z[kMaxRows];
     double ionA[kMaxRows];  // ion size (times B gives the denominator term)
     double ionB3[kMaxRows]; // linear term in I
@@ -106,6 +107,9 @@ public:
     double lnGamma(int row) const { return lnGam_[row]; }
     double ionicStrength() const { return Icur_; }
     bool zeroColumn(int j) const { return zeroCol_[j]; }
+    bool anyZeroColumn() const { return layoutZero_ != 0; }
+    // some row carries a plane or Donnan term at this point (else lnBoltzmann is 0)
+    bool anyBoltzmann() const { return layoutElec_ != 0; }
     bool inBalances(int row) const { return rowActive_[row]; }
     // The concentration of a dissolved or surface row in the balances at the
     // solution (per litre of bulk), as the iteration holds it; NaN when the
@@ -147,6 +151,8 @@ private:
     // one fixed-gamma equilibrium with a solid search
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
+    int solveSetFrom(double* x, uint32_t set, double* amount, int maxIter);
+    bool startConc(double* x);
     void coldStart(double* x);
     bool tame(double* x);
     bool evalConc(const double* x);
@@ -160,7 +166,9 @@ private:
     double dLnGammaAt(int s, double sqrtI) const;
     double ionicSlope(const double* x, double I);
     template <typename Real>
-    bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R);
+    bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const double* x);
+    bool chordStep(int nf, const double* x);
+    bool chordSolve(int nf, const double* x, const double* rhs, double maxAge);
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
 
@@ -199,10 +207,14 @@ private:
     int rowToA_[kMaxRows];     // compact index of a row in the balances, -1 if none
     bool concSolved_ = false;  // ca_ holds the solution of the last point
     double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
-    // the same by row, non-zero entries only (rows hold few components)
+    // the same by row, non-zero entries only (rows hold few components),
+    // packed one row after the other so that a pass over the rows stays in cache
     int nzN_[kMaxRows];
-    uint8_t nzI_[kMaxRows][kMaxVar];
-    double nzV_[kMaxRows][kMaxVar];
+    int nzStart_[kMaxRows];
+    uint16_t nzIdx_[kMaxRows * kMaxVar]; // not a character type: stores of doubles cannot alias it
+    double nzVal_[kMaxRows * kMaxVar];
+    const double* nzV(int r) const { return nzVal_ + nzStart_[r]; }
+    const uint16_t* nzI(int r) const { return nzIdx_ + nzStart_[r]; }
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
     double lnKa_[kMaxRows];    // with gamma
     double ca_[kMaxRows];      // concentrations
@@ -221,6 +233,12 @@ private:
     double xFixed_[kMaxVar];
 
     double lnGam_[kMaxRows];
+    // Bulk rows with the same charge and ion parameters share ln gamma: it is
+    // computed once per class (representative row gamRep_) at each I.
+    static constexpr int kMaxGamClasses = 64;
+    int nGamCls_ = -1;           // -1: too many classes, every row on its own
+    int gamCls_[kMaxRows];       // class of a bulk row, -1 for the others
+    int gamRep_[kMaxGamClasses];
     double Icur_ = 0.0;
     int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
     mutable double work_ = 0.0;          // work left for the point (see kWorkBudget)
@@ -234,6 +252,22 @@ private:
     double pivotRatio_ = 1.0;            // smallest/largest pivot of the last Newton solve
     int blockedBy_ = -1; // solid that stopped the last step (solveSet returned 2)
 
+    // The last double factorisation of the Hessian without solids, kept for
+    // chord steps near the solution: the scaled LU, its pivots and scaling,
+    // and where it was taken (unknowns, constants with gamma, I).
+    bool luValid_ = false;
+    int luN_ = 0;
+    double luM_[kMaxVar * kMaxVar];
+    int luPiv_[kMaxVar];
+    double luD_[kMaxVar], luX_[kMaxVar], luLnKa_[kMaxRows];
+    double luI_ = 0.0, luPivotRatio_ = 0.0;
+    double rowL1Max_ = 0.0;  // largest sum of |coefficients| of a row in the balances
+    double curI_ = 0.0;      // ionic strength of the current gammas
+    double chordAge_ = 0.0;
+    // ca_ is the solution of the last set at caX_ and constants caLnKa_
+    bool caValid_ = false;
+    double caX_[kMaxVar], caLnKa_[kMaxRows];  // how far the factorisation of the last chord step was from its point
+
     // Newton workspace
     double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
     double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
@@ -242,5 +276,7 @@ private:
 
 // Dense LU with partial pivoting on an m x m row-major matrix; false when singular.
 bool luSolve(double* M, double* b, int m, int* piv);
+// Solves M x = b again with the factors luSolve left in M and piv.
+void luResolve(const double* M, const int* piv, double* b, int m);
 
 } // namespace eqz

@@ -27,10 +27,16 @@
 //
 // Along a series each point starts on the line (or the gentle parabola)
 // through the last solutions (activities, potentials; the ionic strength on
-// the line), so that most points need one or two Newton steps. The ionic strength is iterated around all this,
+// the line), so that most points need one Newton step. Once the balances are
+// met, the step that settles the last digits reuses the last factorisation
+// when it was taken close by (a chord step), and concentrations that move by
+// less than 1e-4 in ln follow by their Taylor series instead of an
+// exponential each. The ionic strength is iterated around all this,
 // inside a bracket: by Newton where no solid is present (the slope of
 // I(composition) from the sensitivity of the balances to I, which also moves
-// the solution to the next I), else by secant.
+// the solution to the next I; its factorisation too is the last one when that
+// is close), else by secant. Activity coefficients are computed once per
+// class of rows with the same charge and ion parameters.
 //
 // Surfaces and the Donnan phase add unknowns of their own after the free
 // columns: the plane potentials (F psi / RT) and ln lambda. A species'
@@ -65,12 +71,21 @@ constexpr int kMaxCombinations = 250;
 constexpr double kWorkBudget = 2.0e7;
 constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as much as this many
 constexpr double kExpCost = 10.0;    // an exponential
-constexpr int kPolishSteps = 150;       // quadruple-precision steps after the balances are met
+constexpr int kPolishSteps = 150;
+constexpr double kChordStep = 1e-4;     // largest chord step (ln units)
+constexpr double kSlopeAge = 1e-4;      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
 
 namespace {
+// exp(t) - 1 for |t| <= kTaylorMax, by its Taylor series: the terms left out
+// are below a unit in the last place.
+constexpr double kTaylorMax = 1e-4;
+inline double expm1Small(double t)
+{
+    return t * (1.0 + 0.5 * t * (1.0 + t / 3.0 * (1.0 + 0.25 * t)));
+}
 inline double absR(double v) { return std::fabs(v); }
 inline __float128 absR(__float128 v) { return v < 0 ? -v : v; }
 // Added to the unit diagonal of a scaled Hessian: keeps directions that no
@@ -130,6 +145,24 @@ bool luSolveT(Real* M, Real* b, int m, int* piv, double* pivotRatio = nullptr)
     return true;
 }
 
+// Solves with the factors luSolveT left in M and piv (same operations, same order).
+void luResolve(const double* M, const int* piv, double* b, int m)
+{
+    // the rows of L were swapped along with later pivots: all swaps first
+    for (int k = 0; k < m; ++k)
+        if (piv[k] != k)
+            std::swap(b[k], b[piv[k]]);
+    for (int k = 0; k < m; ++k)
+        for (int i = k + 1; i < m; ++i)
+            b[i] -= M[i * m + k] * b[k];
+    for (int i = m - 1; i >= 0; --i) {
+        double s = b[i];
+        for (int j = i + 1; j < m; ++j)
+            s -= M[i * m + j] * b[j];
+        b[i] = s / M[i * m + i];
+    }
+}
+
 bool luSolve(double* M, double* b, int m, int* piv)
 {
     return luSolveT<double>(M, b, m, piv);
@@ -143,6 +176,26 @@ Solver::Solver(const Problem& prob) : P(prob)
     // Donnan phase has no volume.
     for (int s = 0; s < P.nRows; ++s)
         baseBal_[s] = !P.invalid[s] && !P.excluded[s] && (P.phase[s] != Phase::Donnan || P.donnan);
+    nGamCls_ = 0;
+    for (int s = 0; s < P.nRows && nGamCls_ >= 0; ++s) {
+        gamCls_[s] = -1;
+        if (P.phase[s] != Phase::Bulk)
+            continue;
+        int c = 0;
+        for (; c < nGamCls_; ++c) {
+            const int r = gamRep_[c];
+            if (P.z[r] * P.z[r] == P.z[s] * P.z[s] && P.ionA[r] == P.ionA[s] && P.ionB3[r] == P.ionB3[s])
+                break;
+        }
+        if (c == nGamCls_) {
+            if (nGamCls_ == kMaxGamClasses) {
+                nGamCls_ = -1;
+                break;
+            }
+            gamRep_[nGamCls_++] = s;
+        }
+        gamCls_[s] = c;
+    }
     for (int j = 0; j < P.nComp; ++j) {
         colPos_[j] = colNeg_[j] = false;
         xFixed_[j] = 0.0;
@@ -287,6 +340,7 @@ bool Solver::setupPoint(const PointInput& in)
         return true;
     }
     haveLayout_ = true;
+    caValid_ = false;
     layoutFixed_ = fixedMask;
     layoutZero_ = zeroMask;
     layoutElec_ = elecMask;
@@ -315,6 +369,7 @@ bool Solver::setupPoint(const PointInput& in)
             arow_[na_] = s;
             rowToA_[s] = na_;
             int nz = 0;
+            nzStart_[na_] = na_ == 0 ? 0 : nzStart_[na_ - 1] + nzN_[na_ - 1];
             double pot[kMaxPot] = {};
             if (elecMask)
                 for (int t = 0; t < P.nSurf; ++t)
@@ -327,8 +382,8 @@ bool Solver::setupPoint(const PointInput& in)
                 const double c = f < nfc_ ? P.p[s][fcol_[f]] : pot[f - nfc_];
                 Pa_[f][na_] = c;
                 if (c != 0.0) {
-                    nzI_[na_][nz] = static_cast<uint8_t>(f);
-                    nzV_[na_][nz++] = c;
+                    nzIdx_[nzStart_[na_] + nz] = static_cast<uint16_t>(f);
+                    nzVal_[nzStart_[na_] + nz++] = c;
                 }
             }
             nzN_[na_] = nz;
@@ -338,8 +393,14 @@ bool Solver::setupPoint(const PointInput& in)
     }
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
-    for (int r = 0; r < na_; ++r)
+    rowL1Max_ = 0.0;
+    for (int r = 0; r < na_; ++r) {
         iterCost_ += nzN_[r] * (nzN_[r] + 1) / 2 + 2 * nzN_[r] + kExpCost;
+        double l1 = 0.0;
+        for (int k = 0; k < nzN_[r]; ++k)
+            l1 += std::fabs(nzV(r)[k]);
+        rowL1Max_ = std::max(rowL1Max_, l1);
+    }
     return true;
 }
 
@@ -347,14 +408,17 @@ bool Solver::setupPoint(const PointInput& in)
 double Solver::fixedPart(int s) const
 {
     double v = P.lnK[s];
-    for (int j = 0; j < P.nComp; ++j)
-        if (xFixed_[j] != 0.0 && P.p[s][j] != 0.0)
-            v += P.p[s][j] * xFixed_[j];
+    for (int e = 0; e < P.nzCount[s]; ++e) {
+        const int j = P.nzCol[s][e];
+        if (xFixed_[j] != 0.0)
+            v += P.nzCoef[s][e] * xFixed_[j];
+    }
     return v;
 }
 
 void Solver::setGammas(double I)
 {
+    curI_ = I;
     if (nDiff_)
         setDiffuse(I);
     if (P.act == ActModel::Ideal || !(I > 0.0)) {
@@ -364,8 +428,16 @@ void Solver::setGammas(double I)
         // the square root and the Pitzer term once for all rows
         const double sq = std::sqrt(I);
         const double pitzer = P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0;
-        for (int s = 0; s < P.nRows; ++s)
-            lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
+        if (nGamCls_ >= 0) {
+            double cls[kMaxGamClasses];
+            for (int c = 0; c < nGamCls_; ++c)
+                cls[c] = lnGammaAt(gamRep_[c], I, sq, pitzer);
+            for (int s = 0; s < P.nRows; ++s)
+                lnGam_[s] = gamCls_[s] >= 0 ? cls[gamCls_[s]] : 0.0;
+        } else {
+            for (int s = 0; s < P.nRows; ++s)
+                lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
+        }
     }
     for (int r = 0; r < na_; ++r)
         lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
@@ -384,11 +456,12 @@ double Solver::ionicFromConc() const
 
 bool Solver::evalConc(const double* x)
 {
+    caValid_ = false;
     bool ok = true;
     for (int r = 0; r < na_; ++r) {
         double la = lnKa_[r];
         for (int k = 0; k < nzN_[r]; ++k)
-            la += nzV_[r][k] * x[nzI_[r][k]];
+            la += nzV(r)[k] * x[nzI(r)[k]];
         ca_[r] = std::exp(la);
         ok &= std::isfinite(ca_[r]);
     }
@@ -449,7 +522,7 @@ bool Solver::tame(double* x)
         for (int r = 0; r < na_; ++r) {
             double la = lnKa_[r];
             for (int k = 0; k < nzN_[r]; ++k)
-                la += nzV_[r][k] * x[nzI_[r][k]];
+                la += nzV(r)[k] * x[nzI(r)[k]];
             if (!(la <= top)) {
                 top = la;
                 worst = r;
@@ -461,19 +534,20 @@ bool Solver::tame(double* x)
             return false;
         double pos = 0.0;
         for (int k = 0; k < nzN_[worst]; ++k)
-            pos += std::max(nzV_[worst][k], 0.0);
+            pos += std::max(nzV(worst)[k], 0.0);
         if (pos == 0.0)
             return false; // the constant alone overflows
         const double cut = (top - 600.0) / pos;
         for (int k = 0; k < nzN_[worst]; ++k)
-            if (nzV_[worst][k] > 0.0)
-                x[nzI_[worst][k]] -= cut;
+            if (nzV(worst)[k] > 0.0)
+                x[nzI(worst)[k]] -= cut;
     }
     return false;
 }
 
 void Solver::coldStart(double* x)
 {
+    caValid_ = false;
     // Start from the totals, then sweep each column towards its balance
     // (positive continued fraction) to get every order of magnitude right
     // before Newton takes over.
@@ -543,7 +617,7 @@ void Solver::coldStart(double* x)
 
 // Newton step without solids: H dx = -R, H scaled to a unit diagonal.
 template <typename Real>
-bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R)
+bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const double* x)
 {
     Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
     double d[kMaxVar];
@@ -556,10 +630,60 @@ bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R)
         M[f * nf + f] += regularization<Real>();
         rhs[f] = -Real(d[f]) * R[f];
     }
+    luValid_ = false;
     if (!luSolveT<Real>(M, rhs, nf, piv_, &pivotRatio_))
         return false;
     for (int f = 0; f < nf; ++f)
         dx_[f] = d[f] * static_cast<double>(rhs[f]);
+    if constexpr (sizeof(Real) == sizeof(double)) {
+        luValid_ = true;
+        luN_ = nf;
+        std::memcpy(luM_, M, sizeof(double) * nf * nf);
+        std::memcpy(luPiv_, piv_, sizeof(int) * nf);
+        std::memcpy(luD_, d, sizeof(double) * nf);
+        std::memcpy(luX_, x, sizeof(double) * nf);
+        std::memcpy(luLnKa_, lnKa_, sizeof(double) * na_);
+        luI_ = curI_;
+        luPivotRatio_ = pivotRatio_;
+    }
+    return true;
+}
+
+// Near the solution the Hessian hardly changes from one step to the next: the
+// step is taken with the last factorisation (a chord step), when that was
+// taken close enough to here that it is as good as Newton's own. dx_ = -H^-1 g_.
+bool Solver::chordStep(int nf, const double* x)
+{
+    // largest change of a ln concentration since the factorisation
+    return chordSolve(nf, x, g_, 1e-3);
+}
+
+// dx_ = -H^-1 b with the kept factorisation, when it was taken within maxAge
+// (ln concentrations) of here.
+bool Solver::chordSolve(int nf, const double* x, const double* rhs, double kMaxAge)
+{
+    if (!luValid_ || luN_ != nf || !(luPivotRatio_ >= 1e-8))
+        return false;
+    double dxMax = 0.0, dk = 0.0;
+    for (int f = 0; f < nf; ++f)
+        dxMax = std::max(dxMax, std::fabs(x[f] - luX_[f]));
+    for (int r = 0; r < na_; ++r)
+        dk = std::max(dk, std::fabs(lnKa_[r] - luLnKa_[r]));
+    double age = dk + rowL1Max_ * dxMax;
+    if (nDiff_)
+        age += std::fabs(curI_ - luI_) / std::max(curI_, 1e-300);
+    if (!(age <= kMaxAge))
+        return false;
+    chordAge_ = age;
+    double b[kMaxVar];
+    for (int f = 0; f < nf; ++f)
+        b[f] = -luD_[f] * rhs[f];
+    luResolve(luM_, luPiv_, b, nf);
+    for (int f = 0; f < nf; ++f) {
+        dx_[f] = luD_[f] * b[f];
+        if (!std::isfinite(dx_[f]))
+            return false;
+    }
     return true;
 }
 
@@ -726,7 +850,7 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
     Real H[kMaxVar][kMaxVar], R[kMaxVar];
     assemble<Real>(nf, w, nw, x, n, H, R);
-    return nw == 0 ? newtonStep<Real>(nf, H, R) : kktStep<Real>(nf, w, nw, x, n, H, R);
+    return nw == 0 ? newtonStep<Real>(nf, H, R, x) : kktStep<Real>(nf, w, nw, x, n, H, R);
 }
 
 template <typename Real>
@@ -743,11 +867,11 @@ void Solver::assemble(int nf, const int* w, int nw, const double* x, const doubl
         const Real c = ca_[r];
         const int nz = nzN_[r];
         for (int a = 0; a < nz; ++a) {
-            const int ia = nzI_[r][a];
-            const Real va = Real(nzV_[r][a]) * c;
+            const int ia = nzI(r)[a];
+            const Real va = Real(nzV(r)[a]) * c;
             R[ia] += va;
             for (int b = 0; b <= a; ++b)
-                H[ia][nzI_[r][b]] += va * Real(nzV_[r][b]);
+                H[ia][nzI(r)[b]] += va * Real(nzV(r)[b]);
         }
     }
     for (int f = 0; f < nf; ++f) {
@@ -785,22 +909,31 @@ double Solver::ionicSlope(const double* x, double I)
     const double sq = std::sqrt(I);
     double dg[kMaxRows];
     double b[kMaxVar] = {};
+    double dgCls[kMaxGamClasses];
+    if (P.act != ActModel::Ideal)
+        for (int c = 0; c < nGamCls_; ++c)
+            dgCls[c] = dLnGammaAt(gamRep_[c], sq);
     for (int r = 0; r < na_; ++r) {
         const int s = arow_[r];
-        dg[r] = P.act != ActModel::Ideal && P.phase[s] == Phase::Bulk ? dLnGammaAt(s, sq) : 0.0;
+        dg[r] = P.act != ActModel::Ideal && P.phase[s] == Phase::Bulk
+                    ? (nGamCls_ >= 0 ? dgCls[gamCls_[s]] : dLnGammaAt(s, sq))
+                    : 0.0;
         for (int k = 0; k < nzN_[r]; ++k)
-            b[nzI_[r][k]] -= nzV_[r][k] * ca_[r] * dg[r];
+            b[nzI(r)[k]] -= nzV(r)[k] * ca_[r] * dg[r];
     }
     // a diffuse layer's charge grows with sqrt(I)
     for (int i = 0; i < nDiff_; ++i)
         b[nfc_ + diffs_[i].a] += diffs_[i].k * std::sinh(0.5 * x[nfc_ + diffs_[i].a]) / (2.0 * I);
-    double H[kMaxVar][kMaxVar], R[kMaxVar];
-    assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
-    const double ratio = pivotRatio_;
-    const bool ok = newtonStep<double>(nf_, H, b); // dx_ = -H^-1 b
-    pivotRatio_ = ratio;
-    if (!ok)
-        return kNaN;
+    // the factorisation of the last step serves when it was taken close by
+    if (!chordSolve(nf_, x, b, kSlopeAge)) {
+        double H[kMaxVar][kMaxVar], R[kMaxVar];
+        assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
+        const double ratio = pivotRatio_;
+        const bool ok = newtonStep<double>(nf_, H, b, x); // dx_ = -H^-1 b
+        pivotRatio_ = ratio;
+        if (!ok)
+            return kNaN;
+    }
     double slope = 0.0;
     for (int r = 0; r < na_; ++r) {
         const int s = arow_[r];
@@ -808,7 +941,7 @@ double Solver::ionicSlope(const double* x, double I)
             continue;
         double dl = -dg[r];
         for (int k = 0; k < nzN_[r]; ++k)
-            dl += nzV_[r][k] * dx_[nzI_[r][k]];
+            dl += nzV(r)[k] * dx_[nzI(r)[k]];
         slope += 0.5 * P.z[s] * P.z[s] * ca_[r] * dl;
     }
     return slope;
@@ -816,7 +949,47 @@ double Solver::ionicSlope(const double* x, double I)
 
 // Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
 // the set has no solution (singular, unbounded or not converging).
+// The concentrations at the start of a set: by the Taylor series from the
+// last solution where nothing moved more than kTaylorMax (the next ionic
+// strength of a point, a point beside the last), else from mass action.
+bool Solver::startConc(double* x)
+{
+    if (caValid_) {
+        // each component's own row moves with its unknown: most moves fail here
+        double dx[kMaxVar];
+        bool small = true;
+        for (int f = 0; f < nf_; ++f) {
+            dx[f] = x[f] - caX_[f];
+            small &= std::fabs(dx[f]) <= kTaylorMax;
+        }
+        for (int r = 0; r < na_ && small; ++r) {
+            double t = lnKa_[r] - caLnKa_[r];
+            for (int k = 0; k < nzN_[r]; ++k)
+                t += nzV(r)[k] * dx[nzI(r)[k]];
+            q_[r] = t;
+            small = std::fabs(t) <= kTaylorMax;
+        }
+        if (small) {
+            for (int r = 0; r < na_; ++r)
+                ca_[r] += ca_[r] * expm1Small(q_[r]);
+            return true;
+        }
+    }
+    return evalConc(x) || (tame(x) && evalConc(x));
+}
+
 int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
+{
+    const int rc = solveSetFrom(x, set, amount, maxIter);
+    caValid_ = rc == 0;
+    if (caValid_) {
+        std::memcpy(caX_, x, sizeof(double) * nf_);
+        std::memcpy(caLnKa_, lnKa_, sizeof(double) * na_);
+    }
+    return rc;
+}
+
+int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
 {
     int w[kMaxSolids];
     int nw = 0;
@@ -866,7 +1039,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     double n[kMaxSolids];
     for (int i = 0; i < nw; ++i)
         n[i] = 0.0;
-    if (!evalConc(x) && !(tame(x) && evalConc(x)))
+    if (!startConc(x))
         return 1;
 
     bool precise = false;
@@ -880,6 +1053,7 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
     int it = 0;
     bool extraStep = false;
     bool clipStalled = false; // the last clipped step went almost nowhere
+    int chordRun = 0;         // chord steps in a row
     auto finished = [&](bool conv) {
         // at least one Newton step per point, so that the conditioning is
         // known, and one more while the steps are still visible: the balances
@@ -917,9 +1091,9 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         for (int r = 0; r < na_; ++r) {
             const double c = ca_[r];
             for (int k = 0; k < nzN_[r]; ++k) {
-                const double t = nzV_[r][k] * c;
-                g_[nzI_[r][k]] += t;
-                scale_[nzI_[r][k]] += std::fabs(t);
+                const double t = nzV(r)[k] * c;
+                g_[nzI(r)[k]] += t;
+                scale_[nzI(r)[k]] += std::fabs(t);
             }
         }
         if (nPot_)
@@ -934,7 +1108,42 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
                 conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
             if (finished(conv))
                 return 0;
+            // A step of a few millionths from a recent factorisation: the
+            // concentrations follow by their Taylor series, without a line
+            // search (the quadratic model is exact to far below rounding).
+            if (!precise && chordRun < 3 && chordStep(nf, x)) {
+                double maxStep = 0.0;
+                for (int f = 0; f < nf; ++f)
+                    maxStep = std::max(maxStep, std::fabs(dx_[f]));
+                double qMax = 0.0;
+                if (maxStep <= kChordStep) {
+                    for (int r = 0; r < na_; ++r) {
+                        double q = 0.0;
+                        for (int k = 0; k < nzN_[r]; ++k)
+                            q += nzV(r)[k] * dx_[nzI(r)[k]];
+                        q_[r] = q;
+                        qMax = std::max(qMax, std::fabs(q));
+                    }
+                }
+                // the chord step errs by about age times its length: far below
+                // what any answer shows
+                if (maxStep <= kChordStep && qMax <= kTaylorMax && chordAge_ * maxStep <= 1e-14) {
+                    ++chordRun;
+                    for (int f = 0; f < nf; ++f) {
+                        x[f] += dx_[f];
+                        prevDx[f] = dx_[f];
+                    }
+                    for (int r = 0; r < na_; ++r)
+                        ca_[r] += ca_[r] * expm1Small(q_[r]);
+                    lastStep = maxStep;
+                    // the balances were met; the step only settles the last digits
+                    if (conv)
+                        return 0;
+                    continue;
+                }
+            }
         }
+        chordRun = 0;
         if (!(precise ? step<__float128>(nf, w, nw, x, n) : step<double>(nf, w, nw, x, n)))
             return 1;
         double maxStep = 0.0;
@@ -1014,12 +1223,13 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         }
         slope += lagr;
         tdx -= lagr;
-        double csum = 0.0;
+        double csum = 0.0, qMax = 0.0;
         for (int r = 0; r < na_; ++r) {
             double q = 0.0;
             for (int k = 0; k < nzN_[r]; ++k)
-                q += nzV_[r][k] * dx_[nzI_[r][k]];
+                q += nzV(r)[k] * dx_[nzI(r)[k]];
             q_[r] = q;
+            qMax = std::max(qMax, std::fabs(q));
             csum += ca_[r];
         }
         const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
@@ -1063,10 +1273,18 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
         bool accepted = false;
         for (int ls = 0; ls < 60; ++ls) {
             double dG = -alpha * tdx + (nPot_ ? electroDelta(x, dx_, alpha) : 0.0);
-            for (int r = 0; r < na_; ++r) {
-                const double em = std::expm1(alpha * q_[r]);
-                ctrial_[r] = em;
-                dG += ca_[r] * em;
+            if (alpha * qMax <= kTaylorMax) {
+                for (int r = 0; r < na_; ++r) {
+                    const double em = expm1Small(alpha * q_[r]);
+                    ctrial_[r] = em;
+                    dG += ca_[r] * em;
+                }
+            } else {
+                for (int r = 0; r < na_; ++r) {
+                    const double em = std::expm1(alpha * q_[r]);
+                    ctrial_[r] = em;
+                    dG += ca_[r] * em;
+                }
             }
             if (std::isfinite(dG) && dG <= 1e-4 * alpha * std::min(slope, 0.0) + noise) {
                 accepted = true;
@@ -1600,6 +1818,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
     budget_ = 3000;
     work_ = kWorkBudget;
     pivotRatio_ = 0.0; // not known yet for this point
+    luValid_ = false;
     preciseBudget_ = 200;
     std::memset(uOut_, 0, sizeof(uOut_));
     lnLambda_ = 0.0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -162,8 +163,10 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
     for (int s = 0; s < L.nRows; ++s) {
         P.nzCount[s] = 0;
         for (int j = 0; j < L.nComp; ++j)
-            if (P.p[s][j] != 0.0)
+            if (P.p[s][j] != 0.0) {
+                P.nzCoef[s][P.nzCount[s]] = P.p[s][j];
                 P.nzCol[s][P.nzCount[s]++] = static_cast<uint8_t>(j);
+            }
     }
 
     // component k is matrix row k; its column is its first non-zero coefficient
@@ -320,44 +323,66 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
                     PointAnswers& ans)
 {
     double lnGamCol[kMaxComp], size[kMaxComp] = {};
+    bool colGamma = false; // some component has an activity coefficient
     ans.IDonnan = 0.0;
     ans.lambda = std::exp(S.lnLambda());
     for (int j = 0; j < P.nComp; ++j) {
         const int k = P.colComp[j];
         lnGamCol[j] = k >= 0 ? S.lnGamma(k) / P.compCoef[k] : 0.0;
+        colGamma |= lnGamCol[j] != 0.0;
         ans.Tf[j] = 0.0;
         ans.Tc[j] = 0.0;
     }
+    const bool zeroCols = S.anyZeroColumn(), boltzmann = S.anyBoltzmann();
+    // gamma of the rows' few distinct ln gamma values, each computed once
+    double gamLn[16], gamVal[16];
+    int nGam = 0;
+    auto gamma = [&](double lnGam) {
+        for (int i = 0; i < nGam; ++i)
+            if (gamLn[i] == lnGam)
+                return gamVal[i];
+        const double g = std::exp(lnGam);
+        if (nGam < 16) {
+            gamLn[nGam] = lnGam;
+            gamVal[nGam++] = g;
+        }
+        return g;
+    };
     for (int s = 0; s < P.nRows; ++s) {
         if (P.invalid[s]) {
             ans.conc[s] = ans.act[s] = ans.logB[s] = kNaN;
             continue;
         }
         const double lnGam = S.lnGamma(s);
-        double lb = P.lnK[s] - lnGam;
-        bool zero = false;
-        double la = P.lnK[s] + S.lnBoltzmann(s);
         const int nz = P.nzCount[s];
-        for (int e = 0; e < nz; ++e) {
-            const int j = P.nzCol[s][e];
-            const double c = P.p[s][j];
-            lb += c * lnGamCol[j];
-            if (S.zeroColumn(j))
-                zero = true;
-            else
-                la += c * st.x[j];
-        }
+        const uint8_t* col = P.nzCol[s];
+        const double* coef = P.nzCoef[s];
+        double lb = P.lnK[s] - lnGam;
+        if (colGamma)
+            for (int e = 0; e < nz; ++e)
+                lb += coef[e] * lnGamCol[col[e]];
         ans.logB[s] = lb / kLn10;
+        bool zero = false;
+        if (zeroCols)
+            for (int e = 0; e < nz; ++e)
+                zero |= S.zeroColumn(col[e]);
         if (zero) {
             ans.conc[s] = ans.act[s] = 0.0;
             continue;
         }
+        // ln activity from mass action at the solution, where it is needed
+        auto lnAct = [&] {
+            double la = P.lnK[s] + (boltzmann ? S.lnBoltzmann(s) : 0.0);
+            for (int e = 0; e < nz; ++e)
+                la += coef[e] * st.x[col[e]];
+            return la;
+        };
         switch (P.phase[s]) {
         case Phase::Solid: {
             const int i = s - P.nNonSolid;
             const bool present = !P.excluded[s] && (st.solids >> i & 1);
             ans.conc[s] = present ? st.amount[i] : 0.0;
-            ans.act[s] = present ? 1.0 : std::exp(la);
+            ans.act[s] = present ? 1.0 : std::exp(lnAct());
             break;
         }
         case Phase::Bulk: {
@@ -365,35 +390,40 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             // exponential fewer per row
             const double c = S.solvedConc(s);
             if (std::isnan(c)) {
+                const double la = lnAct();
                 ans.act[s] = std::exp(la);
                 ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
             } else {
                 ans.conc[s] = c;
-                ans.act[s] = lnGam == 0.0 ? c : std::exp(la);
+                ans.act[s] = lnGam == 0.0 ? c : c * gamma(lnGam);
             }
             break;
         }
         case Phase::Surface: {
             const double c = S.solvedConc(s);
-            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(la) : c;
+            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(lnAct()) : c;
             break;
         }
-        case Phase::Donnan:
+        case Phase::Donnan: {
             // per litre of bulk; no Donnan volume: the phase holds nothing
+            const double la = lnAct();
             ans.act[s] = std::exp(la);
             ans.conc[s] = S.donnanActive() ? std::exp(la + S.donnanShift()) : 0.0;
             if (S.donnanActive() && !P.excluded[s])
                 ans.IDonnan += 0.5 * P.z[s] * P.z[s] * ans.act[s];
             break;
         }
+        }
         if (S.inBalances(s)) {
+            const double x = ans.conc[s];
+            const bool fluid = P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan;
             for (int e = 0; e < nz; ++e) {
-                const int j = P.nzCol[s][e];
-                const double c = P.p[s][j];
-                ans.Tc[j] += c * ans.conc[s];
-                size[j] += std::fabs(c * ans.conc[s]);
-                if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan)
-                    ans.Tf[j] += c * ans.conc[s];
+                const int j = col[e];
+                const double v = coef[e] * x;
+                ans.Tc[j] += v;
+                size[j] += std::fabs(v);
+                if (fluid)
+                    ans.Tf[j] += v;
             }
         }
     }
@@ -497,6 +527,29 @@ double answer(const Problem& P, const Layout& L, const PointAnswers& ans, const 
     }
 }
 
+// The requests decoded once per call, so that a point's answers are mostly
+// plain reads; whatever is not a row or column answer takes answer().
+enum class Op : uint8_t { Other, Conc, LogConc, Act, Tf, Tc };
+struct Request {
+    Op op = Op::Other;
+    int i = 0; // 0-based row or column
+};
+
+Request decodeRequest(const Problem& P, bool valid, int code, int idx)
+{
+    Request q;
+    if (!valid)
+        return q;
+    if (code >= 1 && code <= 3 && idx >= 1 && idx <= P.nRows) {
+        q.op = code == 1 ? Op::Conc : code == 2 ? Op::LogConc : Op::Act;
+        q.i = idx - 1;
+    } else if ((code == 7 || code == 9) && idx >= 1 && idx <= P.nComp) {
+        q.op = code == 7 ? Op::Tf : Op::Tc;
+        q.i = idx - 1;
+    }
+    return q;
+}
+
 // Markers are reserved: no answer may equal one by accident.
 inline double safeValue(double v)
 {
@@ -546,6 +599,9 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         PointState state, groupStart;
         PointInput in{};
         PointConditions pc;
+        std::vector<Request> req(d);
+        for (int r = 0; r < d; ++r)
+            req[r] = decodeRequest(P, L.valid, output[2 * (r + 1)], output[2 * (r + 1) + 1]);
 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
@@ -591,7 +647,26 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 break;
             if (st == Status::Unstable)
                 result[rpos++] = -99990.0;
-            for (int r = 0; r < d; ++r) {
+            if (have) {
+                for (int r = 0; r < d; ++r) {
+                    const int k = req[r].i;
+                    double v;
+                    switch (req[r].op) {
+                    case Op::Conc: v = ans->conc[k]; break;
+                    case Op::Act: v = ans->act[k]; break;
+                    case Op::LogConc: {
+                        const double c = ans->conc[k];
+                        v = c == 0.0 ? -std::numeric_limits<double>::infinity() : c > 0.0 ? std::log10(c) : kNaN;
+                        break;
+                    }
+                    case Op::Tf: v = ans->Tf[k]; break;
+                    case Op::Tc: v = ans->Tc[k]; break;
+                    default: v = answer(P, L, *ans, pc, output[2 * (r + 1)], output[2 * (r + 1) + 1], true);
+                    }
+                    result[rpos++] = safeValue(v);
+                }
+            }
+            for (int r = 0; r < d && !have; ++r) {
                 const int code = output[2 * (r + 1)];
                 const int idx = output[2 * (r + 1) + 1];
                 double v = kNaN;
