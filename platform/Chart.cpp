@@ -849,7 +849,7 @@ void Chart::rebuild()
         text->position->setType(QCPItemPosition::ptPlotCoords);
         text->position->setCoords(labels_[static_cast<std::size_t>(slot - 1)].x,
                                   labels_[static_cast<std::size_t>(slot - 1)].y);
-        text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom); // over its point
     }
     applyAxes();
     static_cast<AxisTitle*>(titleElement_)->text = title_;
@@ -910,16 +910,29 @@ bool Chart::print(Printer& target, int format, int scale, int left, int top, int
     return target.endDocument();
 }
 
+std::optional<QByteArray> Chart::jpegBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(100);
+    if (!writer.write(picture().toImage()))
+        return std::nullopt;
+    return bytes;
+}
+
 std::optional<QString> Chart::saveJpeg(const QString& path)
 {
+    const std::optional<QByteArray> bytes = jpegBytes();
+    if (!bytes)
+        return QStringLiteral("the picture could not be encoded");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    QImageWriter writer(&file, "jpg");
-    writer.setQuality(100);
-    if (!writer.write(picture().toImage())) {
+    if (file.write(*bytes) != bytes->size()) {
         file.cancelWriting();
-        return writer.errorString();
+        return file.errorString();
     }
     if (!file.commit())
         return file.errorString();

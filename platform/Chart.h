@@ -231,6 +231,8 @@ public:
     bool print(Printer& target, int format, int scale, int left, int top, int width, int height);
     // A JPEG picture of quality 100, written whole or not at all; the error text when it fails.
     std::optional<QString> saveJpeg(const QString& path);
+    // The chart as shown, as a JPEG picture of quality 100 (nothing when it cannot be encoded).
+    std::optional<QByteArray> jpegBytes();
 
     QCustomPlot* plot() const { return plot_; }
 
