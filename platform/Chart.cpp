@@ -905,7 +905,9 @@ bool Chart::print(Printer& target, int format, int scale, int left, int top, int
         place.setSize(own * f);
     }
     }
-    const double resolution = format == 1 ? 1.0 : 3.0; // vector formats: drawn finer
+    // The bitmap is the chart's pixels as shown; the meta files are drawn three times finer,
+    // so that lines and text stay sharp at the printer's resolution.
+    const double resolution = format == 1 ? 1.0 : 3.0;
     target.drawPixmap(place, render(size(), resolution));
     return target.endDocument();
 }

@@ -547,12 +547,25 @@ TEST_F(ChartEditorTest, PrintedChartLiesOnOnePageAtTheChosenPlaceAndSize)
     EXPECT_NEAR(placed.width(), 15 * twipsPerCm, 2);
     EXPECT_NEAR(placed.height(), 10 * twipsPerCm, 2);
     ASSERT_TRUE(QFile::exists(printer.pdfPath));
+    // "Enh. Meta File" is drawn finer than the screen; "Bitm&ap" prints the chart's pixels.
+    EXPECT_EQ(printer.items[0].pixmapSize, chart().size() * 3);
+    {
+        platform::RecordingPrinter bitmap;
+        platform::setPrinter(&bitmap);
+        openEditor(0).PForm[0]->click();
+        e.cmdPrint->click();
+        ASSERT_EQ(bitmap.items.size(), 1);
+        EXPECT_EQ(bitmap.items[0].pixmapSize, chart().size());
+        platform::setPrinter(&printer);
+    }
 
     // The page as an image: the chart's ink lies inside the box and nowhere else.
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (tool.isEmpty())
         GTEST_SKIP() << "pdftoppm is not installed";
     const QString prefix = dir.filePath(QStringLiteral("page"));
+    if (!qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
+        QFile::copy(printer.pdfPath, QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("chart-pictures/printed.pdf"));
     ASSERT_EQ(QProcess::execute(tool, {"-png", "-r", "50", printer.pdfPath, prefix}), 0);
     QImage page(prefix + QStringLiteral("-1.png"));
     ASSERT_FALSE(page.isNull());
