@@ -49,7 +49,7 @@ Qt::PenStyle penStyle(int pattern, QPen& pen)
 QPen linePen(const ChartLineStyle& line)
 {
     QPen pen(fromRgb(line.color));
-    pen.setWidthF(std::max(1, line.width));
+    pen.setWidthF(std::clamp(line.width, 1, 50)); // a width of 1000 is kept but drawn as 50
     const Qt::PenStyle style = penStyle(line.width <= 0 ? LineNone : line.pattern, pen);
     if (style != Qt::CustomDashLine)
         pen.setStyle(style);
@@ -61,7 +61,7 @@ QCPScatterStyle scatterStyle(const ChartSymbolStyle& symbol)
     if (symbol.size <= 0 || symbol.shape == SymbolNone)
         return QCPScatterStyle(QCPScatterStyle::ssNone);
     const QColor colour = fromRgb(symbol.color);
-    const double size = symbol.size + 2; // the codes' sizes read small on a screen
+    const double size = std::min(symbol.size, 100) + 2; // the codes' sizes read small on a screen
     const QPen pen(colour, 1.2);
     switch (symbol.shape) {
     case SymbolDot: return QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, size);

@@ -226,6 +226,46 @@ TEST_F(ChartEditorTest, TitleApplySendsTheTextsAndTheRotationThatPersistsWhileTh
     EXPECT_EQ(c.yAxis().titleRotation(), platform::Rotate270);
     e.OptRot[0]->click();
     EXPECT_EQ(e.YTitleRot, 1);
+
+    // The close box discards the editor: the next opening starts from the initial state.
+    e.ScalMet[1]->click();
+    e.frame()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<ModifyChart>());
+    ModifyChart& fresh = openEditor(1);
+    EXPECT_TRUE(fresh.OptRot[1]->isChecked());
+    EXPECT_EQ(fresh.YTitleRot, 2);
+    EXPECT_TRUE(fresh.ScalMet[0]->isChecked());
+    EXPECT_EQ(fresh.PrintScale, 4);
+}
+
+TEST_F(ChartEditorTest, ScalesTheChartCannotDrawAsAskedStillDraw)
+{
+    platform::Chart& c = plotTwoSeries();
+    ModifyChart& e = openEditor(3);
+    // A maximum below the minimum turns the axis; a logarithmic axis over negative values
+    // keeps to the positive data; nothing ends the program.
+    e.Ymin->setText("5");
+    e.Ymax->setText("1");
+    e.Xmin->setText("-3");
+    e.ChkBoxYLog->setChecked(true);
+    e.Ymin->setText("-3");
+    e.Ynum->setText("0");
+    e.Xtic->setText("-1");
+    e.cmdScaleApp->click();
+    c.refresh();
+    QPixmap shown = c.grab();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_TRUE(c.yAxis().logarithmic());
+    EXPECT_GT(c.yAxis().min(), 0);
+    e.ChkBoxYLog->setChecked(false);
+    e.Ymin->setText("5");
+    e.cmdScaleApp->click();
+    c.refresh();
+    EXPECT_EQ(c.yAxis().min(), 5);
+    EXPECT_EQ(c.yAxis().max(), 1);
+    shown = c.grab();
+    EXPECT_EQ(endedTag, QString());
 }
 
 TEST_F(ChartEditorTest, OkRunsEveryApplyInOrderAndHides)
@@ -619,6 +659,11 @@ TEST_F(ChartEditorTest, ChartPictureIsAJpegUnderTheBaseNameAndAFailureIsReported
     EXPECT_TRUE(f.read(3).startsWith("\xFF\xD8\xFF"));
     f.close();
     EXPECT_TRUE(messages.texts.isEmpty());
+    // A name typed without extension gets ".jpg".
+    openEditor(0);
+    files.answers.enqueue(dir.filePath(QStringLiteral("plain")));
+    e.cmdSave->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("plain.jpg"))));
     const QByteArray before = [&] { QFile g(path); g.open(QIODevice::ReadOnly); return g.readAll(); }();
 
     // A read-only folder: the program's message, and the old picture intact.
