@@ -433,7 +433,7 @@ int ModifyChart::seriesCount() const
 int ModifyChart::chosenSeries(const QComboBox* list) const
 {
     const int i = list->currentIndex();
-    return i >= 0 && i < seriesCount() && list->currentText() != QStringLiteral("None") ? i + 1 : 0;
+    return i >= 0 && i < seriesCount() ? i + 1 : 0; // "None" stands after the last series
 }
 
 void ModifyChart::Form_Activate()
