@@ -10,7 +10,6 @@
 
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 using platform::twipsToPixelsX;
 using platform::twipsRect;
@@ -96,26 +95,11 @@ platform::ChartGroup& startUserChart(int series, int points)
 
 void showChartEditorTab(int tab)
 {
+    // Shown first, which activates it and reloads its fields, then on the tab asked for.
     ModifyChart& editor = win<ModifyChart>();
-    editor.show();
+    editor.showAndFocus();
     editor.SSTabChart->setCurrentIndex(tab);
 }
 
 void showMeasuredDataWindow() { win<UserData>().showAndFocus(); }
 
-ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringLiteral("Modify Chart"))
-{
-    auto* layout = new QVBoxLayout(this);
-    SSTabChart = new QTabWidget(this);
-    SSTabChart->setObjectName(QStringLiteral("SSTabChart"));
-    for (const char* caption : {"&Print/Save Chart", "&Title / Axes", "&Legends", "&Scaling", "S&ymbols", "L&ines"})
-        SSTabChart->addTab(new QWidget(SSTabChart), QString::fromLatin1(caption));
-    layout->addWidget(SSTabChart);
-}
-
-UserData::UserData() : ChildWindow(QStringLiteral("UserData"), QStringLiteral("Data"))
-{
-    PlotData = new QPushButton(QStringLiteral("&Plot data"), this);
-    PlotData->setObjectName(QStringLiteral("PlotData"));
-    PlotData->setEnabled(false);
-}

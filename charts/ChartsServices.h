@@ -1,6 +1,7 @@
 #pragma once
 // The user chart, its editor, the plot-columns and measured-data windows, and the
 // predominance diagram.
+#include "charts/ChartEditor.h"
 #include "core/Windows.h"
 
 #include <array>
@@ -44,16 +45,9 @@ public:
 // `points` points, drawing type 1, no styles, margins 40.
 platform::ChartGroup& startUserChart(int series, int points);
 
-// Hooks of the chart window's buttons until the chart editor and the measured-data window
-// are built: the editor on one of its tabs (0-5), and the measured-data window.
+// The chart window's buttons: the editor on one of its tabs (0-5), and the measured-data window.
 void showChartEditorTab(int tab);
 void showMeasuredDataWindow();
-
-class ModifyChart : public ChildWindow {
-public:
-    ModifyChart();
-    QTabWidget* SSTabChart = nullptr;
-};
 
 // "Define Columns to Plot": the X column and the Y columns of a chart of result columns.
 class DefColsToPlot : public ChildWindow {
@@ -89,14 +83,6 @@ public:
 
 private:
     bool m_building = false;
-};
-
-class UserData : public ChildWindow {
-public:
-    UserData();
-    void PasteDatabutton_Click() {}
-    void ClearButton_Click() {}
-    QPushButton* PlotData = nullptr;
 };
 
 // "&Predominance Diagram": the areas of the predominance records of the results on show.

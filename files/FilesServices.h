@@ -21,6 +21,9 @@ void AutoSave_cti();
 // False (after a message) when nothing changed.
 bool Open_cti(const QString& folder, const QString& baseName);
 
+// The chart editor's "Save Chart as Pict&ure": choose the file, then write the user chart as
+// a JPEG picture of quality 100 under ChartFolder + ChartFileName + ".jpg".
+void SaveChartDialog();
 // File menu "&Export Result": choose the file, then write the results table to it.
 void ExportResultDialog();
 // The results table as tab-separated text into ExportFolder + ExportFileName + ".txt".

@@ -10,6 +10,7 @@
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "matrix/SortChemMatrix.h"
+#include "platform/Chart.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/WholeFile.h"
@@ -104,7 +105,7 @@ bool Open_cti(const QString& folder, const QString& baseName)
         w.selectTab(0);
         w.Default_Input_Data();
         w.hide();
-        win<ResultChart>().hide();
+        discardUserChart(); // nothing of the previous problem's chart or measured data stays
         QCoreApplication::processEvents();
 
         Read_cti_Matrix(w, *doc);
@@ -233,6 +234,40 @@ void SaveAsDialog_cti()
         SaveFileName = chosen->second;
         DataFileName = chosen->second;
         Save_cti();
+    });
+}
+
+void SaveChartDialog()
+{
+    runWithHandler(QStringLiteral("-(Com3)"), [] {
+        const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Save, QStringLiteral("Save Tervix chart"),
+                                       ChartFolder, ChartFileName, QStringLiteral("Tervix chart (*.jpg)|*.jpg"),
+                                       QStringLiteral("jpg"));
+        if (!chosen)
+            return;
+        ChartFolder = chosen->first;
+        ChartFileName = chosen->second;
+        QString folder = ChartFolder;
+        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        const QString path = folder + ChartFileName + QStringLiteral(".jpg");
+        if (!isLoaded<ResultChart>())
+            return;
+        // The picture is written whole or not at all; a failure says so and keeps an old picture.
+        const std::optional<QByteArray> bytes = win<ResultChart>().UserChart->jpegBytes();
+        if (!bytes) {
+            platform::msgBox(QStringLiteral("The chart picture could not be made. %1 is unchanged.").arg(path));
+            return;
+        }
+        QString cause;
+        switch (writeWholeFile(path, *bytes, &cause)) {
+        case WriteFailure::None: return;
+        case WriteFailure::ReadOnly: platform::msgBox(ReadOnlyMessage); return;
+        case WriteFailure::NotOpened: platform::msgBox(QStringLiteral("The file is used by another program")); return;
+        case WriteFailure::Failed:
+            platform::msgBox(QStringLiteral("%1 could not be written (%2). The file is unchanged.").arg(path, cause));
+            return;
+        }
     });
 }
 

@@ -49,7 +49,7 @@ Qt::PenStyle penStyle(int pattern, QPen& pen)
 QPen linePen(const ChartLineStyle& line)
 {
     QPen pen(fromRgb(line.color));
-    pen.setWidthF(std::max(1, line.width));
+    pen.setWidthF(std::clamp(line.width, 1, 50)); // a width of 1000 is kept but drawn as 50
     const Qt::PenStyle style = penStyle(line.width <= 0 ? LineNone : line.pattern, pen);
     if (style != Qt::CustomDashLine)
         pen.setStyle(style);
@@ -61,7 +61,7 @@ QCPScatterStyle scatterStyle(const ChartSymbolStyle& symbol)
     if (symbol.size <= 0 || symbol.shape == SymbolNone)
         return QCPScatterStyle(QCPScatterStyle::ssNone);
     const QColor colour = fromRgb(symbol.color);
-    const double size = symbol.size + 2; // the codes' sizes read small on a screen
+    const double size = std::min(symbol.size, 100) + 2; // the codes' sizes read small on a screen
     const QPen pen(colour, 1.2);
     switch (symbol.shape) {
     case SymbolDot: return QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, size);
@@ -849,8 +849,8 @@ void Chart::rebuild()
         text->position->setType(QCPItemPosition::ptPlotCoords);
         text->position->setCoords(labels_[static_cast<std::size_t>(slot - 1)].x,
                                   labels_[static_cast<std::size_t>(slot - 1)].y);
-        text->setPositionAlignment((labelsCentred_ ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
-        text->setClipToAxisRect(!labelsCentred_);
+        text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom); // over its point
+        text->setClipToAxisRect(!labelsPastEdge_);
     }
     applyAxes();
     static_cast<AxisTitle*>(titleElement_)->text = title_;
@@ -896,9 +896,9 @@ void Chart::setLayoutValues(std::pair<int, int> values)
     changed();
 }
 
-void Chart::setLabelsCentred(bool centred)
+void Chart::setLabelsPastPlotEdge(bool pastEdge)
 {
-    labelsCentred_ = centred;
+    labelsPastEdge_ = pastEdge;
     changed();
 }
 
@@ -938,21 +938,36 @@ bool Chart::print(Printer& target, int format, int scale, int left, int top, int
         place.setSize(own * f);
     }
     }
-    const double resolution = format == 1 ? 1.0 : 3.0; // vector formats: drawn finer
+    // The bitmap is the chart's pixels as shown; the meta files are drawn three times finer,
+    // so that lines and text stay sharp at the printer's resolution.
+    const double resolution = format == 1 ? 1.0 : 3.0;
     target.drawPixmap(place, render(size(), resolution));
     return target.endDocument();
 }
 
+std::optional<QByteArray> Chart::jpegBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(100);
+    if (!writer.write(picture().toImage()))
+        return std::nullopt;
+    return bytes;
+}
+
 std::optional<QString> Chart::saveJpeg(const QString& path)
 {
+    const std::optional<QByteArray> bytes = jpegBytes();
+    if (!bytes)
+        return QStringLiteral("the picture could not be encoded");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    QImageWriter writer(&file, "jpg");
-    writer.setQuality(100);
-    if (!writer.write(picture().toImage())) {
+    if (file.write(*bytes) != bytes->size()) {
         file.cancelWriting();
-        return writer.errorString();
+        return file.errorString();
     }
     if (!file.commit())
         return file.errorString();

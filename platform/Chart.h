@@ -225,22 +225,27 @@ public:
     // left and right margins to put its edges there; the others stay automatic.
     std::pair<int, int> layoutValues();
     void setLayoutValues(std::pair<int, int> values);
-    // Labels centred on their X and allowed to reach past the plot area's edge (otherwise a
-    // label starts at its point and is cut at the edge).
-    void setLabelsCentred(bool centred);
+    // Labels (always centred over their point) allowed to reach past the plot area's edge;
+    // otherwise a label is cut at the edge.
+    void setLabelsPastPlotEdge(bool pastEdge);
 
     // Draws what changed now (otherwise the chart draws when the event loop next runs).
     void refresh();
     // The chart as a picture of its current size.
     QPixmap picture();
 
-    // Prints through the printer seam. format: 1 bitmap, 2 and 3 drawn at print resolution;
-    // scale: 2 to the width, 3 to the height (proportions kept), 4 fitted to the box or, with
-    // a box of 0 x 0, to the page, 5 stretched to the box. left, top, width, height in
-    // 1/238 cm. False when the document could not be printed.
+    // Prints one page through the printer seam. format: 1 a bitmap of the chart's pixels as
+    // shown, 2 and 3 the chart drawn three times finer. The box
+    // (left, top, width, height, in 1/238 cm) is measured from the top left corner of the
+    // printable area, and the chart's top left corner is the box's. scale: 2 the box's width,
+    // the height in the chart's proportions; 3 the box's height, the width in proportion; 4 the
+    // largest size in proportion that fits the box, or the whole printable area when width and
+    // height are both 0; 5 stretched to the box. False when the document could not be printed.
     bool print(Printer& target, int format, int scale, int left, int top, int width, int height);
     // A JPEG picture of quality 100, written whole or not at all; the error text when it fails.
     std::optional<QString> saveJpeg(const QString& path);
+    // The chart as shown, as a JPEG picture of quality 100 (nothing when it cannot be encoded).
+    std::optional<QByteArray> jpegBytes();
 
     QCustomPlot* plot() const { return plot_; }
 
@@ -279,7 +284,7 @@ private:
     ChartAxis axes_[3];
     ChartGroup groups_[2];
     std::vector<ChartLabel> labels_;
-    bool labelsCentred_ = false;
+    bool labelsPastEdge_ = false;
     bool dirty_ = true;
     bool queued_ = false;
     mutable std::optional<std::pair<double, double>> ranges_[3];

@@ -3,6 +3,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -35,13 +37,15 @@ void pasteBlock(FlexGrid& grid, int row, int col, const QString& text)
 {
     int r = row, c = col;
     QString cell;
+    // Text after the last line end is not pasted, not even the cells before its tabs.
+    const qsizetype end = std::max(text.lastIndexOf(QLatin1Char('\r')), text.lastIndexOf(QLatin1Char('\n'))) + 1;
     grid.setRedraw(false);
     auto write = [&] {
         if (r < grid.rows() && c < grid.cols())
             grid.setTextMatrix(r, c, cell);
         cell.clear();
     };
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < end; ++i) {
         const QChar ch = text.at(i);
         if (ch == QLatin1Char('\t')) {
             write();

@@ -306,6 +306,7 @@ void MainEQZ::Main_New_ChemMx_Click()
         DataFileName.clear();
         SaveFileName.clear();
         ChartFileName.clear();
+        discardUserChart();
         NoComp = 3;
         Input_Data& input = win<Input_Data>();
         input.InputTab->setCurrentIndex(0);
@@ -342,12 +343,7 @@ void MainEQZ::PrintChemMx_Click() { PrintMxGrid(); }
 void MainEQZ::PrintInput_Click() { PrintInputGrid(); }
 void MainEQZ::PrintRes_Click() { PrintResultGrid(); }
 
-void MainEQZ::PrintChart1_Click()
-{
-    ModifyChart& chart = win<ModifyChart>();
-    chart.show();
-    chart.SSTabChart->setCurrentIndex(0);
-}
+void MainEQZ::PrintChart1_Click() { showChartEditorTab(0); }
 
 void MainEQZ::PrintOptRes_Click() { win<PrintOptimsationResults>().show(); }
 

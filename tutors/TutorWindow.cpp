@@ -42,7 +42,7 @@ platform::Chart* tutorChart(QWidget* parent, const QString& name)
 {
     auto* chart = new platform::Chart(parent);
     chart->setObjectName(name);
-    chart->setLabelsCentred(true);
+    chart->setLabelsPastPlotEdge(true);
     return chart;
 }
 
