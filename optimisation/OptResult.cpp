@@ -2,16 +2,19 @@
 
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
+#include "files/PrintGrids.h"
 #include "matrix/InputData.h"
 #include "optimisation/OptimisationServices.h"
 #include "platform/Chart.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Printer.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -120,6 +123,7 @@ void OptResult::Form_Load()
     if (QMdiSubWindow* f = frame())
         f->move(twipsToPixelsX(4320), twipsToPixelsY(1335));
     setSizeTwips(MinWidth, HeldHeight);
+    installPrintSources();
 
     FlexGrid& res = *OptResultMSFlex;
     res.setColWidth(0, 1200);
@@ -148,6 +152,43 @@ void OptResult::Form_Load()
     for (int r = 2; r < ModelRows; ++r)
         model.setTextMatrix(r, 0, QString::number(r - 1));
 }
+
+namespace {
+
+printgrid::ScreenGridSource screenSource(QPointer<FlexGrid> grid)
+{
+    printgrid::ScreenGridSource source;
+    if (!grid)
+        return source;
+    source.rows = grid->rows();
+    source.cols = grid->cols();
+    source.text = [grid](int r, int c) { return grid ? grid->textMatrix(r, c) : QString(); };
+    source.widthTwips = [grid](int c) { return grid ? grid->colWidth(c) : 0; };
+    return source;
+}
+
+} // namespace
+
+// The "Print Optimisation" window prints what this window shows, for as long as it is loaded.
+void OptResult::installPrintSources()
+{
+    QPointer<OptResult> self(this);
+    OptimisationPrintSources sources;
+    sources.modelGrid = [self] { return screenSource(self ? self->OptModelMSFlex : nullptr); };
+    sources.residualGrid = [self] { return screenSource(self ? self->OptResultMSFlex : nullptr); };
+    sources.printChart = [self](platform::Printer& target, QString* failure) {
+        if (!self)
+            return false;
+        if (self->DXChart->print(target, 1, 4, 0, 0, 0, 0))
+            return true;
+        if (failure)
+            *failure = target.failure();
+        return false;
+    };
+    setOptimisationPrintSources(std::move(sources));
+}
+
+void OptResult::Form_Unload() { setOptimisationPrintSources({}); }
 
 void OptResult::resizeEvent(QResizeEvent* e)
 {

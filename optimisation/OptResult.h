@@ -27,6 +27,7 @@ class OptResult : public ChildWindow {
 public:
     OptResult();
     void Form_Load() override;
+    void Form_Unload() override;
 
     // Draws the residuals of every data column as bars, all columns shown.
     void PlotAllDX(const DXTable& dx);
@@ -52,6 +53,7 @@ protected:
 
 private:
     void moveValue(int r);
+    void installPrintSources();
     MovedFit m_fit;
     int m_points = 0; // points of the drawn residuals
 };

@@ -7,6 +7,7 @@
 #include "files/FilesServices.h"
 #include "files/PrintGrids.h"
 #include "optimisation/OptOutput.h"
+#include "optimisation/OptResult.h"
 #include "platform/Printer.h"
 
 #include <QCheckBox>
@@ -177,4 +178,22 @@ TEST_F(PrintOptimisationTest, RenderForInspection)
     if (path.isEmpty())
         GTEST_SKIP() << "set TERVIX_PRINT_PNG to save a picture of the window";
     EXPECT_TRUE(window().grab().save(path));
+}
+
+TEST_F(PrintOptimisationTest, TheResultsWindowPrintsWhatItShowsAndNothingOnceUnloaded)
+{
+    OptResult& result = win<OptResult>(); // installs its own grids and chart over the stand-ins
+    result.setModelTable(model);
+    result.setResidualTable(residuals);
+    window().PrintOptOK->click();
+    ASSERT_EQ(printer.documents.size(), 3);
+    EXPECT_TRUE(texts(0).contains(QStringLiteral("log B HAc")));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("-2.000E-03")));
+    EXPECT_EQ(chartPrints, 0); // the window's own chart printed, not the stand-in
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    // After New or Open the window is gone, and with it anything to print.
+    unload<OptResult>();
+    window().PrintOptOK->click();
+    EXPECT_EQ(printer.documents.size(), 3);
 }
