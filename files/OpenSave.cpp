@@ -72,6 +72,26 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     return writeWholeFile(path, bytes) == WriteFailure::None;
 }
 
+// A file written whole, or a box saying why not (an old file is left as it was).
+void writeOrSayWhy(const QString& path, const QByteArray& bytes)
+{
+    QString cause;
+    switch (writeWholeFile(path, bytes, &cause)) {
+    case WriteFailure::None:
+        return;
+    case WriteFailure::ReadOnlyFolder:
+    case WriteFailure::ReadOnlyFile:
+        platform::msgBox(ReadOnlyMessage);
+        return;
+    case WriteFailure::NotOpened:
+        platform::msgBox(QStringLiteral("The file is used by another program"));
+        return;
+    case WriteFailure::Failed:
+        platform::msgBox(QStringLiteral("%1 could not be written (%2). The file is unchanged.").arg(path, cause));
+        return;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -259,15 +279,7 @@ void SaveChartDialog()
             platform::msgBox(QStringLiteral("The chart picture could not be made. %1 is unchanged.").arg(path));
             return;
         }
-        QString cause;
-        switch (writeWholeFile(path, *bytes, &cause)) {
-        case WriteFailure::None: return;
-        case WriteFailure::ReadOnly: platform::msgBox(ReadOnlyMessage); return;
-        case WriteFailure::NotOpened: platform::msgBox(QStringLiteral("The file is used by another program")); return;
-        case WriteFailure::Failed:
-            platform::msgBox(QStringLiteral("%1 could not be written (%2). The file is unchanged.").arg(path, cause));
-            return;
-        }
+        writeOrSayWhy(path, *bytes);
     });
 }
 
@@ -299,21 +311,7 @@ void Export_Result()
             platform::msgBox(QStringLiteral("The result is not exported: %1.").arg(problem));
             return;
         }
-        QString cause;
-        switch (writeWholeFile(path, *bytes, &cause)) {
-        case WriteFailure::None:
-            return;
-        case WriteFailure::ReadOnlyFolder:
-        case WriteFailure::ReadOnlyFile:
-            platform::msgBox(ReadOnlyMessage);
-            return;
-        case WriteFailure::NotOpened:
-            platform::msgBox(QStringLiteral("The file is used by another program"));
-            return;
-        case WriteFailure::Failed:
-            platform::msgBox(QStringLiteral("%1 could not be written (%2). The file is unchanged.").arg(path, cause));
-            return;
-        }
+        writeOrSayWhy(path, *bytes);
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (const std::exception&) {
