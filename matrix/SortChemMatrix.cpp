@@ -164,6 +164,8 @@ void SortChemMx()
             }
             in.GridCombo1->hide();
             in.GridCombo2->hide();
+            // The rebuild wrote the captions while the grids were empty: write them for the rows now back.
+            in.Insert_Comp_Name();
 
             if (NoSurf > 0) {
                 int k = 1;

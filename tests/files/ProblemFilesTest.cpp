@@ -5,6 +5,15 @@
 // ---------------------------------------------------------------------------
 // Every version's fixture opened: what the user sees, and the file saved back as 2.5.
 
+// The component captions above the coefficient columns (row 1 of the coefficient grid).
+QStringList captions(const Input_Data& w)
+{
+    QStringList out;
+    for (int c = 0; c < NoComp; ++c)
+        out << w.Chem_PQR_Grid->textMatrix(1, c);
+    return out;
+}
+
 struct OpenCase {
     const char* fixture;
     std::function<void(Input_Data&)> expect;
@@ -68,6 +77,7 @@ const OpenCase openCases[] = {
     {"version0.cti", [](Input_Data& w) {
          EXPECT_EQ(NoComp, 2);
          EXPECT_EQ(NoSpecies, 3);
+         EXPECT_EQ(captions(w), QStringList({"H+", "Ac-"}));
          EXPECT_EQ(w.Chem_MX_Grid->textMatrix(4, 1), QStringLiteral("HAc"));
          EXPECT_EQ(w.Chem_MX_Grid->textMatrix(4, 2), QStringLiteral("4.76"));
          EXPECT_EQ(w.Chem_MX_Grid->textMatrix(5, 1), QString());
@@ -86,6 +96,7 @@ const OpenCase openCases[] = {
     {"version1.cti", [](Input_Data& w) {
          EXPECT_EQ(NoSurf, 1);
          EXPECT_EQ(w.Chem_MX_Grid->textMatrix(4, 1), QStringLiteral("SOH2+"));
+         EXPECT_EQ(captions(w), QStringList({"H+", "SOH"}));
          EXPECT_EQ(w.Chem_Q1Q2_Grid->textMatrix(4, 0), QStringLiteral("1"));
          EXPECT_EQ(w.Chem_Q1Q2_Grid->textMatrix(5, 0), QStringLiteral("-1"));
          EXPECT_TRUE(w.TempDep_Chk->isChecked());
@@ -101,6 +112,7 @@ const OpenCase openCases[] = {
     {"version1.1.cti", [](Input_Data& w) {
          EXPECT_EQ(NoSolids, 1);
          EXPECT_TRUE(w.Temperature_chk->isChecked());
+         EXPECT_EQ(captions(w), QStringList({"Ag+", "Cl-"}));
          EXPECT_EQ(w.temperatur->text(), QStringLiteral("50"));
          EXPECT_TRUE(w.IonModOption[6]->isChecked()); // S.I.T.
          EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(2, 1), QStringLiteral("0"));   // Ba: absent, zero-filled on the re-save
@@ -111,6 +123,7 @@ const OpenCase openCases[] = {
      }},
     {"version2.1.cti", [](Input_Data& w) {
          EXPECT_TRUE(w.Optim_chk->isChecked());
+         EXPECT_EQ(captions(w), QStringList({"H+", "A-"}));
          EXPECT_TRUE(w.InputTab->isTabEnabled(5));
          EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(3, 2), QStringLiteral("0.2"));
          EXPECT_EQ(w.temperatur->text(), QStringLiteral("25"));
@@ -121,6 +134,7 @@ const OpenCase openCases[] = {
      }},
     {"version2.2.cti", [](Input_Data& w) {
          EXPECT_FALSE(w.Optim_chk->isChecked());
+         EXPECT_EQ(captions(w), QStringList({"H+", "A-"}));
          EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(2, 1), QStringLiteral("0.1"));
          EXPECT_EQ(w.Chem_Ion_Grid->textMatrix(2, 2), QStringLiteral("0.2"));
          // The measured data are read though Optimisation is not ticked.
@@ -130,12 +144,14 @@ const OpenCase openCases[] = {
     {"version2.4.cti", [](Input_Data& w) {
          EXPECT_EQ(NoSurf, 1);
          EXPECT_EQ(w.Opt_surf_combo[0]->currentText(), QStringLiteral("C1"));
+         EXPECT_EQ(captions(w), QStringList({"H+", "SOH"}));
          EXPECT_EQ(w.ElekMSFlex->textMatrix(0, 1), QStringLiteral("1.2"));
          EXPECT_EQ(w.ConcIrMSFlex->textMatrix(1, 2), QStringLiteral("5"));
      }},
     {"version2.5.cti", [](Input_Data& w) {
          EXPECT_EQ(NoComp, 3);
          EXPECT_EQ(NoSolids, 1);
+         EXPECT_EQ(captions(w), QStringList({"H+", "Ca+", "PO4"}));
          EXPECT_TRUE(w.TempDep_Chk->isChecked());
          EXPECT_TRUE(w.Temperature_chk->isChecked());
          EXPECT_TRUE(w.IonModOption[2]->isChecked()); // Ext. Debye-Hueckel
@@ -214,6 +230,25 @@ TEST_F(ProblemFilesTest, SaveSortsTheMatrixFirst)
     ASSERT_TRUE(doc.has_value());
     ASSERT_EQ(doc->rows.size(), 3u);
     EXPECT_EQ(doc->rows[2].name, QStringLiteral("HAc"));
+}
+
+TEST_F(ProblemFilesTest, SavingKeepsTheComponentCaptionsOverTheCoefficients)
+{
+    // The last component typed below a species: the save moves it up, and its caption
+    // follows its coefficient column.
+    typeMatrix(2, {{"H+", "0", {"1", "0"}}, {"OH-", "-14", {"-1", "0"}}, {"Ac-", "0", {"0", "1"}},
+                   {"HAc", "4.76", {"1", "1"}}});
+    input->Chem_MX_Grid->setTextMatrix(3, 3, QString());
+    input->Chem_MX_Grid->setTextMatrix(4, 3, QStringLiteral("C"));
+    input->Insert_Comp_Name(); // as leaving an edited cell does
+    ASSERT_EQ(captions(*input), QStringList({"H+", "Ac-"}));
+
+    saveAsThroughMenu(folder + QStringLiteral("captions.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_EQ(mx(3, 1), QStringLiteral("Ac-"));
+    EXPECT_EQ(captions(*input), QStringList({"H+", "Ac-"}));
+    saveThroughMenu();
+    EXPECT_EQ(captions(*input), QStringList({"H+", "Ac-"}));
 }
 
 TEST_F(ProblemFilesTest, SaveWithoutANameAsksForOneAndCancelWritesNothing)

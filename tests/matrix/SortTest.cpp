@@ -105,6 +105,22 @@ TEST_F(Sorting, ALateComponentMovesUpAndKeepsItsCoefficientColumn)
     EXPECT_EQ(w->Chem_PQR_Grid->cols(), 4);
 }
 
+TEST_F(Sorting, ComponentCaptionsAreWrittenAgainForTheSortedRows)
+{
+    nameComponents();
+    row(5, "A");
+    row(6, "Zn2+");
+    toggle(6);
+    ASSERT_EQ(NoComp, 4);
+    w->Insert_Comp_Name();
+    SortChemMx();
+    ASSERT_EQ(name(5), QStringLiteral("Zn2+"));
+    QStringList captions;
+    for (int c = 0; c < 4; ++c)
+        captions << w->Chem_PQR_Grid->textMatrix(1, c);
+    EXPECT_EQ(captions, texts({"H+", "Cu2", "Cl-", "Zn2"}));
+}
+
 TEST_F(Sorting, EveryFilledRowIsKeptWhateverTheCountsSay)
 {
     // Counts left stale by edits, and a gap in the middle of the matrix.
