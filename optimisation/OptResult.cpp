@@ -335,5 +335,3 @@ void OptResult::setResidualTable(const TextTable& table) { writeGrid(*OptResultM
 void OptResult::setModelTable(const TextTable& table) { writeGrid(*OptModelMSFlex, table); }
 
 QString optResultCell(int row, int col) { return win<OptResult>().OptResultMSFlex->textMatrix(row, col); }
-TextTable optResultTable() { return win<OptResult>().residualTable(); }
-TextTable optModelTable() { return win<OptResult>().modelTable(); }

@@ -34,7 +34,7 @@ public:
     void DXPlotCombo_Click();
     void OptModelMSFlex_Click();
 
-    // The grids' texts as tables (the printout reads them), and the run's writes.
+    // The grids' texts as tables, as the run reads and writes them.
     TextTable residualTable() const;
     TextTable modelTable() const;
     void setResidualTable(const TextTable& table);

@@ -4,8 +4,6 @@
 #include "optimisation/OptInfo.h"
 #include "optimisation/OptResult.h"
 
-// The cell texts of the optimisation results grids (loading the window when needed): the
-// residual grid OptResultMSFlex and the model grid OptModelMSFlex.
+// A cell text of the optimisation results window's residual grid OptResultMSFlex (loading the
+// window when needed).
 QString optResultCell(int row, int col);
-TextTable optResultTable();
-TextTable optModelTable();

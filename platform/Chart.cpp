@@ -220,9 +220,6 @@ void ChartAxis::setOrigin(double v) { origin_ = v; chart_->changed(); }
 void ChartAxis::setNumberSpacing(double v) { number_ = v; chart_->changed(); }
 void ChartAxis::setTickSpacing(double v) { tick_ = v; chart_->changed(); }
 void ChartAxis::setMinDefault() { min_.reset(); chart_->changed(); }
-void ChartAxis::setMaxDefault() { max_.reset(); chart_->changed(); }
-void ChartAxis::setOriginDefault() { origin_.reset(); chart_->changed(); }
-void ChartAxis::setSpacingDefault() { number_.reset(); tick_.reset(); chart_->changed(); }
 void ChartAxis::setTitle(const QString& text) { title_ = text; chart_->changed(); }
 void ChartAxis::setLogarithmic(bool on) { log_ = on; chart_->changed(); }
 void ChartAxis::setReversed(bool on) { reversed_ = on; chart_->changed(); }

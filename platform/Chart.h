@@ -79,9 +79,6 @@ public:
     bool maxIsDefault() const { return !max_; }
     bool originIsDefault() const { return !origin_; }
     void setMinDefault();
-    void setMaxDefault();
-    void setOriginDefault();
-    void setSpacingDefault();
 
     QString title() const { return title_; }
     void setTitle(const QString& text);

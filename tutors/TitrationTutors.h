@@ -51,7 +51,6 @@ public:
     void PlotTitrCurve();
     void PlotLogDia();
 
-    bool isGasWindow() const { return m_volatileA; }
     // The entries as the calculation reads them.
     tutorcalc::AcidBaseInput acidBaseInput() const;
     tutorcalc::GasInput gasInput() const;

@@ -308,7 +308,7 @@ TEST_F(OptimisationRunTest, NewAndOpenLeaveNothingOfTheLastFit)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(isLoaded<OptResult>());
         EXPECT_EQ(CalcResValid, FalseFlag);
-        EXPECT_EQ(optModelTable().at(2, 5), "") << "a new window holds no fit";
+        EXPECT_EQ(win<OptResult>().modelTable().at(2, 5), "") << "a new window holds no fit";
         unload<OptResult>();
         input->Chem_MX_Grid->moveTo(30, 1);
     }
