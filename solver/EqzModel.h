@@ -270,6 +270,7 @@ private:
 
     // Newton workspace
     double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
+    double la_[kMaxRows]; // ln concentrations before their exponentials
     double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
     int piv_[kMaxKkt];
 };

@@ -50,6 +50,7 @@
 // too. The diffuse layer depends on the bulk ionic strength, iterated like
 // the activity coefficients.
 #include "solver/EqzModel.h"
+#include "solver/RowKernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -457,15 +458,8 @@ double Solver::ionicFromConc() const
 bool Solver::evalConc(const double* x)
 {
     caValid_ = false;
-    bool ok = true;
-    for (int r = 0; r < na_; ++r) {
-        double la = lnKa_[r];
-        for (int k = 0; k < nzN_[r]; ++k)
-            la += nzV(r)[k] * x[nzI(r)[k]];
-        ca_[r] = std::exp(la);
-        ok &= std::isfinite(ca_[r]);
-    }
-    return ok;
+    rowDots(Pa_, nf_, na_, x, lnKa_, la_);
+    return expAll(la_, ca_, na_);
 }
 
 double Solver::lnOmega(int si, const double* x) const
@@ -1086,16 +1080,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         if (!precise && it >= 20 && lastStep < 0.5)
             precise = true;
         // gradient (mass balance residual) and its scale
-        for (int f = 0; f < nf; ++f)
-            g_[f] = scale_[f] = 0.0;
-        for (int r = 0; r < na_; ++r) {
-            const double c = ca_[r];
-            for (int k = 0; k < nzN_[r]; ++k) {
-                const double t = nzV(r)[k] * c;
-                g_[nzI(r)[k]] += t;
-                scale_[nzI(r)[k]] += std::fabs(t);
-            }
-        }
+        columnSums(Pa_, nf, na_, ca_, g_, scale_);
         if (nPot_)
             electroGrad(x, g_, scale_);
         for (int f = 0; f < nf; ++f) {
@@ -1116,15 +1101,8 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                 for (int f = 0; f < nf; ++f)
                     maxStep = std::max(maxStep, std::fabs(dx_[f]));
                 double qMax = 0.0;
-                if (maxStep <= kChordStep) {
-                    for (int r = 0; r < na_; ++r) {
-                        double q = 0.0;
-                        for (int k = 0; k < nzN_[r]; ++k)
-                            q += nzV(r)[k] * dx_[nzI(r)[k]];
-                        q_[r] = q;
-                        qMax = std::max(qMax, std::fabs(q));
-                    }
-                }
+                if (maxStep <= kChordStep)
+                    qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_);
                 // the chord step errs by about age times its length: far below
                 // what any answer shows
                 if (maxStep <= kChordStep && qMax <= kTaylorMax && chordAge_ * maxStep <= 1e-14) {
@@ -1223,15 +1201,10 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         }
         slope += lagr;
         tdx -= lagr;
-        double csum = 0.0, qMax = 0.0;
-        for (int r = 0; r < na_; ++r) {
-            double q = 0.0;
-            for (int k = 0; k < nzN_[r]; ++k)
-                q += nzV(r)[k] * dx_[nzI(r)[k]];
-            q_[r] = q;
-            qMax = std::max(qMax, std::fabs(q));
+        const double qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_);
+        double csum = 0.0;
+        for (int r = 0; r < na_; ++r)
             csum += ca_[r];
-        }
         const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
         // An absent solid may not be driven into supersaturation: the step
         // stops at its saturation and the search adds it (a set without it

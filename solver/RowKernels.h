@@ -1,0 +1,20 @@
+#pragma once
+// The passes over all rows of a point, written so that they vectorise; each
+// is compiled for processors with and without AVX2 and FMA, and the loader
+// picks the one that runs here.
+#include "solver/EqzModel.h"
+
+namespace eqz {
+
+// out = exp(in) over n values (to about a unit in the last place); false when
+// one of them is not finite.
+bool expAll(const double* in, double* out, int n);
+
+// Over the unknowns f < nf of the column-major coefficients Pa[f][r]:
+// g[f] = sum_r Pa[f][r] c[r] and scale[f] = sum_r |Pa[f][r] c[r]|.
+void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g, double* scale);
+
+// out[r] = base[r] + sum_f Pa[f][r] v[f] (base may be null: 0); returns max |out[r]|.
+double rowDots(const double (*Pa)[kMaxRows], int nf, int na, const double* v, const double* base, double* out);
+
+} // namespace eqz
