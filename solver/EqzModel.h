@@ -215,6 +215,14 @@ private:
     double nzVal_[kMaxRows * kMaxVar];
     const double* nzV(int r) const { return nzVal_ + nzStart_[r]; }
     const uint16_t* nzI(int r) const { return nzIdx_ + nzStart_[r]; }
+    // the Hessian's lower triangle as sums over rows (see buildPairs)
+    static constexpr int kMaxPairs = kMaxVar * (kMaxVar + 1) / 2;
+    int nPairs_ = 0;
+    int pairA_[kMaxPairs], pairB_[kMaxPairs];
+    int pairStart_[kMaxPairs + 1];
+    uint16_t pairRow_[kMaxRows * kMaxPairs];
+    double pairVal_[kMaxRows * kMaxPairs];
+    void buildPairs();
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
     double lnKa_[kMaxRows];    // with gamma
     double ca_[kMaxRows];      // concentrations

@@ -392,6 +392,7 @@ bool Solver::setupPoint(const PointInput& in)
             ++na_;
         }
     }
+    buildPairs();
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
     rowL1Max_ = 0.0;
@@ -403,6 +404,37 @@ bool Solver::setupPoint(const PointInput& in)
         rowL1Max_ = std::max(rowL1Max_, l1);
     }
     return true;
+}
+
+// The Hessian's entries as sums over rows: entry (a, b), a >= b, is
+// sum c_r p_ra p_rb over the rows that hold both unknowns, so that each is
+// summed in registers instead of scattered row by row.
+void Solver::buildPairs()
+{
+    int count[kMaxVar][kMaxVar] = {};
+    for (int r = 0; r < na_; ++r)
+        for (int a = 0; a < nzN_[r]; ++a)
+            for (int b = 0; b <= a; ++b)
+                ++count[nzI(r)[a]][nzI(r)[b]];
+    int slot[kMaxVar][kMaxVar];
+    nPairs_ = 0;
+    pairStart_[0] = 0;
+    for (int a = 0; a < nf_; ++a)
+        for (int b = 0; b <= a; ++b)
+            if (count[a][b] > 0) {
+                slot[a][b] = pairStart_[nPairs_];
+                pairA_[nPairs_] = a;
+                pairB_[nPairs_] = b;
+                pairStart_[nPairs_ + 1] = pairStart_[nPairs_] + count[a][b];
+                ++nPairs_;
+            }
+    for (int r = 0; r < na_; ++r)
+        for (int a = 0; a < nzN_[r]; ++a)
+            for (int b = 0; b <= a; ++b) {
+                const int e = slot[nzI(r)[a]][nzI(r)[b]]++;
+                pairRow_[e] = static_cast<uint16_t>(r);
+                pairVal_[e] = nzV(r)[a] * nzV(r)[b];
+            }
 }
 
 // ln K of a row plus the contribution of the fixed-activity columns.
@@ -845,6 +877,28 @@ bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
     Real H[kMaxVar][kMaxVar], R[kMaxVar];
     assemble<Real>(nf, w, nw, x, n, H, R);
     return nw == 0 ? newtonStep<Real>(nf, H, R, x) : kktStep<Real>(nf, w, nw, x, n, H, R);
+}
+
+// In double precision H comes from the pair sums and R from the gradient
+// g_ of this iteration (the balances and the electrostatic charges).
+template <>
+void Solver::assemble<double>(int nf, const int* w, int nw, const double* x, const double* n,
+                              double (*H)[kMaxVar], double* R) const
+{
+    double h[kMaxPairs];
+    pairSums(nPairs_, pairStart_, pairRow_, pairVal_, ca_, h);
+    for (int f = 0; f < nf; ++f)
+        for (int k = 0; k < nf; ++k)
+            H[f][k] = 0.0;
+    for (int k = 0; k < nPairs_; ++k)
+        H[pairA_[k]][pairB_[k]] = H[pairB_[k]][pairA_[k]] = h[k];
+    for (int f = 0; f < nf; ++f) {
+        R[f] = g_[f];
+        for (int i = 0; i < nw; ++i)
+            R[f] += Ps_[w[i]][f] * n[i];
+    }
+    if (nPot_)
+        addElectro<double>(x, nullptr, H);
 }
 
 template <typename Real>
@@ -1673,11 +1727,13 @@ void Solver::addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const
         const int a = nfc_ + c.a;
         const Real k = Real(c.k);
         const Real q = k * (Real(u[c.a]) - (c.b >= 0 ? Real(u[c.b]) : Real(0)));
-        R[a] += q;
+        if (R)
+            R[a] += q;
         H[a][a] += k;
         if (c.b >= 0) {
             const int b = nfc_ + c.b;
-            R[b] -= q;
+            if (R)
+                R[b] -= q;
             H[b][b] += k;
             H[a][b] -= k;
             H[b][a] -= k;
@@ -1686,7 +1742,8 @@ void Solver::addElectro(const double* x, Real* R, Real (*H)[kMaxVar]) const
     for (int i = 0; i < nDiff_; ++i) {
         const int a = nfc_ + diffs_[i].a;
         const double h = 0.5 * u[diffs_[i].a];
-        R[a] += Real(diffs_[i].k * std::sinh(h));
+        if (R)
+            R[a] += Real(diffs_[i].k * std::sinh(h));
         H[a][a] += Real(0.5 * diffs_[i].k * std::cosh(h));
     }
 }

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+// Vec4 values only pass between inlined helpers: no call's ABI depends on them.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 #define EQZ_ROW_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
 
@@ -40,6 +44,17 @@ inline double expReduced(double x)
     return p * std::bit_cast<double>((ki + 1023) << 52);
 }
 
+// Four doubles as one value (two SSE2 registers, or one AVX2 register);
+// always inlined, so no call passes one.
+using Vec4 = double __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline Vec4 load4(const double* p)
+{
+    Vec4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void store4(double* p, Vec4 v) { std::memcpy(p, &v, sizeof v); }
+
 } // namespace
 
 EQZ_ROW_KERNEL bool expAll(const double* in, double* out, int n)
@@ -65,7 +80,33 @@ EQZ_ROW_KERNEL bool expAll(const double* in, double* out, int n)
 EQZ_ROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g,
                                double* scale)
 {
-    for (int f = 0; f < nf; ++f) {
+    // four unknowns at a time: each c[r] is loaded once for them
+    int f = 0;
+    for (; f + 4 <= nf; f += 4) {
+        const double *p0 = Pa[f], *p1 = Pa[f + 1], *p2 = Pa[f + 2], *p3 = Pa[f + 3];
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+#pragma omp simd reduction(+ : s0, s1, s2, s3, a0, a1, a2, a3)
+        for (int r = 0; r < na; ++r) {
+            const double t0 = p0[r] * c[r], t1 = p1[r] * c[r], t2 = p2[r] * c[r], t3 = p3[r] * c[r];
+            s0 += t0;
+            s1 += t1;
+            s2 += t2;
+            s3 += t3;
+            a0 += std::fabs(t0);
+            a1 += std::fabs(t1);
+            a2 += std::fabs(t2);
+            a3 += std::fabs(t3);
+        }
+        g[f] = s0;
+        g[f + 1] = s1;
+        g[f + 2] = s2;
+        g[f + 3] = s3;
+        scale[f] = a0;
+        scale[f + 1] = a1;
+        scale[f + 2] = a2;
+        scale[f + 3] = a3;
+    }
+    for (; f < nf; ++f) {
         const double* p = Pa[f];
         double s = 0.0, a = 0.0;
 #pragma omp simd reduction(+ : s, a)
@@ -82,22 +123,58 @@ EQZ_ROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, con
 EQZ_ROW_KERNEL double rowDots(const double (*Pa)[kMaxRows], int nf, int na, const double* v, const double* base,
                               double* out)
 {
-    for (int r = 0; r < na; ++r)
-        out[r] = base ? base[r] : 0.0;
-    for (int f = 0; f < nf; ++f) {
-        const double vf = v[f];
-        if (vf == 0.0)
-            continue;
-        const double* p = Pa[f];
-#pragma omp simd
-        for (int r = 0; r < na; ++r)
-            out[r] += p[r] * vf;
+    // blocks of rows held in registers while the unknowns are summed: four
+    // independent sums keep the multiply-adds flowing
+    const Vec4 zero = {0.0, 0.0, 0.0, 0.0};
+    Vec4 big = zero;
+    auto start = [&](int r) { return base ? load4(base + r) : zero; };
+    auto finish = [&](int r, Vec4 a) {
+        store4(out + r, a);
+        const Vec4 m = a < zero ? -a : a;
+        big = m > big ? m : big;
+    };
+    int r = 0;
+    for (; r + 16 <= na; r += 16) {
+        Vec4 a0 = start(r), a1 = start(r + 4), a2 = start(r + 8), a3 = start(r + 12);
+        for (int f = 0; f < nf; ++f) {
+            const double* p = Pa[f] + r;
+            const double vf = v[f];
+            a0 += load4(p) * vf;
+            a1 += load4(p + 4) * vf;
+            a2 += load4(p + 8) * vf;
+            a3 += load4(p + 12) * vf;
+        }
+        finish(r, a0);
+        finish(r + 4, a1);
+        finish(r + 8, a2);
+        finish(r + 12, a3);
     }
-    double big = 0.0;
-#pragma omp simd reduction(max : big)
-    for (int r = 0; r < na; ++r)
-        big = std::max(big, std::fabs(out[r]));
-    return big;
+    for (; r + 4 <= na; r += 4) {
+        Vec4 a0 = start(r);
+        for (int f = 0; f < nf; ++f)
+            a0 += load4(Pa[f] + r) * v[f];
+        finish(r, a0);
+    }
+    double m = std::max(std::max(big[0], big[1]), std::max(big[2], big[3]));
+    for (; r < na; ++r) {
+        double s = base ? base[r] : 0.0;
+        for (int f = 0; f < nf; ++f)
+            s += Pa[f][r] * v[f];
+        out[r] = s;
+        m = std::max(m, std::fabs(s));
+    }
+    return m;
+}
+
+EQZ_ROW_KERNEL void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c,
+                             double* out)
+{
+    for (int k = 0; k < n; ++k) {
+        double s = 0.0;
+        for (int e = start[k]; e < start[k + 1]; ++e)
+            s += val[e] * c[row[e]];
+        out[k] = s;
+    }
 }
 
 } // namespace eqz

@@ -4,6 +4,8 @@
 // picks the one that runs here.
 #include "solver/EqzModel.h"
 
+#include <cstdint>
+
 namespace eqz {
 
 // out = exp(in) over n values (to about a unit in the last place); false when
@@ -16,5 +18,8 @@ void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, d
 
 // out[r] = base[r] + sum_f Pa[f][r] v[f] (base may be null: 0); returns max |out[r]|.
 double rowDots(const double (*Pa)[kMaxRows], int nf, int na, const double* v, const double* base, double* out);
+
+// out[k] = sum over e in [start[k], start[k+1]) of val[e] c[row[e]], for k < n.
+void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c, double* out);
 
 } // namespace eqz
