@@ -80,13 +80,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
 
 namespace {
-// exp(t) - 1 for |t| <= kTaylorMax, by its Taylor series: the terms left out
-// are below a unit in the last place.
+// The Taylor series of exp - 1 in the row passes holds to a unit in the last
+// place up to this size of its argument.
 constexpr double kTaylorMax = 1e-4;
-inline double expm1Small(double t)
-{
-    return t * (1.0 + 0.5 * t * (1.0 + t / 3.0 * (1.0 + 0.25 * t)));
-}
 inline double absR(double v) { return std::fabs(v); }
 inline __float128 absR(__float128 v) { return v < 0 ? -v : v; }
 // Added to the unit diagonal of a scaled Hessian: keeps directions that no
@@ -1018,8 +1014,7 @@ bool Solver::startConc(double* x)
             small = std::fabs(t) <= kTaylorMax;
         }
         if (small) {
-            for (int r = 0; r < na_; ++r)
-                ca_[r] += ca_[r] * expm1Small(q_[r]);
+            growBy(ca_, q_, na_);
             return true;
         }
     }
@@ -1165,8 +1160,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                         x[f] += dx_[f];
                         prevDx[f] = dx_[f];
                     }
-                    for (int r = 0; r < na_; ++r)
-                        ca_[r] += ca_[r] * expm1Small(q_[r]);
+                    growBy(ca_, q_, na_);
                     lastStep = maxStep;
                     // the balances were met; the step only settles the last digits
                     if (conv)
@@ -1256,9 +1250,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         slope += lagr;
         tdx -= lagr;
         const double qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_);
-        double csum = 0.0;
-        for (int r = 0; r < na_; ++r)
-            csum += ca_[r];
+        const double csum = sumOf(ca_, na_);
         const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
         // An absent solid may not be driven into supersaturation: the step
         // stops at its saturation and the search adds it (a set without it
@@ -1298,14 +1290,11 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                 alpha = std::min(alpha, 0.5);
         }
         bool accepted = false;
+        double acceptedChange = 0.0; // of the merit, at the step accepted
         for (int ls = 0; ls < 60; ++ls) {
             double dG = -alpha * tdx + (nPot_ ? electroDelta(x, dx_, alpha) : 0.0);
             if (alpha * qMax <= kTaylorMax) {
-                for (int r = 0; r < na_; ++r) {
-                    const double em = expm1Small(alpha * q_[r]);
-                    ctrial_[r] = em;
-                    dG += ca_[r] * em;
-                }
+                dG += trialChange(alpha, q_, ca_, ctrial_, na_);
             } else {
                 for (int r = 0; r < na_; ++r) {
                     const double em = std::expm1(alpha * q_[r]);
@@ -1315,6 +1304,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
             if (std::isfinite(dG) && dG <= 1e-4 * alpha * std::min(slope, 0.0) + noise) {
                 accepted = true;
+                acceptedChange = dG;
                 break;
             }
             alpha *= 0.5;
@@ -1338,9 +1328,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         // model (a concentration far too high drops by only e per full step):
         // then try longer steps while they keep lowering the merit.
         if (alpha == 1.0 && blocking < 0 && slope < 0.0 && !precise) {
-            double dG = -tdx + (nPot_ ? electroDelta(x, dx_, 1.0) : 0.0);
-            for (int r = 0; r < na_; ++r)
-                dG += ca_[r] * ctrial_[r];
+            double dG = acceptedChange;
             if (dG < 0.55 * slope) {
                 double* best = ctrial_;
                 double* spare = cexp_;
@@ -1372,13 +1360,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         // Small changes update the concentrations in place; a large one (a
         // concentration falling by orders of magnitude) is recomputed, since
         // c * (1 + expm1) loses its digits when expm1 is close to -1.
-        bool small = true;
-        for (int r = 0; r < na_ && small; ++r)
-            small = ctrial_[r] > -0.5 && ctrial_[r] < 1.0;
-        if (small) {
-            for (int r = 0; r < na_; ++r)
-                ca_[r] += ca_[r] * ctrial_[r];
-        } else if (!evalConc(x))
+        if (!scaleBy(ca_, ctrial_, na_) && !evalConc(x))
             return 1;
         // refresh from x now and then so that the products do not drift
         if ((it & 7) == 7 && !evalConc(x))

@@ -44,6 +44,10 @@ inline double expReduced(double x)
     return p * std::bit_cast<double>((ki + 1023) << 52);
 }
 
+// exp(t) - 1 for |t| <= 1e-4 by its Taylor series: the terms left out are
+// below a unit in the last place.
+inline double expm1Series(double t) { return t * (1.0 + 0.5 * t * (1.0 + t / 3.0 * (1.0 + 0.25 * t))); }
+
 // Four doubles as one value (two SSE2 registers, or one AVX2 register);
 // always inlined, so no call passes one.
 using Vec4 = double __attribute__((vector_size(32)));
@@ -164,6 +168,48 @@ EQZ_ROW_KERNEL double rowDots(const double (*Pa)[kMaxRows], int nf, int na, cons
         m = std::max(m, std::fabs(s));
     }
     return m;
+}
+
+EQZ_ROW_KERNEL double trialChange(double alpha, const double* q, const double* c, double* em, int n)
+{
+    double d = 0.0;
+#pragma omp simd reduction(+ : d)
+    for (int r = 0; r < n; ++r) {
+        const double e = expm1Series(alpha * q[r]);
+        em[r] = e;
+        d += c[r] * e;
+    }
+    return d;
+}
+
+EQZ_ROW_KERNEL void growBy(double* c, const double* q, int n)
+{
+#pragma omp simd
+    for (int r = 0; r < n; ++r)
+        c[r] += c[r] * expm1Series(q[r]);
+}
+
+EQZ_ROW_KERNEL bool scaleBy(double* c, const double* em, int n)
+{
+    int far = 0;
+#pragma omp simd reduction(| : far)
+    for (int r = 0; r < n; ++r)
+        far |= !(em[r] > -0.5 && em[r] < 1.0);
+    if (far)
+        return false;
+#pragma omp simd
+    for (int r = 0; r < n; ++r)
+        c[r] += c[r] * em[r];
+    return true;
+}
+
+EQZ_ROW_KERNEL double sumOf(const double* v, int n)
+{
+    double s = 0.0;
+#pragma omp simd reduction(+ : s)
+    for (int r = 0; r < n; ++r)
+        s += v[r];
+    return s;
 }
 
 EQZ_ROW_KERNEL void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c,

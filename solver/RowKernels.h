@@ -22,4 +22,18 @@ double rowDots(const double (*Pa)[kMaxRows], int nf, int na, const double* v, co
 // out[k] = sum over e in [start[k], start[k+1]) of val[e] c[row[e]], for k < n.
 void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c, double* out);
 
+// em[r] = exp(alpha q[r]) - 1 by its Taylor series (for |alpha q[r]| <= 1e-4,
+// where the terms left out are below a unit in the last place); returns
+// sum_r c[r] em[r], the change of the sum of the c.
+double trialChange(double alpha, const double* q, const double* c, double* em, int n);
+
+// c[r] *= exp(q[r]) by the same series (every |q[r]| <= 1e-4).
+void growBy(double* c, const double* q, int n);
+
+// c[r] *= 1 + em[r] when every em[r] lies in (-0.5, 1) (where the product
+// keeps its digits); else leaves c alone and returns false.
+bool scaleBy(double* c, const double* em, int n);
+
+double sumOf(const double* v, int n);
+
 } // namespace eqz
