@@ -264,6 +264,7 @@ private:
     // chord steps near the solution: the scaled LU, its pivots and scaling,
     // and where it was taken (unknowns, constants with gamma, I).
     bool luValid_ = false;
+    bool luLdlt_ = false; // luM_ holds LDL' (else LU with luPiv_)
     int luN_ = 0;
     double luM_[kMaxVar * kMaxVar];
     int luPiv_[kMaxVar];
@@ -287,5 +288,12 @@ private:
 bool luSolve(double* M, double* b, int m, int* piv);
 // Solves M x = b again with the factors luSolve left in M and piv.
 void luResolve(const double* M, const int* piv, double* b, int m);
+// LDL' of a symmetric positive definite m x m row-major matrix (its lower
+// triangle is read), solving M x = b: unit L below the diagonal, 1/D on it.
+// False when a pivot is not positive; the ratio of the smallest to the
+// largest pivot in pivotRatio (when given).
+bool ldltSolve(double* M, double* b, int m, double* pivotRatio);
+// Solves M x = b again with the factors ldltSolve left in M.
+void ldltResolve(const double* M, double* b, int m);
 
 } // namespace eqz

@@ -165,6 +165,57 @@ bool luSolve(double* M, double* b, int m, int* piv)
     return luSolveT<double>(M, b, m, piv);
 }
 
+bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
+{
+    // right-looking on the lower triangle: column k's entries are the
+    // unscaled L d; a row whose entry is 0 keeps its zeros
+    double pmin = std::numeric_limits<double>::infinity(), pmax = 0.0;
+    for (int k = 0; k < m; ++k) {
+        const double d = M[k * m + k];
+        if (!(d > 1e-300) || !std::isfinite(d))
+            return false;
+        pmin = std::min(pmin, d);
+        pmax = std::max(pmax, d);
+        const double inv = 1.0 / d;
+        for (int i = k + 1; i < m; ++i) {
+            const double t = M[i * m + k];
+            if (t == 0.0)
+                continue;
+            const double l = t * inv;
+            double* rowI = M + i * m;
+            for (int j = k + 1; j <= i; ++j)
+                rowI[j] -= l * M[j * m + k];
+        }
+        for (int i = k + 1; i < m; ++i)
+            M[i * m + k] *= inv;
+        M[k * m + k] = inv;
+    }
+    ldltResolve(M, b, m);
+    for (int i = 0; i < m; ++i)
+        if (!std::isfinite(b[i]))
+            return false;
+    if (pivotRatio)
+        *pivotRatio = m > 0 ? pmin / pmax : 1.0;
+    return true;
+}
+
+void ldltResolve(const double* M, double* b, int m)
+{
+    for (int i = 0; i < m; ++i) {
+        double s = b[i];
+        for (int k = 0; k < i; ++k)
+            s -= M[i * m + k] * b[k];
+        b[i] = s;
+    }
+    for (int i = 0; i < m; ++i)
+        b[i] *= M[i * m + i];
+    for (int i = m - 1; i >= 0; --i) {
+        const double v = b[i];
+        for (int k = 0; k < i; ++k)
+            b[k] -= M[i * m + k] * v;
+    }
+}
+
 Solver::Solver(const Problem& prob) : P(prob)
 {
     for (int s = 0; s < kMaxRows; ++s)
@@ -641,27 +692,44 @@ void Solver::coldStart(double* x)
 template <typename Real>
 bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const double* x)
 {
-    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
+    // in double precision the factors are made where chord steps keep them
+    Real Mq[sizeof(Real) == sizeof(double) ? 1 : kMaxVar * kMaxVar];
+    Real* M = Mq;
+    if constexpr (sizeof(Real) == sizeof(double))
+        M = luM_;
+    Real rhs[kMaxVar];
     double d[kMaxVar];
     for (int f = 0; f < nf; ++f)
         d[f] = H[f][f] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(H[f][f])) : 1.0;
-    for (int f = 0; f < nf; ++f) {
-        for (int k = 0; k < nf; ++k)
-            M[f * nf + k] = H[f][k] * Real(d[f]) * Real(d[k]);
-        // keeps directions no species spans from producing huge steps
-        M[f * nf + f] += regularization<Real>();
-        rhs[f] = -Real(d[f]) * R[f];
-    }
+    auto scaled = [&] {
+        for (int f = 0; f < nf; ++f) {
+            for (int k = 0; k < nf; ++k)
+                M[f * nf + k] = H[f][k] * Real(d[f]) * Real(d[k]);
+            // keeps directions no species spans from producing huge steps
+            M[f * nf + f] += regularization<Real>();
+            rhs[f] = -Real(d[f]) * R[f];
+        }
+    };
+    scaled();
     luValid_ = false;
-    if (!luSolveT<Real>(M, rhs, nf, piv_, &pivotRatio_))
+    bool ldlt = false;
+    if constexpr (sizeof(Real) == sizeof(double)) {
+        // The scaled Hessian is positive definite: LDL' takes half the work
+        // of LU. Where rounding leaves a pivot that is not positive, LU does.
+        ldlt = ldltSolve(M, rhs, nf, &pivotRatio_);
+        if (!ldlt)
+            scaled();
+    }
+    if (!ldlt && !luSolveT<Real>(M, rhs, nf, piv_, &pivotRatio_))
         return false;
     for (int f = 0; f < nf; ++f)
         dx_[f] = d[f] * static_cast<double>(rhs[f]);
     if constexpr (sizeof(Real) == sizeof(double)) {
         luValid_ = true;
+        luLdlt_ = ldlt;
         luN_ = nf;
-        std::memcpy(luM_, M, sizeof(double) * nf * nf);
-        std::memcpy(luPiv_, piv_, sizeof(int) * nf);
+        if (!ldlt)
+            std::memcpy(luPiv_, piv_, sizeof(int) * nf);
         std::memcpy(luD_, d, sizeof(double) * nf);
         std::memcpy(luX_, x, sizeof(double) * nf);
         std::memcpy(luLnKa_, lnKa_, sizeof(double) * na_);
@@ -700,7 +768,10 @@ bool Solver::chordSolve(int nf, const double* x, const double* rhs, double kMaxA
     double b[kMaxVar];
     for (int f = 0; f < nf; ++f)
         b[f] = -luD_[f] * rhs[f];
-    luResolve(luM_, luPiv_, b, nf);
+    if (luLdlt_)
+        ldltResolve(luM_, b, nf);
+    else
+        luResolve(luM_, luPiv_, b, nf);
     for (int f = 0; f < nf; ++f) {
         dx_[f] = luD_[f] * b[f];
         if (!std::isfinite(dx_[f]))

@@ -1,11 +1,14 @@
 // The kept factorisation that chord steps solve with: a second right side
 // solved with the factors must give what a factorisation of its own gives,
-// digit for digit, also when rows were exchanged on the way.
+// digit for digit, also when rows were exchanged on the way; and the LDL' of
+// positive definite systems.
 #include "solver/EqzModel.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 TEST(LinearAlgebra, KeptFactorsSolveASecondRightSideAsAFreshFactorisation)
@@ -34,4 +37,47 @@ TEST(LinearAlgebra, KeptFactorsSolveASecondRightSideAsAFreshFactorisation)
             EXPECT_EQ(b2[i], x2[i]) << "size " << m << " row " << i;
     }
     EXPECT_GT(exchanged, 100); // the case that matters: rows exchanged
+}
+
+// LDL' of symmetric positive definite matrices (B'B + I, some entries zero):
+// the solution meets the system to rounding, and the kept factors solve a
+// second right side to the same digits; an indefinite matrix is refused.
+TEST(LinearAlgebra, LdltSolvesPositiveDefiniteSystemsAndRefusesIndefiniteOnes)
+{
+    std::mt19937_64 rng(9);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int m = 1; m <= 31; ++m) {
+        std::vector<double> B(m * m), A(m * m, 0.0);
+        for (double& v : B)
+            v = u(rng) < -0.5 ? 0.0 : u(rng);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j) {
+                for (int k = 0; k < m; ++k)
+                    A[i * m + j] += B[k * m + i] * B[k * m + j];
+                A[i * m + j] += i == j ? 1.0 : 0.0;
+            }
+        std::vector<double> b(m), b2(m), M = A;
+        for (int i = 0; i < m; ++i) {
+            b[i] = u(rng);
+            b2[i] = u(rng);
+        }
+        std::vector<double> x = b, x2 = b2;
+        double ratio = 0.0;
+        ASSERT_TRUE(eqz::ldltSolve(M.data(), x.data(), m, &ratio)) << m;
+        EXPECT_GT(ratio, 0.0);
+        EXPECT_LE(ratio, 1.0);
+        eqz::ldltResolve(M.data(), x2.data(), m);
+        for (const auto& [xs, bs] : {std::pair{&x, &b}, std::pair{&x2, &b2}})
+            for (int i = 0; i < m; ++i) {
+                double r = -(*bs)[i], size = std::fabs((*bs)[i]);
+                for (int j = 0; j < m; ++j) {
+                    r += A[i * m + j] * (*xs)[j];
+                    size += std::fabs(A[i * m + j] * (*xs)[j]);
+                }
+                EXPECT_LE(std::fabs(r), 1e-13 * size) << "size " << m << " row " << i;
+            }
+    }
+    // symmetric but indefinite: eigenvalues 3 and -1
+    std::vector<double> S = {1, 2, 2, 1}, y = {1, 1};
+    EXPECT_FALSE(eqz::ldltSolve(S.data(), y.data(), 2, nullptr));
 }
