@@ -268,7 +268,11 @@ private:
     int luN_ = 0;
     double luM_[kMaxVar * kMaxVar];
     int luPiv_[kMaxVar];
-    double luD_[kMaxVar], luX_[kMaxVar], luLnKa_[kMaxRows];
+    double luD_[kMaxVar], luX_[kMaxVar];
+    // setGammas counts its changes of lnKa_; luLnKa_ holds the constants the
+    // factorisation was taken at once they have changed since (luStamp_ behind)
+    uint32_t lnKaStamp_ = 0, luStamp_ = 0;
+    double luLnKa_[kMaxRows];
     double luI_ = 0.0, luPivotRatio_ = 0.0;
     double rowL1Max_ = 0.0;  // largest sum of |coefficients| of a row in the balances
     double curI_ = 0.0;      // ionic strength of the current gammas

@@ -499,6 +499,10 @@ double Solver::fixedPart(int s) const
 void Solver::setGammas(double I)
 {
     curI_ = I;
+    // the constants the kept factorisation was taken at, before the first change
+    if (luValid_ && luStamp_ == lnKaStamp_)
+        std::memcpy(luLnKa_, lnKa_, sizeof(double) * na_);
+    ++lnKaStamp_;
     if (nDiff_)
         setDiffuse(I);
     if (P.act == ActModel::Ideal || !(I > 0.0)) {
@@ -732,7 +736,7 @@ bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const d
             std::memcpy(luPiv_, piv_, sizeof(int) * nf);
         std::memcpy(luD_, d, sizeof(double) * nf);
         std::memcpy(luX_, x, sizeof(double) * nf);
-        std::memcpy(luLnKa_, lnKa_, sizeof(double) * na_);
+        luStamp_ = lnKaStamp_;
         luI_ = curI_;
         luPivotRatio_ = pivotRatio_;
     }
@@ -757,8 +761,9 @@ bool Solver::chordSolve(int nf, const double* x, const double* rhs, double kMaxA
     double dxMax = 0.0, dk = 0.0;
     for (int f = 0; f < nf; ++f)
         dxMax = std::max(dxMax, std::fabs(x[f] - luX_[f]));
-    for (int r = 0; r < na_; ++r)
-        dk = std::max(dk, std::fabs(lnKa_[r] - luLnKa_[r]));
+    if (luStamp_ != lnKaStamp_)
+        for (int r = 0; r < na_; ++r)
+            dk = std::max(dk, std::fabs(lnKa_[r] - luLnKa_[r]));
     double age = dk + rowL1Max_ * dxMax;
     if (nDiff_)
         age += std::fabs(curI_ - luI_) / std::max(curI_, 1e-300);
