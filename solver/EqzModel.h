@@ -293,7 +293,8 @@ bool luSolve(double* M, double* b, int m, int* piv);
 // Solves M x = b again with the factors luSolve left in M and piv.
 void luResolve(const double* M, const int* piv, double* b, int m);
 // LDL' of a symmetric positive definite m x m row-major matrix (its lower
-// triangle is read), solving M x = b: unit L below the diagonal, 1/D on it.
+// triangle is read), solving M x = b: unit L below the diagonal and L'
+// above it, 1/D on it.
 // False when a pivot is not positive; the ratio of the smallest to the
 // largest pivot in pivotRatio (when given).
 bool ldltSolve(double* M, double* b, int m, double* pivotRatio);

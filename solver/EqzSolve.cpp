@@ -167,9 +167,11 @@ bool luSolve(double* M, double* b, int m, int* piv)
 
 bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
 {
-    // right-looking on the lower triangle: column k's entries are the
-    // unscaled L d; a row whose entry is 0 keeps its zeros
+    // right-looking on the lower triangle; a row whose entry is 0 keeps its
+    // zeros. L is also written transposed above the diagonal, so that both
+    // substitutions run along rows.
     double pmin = std::numeric_limits<double>::infinity(), pmax = 0.0;
+    double t[kMaxKkt];
     for (int k = 0; k < m; ++k) {
         const double d = M[k * m + k];
         if (!(d > 1e-300) || !std::isfinite(d))
@@ -177,17 +179,18 @@ bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
         pmin = std::min(pmin, d);
         pmax = std::max(pmax, d);
         const double inv = 1.0 / d;
+        for (int i = k + 1; i < m; ++i)
+            t[i] = M[i * m + k]; // L d, column k
         for (int i = k + 1; i < m; ++i) {
-            const double t = M[i * m + k];
-            if (t == 0.0)
+            if (t[i] == 0.0)
                 continue;
-            const double l = t * inv;
+            const double l = t[i] * inv;
             double* rowI = M + i * m;
             for (int j = k + 1; j <= i; ++j)
-                rowI[j] -= l * M[j * m + k];
+                rowI[j] -= l * t[j];
         }
         for (int i = k + 1; i < m; ++i)
-            M[i * m + k] *= inv;
+            M[i * m + k] = M[k * m + i] = t[i] * inv;
         M[k * m + k] = inv;
     }
     ldltResolve(M, b, m);
@@ -201,18 +204,21 @@ bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
 
 void ldltResolve(const double* M, double* b, int m)
 {
-    for (int i = 0; i < m; ++i) {
-        double s = b[i];
-        for (int k = 0; k < i; ++k)
-            s -= M[i * m + k] * b[k];
-        b[i] = s;
+    // L y = b by columns (row k above the diagonal holds column k of L)
+    for (int k = 0; k < m; ++k) {
+        const double v = b[k];
+        const double* u = M + k * m;
+        for (int i = k + 1; i < m; ++i)
+            b[i] -= u[i] * v;
     }
     for (int i = 0; i < m; ++i)
         b[i] *= M[i * m + i];
-    for (int i = m - 1; i >= 0; --i) {
-        const double v = b[i];
-        for (int k = 0; k < i; ++k)
-            b[k] -= M[i * m + k] * v;
+    // L' x = y by columns (row k below the diagonal holds row k of L)
+    for (int k = m - 1; k > 0; --k) {
+        const double v = b[k];
+        const double* l = M + k * m;
+        for (int i = 0; i < k; ++i)
+            b[i] -= l[i] * v;
     }
 }
 
