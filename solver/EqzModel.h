@@ -241,6 +241,7 @@ private:
     double xFixed_[kMaxVar];
 
     double lnGam_[kMaxRows];
+    bool gammaOne_ = true; // every lnGam_ is 0
     // Bulk rows with the same charge and ion parameters share ln gamma: it is
     // computed once per class (representative row gamRep_) at each I.
     static constexpr int kMaxGamClasses = 64;

@@ -512,9 +512,12 @@ void Solver::setGammas(double I)
     if (nDiff_)
         setDiffuse(I);
     if (P.act == ActModel::Ideal || !(I > 0.0)) {
-        for (int s = 0; s < P.nRows; ++s)
-            lnGam_[s] = 0.0;
+        if (!gammaOne_)
+            for (int s = 0; s < P.nRows; ++s)
+                lnGam_[s] = 0.0;
+        gammaOne_ = true;
     } else {
+        gammaOne_ = false;
         // the square root and the Pitzer term once for all rows
         const double sq = std::sqrt(I);
         const double pitzer = P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0;
@@ -529,8 +532,11 @@ void Solver::setGammas(double I)
                 lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
         }
     }
-    for (int r = 0; r < na_; ++r)
-        lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
+    if (gammaOne_ && donnanShift_ == 0.0)
+        std::memcpy(lnKa_, lnKa0_, sizeof(double) * na_);
+    else
+        for (int r = 0; r < na_; ++r)
+            lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
 }
 
 double Solver::ionicFromConc() const
