@@ -6,6 +6,7 @@
 #include "solver/Predominance.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -314,26 +315,114 @@ struct PointAnswers {
     double psi[kMaxSurf][4] = {}; // plane potentials in mV (planes 0, 1, 2, diffuse layer)
     bool elec[kMaxSurf] = {};
     double IDonnan = 0.0, lambda = 1.0;
+    // logB holds the constants at these ln gamma (they stay put without activity
+    // coefficients, and along a series at constant ionic strength)
+    bool logBValid = false;
+    double logBLnGam[kMaxRows];
 };
 
-// Fills the answers; returns whether the reported concentrations meet every
-// prescribed total to 1e-10 of the size of its terms (an independent check of
-// what the iteration claims).
-bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, const PointState& st,
-                    PointAnswers& ans)
+// What the answers of a call need, fixed for the call: its valid rows by
+// phase, each column's terms of the balances and which answers are asked for.
+struct AnswerPlan {
+    bool act = false; // some request asks for an activity
+    int nBulk = 0, nOther = 0, nInvalid = 0;
+    int bulk[kMaxRows];  // valid bulk rows
+    int other[kMaxRows]; // valid surface, Donnan and solid rows, ascending
+    int invalid[kMaxRows];
+    uint32_t cols[kMaxRows]; // bit j: the row holds column j
+    // The terms of the balance of each column, rows ascending (the order of its
+    // sums), all rows and the dissolved ones (Tf); a column without surface or
+    // solid rows has the same sequence for both, so Tf is Tc.
+    int termStart[kMaxComp + 1];
+    int termRow[kMaxRows * kMaxComp];
+    double termCoef[kMaxRows * kMaxComp];
+    bool allFluid[kMaxComp];
+    int fluidStart[kMaxComp + 1];
+    int fluidRow[kMaxRows * kMaxComp];
+    double fluidCoef[kMaxRows * kMaxComp];
+};
+
+void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
 {
-    double lnGamCol[kMaxComp], size[kMaxComp] = {};
+    plan.act = wantAct;
+    plan.nBulk = plan.nOther = plan.nInvalid = 0;
+    for (int s = 0; s < P.nRows; ++s) {
+        plan.cols[s] = 0;
+        for (int e = 0; e < P.nzCount[s]; ++e)
+            plan.cols[s] |= 1u << P.nzCol[s][e];
+        if (P.invalid[s])
+            plan.invalid[plan.nInvalid++] = s;
+        else if (P.phase[s] == Phase::Bulk)
+            plan.bulk[plan.nBulk++] = s;
+        else
+            plan.other[plan.nOther++] = s;
+    }
+    int n = 0, nf = 0;
+    for (int j = 0; j < P.nComp; ++j) {
+        plan.termStart[j] = n;
+        plan.fluidStart[j] = nf;
+        plan.allFluid[j] = true;
+        for (int s = 0; s < P.nRows; ++s) {
+            if (P.invalid[s] || P.p[s][j] == 0.0)
+                continue;
+            plan.termRow[n] = s;
+            plan.termCoef[n++] = P.p[s][j];
+            if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan) {
+                plan.fluidRow[nf] = s;
+                plan.fluidCoef[nf++] = P.p[s][j];
+            } else {
+                plan.allFluid[j] = false;
+            }
+        }
+    }
+    plan.termStart[P.nComp] = n;
+    plan.fluidStart[P.nComp] = nf;
+}
+
+// The conditional constants log B of every row at the point's activity
+// coefficients: (ln K - ln gamma + sum of a_j ln gamma_j of the components) / ln 10.
+void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, PointAnswers& ans)
+{
+    const double* lnGam = S.lnGammas();
+    const size_t bytes = sizeof(double) * P.nRows;
+    if (ans.logBValid && std::memcmp(ans.logBLnGam, lnGam, bytes) == 0)
+        return;
+    double lnGamCol[kMaxComp];
     bool colGamma = false; // some component has an activity coefficient
-    ans.IDonnan = 0.0;
-    ans.lambda = std::exp(S.lnLambda());
     for (int j = 0; j < P.nComp; ++j) {
         const int k = P.colComp[j];
-        lnGamCol[j] = k >= 0 ? S.lnGamma(k) / P.compCoef[k] : 0.0;
+        lnGamCol[j] = k >= 0 ? lnGam[k] / P.compCoef[k] : 0.0;
         colGamma |= lnGamCol[j] != 0.0;
-        ans.Tf[j] = 0.0;
-        ans.Tc[j] = 0.0;
     }
+    double* lb = ans.logB;
+    for (int s = 0; s < P.nRows; ++s)
+        lb[s] = P.lnK[s] - lnGam[s];
+    if (colGamma)
+        for (int s = 0; s < P.nRows; ++s)
+            for (int e = 0; e < P.nzCount[s]; ++e)
+                lb[s] += P.nzCoef[s][e] * lnGamCol[P.nzCol[s][e]];
+    for (int s = 0; s < P.nRows; ++s)
+        lb[s] /= kLn10;
+    for (int i = 0; i < plan.nInvalid; ++i)
+        lb[plan.invalid[i]] = kNaN;
+    std::memcpy(ans.logBLnGam, lnGam, bytes);
+    ans.logBValid = true;
+}
+
+// Fills the answers (log B only with wantLogB; activities of bulk rows and
+// absent solids only where asked for); returns whether the reported
+// concentrations meet every prescribed total to 1e-10 of the size of its
+// terms (an independent check of what the iteration claims).
+bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, const PointInput& in,
+                    const PointState& st, bool wantLogB, PointAnswers& ans)
+{
+    ans.IDonnan = 0.0;
     const bool zeroCols = S.anyZeroColumn(), boltzmann = S.anyBoltzmann();
+    uint32_t zeroMask = 0;
+    if (zeroCols)
+        for (int j = 0; j < P.nComp; ++j)
+            if (S.zeroColumn(j))
+                zeroMask |= 1u << j;
     // gamma of the rows' few distinct ln gamma values, each computed once
     double gamLn[16], gamVal[16];
     int nGam = 0;
@@ -348,84 +437,97 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
         }
         return g;
     };
-    for (int s = 0; s < P.nRows; ++s) {
-        if (P.invalid[s]) {
-            ans.conc[s] = ans.act[s] = ans.logB[s] = kNaN;
+    // ln activity from mass action at the solution, where it is needed
+    auto lnAct = [&](int s) {
+        double la = P.lnK[s] + (boltzmann ? S.lnBoltzmann(s) : 0.0);
+        for (int e = 0; e < P.nzCount[s]; ++e)
+            la += P.nzCoef[s][e] * st.x[P.nzCol[s][e]];
+        return la;
+    };
+    // w: the concentration of each row in the balances, 0 for the others
+    double w[kMaxRows];
+    const bool wantAct = plan.act;
+    for (int i = 0; i < plan.nInvalid; ++i) {
+        const int s = plan.invalid[i];
+        ans.conc[s] = ans.act[s] = kNaN;
+    }
+    for (int b = 0; b < plan.nBulk; ++b) {
+        const int s = plan.bulk[b];
+        if (plan.cols[s] & zeroMask) {
+            ans.conc[s] = ans.act[s] = w[s] = 0.0;
             continue;
         }
         const double lnGam = S.lnGamma(s);
-        const int nz = P.nzCount[s];
-        const uint8_t* col = P.nzCol[s];
-        const double* coef = P.nzCoef[s];
-        double lb = P.lnK[s] - lnGam;
-        if (colGamma)
-            for (int e = 0; e < nz; ++e)
-                lb += coef[e] * lnGamCol[col[e]];
-        ans.logB[s] = lb / kLn10;
-        bool zero = false;
-        if (zeroCols)
-            for (int e = 0; e < nz; ++e)
-                zero |= S.zeroColumn(col[e]);
-        if (zero) {
-            ans.conc[s] = ans.act[s] = 0.0;
+        // the iteration's own concentration where it has one: one
+        // exponential fewer per row
+        const double c = S.solvedConc(s);
+        if (std::isnan(c)) {
+            const double la = lnAct(s);
+            ans.act[s] = std::exp(la);
+            ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
+        } else {
+            ans.conc[s] = c;
+            if (wantAct)
+                ans.act[s] = lnGam == 0.0 ? c : c * gamma(lnGam);
+        }
+        w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
+    }
+    for (int o = 0; o < plan.nOther; ++o) {
+        const int s = plan.other[o];
+        if (plan.cols[s] & zeroMask) {
+            ans.conc[s] = ans.act[s] = w[s] = 0.0;
             continue;
         }
-        // ln activity from mass action at the solution, where it is needed
-        auto lnAct = [&] {
-            double la = P.lnK[s] + (boltzmann ? S.lnBoltzmann(s) : 0.0);
-            for (int e = 0; e < nz; ++e)
-                la += coef[e] * st.x[col[e]];
-            return la;
-        };
         switch (P.phase[s]) {
         case Phase::Solid: {
             const int i = s - P.nNonSolid;
             const bool present = !P.excluded[s] && (st.solids >> i & 1);
             ans.conc[s] = present ? st.amount[i] : 0.0;
-            ans.act[s] = present ? 1.0 : std::exp(lnAct());
-            break;
-        }
-        case Phase::Bulk: {
-            // the iteration's own concentration where it has one: one
-            // exponential fewer per row
-            const double c = S.solvedConc(s);
-            if (std::isnan(c)) {
-                const double la = lnAct();
-                ans.act[s] = std::exp(la);
-                ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
-            } else {
-                ans.conc[s] = c;
-                ans.act[s] = lnGam == 0.0 ? c : c * gamma(lnGam);
-            }
+            if (present)
+                ans.act[s] = 1.0;
+            else if (wantAct)
+                ans.act[s] = std::exp(lnAct(s));
             break;
         }
         case Phase::Surface: {
             const double c = S.solvedConc(s);
-            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(lnAct()) : c;
+            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(lnAct(s)) : c;
             break;
         }
         case Phase::Donnan: {
             // per litre of bulk; no Donnan volume: the phase holds nothing
-            const double la = lnAct();
+            const double la = lnAct(s);
             ans.act[s] = std::exp(la);
             ans.conc[s] = S.donnanActive() ? std::exp(la + S.donnanShift()) : 0.0;
             if (S.donnanActive() && !P.excluded[s])
                 ans.IDonnan += 0.5 * P.z[s] * P.z[s] * ans.act[s];
             break;
         }
+        case Phase::Bulk:
+            break;
         }
-        if (S.inBalances(s)) {
-            const double x = ans.conc[s];
-            const bool fluid = P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan;
-            for (int e = 0; e < nz; ++e) {
-                const int j = col[e];
-                const double v = coef[e] * x;
-                ans.Tc[j] += v;
-                size[j] += std::fabs(v);
-                if (fluid)
-                    ans.Tf[j] += v;
-            }
+        w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
+    }
+    // The balances column by column, each summed over its rows in order. A row
+    // out of the balances adds a signed zero, which leaves a sum started at +0
+    // as it is.
+    double size[kMaxComp];
+    for (int j = 0; j < P.nComp; ++j) {
+        double tc = 0.0, sz = 0.0;
+        for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t) {
+            const double v = plan.termCoef[t] * w[plan.termRow[t]];
+            tc += v;
+            sz += std::fabs(v);
         }
+        double tf = tc;
+        if (!plan.allFluid[j]) {
+            tf = 0.0;
+            for (int t = plan.fluidStart[j]; t < plan.fluidStart[j + 1]; ++t)
+                tf += plan.fluidCoef[t] * w[plan.fluidRow[t]];
+        }
+        ans.Tc[j] = tc;
+        ans.Tf[j] = tf;
+        size[j] = sz;
     }
     // prescribed totals are reported as given
     bool balanced = true;
@@ -434,6 +536,10 @@ bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, con
             continue;
         balanced &= std::fabs(ans.Tc[j] - in.total[j]) <= 1e-10 * std::max(size[j], std::fabs(in.total[j]));
         ans.Tc[j] = in.total[j];
+    }
+    if (wantLogB) {
+        computeLogB(P, S, plan, ans);
+        ans.lambda = std::exp(S.lnLambda());
     }
     ans.I = S.ionicStrength();
     const double mV = 1000.0 * kGasR * P.T / kFaraday;
@@ -558,6 +664,46 @@ inline double safeValue(double v)
     return v;
 }
 
+// The requests as runs: consecutive requests of one kind over consecutive
+// rows or columns, copied straight from the answers.
+struct Run {
+    Op op = Op::Other;
+    int first = 0; // row or column of the first answer, 0-based
+    int n = 1;
+    int req = 0; // index of the first request
+};
+
+std::vector<Run> decodeRuns(const Problem& P, bool valid, const int32_t* output, int d)
+{
+    std::vector<Run> runs;
+    for (int r = 0; r < d; ++r) {
+        const Request q = decodeRequest(P, valid, output[2 * (r + 1)], output[2 * (r + 1) + 1]);
+        if (q.op != Op::Other && !runs.empty() && runs.back().op == q.op && runs.back().first + runs.back().n == q.i)
+            ++runs.back().n;
+        else
+            runs.push_back(Run{q.op, q.i, 1, r});
+    }
+    return runs;
+}
+
+// Copies n answers, each through safeValue: a plain copy unless the high word
+// of some value lies in that of the markers' range (a test that vectorizes).
+void copyAnswers(double* dst, const double* src, int n)
+{
+    constexpr uint32_t kLow = std::bit_cast<uint64_t>(-99990.0) >> 32;
+    constexpr uint32_t kSpan = (std::bit_cast<uint64_t>(-99992.0) >> 32) - kLow;
+    std::memcpy(dst, src, sizeof(double) * n);
+    uint32_t nearMarker = 0;
+    for (int i = 0; i < n; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, dst + i, sizeof bits);
+        nearMarker |= static_cast<uint32_t>(bits >> 32) - kLow <= kSpan;
+    }
+    if (nearMarker)
+        for (int i = 0; i < n; ++i)
+            dst[i] = safeValue(dst[i]);
+}
+
 } // namespace
 
 extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, double* backElec, int32_t* donnan,
@@ -599,9 +745,10 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         PointState state, groupStart;
         PointInput in{};
         PointConditions pc;
-        std::vector<Request> req(d);
-        for (int r = 0; r < d; ++r)
-            req[r] = decodeRequest(P, L.valid, output[2 * (r + 1)], output[2 * (r + 1) + 1]);
+        const std::vector<Run> runs = decodeRuns(P, L.valid, output, d);
+        auto plan = std::make_unique<AnswerPlan>();
+        if (L.valid)
+            planAnswers(P, std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.op == Op::Act; }), *plan);
 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
@@ -627,7 +774,8 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                     groupStart = state;
                 }
                 have = st == Status::Ok || st == Status::Unstable;
-                if (have && !computeAnswers(P, *solver, in, state, *ans))
+                const bool wantLogB = !logBFull && lpos + N + 3 <= lbCap;
+                if (have && !computeAnswers(P, *plan, *solver, in, state, wantLogB, *ans))
                     st = Status::Unstable;
             } else if (L.valid) {
                 state.valid = false;
@@ -648,23 +796,30 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
             if (st == Status::Unstable)
                 result[rpos++] = -99990.0;
             if (have) {
-                for (int r = 0; r < d; ++r) {
-                    const int k = req[r].i;
-                    double v;
-                    switch (req[r].op) {
-                    case Op::Conc: v = ans->conc[k]; break;
-                    case Op::Act: v = ans->act[k]; break;
-                    case Op::LogConc: {
-                        const double c = ans->conc[k];
-                        v = c == 0.0 ? -std::numeric_limits<double>::infinity() : c > 0.0 ? std::log10(c) : kNaN;
+                double* out = result + rpos;
+                for (const Run& run : runs) {
+                    switch (run.op) {
+                    case Op::Conc: copyAnswers(out, ans->conc + run.first, run.n); break;
+                    case Op::Act: copyAnswers(out, ans->act + run.first, run.n); break;
+                    case Op::Tf: copyAnswers(out, ans->Tf + run.first, run.n); break;
+                    case Op::Tc: copyAnswers(out, ans->Tc + run.first, run.n); break;
+                    case Op::LogConc:
+                        for (int k = 0; k < run.n; ++k) {
+                            const double c = ans->conc[run.first + k];
+                            const double v = c == 0.0  ? -std::numeric_limits<double>::infinity()
+                                             : c > 0.0 ? std::log10(c)
+                                                       : kNaN;
+                            out[k] = safeValue(v);
+                        }
+                        break;
+                    case Op::Other:
+                        out[0] = safeValue(
+                            answer(P, L, *ans, pc, output[2 * (run.req + 1)], output[2 * (run.req + 1) + 1], true));
                         break;
                     }
-                    case Op::Tf: v = ans->Tf[k]; break;
-                    case Op::Tc: v = ans->Tc[k]; break;
-                    default: v = answer(P, L, *ans, pc, output[2 * (r + 1)], output[2 * (r + 1) + 1], true);
-                    }
-                    result[rpos++] = safeValue(v);
+                    out += run.n;
                 }
+                rpos += d;
             }
             for (int r = 0; r < d && !have; ++r) {
                 const int code = output[2 * (r + 1)];
@@ -692,8 +847,11 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 if (lpos + N + 3 > lbCap) {
                     logBFull = true;
                 } else {
-                    for (int s = 0; s < N; ++s)
-                        logBRes[lpos++] = have ? ans->logB[s] : kNaN;
+                    if (have)
+                        std::copy(ans->logB, ans->logB + N, logBRes + lpos);
+                    else
+                        std::fill(logBRes + lpos, logBRes + lpos + N, kNaN);
+                    lpos += N;
                     logBRes[lpos++] = have ? ans->I : kNaN;
                     const bool twoPhases = L.valid && P.donnan;
                     logBRes[lpos++] = have ? ans->IDonnan : twoPhases ? kNaN : 0.0;
