@@ -52,6 +52,10 @@ struct Layout {
     int kind[kMaxComp] = {};
     int surfKind[kMaxSurf] = {};
     int lastTitrationKind = 0; // kind (4 or 5) of the last titrated component, 0 if none
+    // EQZ_Conc rows 1, 4 and 5 of the volume column, each component's and each surface's
+    double V0 = 0.0, Vstep = 0.0;
+    double r1[kMaxComp] = {}, r4[kMaxComp] = {}, r5[kMaxComp] = {};
+    double sr1[kMaxSurf] = {}, sr4[kMaxSurf] = {}, sr5[kMaxSurf] = {};
 };
 
 bool readProblem(const Args& a, Layout& L, Problem& P)
@@ -218,6 +222,20 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
         if (s >= 1 && s <= L.nRows)
             P.excluded[s - 1] = true;
     }
+
+    // the conditions every point reads
+    L.V0 = a.concAt(1, 1);
+    L.Vstep = a.concAt(1, 4);
+    for (int k = 0; k < L.nComp; ++k) {
+        L.r1[k] = a.concAt(2 + k, 1);
+        L.r4[k] = a.concAt(2 + k, 4);
+        L.r5[k] = a.concAt(2 + k, 5);
+    }
+    for (int t = 0; t < L.nSurf; ++t) {
+        L.sr1[t] = a.concAt(L.nComp + 2 + t, 1);
+        L.sr4[t] = a.concAt(L.nComp + 2 + t, 4);
+        L.sr5[t] = a.concAt(L.nComp + 2 + t, 5);
+    }
     return true;
 }
 
@@ -232,10 +250,10 @@ struct PointConditions {
 bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, int i, int g,
                 PointInput& in, PointConditions& pc)
 {
-    const double V0 = a.concAt(1, 1);
+    const double V0 = L.V0;
     double V = 0.0;
     if (L.lastTitrationKind == 5)
-        V = static_cast<double>(p - 1) * a.concAt(1, 4);
+        V = static_cast<double>(p - 1) * L.Vstep;
     else if (L.lastTitrationKind == 4)
         V = p <= kConcRows - 19 ? a.concAt(1, 19 + static_cast<int>(p)) : kNaN;
     pc.V = V;
@@ -244,7 +262,7 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
     for (int k = 0; k < L.nComp; ++k) {
         const int c = 1 + 1 + k;
         const int j = P.compCol[k];
-        const double r1 = a.concAt(c, 1), r4 = a.concAt(c, 4), r5 = a.concAt(c, 5);
+        const double r1 = L.r1[k], r4 = L.r4[k], r5 = L.r5[k];
         double v = kNaN;
         bool fixed = false;
         switch (L.kind[k]) {
@@ -275,12 +293,12 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
     }
     for (int t = 0; t < L.nSurf; ++t) {
         const int c = L.nComp + 2 + t;
-        const double r1 = a.concAt(c, 1);
+        const double r1 = L.sr1[t];
         double v = kNaN;
         switch (L.surfKind[t]) {
         case 20: v = r1; break;
-        case 21: v = r1 + (i - 1) * a.concAt(c, 4); break;
-        case 22: v = (V0 * r1 + V * a.concAt(c, 5)) / (V0 + V); break;
+        case 21: v = r1 + (i - 1) * L.sr4[t]; break;
+        case 22: v = (V0 * r1 + V * L.sr5[t]) / (V0 + V); break;
         case 23: v = a.concAt(c, pr); break;
         }
         pc.solidConc[t] = v;
@@ -511,31 +529,34 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
     // The balances column by column, each summed over its rows in order. A row
     // out of the balances adds a signed zero, which leaves a sum started at +0
     // as it is.
-    double size[kMaxComp];
+    bool balanced = true;
     for (int j = 0; j < P.nComp; ++j) {
-        double tc = 0.0, sz = 0.0;
-        for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t) {
-            const double v = plan.termCoef[t] * w[plan.termRow[t]];
-            tc += v;
-            sz += std::fabs(v);
-        }
+        const int first = plan.termStart[j], end = plan.termStart[j + 1];
+        double tc = 0.0;
+        for (int t = first; t < end; ++t)
+            tc += plan.termCoef[t] * w[plan.termRow[t]];
         double tf = tc;
         if (!plan.allFluid[j]) {
             tf = 0.0;
             for (int t = plan.fluidStart[j]; t < plan.fluidStart[j + 1]; ++t)
                 tf += plan.fluidCoef[t] * w[plan.fluidRow[t]];
         }
-        ans.Tc[j] = tc;
         ans.Tf[j] = tf;
-        size[j] = sz;
-    }
-    // prescribed totals are reported as given
-    bool balanced = true;
-    for (int j = 0; j < P.nComp; ++j) {
-        if (in.fixed[j])
+        if (in.fixed[j]) {
+            ans.Tc[j] = tc;
             continue;
-        balanced &= std::fabs(ans.Tc[j] - in.total[j]) <= 1e-10 * std::max(size[j], std::fabs(in.total[j]));
-        ans.Tc[j] = in.total[j];
+        }
+        // prescribed totals are reported as given; the size of the terms is
+        // needed only where the total alone is too small a scale (a sum that
+        // is not NaN has a size that is not NaN, and the scale is at least |T|)
+        const double T = in.total[j];
+        ans.Tc[j] = T;
+        if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
+            continue;
+        double size = 0.0;
+        for (int t = first; t < end; ++t)
+            size += std::fabs(plan.termCoef[t] * w[plan.termRow[t]]);
+        balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
     }
     if (wantLogB) {
         computeLogB(P, S, plan, ans);
@@ -696,7 +717,7 @@ void copyAnswers(double* dst, const double* src, int n)
     uint32_t nearMarker = 0;
     for (int i = 0; i < n; ++i) {
         uint64_t bits;
-        std::memcpy(&bits, dst + i, sizeof bits);
+        std::memcpy(&bits, src + i, sizeof bits);
         nearMarker |= static_cast<uint32_t>(bits >> 32) - kLow <= kSpan;
     }
     if (nearMarker)
