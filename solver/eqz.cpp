@@ -348,6 +348,11 @@ struct AnswerPlan {
     int other[kMaxRows]; // valid surface, Donnan and solid rows, ascending
     int invalid[kMaxRows];
     uint32_t cols[kMaxRows]; // bit j: the row holds column j
+    // bulk rows with the same charge and ion parameters: they have the same
+    // gamma, so a point computes it once per class (kept only where ln gamma
+    // matches, so the classes are a guess that costs nothing when wrong)
+    int nGamCls = 0;
+    int gamCls[kMaxRows];
     // The terms of the balance of each column, rows ascending (the order of its
     // sums), all rows and the dissolved ones (Tf); a column without surface or
     // solid rows has the same sequence for both, so Tf is Tc.
@@ -374,6 +379,18 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
             plan.bulk[plan.nBulk++] = s;
         else
             plan.other[plan.nOther++] = s;
+    }
+    int rep[kMaxRows]; // first row of each class
+    plan.nGamCls = 0;
+    for (int b = 0; b < plan.nBulk; ++b) {
+        const int s = plan.bulk[b];
+        int k = 0;
+        while (k < plan.nGamCls &&
+               !(P.z[rep[k]] == P.z[s] && P.ionA[rep[k]] == P.ionA[s] && P.ionB3[rep[k]] == P.ionB3[s]))
+            ++k;
+        if (k == plan.nGamCls)
+            rep[plan.nGamCls++] = s;
+        plan.gamCls[s] = k;
     }
     int n = 0, nf = 0;
     for (int j = 0; j < P.nComp; ++j) {
@@ -413,12 +430,17 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
         colGamma |= lnGamCol[j] != 0.0;
     }
     double* lb = ans.logB;
-    for (int s = 0; s < P.nRows; ++s)
-        lb[s] = P.lnK[s] - lnGam[s];
-    if (colGamma)
-        for (int s = 0; s < P.nRows; ++s)
+    if (colGamma) {
+        for (int s = 0; s < P.nRows; ++s) {
+            double x = P.lnK[s] - lnGam[s];
             for (int e = 0; e < P.nzCount[s]; ++e)
-                lb[s] += P.nzCoef[s][e] * lnGamCol[P.nzCol[s][e]];
+                x += P.nzCoef[s][e] * lnGamCol[P.nzCol[s][e]];
+            lb[s] = x;
+        }
+    } else {
+        for (int s = 0; s < P.nRows; ++s)
+            lb[s] = P.lnK[s] - lnGam[s];
+    }
     for (int s = 0; s < P.nRows; ++s)
         lb[s] /= kLn10;
     for (int i = 0; i < plan.nInvalid; ++i)
@@ -441,19 +463,17 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         for (int j = 0; j < P.nComp; ++j)
             if (S.zeroColumn(j))
                 zeroMask |= 1u << j;
-    // gamma of the rows' few distinct ln gamma values, each computed once
-    double gamLn[16], gamVal[16];
-    int nGam = 0;
-    auto gamma = [&](double lnGam) {
-        for (int i = 0; i < nGam; ++i)
-            if (gamLn[i] == lnGam)
-                return gamVal[i];
-        const double g = std::exp(lnGam);
-        if (nGam < 16) {
-            gamLn[nGam] = lnGam;
-            gamVal[nGam++] = g;
+    // gamma of each class of bulk rows, computed once per ln gamma value
+    double clsLn[kMaxRows], clsGam[kMaxRows];
+    if (plan.act)
+        std::fill(clsLn, clsLn + plan.nGamCls, kNaN);
+    auto gamma = [&](int s, double lnGam) {
+        const int k = plan.gamCls[s];
+        if (clsLn[k] != lnGam) {
+            clsLn[k] = lnGam;
+            clsGam[k] = std::exp(lnGam);
         }
-        return g;
+        return clsGam[k];
     };
     // ln activity from mass action at the solution, where it is needed
     auto lnAct = [&](int s) {
@@ -469,26 +489,29 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         const int s = plan.invalid[i];
         ans.conc[s] = ans.act[s] = kNaN;
     }
+    const double* lnGamma = S.lnGammas();
     for (int b = 0; b < plan.nBulk; ++b) {
         const int s = plan.bulk[b];
-        if (plan.cols[s] & zeroMask) {
-            ans.conc[s] = ans.act[s] = w[s] = 0.0;
-            continue;
-        }
-        const double lnGam = S.lnGamma(s);
         // the iteration's own concentration where it has one: one
         // exponential fewer per row
         const double c = S.solvedConc(s);
-        if (std::isnan(c)) {
-            const double la = lnAct(s);
-            ans.act[s] = std::exp(la);
-            ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
-        } else {
+        if (plan.cols[s] & zeroMask) {
+            ans.conc[s] = ans.act[s] = w[s] = 0.0;
+        } else if (!std::isnan(c)) {
             ans.conc[s] = c;
-            if (wantAct)
-                ans.act[s] = lnGam == 0.0 ? c : c * gamma(lnGam);
+            w[s] = S.inBalances(s) ? c : 0.0;
+            if (wantAct) {
+                const double lnGam = lnGamma[s];
+                ans.act[s] = lnGam == 0.0 ? c : c * gamma(s, lnGam);
+            }
+        } else {
+            const double lnGam = lnGamma[s];
+            const double la = lnAct(s);
+            const double a = std::exp(la);
+            ans.act[s] = a;
+            ans.conc[s] = lnGam == 0.0 ? a : std::exp(la - lnGam);
+            w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
         }
-        w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
     }
     for (int o = 0; o < plan.nOther; ++o) {
         const int s = plan.other[o];
