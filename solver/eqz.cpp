@@ -732,15 +732,14 @@ std::vector<Run> decodeRuns(const Problem& P, bool valid, const int32_t* output,
 
 // Copies n answers, each through safeValue: a plain copy unless the high word
 // of some value lies in that of the markers' range (a test that vectorizes).
-void copyAnswers(double* dst, const double* src, int n)
+inline void copyAnswers(double* dst, const double* src, int n)
 {
     constexpr uint32_t kLow = std::bit_cast<uint64_t>(-99990.0) >> 32;
     constexpr uint32_t kSpan = (std::bit_cast<uint64_t>(-99992.0) >> 32) - kLow;
-    std::memcpy(dst, src, sizeof(double) * n);
     uint32_t nearMarker = 0;
     for (int i = 0; i < n; ++i) {
-        uint64_t bits;
-        std::memcpy(&bits, src + i, sizeof bits);
+        const uint64_t bits = std::bit_cast<uint64_t>(src[i]);
+        dst[i] = src[i];
         nearMarker |= static_cast<uint32_t>(bits >> 32) - kLow <= kSpan;
     }
     if (nearMarker)
