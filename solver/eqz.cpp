@@ -344,7 +344,7 @@ struct PointAnswers {
 struct AnswerPlan {
     bool act = false; // some request asks for an activity
     int nBulk = 0, nOther = 0, nInvalid = 0;
-    int bulk[kMaxRows];  // valid bulk rows
+    int bulk[kMaxRows];  // valid bulk rows, class by class (below)
     int other[kMaxRows]; // valid surface, Donnan and solid rows, ascending
     int invalid[kMaxRows];
     uint32_t cols[kMaxRows]; // bit j: the row holds column j
@@ -353,6 +353,7 @@ struct AnswerPlan {
     // matches, so the classes are a guess that costs nothing when wrong)
     int nGamCls = 0;
     int gamCls[kMaxRows];
+    int byTerms[kMaxRows]; // every row, by its number of coefficients (the constants' loop branches alike)
     // The terms of the balance of each column, rows ascending (the order of its
     // sums), all rows and the dissolved ones (Tf); a column without surface or
     // solid rows has the same sequence for both, so Tf is Tc.
@@ -392,6 +393,13 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
             rep[plan.nGamCls++] = s;
         plan.gamCls[s] = k;
     }
+    // the bulk rows class by class, so that a point's branches on gamma go alike
+    std::stable_sort(plan.bulk, plan.bulk + plan.nBulk,
+                     [&](int a, int b) { return plan.gamCls[a] < plan.gamCls[b]; });
+    for (int s = 0; s < P.nRows; ++s)
+        plan.byTerms[s] = s;
+    std::stable_sort(plan.byTerms, plan.byTerms + P.nRows,
+                     [&](int a, int b) { return P.nzCount[a] < P.nzCount[b]; });
     int n = 0, nf = 0;
     for (int j = 0; j < P.nComp; ++j) {
         plan.termStart[j] = n;
@@ -431,7 +439,8 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
     }
     double* lb = ans.logB;
     if (colGamma) {
-        for (int s = 0; s < P.nRows; ++s) {
+        for (int i = 0; i < P.nRows; ++i) {
+            const int s = plan.byTerms[i];
             double x = P.lnK[s] - lnGam[s];
             for (int e = 0; e < P.nzCount[s]; ++e)
                 x += P.nzCoef[s][e] * lnGamCol[P.nzCol[s][e]];
