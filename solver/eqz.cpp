@@ -348,9 +348,10 @@ struct AnswerPlan {
     int other[kMaxRows]; // valid surface, Donnan and solid rows, ascending
     int invalid[kMaxRows];
     uint32_t cols[kMaxRows]; // bit j: the row holds column j
-    // bulk rows with the same charge and ion parameters: they have the same
-    // gamma, so a point computes it once per class (kept only where ln gamma
-    // matches, so the classes are a guess that costs nothing when wrong)
+    // bulk rows with the same charge and ion parameters have the same gamma: a
+    // point computes it once per class (and reuses it only for a row of the
+    // same ln gamma, so a class that does not hold costs an exponential, never
+    // a wrong value)
     int nGamCls = 0;
     int gamCls[kMaxRows];
     int byTerms[kMaxRows]; // every row, by its number of coefficients (the constants' loop branches alike)
@@ -798,7 +799,7 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         PointInput in{};
         PointConditions pc;
         const std::vector<Run> runs = decodeRuns(P, L.valid, output, d);
-        auto plan = std::make_unique<AnswerPlan>();
+        auto plan = std::make_unique_for_overwrite<AnswerPlan>(); // filled by planAnswers
         if (L.valid)
             planAnswers(P, std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.op == Op::Act; }), *plan);
 
