@@ -354,7 +354,6 @@ struct AnswerPlan {
     // a wrong value)
     int nGamCls = 0;
     int gamCls[kMaxRows];
-    int byTerms[kMaxRows]; // every row, by its number of coefficients (the constants' loop branches alike)
     // The terms of the balance of each column, rows ascending (the order of its
     // sums), all rows and the dissolved ones (Tf); a column without surface or
     // solid rows has the same sequence for both, so Tf is Tc.
@@ -397,10 +396,6 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
     // the bulk rows class by class, so that a point's branches on gamma go alike
     std::stable_sort(plan.bulk, plan.bulk + plan.nBulk,
                      [&](int a, int b) { return plan.gamCls[a] < plan.gamCls[b]; });
-    for (int s = 0; s < P.nRows; ++s)
-        plan.byTerms[s] = s;
-    std::stable_sort(plan.byTerms, plan.byTerms + P.nRows,
-                     [&](int a, int b) { return P.nzCount[a] < P.nzCount[b]; });
     int n = 0, nf = 0;
     for (int j = 0; j < P.nComp; ++j) {
         plan.termStart[j] = n;
@@ -439,18 +434,15 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
         colGamma |= lnGamCol[j] != 0.0;
     }
     double* lb = ans.logB;
-    if (colGamma) {
-        for (int i = 0; i < P.nRows; ++i) {
-            const int s = plan.byTerms[i];
-            double x = P.lnK[s] - lnGam[s];
-            for (int e = 0; e < P.nzCount[s]; ++e)
-                x += P.nzCoef[s][e] * lnGamCol[P.nzCol[s][e]];
-            lb[s] = x;
+    for (int s = 0; s < P.nRows; ++s)
+        lb[s] = P.lnK[s] - lnGam[s];
+    // column by column: each row still adds its terms in column order
+    if (colGamma)
+        for (int j = 0; j < P.nComp; ++j) {
+            const double g = lnGamCol[j];
+            for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t)
+                lb[plan.termRow[t]] += plan.termCoef[t] * g;
         }
-    } else {
-        for (int s = 0; s < P.nRows; ++s)
-            lb[s] = P.lnK[s] - lnGam[s];
-    }
     for (int s = 0; s < P.nRows; ++s)
         lb[s] /= kLn10;
     for (int i = 0; i < plan.nInvalid; ++i)
