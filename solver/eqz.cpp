@@ -423,9 +423,13 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
 void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, PointAnswers& ans)
 {
     const double* lnGam = S.lnGammas();
-    const size_t bytes = sizeof(double) * P.nRows;
-    if (ans.logBValid && std::memcmp(ans.logBLnGam, lnGam, bytes) == 0)
-        return;
+    if (ans.logBValid) {
+        uint64_t changed = 0; // compared bit for bit
+        for (int s = 0; s < P.nRows; ++s)
+            changed |= std::bit_cast<uint64_t>(ans.logBLnGam[s]) ^ std::bit_cast<uint64_t>(lnGam[s]);
+        if (!changed)
+            return;
+    }
     double lnGamCol[kMaxComp];
     bool colGamma = false; // some component has an activity coefficient
     for (int j = 0; j < P.nComp; ++j) {
@@ -447,7 +451,7 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
         lb[s] /= kLn10;
     for (int i = 0; i < plan.nInvalid; ++i)
         lb[plan.invalid[i]] = kNaN;
-    std::memcpy(ans.logBLnGam, lnGam, bytes);
+    std::copy(lnGam, lnGam + P.nRows, ans.logBLnGam);
     ans.logBValid = true;
 }
 
@@ -465,15 +469,27 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         for (int j = 0; j < P.nComp; ++j)
             if (S.zeroColumn(j))
                 zeroMask |= 1u << j;
-    // gamma of each class of bulk rows, computed once per ln gamma value
+    // gamma of each class of bulk rows, computed once per ln gamma value; a
+    // class meeting a new value looks first among the classes computed at
+    // this point (rows of opposite charge often share it)
     double clsLn[kMaxRows], clsGam[kMaxRows];
+    int seen[16], nSeen = 0;
     if (plan.act)
         std::fill(clsLn, clsLn + plan.nGamCls, kNaN);
     auto gamma = [&](int s, double lnGam) {
         const int k = plan.gamCls[s];
         if (clsLn[k] != lnGam) {
+            int i = 0;
+            while (i < nSeen && clsLn[seen[i]] != lnGam)
+                ++i;
+            if (i < nSeen) {
+                clsGam[k] = clsGam[seen[i]];
+            } else {
+                clsGam[k] = std::exp(lnGam);
+                if (nSeen < 16)
+                    seen[nSeen++] = k;
+            }
             clsLn[k] = lnGam;
-            clsGam[k] = std::exp(lnGam);
         }
         return clsGam[k];
     };
