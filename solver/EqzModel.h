@@ -105,6 +105,7 @@ public:
 
     // After solve(): per-row results of the point
     double lnGamma(int row) const { return lnGam_[row]; }
+    const double* lnGammas() const { return lnGam_; }
     double ionicStrength() const { return Icur_; }
     bool zeroColumn(int j) const { return zeroCol_[j]; }
     bool anyZeroColumn() const { return layoutZero_ != 0; }

@@ -6,6 +6,7 @@
 #include "solver/Predominance.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -51,6 +52,10 @@ struct Layout {
     int kind[kMaxComp] = {};
     int surfKind[kMaxSurf] = {};
     int lastTitrationKind = 0; // kind (4 or 5) of the last titrated component, 0 if none
+    // EQZ_Conc rows 1, 4 and 5 of the volume column, each component's and each surface's
+    double V0 = 0.0, Vstep = 0.0;
+    double r1[kMaxComp] = {}, r4[kMaxComp] = {}, r5[kMaxComp] = {};
+    double sr1[kMaxSurf] = {}, sr4[kMaxSurf] = {}, sr5[kMaxSurf] = {};
 };
 
 bool readProblem(const Args& a, Layout& L, Problem& P)
@@ -217,6 +222,20 @@ bool readProblem(const Args& a, Layout& L, Problem& P)
         if (s >= 1 && s <= L.nRows)
             P.excluded[s - 1] = true;
     }
+
+    // the conditions every point reads
+    L.V0 = a.concAt(1, 1);
+    L.Vstep = a.concAt(1, 4);
+    for (int k = 0; k < L.nComp; ++k) {
+        L.r1[k] = a.concAt(2 + k, 1);
+        L.r4[k] = a.concAt(2 + k, 4);
+        L.r5[k] = a.concAt(2 + k, 5);
+    }
+    for (int t = 0; t < L.nSurf; ++t) {
+        L.sr1[t] = a.concAt(L.nComp + 2 + t, 1);
+        L.sr4[t] = a.concAt(L.nComp + 2 + t, 4);
+        L.sr5[t] = a.concAt(L.nComp + 2 + t, 5);
+    }
     return true;
 }
 
@@ -231,10 +250,10 @@ struct PointConditions {
 bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, int i, int g,
                 PointInput& in, PointConditions& pc)
 {
-    const double V0 = a.concAt(1, 1);
+    const double V0 = L.V0;
     double V = 0.0;
     if (L.lastTitrationKind == 5)
-        V = static_cast<double>(p - 1) * a.concAt(1, 4);
+        V = static_cast<double>(p - 1) * L.Vstep;
     else if (L.lastTitrationKind == 4)
         V = p <= kConcRows - 19 ? a.concAt(1, 19 + static_cast<int>(p)) : kNaN;
     pc.V = V;
@@ -243,7 +262,7 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
     for (int k = 0; k < L.nComp; ++k) {
         const int c = 1 + 1 + k;
         const int j = P.compCol[k];
-        const double r1 = a.concAt(c, 1), r4 = a.concAt(c, 4), r5 = a.concAt(c, 5);
+        const double r1 = L.r1[k], r4 = L.r4[k], r5 = L.r5[k];
         double v = kNaN;
         bool fixed = false;
         switch (L.kind[k]) {
@@ -274,12 +293,12 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
     }
     for (int t = 0; t < L.nSurf; ++t) {
         const int c = L.nComp + 2 + t;
-        const double r1 = a.concAt(c, 1);
+        const double r1 = L.sr1[t];
         double v = kNaN;
         switch (L.surfKind[t]) {
         case 20: v = r1; break;
-        case 21: v = r1 + (i - 1) * a.concAt(c, 4); break;
-        case 22: v = (V0 * r1 + V * a.concAt(c, 5)) / (V0 + V); break;
+        case 21: v = r1 + (i - 1) * L.sr4[t]; break;
+        case 22: v = (V0 * r1 + V * L.sr5[t]) / (V0 + V); break;
         case 23: v = a.concAt(c, pr); break;
         }
         pc.solidConc[t] = v;
@@ -314,126 +333,275 @@ struct PointAnswers {
     double psi[kMaxSurf][4] = {}; // plane potentials in mV (planes 0, 1, 2, diffuse layer)
     bool elec[kMaxSurf] = {};
     double IDonnan = 0.0, lambda = 1.0;
+    // logB holds the constants at these ln gamma (they stay put without activity
+    // coefficients, and along a series at constant ionic strength)
+    bool logBValid = false;
+    double logBLnGam[kMaxRows];
 };
 
-// Fills the answers; returns whether the reported concentrations meet every
-// prescribed total to 1e-10 of the size of its terms (an independent check of
-// what the iteration claims).
-bool computeAnswers(const Problem& P, const Solver& S, const PointInput& in, const PointState& st,
-                    PointAnswers& ans)
+// What the answers of a call need, fixed for the call: its valid rows by
+// phase, each column's terms of the balances and which answers are asked for.
+struct AnswerPlan {
+    bool act = false; // some request asks for an activity
+    int nBulk = 0, nOther = 0, nInvalid = 0;
+    int bulk[kMaxRows];  // valid bulk rows, class by class (below)
+    int other[kMaxRows]; // valid surface, Donnan and solid rows, ascending
+    int invalid[kMaxRows];
+    uint32_t cols[kMaxRows]; // bit j: the row holds column j
+    // bulk rows with the same charge and ion parameters have the same gamma: a
+    // point computes it once per class (and reuses it only for a row of the
+    // same ln gamma, so a class that does not hold costs an exponential, never
+    // a wrong value)
+    int nGamCls = 0;
+    int gamCls[kMaxRows];
+    // The terms of the balance of each column, rows ascending (the order of its
+    // sums), all rows and the dissolved ones (Tf); a column without surface or
+    // solid rows has the same sequence for both, so Tf is Tc.
+    int termStart[kMaxComp + 1];
+    int termRow[kMaxRows * kMaxComp];
+    double termCoef[kMaxRows * kMaxComp];
+    bool allFluid[kMaxComp];
+    int fluidStart[kMaxComp + 1];
+    int fluidRow[kMaxRows * kMaxComp];
+    double fluidCoef[kMaxRows * kMaxComp];
+};
+
+void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
 {
-    double lnGamCol[kMaxComp], size[kMaxComp] = {};
+    plan.act = wantAct;
+    plan.nBulk = plan.nOther = plan.nInvalid = 0;
+    for (int s = 0; s < P.nRows; ++s) {
+        plan.cols[s] = 0;
+        for (int e = 0; e < P.nzCount[s]; ++e)
+            plan.cols[s] |= 1u << P.nzCol[s][e];
+        if (P.invalid[s])
+            plan.invalid[plan.nInvalid++] = s;
+        else if (P.phase[s] == Phase::Bulk)
+            plan.bulk[plan.nBulk++] = s;
+        else
+            plan.other[plan.nOther++] = s;
+    }
+    int rep[kMaxRows]; // first row of each class
+    plan.nGamCls = 0;
+    for (int b = 0; b < plan.nBulk; ++b) {
+        const int s = plan.bulk[b];
+        int k = 0;
+        while (k < plan.nGamCls &&
+               !(P.z[rep[k]] == P.z[s] && P.ionA[rep[k]] == P.ionA[s] && P.ionB3[rep[k]] == P.ionB3[s]))
+            ++k;
+        if (k == plan.nGamCls)
+            rep[plan.nGamCls++] = s;
+        plan.gamCls[s] = k;
+    }
+    // the bulk rows class by class, so that a point's branches on gamma go alike
+    std::stable_sort(plan.bulk, plan.bulk + plan.nBulk,
+                     [&](int a, int b) { return plan.gamCls[a] < plan.gamCls[b]; });
+    int n = 0, nf = 0;
+    for (int j = 0; j < P.nComp; ++j) {
+        plan.termStart[j] = n;
+        plan.fluidStart[j] = nf;
+        plan.allFluid[j] = true;
+        for (int s = 0; s < P.nRows; ++s) {
+            if (P.invalid[s] || P.p[s][j] == 0.0)
+                continue;
+            plan.termRow[n] = s;
+            plan.termCoef[n++] = P.p[s][j];
+            if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan) {
+                plan.fluidRow[nf] = s;
+                plan.fluidCoef[nf++] = P.p[s][j];
+            } else {
+                plan.allFluid[j] = false;
+            }
+        }
+    }
+    plan.termStart[P.nComp] = n;
+    plan.fluidStart[P.nComp] = nf;
+}
+
+// The conditional constants log B of every row at the point's activity
+// coefficients: (ln K - ln gamma + sum of a_j ln gamma_j of the components) / ln 10.
+void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, PointAnswers& ans)
+{
+    const double* lnGam = S.lnGammas();
+    if (ans.logBValid) {
+        uint64_t changed = 0; // compared bit for bit
+        for (int s = 0; s < P.nRows; ++s)
+            changed |= std::bit_cast<uint64_t>(ans.logBLnGam[s]) ^ std::bit_cast<uint64_t>(lnGam[s]);
+        if (!changed)
+            return;
+    }
+    double lnGamCol[kMaxComp];
     bool colGamma = false; // some component has an activity coefficient
-    ans.IDonnan = 0.0;
-    ans.lambda = std::exp(S.lnLambda());
     for (int j = 0; j < P.nComp; ++j) {
         const int k = P.colComp[j];
-        lnGamCol[j] = k >= 0 ? S.lnGamma(k) / P.compCoef[k] : 0.0;
+        lnGamCol[j] = k >= 0 ? lnGam[k] / P.compCoef[k] : 0.0;
         colGamma |= lnGamCol[j] != 0.0;
-        ans.Tf[j] = 0.0;
-        ans.Tc[j] = 0.0;
     }
+    double* lb = ans.logB;
+    for (int s = 0; s < P.nRows; ++s)
+        lb[s] = P.lnK[s] - lnGam[s];
+    // column by column: each row still adds its terms in column order
+    if (colGamma)
+        for (int j = 0; j < P.nComp; ++j) {
+            const double g = lnGamCol[j];
+            for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t)
+                lb[plan.termRow[t]] += plan.termCoef[t] * g;
+        }
+    for (int s = 0; s < P.nRows; ++s)
+        lb[s] /= kLn10;
+    for (int i = 0; i < plan.nInvalid; ++i)
+        lb[plan.invalid[i]] = kNaN;
+    std::copy(lnGam, lnGam + P.nRows, ans.logBLnGam);
+    ans.logBValid = true;
+}
+
+// Fills the answers (log B only with wantLogB; activities of bulk rows and
+// absent solids only where asked for); returns whether the reported
+// concentrations meet every prescribed total to 1e-10 of the size of its
+// terms (an independent check of what the iteration claims).
+bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, const PointInput& in,
+                    const PointState& st, bool wantLogB, PointAnswers& ans)
+{
+    ans.IDonnan = 0.0;
     const bool zeroCols = S.anyZeroColumn(), boltzmann = S.anyBoltzmann();
-    // gamma of the rows' few distinct ln gamma values, each computed once
-    double gamLn[16], gamVal[16];
-    int nGam = 0;
-    auto gamma = [&](double lnGam) {
-        for (int i = 0; i < nGam; ++i)
-            if (gamLn[i] == lnGam)
-                return gamVal[i];
-        const double g = std::exp(lnGam);
-        if (nGam < 16) {
-            gamLn[nGam] = lnGam;
-            gamVal[nGam++] = g;
+    uint32_t zeroMask = 0;
+    if (zeroCols)
+        for (int j = 0; j < P.nComp; ++j)
+            if (S.zeroColumn(j))
+                zeroMask |= 1u << j;
+    // gamma of each class of bulk rows, computed once per ln gamma value; a
+    // class meeting a new value looks first among the classes computed at
+    // this point (rows of opposite charge often share it)
+    double clsLn[kMaxRows], clsGam[kMaxRows];
+    int seen[16], nSeen = 0;
+    if (plan.act)
+        std::fill(clsLn, clsLn + plan.nGamCls, kNaN);
+    auto gamma = [&](int s, double lnGam) {
+        const int k = plan.gamCls[s];
+        if (clsLn[k] != lnGam) {
+            int i = 0;
+            while (i < nSeen && clsLn[seen[i]] != lnGam)
+                ++i;
+            if (i < nSeen) {
+                clsGam[k] = clsGam[seen[i]];
+            } else {
+                clsGam[k] = std::exp(lnGam);
+                if (nSeen < 16)
+                    seen[nSeen++] = k;
+            }
+            clsLn[k] = lnGam;
         }
-        return g;
+        return clsGam[k];
     };
-    for (int s = 0; s < P.nRows; ++s) {
-        if (P.invalid[s]) {
-            ans.conc[s] = ans.act[s] = ans.logB[s] = kNaN;
+    // ln activity from mass action at the solution, where it is needed
+    auto lnAct = [&](int s) {
+        double la = P.lnK[s] + (boltzmann ? S.lnBoltzmann(s) : 0.0);
+        for (int e = 0; e < P.nzCount[s]; ++e)
+            la += P.nzCoef[s][e] * st.x[P.nzCol[s][e]];
+        return la;
+    };
+    // w: the concentration of each row in the balances, 0 for the others
+    double w[kMaxRows];
+    const bool wantAct = plan.act;
+    for (int i = 0; i < plan.nInvalid; ++i) {
+        const int s = plan.invalid[i];
+        ans.conc[s] = ans.act[s] = kNaN;
+    }
+    const double* lnGamma = S.lnGammas();
+    for (int b = 0; b < plan.nBulk; ++b) {
+        const int s = plan.bulk[b];
+        // the iteration's own concentration where it has one: one
+        // exponential fewer per row
+        const double c = S.solvedConc(s);
+        if (plan.cols[s] & zeroMask) {
+            ans.conc[s] = ans.act[s] = w[s] = 0.0;
+        } else if (!std::isnan(c)) {
+            ans.conc[s] = c;
+            w[s] = S.inBalances(s) ? c : 0.0;
+            if (wantAct) {
+                const double lnGam = lnGamma[s];
+                ans.act[s] = lnGam == 0.0 ? c : c * gamma(s, lnGam);
+            }
+        } else {
+            const double lnGam = lnGamma[s];
+            const double la = lnAct(s);
+            const double a = std::exp(la);
+            ans.act[s] = a;
+            ans.conc[s] = lnGam == 0.0 ? a : std::exp(la - lnGam);
+            w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
+        }
+    }
+    for (int o = 0; o < plan.nOther; ++o) {
+        const int s = plan.other[o];
+        if (plan.cols[s] & zeroMask) {
+            ans.conc[s] = ans.act[s] = w[s] = 0.0;
             continue;
         }
-        const double lnGam = S.lnGamma(s);
-        const int nz = P.nzCount[s];
-        const uint8_t* col = P.nzCol[s];
-        const double* coef = P.nzCoef[s];
-        double lb = P.lnK[s] - lnGam;
-        if (colGamma)
-            for (int e = 0; e < nz; ++e)
-                lb += coef[e] * lnGamCol[col[e]];
-        ans.logB[s] = lb / kLn10;
-        bool zero = false;
-        if (zeroCols)
-            for (int e = 0; e < nz; ++e)
-                zero |= S.zeroColumn(col[e]);
-        if (zero) {
-            ans.conc[s] = ans.act[s] = 0.0;
-            continue;
-        }
-        // ln activity from mass action at the solution, where it is needed
-        auto lnAct = [&] {
-            double la = P.lnK[s] + (boltzmann ? S.lnBoltzmann(s) : 0.0);
-            for (int e = 0; e < nz; ++e)
-                la += coef[e] * st.x[col[e]];
-            return la;
-        };
         switch (P.phase[s]) {
         case Phase::Solid: {
             const int i = s - P.nNonSolid;
             const bool present = !P.excluded[s] && (st.solids >> i & 1);
             ans.conc[s] = present ? st.amount[i] : 0.0;
-            ans.act[s] = present ? 1.0 : std::exp(lnAct());
-            break;
-        }
-        case Phase::Bulk: {
-            // the iteration's own concentration where it has one: one
-            // exponential fewer per row
-            const double c = S.solvedConc(s);
-            if (std::isnan(c)) {
-                const double la = lnAct();
-                ans.act[s] = std::exp(la);
-                ans.conc[s] = lnGam == 0.0 ? ans.act[s] : std::exp(la - lnGam);
-            } else {
-                ans.conc[s] = c;
-                ans.act[s] = lnGam == 0.0 ? c : c * gamma(lnGam);
-            }
+            if (present)
+                ans.act[s] = 1.0;
+            else if (wantAct)
+                ans.act[s] = std::exp(lnAct(s));
             break;
         }
         case Phase::Surface: {
             const double c = S.solvedConc(s);
-            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(lnAct()) : c;
+            ans.act[s] = ans.conc[s] = std::isnan(c) ? std::exp(lnAct(s)) : c;
             break;
         }
         case Phase::Donnan: {
             // per litre of bulk; no Donnan volume: the phase holds nothing
-            const double la = lnAct();
+            const double la = lnAct(s);
             ans.act[s] = std::exp(la);
             ans.conc[s] = S.donnanActive() ? std::exp(la + S.donnanShift()) : 0.0;
             if (S.donnanActive() && !P.excluded[s])
                 ans.IDonnan += 0.5 * P.z[s] * P.z[s] * ans.act[s];
             break;
         }
+        case Phase::Bulk:
+            break;
         }
-        if (S.inBalances(s)) {
-            const double x = ans.conc[s];
-            const bool fluid = P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan;
-            for (int e = 0; e < nz; ++e) {
-                const int j = col[e];
-                const double v = coef[e] * x;
-                ans.Tc[j] += v;
-                size[j] += std::fabs(v);
-                if (fluid)
-                    ans.Tf[j] += v;
-            }
-        }
+        w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
     }
-    // prescribed totals are reported as given
+    // The balances column by column, each summed over its rows in order. A row
+    // out of the balances adds a signed zero, which leaves a sum started at +0
+    // as it is.
     bool balanced = true;
     for (int j = 0; j < P.nComp; ++j) {
-        if (in.fixed[j])
+        const int first = plan.termStart[j], end = plan.termStart[j + 1];
+        double tc = 0.0;
+        for (int t = first; t < end; ++t)
+            tc += plan.termCoef[t] * w[plan.termRow[t]];
+        double tf = tc;
+        if (!plan.allFluid[j]) {
+            tf = 0.0;
+            for (int t = plan.fluidStart[j]; t < plan.fluidStart[j + 1]; ++t)
+                tf += plan.fluidCoef[t] * w[plan.fluidRow[t]];
+        }
+        ans.Tf[j] = tf;
+        if (in.fixed[j]) {
+            ans.Tc[j] = tc;
             continue;
-        balanced &= std::fabs(ans.Tc[j] - in.total[j]) <= 1e-10 * std::max(size[j], std::fabs(in.total[j]));
-        ans.Tc[j] = in.total[j];
+        }
+        // prescribed totals are reported as given; the size of the terms is
+        // needed only where the total alone is too small a scale (a sum that
+        // is not NaN has a size that is not NaN, and the scale is at least |T|)
+        const double T = in.total[j];
+        ans.Tc[j] = T;
+        if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
+            continue;
+        double size = 0.0;
+        for (int t = first; t < end; ++t)
+            size += std::fabs(plan.termCoef[t] * w[plan.termRow[t]]);
+        balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
+    }
+    if (wantLogB) {
+        computeLogB(P, S, plan, ans);
+        ans.lambda = std::exp(S.lnLambda());
     }
     ans.I = S.ionicStrength();
     const double mV = 1000.0 * kGasR * P.T / kFaraday;
@@ -558,6 +726,45 @@ inline double safeValue(double v)
     return v;
 }
 
+// The requests as runs: consecutive requests of one kind over consecutive
+// rows or columns, copied straight from the answers.
+struct Run {
+    Op op = Op::Other;
+    int first = 0; // row or column of the first answer, 0-based
+    int n = 1;
+    int req = 0; // index of the first request
+};
+
+std::vector<Run> decodeRuns(const Problem& P, bool valid, const int32_t* output, int d)
+{
+    std::vector<Run> runs;
+    for (int r = 0; r < d; ++r) {
+        const Request q = decodeRequest(P, valid, output[2 * (r + 1)], output[2 * (r + 1) + 1]);
+        if (q.op != Op::Other && !runs.empty() && runs.back().op == q.op && runs.back().first + runs.back().n == q.i)
+            ++runs.back().n;
+        else
+            runs.push_back(Run{q.op, q.i, 1, r});
+    }
+    return runs;
+}
+
+// Copies n answers, each through safeValue: a plain copy unless the high word
+// of some value lies in that of the markers' range (a test that vectorizes).
+inline void copyAnswers(double* dst, const double* src, int n)
+{
+    constexpr uint32_t kLow = std::bit_cast<uint64_t>(-99990.0) >> 32;
+    constexpr uint32_t kSpan = (std::bit_cast<uint64_t>(-99992.0) >> 32) - kLow;
+    uint32_t nearMarker = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint64_t bits = std::bit_cast<uint64_t>(src[i]);
+        dst[i] = src[i];
+        nearMarker |= static_cast<uint32_t>(bits >> 32) - kLow <= kSpan;
+    }
+    if (nearMarker)
+        for (int i = 0; i < n; ++i)
+            dst[i] = safeValue(dst[i]);
+}
+
 } // namespace
 
 extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, double* backElec, int32_t* donnan,
@@ -599,9 +806,10 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         PointState state, groupStart;
         PointInput in{};
         PointConditions pc;
-        std::vector<Request> req(d);
-        for (int r = 0; r < d; ++r)
-            req[r] = decodeRequest(P, L.valid, output[2 * (r + 1)], output[2 * (r + 1) + 1]);
+        const std::vector<Run> runs = decodeRuns(P, L.valid, output, d);
+        auto plan = std::make_unique_for_overwrite<AnswerPlan>(); // filled by planAnswers
+        if (L.valid)
+            planAnswers(P, std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.op == Op::Act; }), *plan);
 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
@@ -627,7 +835,8 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                     groupStart = state;
                 }
                 have = st == Status::Ok || st == Status::Unstable;
-                if (have && !computeAnswers(P, *solver, in, state, *ans))
+                const bool wantLogB = !logBFull && lpos + N + 3 <= lbCap;
+                if (have && !computeAnswers(P, *plan, *solver, in, state, wantLogB, *ans))
                     st = Status::Unstable;
             } else if (L.valid) {
                 state.valid = false;
@@ -648,23 +857,30 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
             if (st == Status::Unstable)
                 result[rpos++] = -99990.0;
             if (have) {
-                for (int r = 0; r < d; ++r) {
-                    const int k = req[r].i;
-                    double v;
-                    switch (req[r].op) {
-                    case Op::Conc: v = ans->conc[k]; break;
-                    case Op::Act: v = ans->act[k]; break;
-                    case Op::LogConc: {
-                        const double c = ans->conc[k];
-                        v = c == 0.0 ? -std::numeric_limits<double>::infinity() : c > 0.0 ? std::log10(c) : kNaN;
+                double* out = result + rpos;
+                for (const Run& run : runs) {
+                    switch (run.op) {
+                    case Op::Conc: copyAnswers(out, ans->conc + run.first, run.n); break;
+                    case Op::Act: copyAnswers(out, ans->act + run.first, run.n); break;
+                    case Op::Tf: copyAnswers(out, ans->Tf + run.first, run.n); break;
+                    case Op::Tc: copyAnswers(out, ans->Tc + run.first, run.n); break;
+                    case Op::LogConc:
+                        for (int k = 0; k < run.n; ++k) {
+                            const double c = ans->conc[run.first + k];
+                            const double v = c == 0.0  ? -std::numeric_limits<double>::infinity()
+                                             : c > 0.0 ? std::log10(c)
+                                                       : kNaN;
+                            out[k] = safeValue(v);
+                        }
+                        break;
+                    case Op::Other:
+                        out[0] = safeValue(
+                            answer(P, L, *ans, pc, output[2 * (run.req + 1)], output[2 * (run.req + 1) + 1], true));
                         break;
                     }
-                    case Op::Tf: v = ans->Tf[k]; break;
-                    case Op::Tc: v = ans->Tc[k]; break;
-                    default: v = answer(P, L, *ans, pc, output[2 * (r + 1)], output[2 * (r + 1) + 1], true);
-                    }
-                    result[rpos++] = safeValue(v);
+                    out += run.n;
                 }
+                rpos += d;
             }
             for (int r = 0; r < d && !have; ++r) {
                 const int code = output[2 * (r + 1)];
@@ -692,8 +908,11 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 if (lpos + N + 3 > lbCap) {
                     logBFull = true;
                 } else {
-                    for (int s = 0; s < N; ++s)
-                        logBRes[lpos++] = have ? ans->logB[s] : kNaN;
+                    if (have)
+                        std::copy(ans->logB, ans->logB + N, logBRes + lpos);
+                    else
+                        std::fill(logBRes + lpos, logBRes + lpos + N, kNaN);
+                    lpos += N;
                     logBRes[lpos++] = have ? ans->I : kNaN;
                     const bool twoPhases = L.valid && P.donnan;
                     logBRes[lpos++] = have ? ans->IDonnan : twoPhases ? kNaN : 0.0;

@@ -402,3 +402,75 @@ TEST(Contract, SurfaceRequestsOfAConstantCapacitanceSurface)
     EXPECT_TRUE(std::isnan(r2.pts[0].v[2]));
     EXPECT_GT(r2.pts[0].v[3], 0.0); // a positive surface has a positive potential (mV)
 }
+
+namespace {
+
+// H+ held at log{H} = -4 (kind 9) with 1 mM of A-: [HA] = 10^4 {H} [A] = [A],
+// so [A] = [HA] = 0.5 mM and [OH] = 1e-10 (ideal).
+Problem heldAcid()
+{
+    Problem pr;
+    pr.addComp("H+", 9, -4.0);
+    pr.addComp("A-", 2, 1e-3);
+    pr.add("OH-", -14, {-1, 0});
+    pr.add("HA", 4.0, {1, 1});
+    return pr;
+}
+
+} // namespace
+
+TEST(Contract, RequestsInRunsOfMixedKindsAndOrders)
+{
+    Problem pr = heldAcid();
+    pr.requests = {{1, 2}, {1, 3}, {1, 4}, {3, 4}, {3, 3}, {2, 4}, {2, 1}, {0, 0}, {9, 2}, {9, 1}, {7, 1},
+                   {7, 2}, {1, 5}, {1, 1}, {1, 2}, {3, 1}, {3, 1}, {1, 4}, {3, 2}};
+    const double h = 1e-4, a = 5e-4, oh = 1e-10, ha = 5e-4;
+    const double th = h - oh + ha; // the held column reports its sum
+    const std::vector<double> want = {a,  oh,  ha,     ha, oh,  std::log10(ha), -4.0, 0.0, 1e-3, th,
+                                      th, 1e-3, NaN, h,  a,  h,             h,    ha,  a};
+    // three points; the constants hold one group and the stream two points
+    // and a half: the third point is not written, the second still in full
+    pr.nPoints = 3;
+    pr.logBCap = 4 + 3 + 5;
+    pr.resultCap = 2 * static_cast<long long>(want.size()) + want.size() / 2;
+    Outcome r = pr.run();
+    ASSERT_EQ(r.d, static_cast<int>(want.size()));
+    ASSERT_EQ(r.rawUsed, 2 * r.d);
+    ASSERT_EQ(r.pts.size(), 2u);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(r.pts[p].flag, 0);
+        for (size_t i = 0; i < want.size(); ++i) {
+            const double v = r.pts[p].v[i];
+            if (std::isnan(want[i]))
+                EXPECT_TRUE(std::isnan(v)) << "point " << p << " request " << i;
+            else
+                EXPECT_NEAR(v, want[i], 1e-12 * std::fabs(want[i])) << "point " << p << " request " << i;
+        }
+    }
+    EXPECT_EQ(r.raw[2 * r.d], 12345.678);
+    // ideal: the constants are the log K of the rows, then I, I Donnan, lambda
+    const double logB[] = {0, 0, -14, 4, 0, 0, 1};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_DOUBLE_EQ(r.logB[i], logB[i]) << "constant " << i;
+    EXPECT_EQ(r.logB[7], 12345.678);
+}
+
+TEST(Contract, AnAnswerOnAMarkerIsMovedOffIt)
+{
+    // E and its inverse row hold a total of exactly -99990: [E] - 1/[E] = -99990.
+    // Reported as given, the total would read as Err.1.
+    for (double marker : {-99990.0, -99991.0, -99992.0}) {
+        Problem pr;
+        pr.addComp("E", 2, marker);
+        pr.add("1/E", 0.0, {-1});
+        pr.requests = {{9, 1}, {1, 1}, {1, 2}, {9, 1}};
+        Outcome r = pr.run();
+        ASSERT_EQ(r.pts.size(), 1u);
+        ASSERT_EQ(r.pts[0].flag, 0) << marker;
+        EXPECT_EQ(r.raw[0], std::nextafter(marker, 0.0));
+        EXPECT_EQ(r.raw[3], std::nextafter(marker, 0.0));
+        const double e = 2 / (std::sqrt(marker * marker + 4) - marker); // the root without cancellation
+        EXPECT_NEAR(r.raw[1], e, 1e-9 * e);
+        EXPECT_NEAR(r.raw[2], 1 / e, 1e-9 / e);
+    }
+}
