@@ -652,17 +652,29 @@ void Solver::coldStart(double* x)
             la[r] += Pa_[f][r] * x[f];
         ca_[r] = std::exp(std::min(la[r], 600.0));
     }
+    // each column's rows, so that a sweep touches only those
+    uint16_t colRows[kMaxComp][kMaxRows];
+    int colN[kMaxComp];
+    for (int f = 0; f < nfc_; ++f) {
+        colN[f] = 0;
+        for (int r = 0; r < na_; ++r)
+            if (Pa_[f][r] != 0.0)
+                colRows[f][colN[f]++] = static_cast<uint16_t>(r);
+    }
     for (int sweep = 0; sweep < 60; ++sweep) {
         spend(static_cast<double>(nfc_) * na_ * 2);
         double biggest = 0.0;
         for (int f = 0; f < nfc_; ++f) {
             double sp = 0.0, sn = 0.0, pmax = 0.0, nmax = 0.0;
-            for (int r = 0; r < na_; ++r) {
+            const uint16_t* rows = colRows[f];
+            const int n = colN[f];
+            for (int i = 0; i < n; ++i) {
+                const int r = rows[i];
                 const double c = Pa_[f][r];
                 if (c > 0.0) {
                     sp += c * ca_[r];
                     pmax = std::max(pmax, c);
-                } else if (c < 0.0) {
+                } else {
                     sn -= c * ca_[r];
                     nmax = std::max(nmax, -c);
                 }
@@ -691,12 +703,15 @@ void Solver::coldStart(double* x)
             step = std::clamp(step, -20.0, 20.0);
             x[f] += step;
             biggest = std::max(biggest, std::fabs(step));
-            for (int r = 0; r < na_; ++r) {
-                if (Pa_[f][r] != 0.0) {
-                    la[r] += Pa_[f][r] * step;
-                    ca_[r] = std::exp(std::min(la[r], 600.0));
-                }
+            double t[kMaxRows], e[kMaxRows];
+            for (int i = 0; i < n; ++i) {
+                const int r = rows[i];
+                la[r] += Pa_[f][r] * step;
+                t[i] = std::min(la[r], 600.0);
             }
+            expAll(t, e, n);
+            for (int i = 0; i < n; ++i)
+                ca_[rows[i]] = e[i];
         }
         if (biggest < 0.3)
             break;

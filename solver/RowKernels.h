@@ -9,7 +9,7 @@
 namespace eqz {
 
 // out = exp(in) over n values (to about a unit in the last place); false when
-// one of them is not finite.
+// one of them is not finite. in and out must not overlap.
 bool expAll(const double* in, double* out, int n);
 
 // Over the unknowns f < nf of the column-major coefficients Pa[f][r]:
