@@ -194,7 +194,7 @@ EQZ_ROW_KERNEL bool scaleBy(double* c, const double* em, int n)
     int far = 0;
 #pragma omp simd reduction(| : far)
     for (int r = 0; r < n; ++r)
-        far |= !(em[r] > -0.5 && em[r] < 1.0);
+        far |= !((em[r] > -0.5) & (em[r] < 1.0)); // NaN too
     if (far)
         return false;
 #pragma omp simd
