@@ -208,6 +208,7 @@ private:
     int rowToA_[kMaxRows];     // compact index of a row in the balances, -1 if none
     bool concSolved_ = false;  // ca_ holds the solution of the last point
     double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
+    double colAbsMax_[kMaxVar];    // largest |coefficient| of each
     // the same by row, non-zero entries only (rows hold few components),
     // packed one row after the other so that a pass over the rows stays in cache
     int nzN_[kMaxRows];
@@ -216,14 +217,14 @@ private:
     double nzVal_[kMaxRows * kMaxVar];
     const double* nzV(int r) const { return nzVal_ + nzStart_[r]; }
     const uint16_t* nzI(int r) const { return nzIdx_ + nzStart_[r]; }
-    // the Hessian's lower triangle as sums over rows (see buildPairs)
+    // the Hessian's lower triangle as sums over rows (see layoutRowPasses)
     static constexpr int kMaxPairs = kMaxVar * (kMaxVar + 1) / 2;
     int nPairs_ = 0;
     int pairA_[kMaxPairs], pairB_[kMaxPairs];
     int pairStart_[kMaxPairs + 1];
     uint16_t pairRow_[kMaxRows * kMaxPairs];
     double pairVal_[kMaxRows * kMaxPairs];
-    void buildPairs();
+    void layoutRowPasses();
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
     double lnKa_[kMaxRows];    // with gamma
     double ca_[kMaxRows];      // concentrations

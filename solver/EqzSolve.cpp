@@ -445,7 +445,7 @@ bool Solver::setupPoint(const PointInput& in)
             ++na_;
         }
     }
-    buildPairs();
+    layoutRowPasses();
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
     rowL1Max_ = 0.0;
@@ -459,11 +459,17 @@ bool Solver::setupPoint(const PointInput& in)
     return true;
 }
 
-// The Hessian's entries as sums over rows: entry (a, b), a >= b, is
-// sum c_r p_ra p_rb over the rows that hold both unknowns, so that each is
-// summed in registers instead of scattered row by row.
-void Solver::buildPairs()
+// What the row passes need of a new layout: each column's largest
+// |coefficient|, and the Hessian's entries as sums over rows: entry (a, b),
+// a >= b, is sum c_r p_ra p_rb over the rows that hold both unknowns, so that
+// each is summed in registers instead of scattered row by row.
+void Solver::layoutRowPasses()
 {
+    for (int f = 0; f < nf_; ++f) {
+        colAbsMax_[f] = 0.0;
+        for (int r = 0; r < na_; ++r)
+            colAbsMax_[f] = std::max(colAbsMax_[f], std::fabs(Pa_[f][r]));
+    }
     int count[kMaxVar][kMaxVar] = {};
     for (int r = 0; r < na_; ++r)
         for (int a = 0; a < nzN_[r]; ++a)
@@ -1231,16 +1237,31 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         // near the solution but not converging: the double step has run out of digits
         if (!precise && it >= 20 && lastStep < 0.5)
             precise = true;
-        // gradient (mass balance residual) and its scale
-        columnSums(Pa_, nf, na_, ca_, g_, scale_);
-        if (nPot_)
-            electroGrad(x, g_, scale_);
+        // gradient (mass balance residual) and its scale. A set's first
+        // iteration is far from its solution as a rule: there the scale is
+        // summed only when its bound (largest |coefficient| times the sum of
+        // the concentrations) cannot show the balances unmet.
+        bool scaled = true;
+        if (it == 0 && nw == 0 && nPot_ == 0) {
+            columnSums(Pa_, nf, na_, ca_, g_, nullptr);
+            const double csum = sumOf(ca_, na_);
+            bool unmet = false;
+            for (int f = 0; f < nf; ++f)
+                unmet |= std::fabs(g_[f] - T_[f]) > kBalanceTol * std::max(colAbsMax_[f] * csum, std::fabs(T_[f]));
+            scaled = !unmet;
+        }
+        if (scaled) {
+            columnSums(Pa_, nf, na_, ca_, g_, scale_);
+            if (nPot_)
+                electroGrad(x, g_, scale_);
+        }
         for (int f = 0; f < nf; ++f) {
             g_[f] -= T_[f];
-            scale_[f] = std::max(scale_[f], std::fabs(T_[f]));
+            if (scaled)
+                scale_[f] = std::max(scale_[f], std::fabs(T_[f]));
         }
         if (nw == 0) {
-            bool conv = true;
+            bool conv = scaled;
             for (int f = 0; f < nf && conv; ++f)
                 conv = std::fabs(g_[f]) <= kBalanceTol * scale_[f];
             if (finished(conv))

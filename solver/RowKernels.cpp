@@ -84,6 +84,33 @@ EQZ_ROW_KERNEL bool expAll(const double* in, double* out, int n)
 EQZ_ROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g,
                                double* scale)
 {
+    if (!scale) {
+        int f = 0;
+        for (; f + 4 <= nf; f += 4) {
+            const double *p0 = Pa[f], *p1 = Pa[f + 1], *p2 = Pa[f + 2], *p3 = Pa[f + 3];
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+#pragma omp simd reduction(+ : s0, s1, s2, s3)
+            for (int r = 0; r < na; ++r) {
+                s0 += p0[r] * c[r];
+                s1 += p1[r] * c[r];
+                s2 += p2[r] * c[r];
+                s3 += p3[r] * c[r];
+            }
+            g[f] = s0;
+            g[f + 1] = s1;
+            g[f + 2] = s2;
+            g[f + 3] = s3;
+        }
+        for (; f < nf; ++f) {
+            const double* p = Pa[f];
+            double s = 0.0;
+#pragma omp simd reduction(+ : s)
+            for (int r = 0; r < na; ++r)
+                s += p[r] * c[r];
+            g[f] = s;
+        }
+        return;
+    }
     // four unknowns at a time: each c[r] is loaded once for them
     int f = 0;
     for (; f + 4 <= nf; f += 4) {

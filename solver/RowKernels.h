@@ -13,7 +13,8 @@ namespace eqz {
 bool expAll(const double* in, double* out, int n);
 
 // Over the unknowns f < nf of the column-major coefficients Pa[f][r]:
-// g[f] = sum_r Pa[f][r] c[r] and scale[f] = sum_r |Pa[f][r] c[r]|.
+// g[f] = sum_r Pa[f][r] c[r] and scale[f] = sum_r |Pa[f][r] c[r]| (scale may
+// be null: g alone).
 void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g, double* scale);
 
 // out[r] = base[r] + sum_f Pa[f][r] v[f] (base may be null: 0); returns max |out[r]|.
