@@ -170,6 +170,7 @@ private:
     bool newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const double* x);
     bool chordStep(int nf, const double* x);
     bool chordSolve(int nf, const double* x, const double* rhs, double maxAge);
+    void keptResolve(double* b) const;
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
 

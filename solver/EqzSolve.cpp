@@ -806,16 +806,22 @@ bool Solver::chordSolve(int nf, const double* x, const double* rhs, double kMaxA
     double b[kMaxVar];
     for (int f = 0; f < nf; ++f)
         b[f] = -luD_[f] * rhs[f];
-    if (luLdlt_)
-        ldltResolve(luM_, b, nf);
-    else
-        luResolve(luM_, luPiv_, b, nf);
+    keptResolve(b);
     for (int f = 0; f < nf; ++f) {
         dx_[f] = luD_[f] * b[f];
         if (!std::isfinite(dx_[f]))
             return false;
     }
     return true;
+}
+
+// b = M^-1 b with the kept factors of the scaled Hessian M.
+void Solver::keptResolve(double* b) const
+{
+    if (luLdlt_)
+        ldltResolve(luM_, b, luN_);
+    else
+        luResolve(luM_, luPiv_, b, luN_);
 }
 
 // Newton step of the KKT system with present solids, by the null-space
