@@ -27,7 +27,12 @@
 //
 // Along a series each point starts on the line (or the gentle parabola)
 // through the last solutions (activities, potentials; the ionic strength on
-// the line), so that most points need one Newton step. Once the balances are
+// the line), so that most points need one Newton step. Where the points
+// differ only in fixed activities stepping evenly (a diagram's axis) and the
+// balances alone decide the solution, the solutions' tangents are known
+// exactly from the Hessian, and the start is the Hermite polynomial through
+// the last three solutions and their tangents: good to about 1e-8 where
+// the line is off by 1e-4. Once the balances are
 // met, the step that settles the last digits reuses the last factorisation
 // when it was taken close by (a chord step), and concentrations that move by
 // less than 1e-4 in ln follow by their Taylor series instead of an
@@ -73,7 +78,8 @@ constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as
 constexpr double kExpCost = 10.0;    // an exponential
 constexpr int kPolishSteps = 150;
 constexpr double kChordStep = 1e-4;     // largest chord step (ln units)
-constexpr double kSlopeAge = 1e-4;      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
+constexpr double kSlopeAge = 1e-4;
+constexpr double kTangentAge = 1e-7;    // oldest factorisation the series tangent takes      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
@@ -249,9 +255,15 @@ bool Solver::setupPoint(const PointInput& in)
     }
     // A Donnan phase without volume holds nothing.
     const bool donnanOn = P.donnan && in.vD > 0.0 && in.vD < 1.0;
-    for (int s = 0; s < P.nRows; ++s)
-        rowActive_[s] = baseBal_[s] && (donnanOn || P.phase[s] != Phase::Donnan);
-    donnanShift_ = donnanOn ? std::log(in.vD / (1.0 - in.vD)) : 0.0;
+    if (activeBase_ != static_cast<int>(donnanOn)) {
+        for (int s = 0; s < P.nRows; ++s)
+            rowActive_[s] = baseBal_[s] && (donnanOn || P.phase[s] != Phase::Donnan);
+        activeBase_ = donnanOn;
+    }
+    const double donnanShift = donnanOn ? std::log(in.vD / (1.0 - in.vD)) : 0.0;
+    // whether the point differs from the last one in its constants only
+    bool sameInputs = donnanShift == donnanShift_;
+    donnanShift_ = donnanShift;
 
     // A column with total 0 whose rows all carry it with one sign has no free
     // concentration (nothing can balance it); its rows are exactly 0. Removing
@@ -274,6 +286,7 @@ bool Solver::setupPoint(const PointInput& in)
                     zeroCol_[j] = true;
                     zeroMask |= 1u << j;
                     changed = true;
+                    activeBase_ = -1;
                     for (int s = 0; s < P.nRows; ++s)
                         if (P.p[s][j] != 0.0)
                             rowActive_[s] = false;
@@ -288,6 +301,7 @@ bool Solver::setupPoint(const PointInput& in)
             continue;
         if (!zeroCol_[j]) {
             fcol_[nf_] = j;
+            sameInputs &= T_[nf_] == in.total[j];
             T_[nf_] = in.total[j];
             ++nf_;
         }
@@ -312,7 +326,11 @@ bool Solver::setupPoint(const PointInput& in)
     uint32_t elecMask = 0;
     // With a Donnan phase the amounts are per litre of bulk: so is the area
     // that their charge is spread over.
+    double oldArea[kMaxSurf];
+    std::memcpy(oldArea, area_, sizeof(double) * P.nSurf);
     setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
+    for (int t = 0; t < P.nSurf; ++t)
+        sameInputs &= area_[t] == oldArea[t];
     donnanNode_ = -1;
     if (donnanOn) {
         donnanNode_ = nPot_++;
@@ -324,18 +342,51 @@ bool Solver::setupPoint(const PointInput& in)
 
     // The compact problem depends only on which columns are fixed or zero;
     // the fixed values themselves only shift the constants.
-    bool sameFixed = true;
+    // A step of the fixed activities alone is kept for the series
+    // predictor, with whether it equals the last one (to far below the
+    // predictor's own error).
+    bool sameFixed = true, even = constStep_;
     for (int j = 0; j < nc; ++j) {
         const double v = in.fixed[j] ? in.lnAct[j] : 0.0;
+        const double d = v - xFixed_[j];
+        even &= std::fabs(d - dFix_[j]) <= 1e-9 * (1.0 + std::fabs(d));
+        dFix_[j] = d;
         sameFixed &= v == xFixed_[j];
         xFixed_[j] = v;
     }
+    constStep_ = evenStep_ = false;
     if (haveLayout_ && fixedMask == layoutFixed_ && zeroMask == layoutZero_ && elecMask == layoutElec_) {
-        if (!sameFixed && fixedMask) {
+        constStep_ = sameInputs;
+        evenStep_ = sameInputs && even;
+        if (!sameFixed) {
+            // the constants from the table of the fixed columns' coefficients
+            // (the same sums as fixedPart, term by term)
+            const int w = nFix_ + 1;
+            double xf[kMaxComp];
+            for (int m = 0; m < nFix_; ++m)
+                xf[m] = xFixed_[fixCol_[m]];
+            auto value = [&](int r) {
+                const double* t = fixTab_ + r * w;
+                double v = t[0];
+                for (int m = 0; m < nFix_; ++m)
+                    v += t[1 + m] * xf[m];
+                return v;
+            };
+            for (int r = 0; r < na_; ++r) {
+                const double v = value(r);
+                dKa_[r] = v - lnKa0_[r];
+                lnKa0_[r] = v;
+            }
+            for (int i = 0; i < ns_; ++i) {
+                const double v = value(na_ + i);
+                dKs_[i] = v - lnKs_[i];
+                lnKs_[i] = v;
+            }
+        } else if (sameInputs) {
             for (int r = 0; r < na_; ++r)
-                lnKa0_[r] = fixedPart(arow_[r]);
+                dKa_[r] = 0.0;
             for (int i = 0; i < ns_; ++i)
-                lnKs_[i] = fixedPart(srow_[i]);
+                dKs_[i] = 0.0;
         }
         return true;
     }
@@ -390,6 +441,18 @@ bool Solver::setupPoint(const PointInput& in)
             lnKa0_[na_] = fixedPart(s);
             ++na_;
         }
+    }
+    // the fixed columns' coefficients of the balances' rows, then the solids'
+    nFix_ = 0;
+    for (int j = 0; j < nc; ++j)
+        if (in.fixed[j])
+            fixCol_[nFix_++] = j;
+    for (int r = 0; r < na_ + ns_; ++r) {
+        const int s = r < na_ ? arow_[r] : srow_[r - na_];
+        double* t = fixTab_ + r * (nFix_ + 1);
+        t[0] = P.lnK[s];
+        for (int m = 0; m < nFix_; ++m)
+            t[1 + m] = P.p[s][fixCol_[m]];
     }
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
@@ -694,8 +757,17 @@ bool Solver::chordSolve(int nf, const double* x, const double* rhs, double kMaxA
 // concentration swamp the constraint rows. Updates the multipliers n.
 template <typename Real>
 bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
-                     const Real* R)
+                     const Real* R, const double* cons)
 {
+    if constexpr (sizeof(Real) == sizeof(double)) {
+        // kept for the series tangent at the solution
+        if (H != kktH_) {
+            for (int f = 0; f < nf; ++f)
+                std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
+            std::memcpy(kktHX_, x, sizeof(double) * nf);
+            kktHValid_ = true;
+        }
+    }
     Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
     // reduced row echelon form of [A | r] with complete pivoting
     double G[kMaxSolids][kMaxVar + 1];
@@ -707,7 +779,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             G[i][f] = Ps_[w[i]][f];
             amax = std::max(amax, std::fabs(G[i][f]));
         }
-        G[i][nf] = -lnOmega(w[i], x);
+        G[i][nf] = cons ? cons[i] : -lnOmega(w[i], x);
     }
     for (int i = 0; i < nw; ++i) {
         int br = -1, bc = -1;
@@ -824,6 +896,8 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             }
         }
     }
+    if (!n)
+        return true;
     // multiplier change from the pivot rows: A_P' dn = -(R + H dx)_P
     for (int k = 0; k < nw; ++k) {
         const int f = pivCol[k];
@@ -1811,6 +1885,112 @@ void Solver::extrapolate(const PointState& state, double* x) const
         x[f] += bend ? d[f] + e[f] : d[f];
 }
 
+// The series predictor serves where the balances alone decide the solution
+// (fixed activity coefficients, no diffuse layer): there a step of the
+// constants moves it along the tangent of the balances.
+//
+// Whether x, the point's warm start (nullptr: none), is the last solution
+// kept and the point differs from it by a step of the constants alone.
+bool Solver::seriesFollows(const double* x, uint32_t set) const
+{
+    const SeriesPoint& a = ser(0);
+    return x && constStep_ && a.valid && a.set == set && std::memcmp(x, a.x, sizeof(double) * nf_) == 0;
+}
+
+// The start of an even step from the last solutions of the series: the
+// polynomial through the last three (else two) with their tangents
+// (Hermite), taken one step on. False (x untouched) where there is no such
+// pair or the move is not small.
+bool Solver::seriesPredict(double* x, uint32_t set) const
+{
+    const SeriesPoint &a = ser(0), &b = ser(1), &c = ser(2);
+    if (!evenStep_ || !a.evenStep || !a.follows || !b.valid || b.set != set)
+        return false;
+    const bool three = b.evenStep && b.follows && c.valid && c.set == set;
+    double p[kMaxVar];
+    for (int f = 0; f < nf_; ++f) {
+        const double x0 = a.x[f];
+        p[f] = three ? x0 + 9.0 * (b.x[f] - x0) + 10.0 * (c.x[f] - x0) + 9.0 * a.v[f] + 18.0 * b.v[f] + 3.0 * c.v[f]
+                     : x0 + 5.0 * (b.x[f] - x0) + 4.0 * a.v[f] + 2.0 * b.v[f];
+        if (!(std::fabs(p[f] - x0) <= 1.0))
+            return false;
+    }
+    std::memcpy(x, p, sizeof(double) * nf_);
+    return true;
+}
+
+// Keeps the point's solution x (nullptr: it failed) for the next point, with
+// its tangent when the point was a step of the constants alone.
+void Solver::seriesKeep(const double* x, uint32_t set, bool followed)
+{
+    if (!x || !constStep_ || P.act != ActModel::Ideal || nDiff_ != 0) {
+        for (SeriesPoint& s : ser_)
+            s.valid = false;
+        return;
+    }
+    // the oldest slot takes the new solution
+    const int head = (serHead_ + 2) % 3;
+    SeriesPoint& n = ser_[head];
+    n.valid = seriesTangent(x, set, n.v);
+    if (!n.valid) {
+        for (SeriesPoint& s : ser_)
+            s.valid = false;
+        return;
+    }
+    serHead_ = head;
+    n.follows = followed;
+    n.evenStep = evenStep_;
+    n.set = set;
+    std::memcpy(n.x, x, sizeof(double) * nf_);
+}
+
+// Derivative of the solution x (set of present solids `set`) per step of the
+// constants dKa_, dKs_: the balances' Hessian H at the solution gives
+// H v + A' dn = -b with b_f = sum_r p_rf c_r dKa_r, and each present solid
+// stays saturated, A v = -dKs.
+bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
+{
+    int w[kMaxSolids];
+    int nw = 0;
+    double cons[kMaxSolids];
+    for (int i = 0; i < ns_; ++i)
+        if (set >> i & 1) {
+            cons[nw] = -dKs_[i];
+            w[nw++] = i;
+        }
+    double b[kMaxVar];
+    for (int f = 0; f < nf_; ++f)
+        b[f] = 0.0;
+    for (int r = 0; r < na_; ++r) {
+        const double c = ca_[r] * dKa_[r];
+        for (int k = 0; k < nzN_[r]; ++k)
+            b[nzI(r)[k]] += nzV(r)[k] * c;
+    }
+    // The Hessian of the last step serves when it was taken here (a step
+    // with solids is taken at the solution, the convergence test follows it)
+    // or, without solids, its factorisation when it was taken close by.
+    const double ratio = pivotRatio_;
+    bool ok;
+    if (nw > 0 && kktHValid_ && std::memcmp(kktHX_, x, sizeof(double) * nf_) == 0) {
+        ok = kktStep<double>(nf_, w, nw, x, nullptr, kktH_, b, cons);
+    } else if (nw == 0 && chordSolve(nf_, x, b, kTangentAge)) {
+        ok = true;
+    } else {
+        double H[kMaxVar][kMaxVar], R[kMaxVar];
+        assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
+        ok = nw == 0 ? newtonStep<double>(nf_, H, b, x) : kktStep<double>(nf_, w, nw, x, nullptr, H, b, cons);
+    }
+    pivotRatio_ = ratio;
+    if (!ok)
+        return false;
+    for (int f = 0; f < nf_; ++f) {
+        v[f] = dx_[f];
+        if (!std::isfinite(v[f]))
+            return false;
+    }
+    return true;
+}
+
 Status Solver::solve(const PointInput& in, PointState& state)
 {
     concSolved_ = false;
@@ -1819,10 +1999,15 @@ Status Solver::solve(const PointInput& in, PointState& state)
     work_ = kWorkBudget;
     pivotRatio_ = 0.0; // not known yet for this point
     luValid_ = false;
+    kktHValid_ = false;
     preciseBudget_ = 200;
-    std::memset(uOut_, 0, sizeof(uOut_));
+    // (only what the problem has: small copies, not whole arrays, per point)
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            uOut_[t][k] = 0.0;
     lnLambda_ = 0.0;
     if (!setupPoint(in)) {
+        seriesKeep(nullptr, 0, false);
         state.valid = false;
         return Status::Uncomputable;
     }
@@ -1843,14 +2028,15 @@ Status Solver::solve(const PointInput& in, PointState& state)
         x[nfc_ + donnanNode_] = state.lnLambda;
         warm &= std::isfinite(state.lnLambda);
     }
-    if (warm && state.prev.valid && state.prev.solids == state.solids)
-        extrapolate(state, x);
     // solids by compact index
     uint32_t set = 0;
     if (warm)
         for (int i = 0; i < ns_; ++i)
             if (state.solids >> sidx_[i] & 1)
                 set |= 1u << i;
+    const bool followed = seriesFollows(warm ? x : nullptr, set);
+    if (!(followed && seriesPredict(x, set)) && warm && state.prev.valid && state.prev.solids == state.solids)
+        extrapolate(state, x);
     double amount[kMaxSolids];
     double I = warm ? state.I : P.ionBg;
     if (warm && state.prev.valid && state.prev.solids == state.solids) {
@@ -1937,17 +2123,23 @@ Status Solver::solve(const PointInput& in, PointState& state)
             break;
     }
 
+    seriesKeep(st == Status::Ok ? x : nullptr, set, followed);
     // what a caller needs from the point, also when it failed
     Icur_ = P.reportI ? ionicFromConc() : 0.0;
-    state.prev2 = state.prev;
-    state.prev.valid = state.valid && st == Status::Ok;
-    if (state.prev.valid) {
-        std::memcpy(state.prev.x, state.x, sizeof(state.x));
-        state.prev.I = state.I;
-        state.prev.solids = state.solids;
-        std::memcpy(state.prev.u, state.u, sizeof(state.u));
-        state.prev.lnLambda = state.lnLambda;
-    }
+    auto keep = [&](PointState::Previous& to, bool valid, const double* x, double I, uint32_t solids,
+                    const double (*u)[4], double lnLambda) {
+        to.valid = valid;
+        if (!valid)
+            return;
+        std::memcpy(to.x, x, sizeof(double) * P.nComp);
+        to.I = I;
+        to.solids = solids;
+        std::memcpy(to.u, u, sizeof(double) * 4 * P.nSurf);
+        to.lnLambda = lnLambda;
+    };
+    const PointState::Previous& p1 = state.prev;
+    keep(state.prev2, p1.valid, p1.x, p1.I, p1.solids, p1.u, p1.lnLambda);
+    keep(state.prev, state.valid && st == Status::Ok, state.x, state.I, state.solids, state.u, state.lnLambda);
     for (int j = 0; j < P.nComp; ++j) {
         if (in.fixed[j])
             state.x[j] = xFixed_[j];
@@ -1961,11 +2153,11 @@ Status Solver::solve(const PointInput& in, PointState& state)
     for (int f = 0; f < nfc_; ++f)
         state.x[fcol_[f]] = x[f];
     storePotentials(x);
-    std::memcpy(state.u, uOut_, sizeof(uOut_));
+    std::memcpy(state.u, uOut_, sizeof(double) * 4 * P.nSurf);
     state.lnLambda = lnLambda_;
     state.I = I;
     state.solids = 0;
-    for (int i = 0; i < kMaxSolids; ++i)
+    for (int i = 0; i < P.nSolids; ++i)
         state.amount[i] = 0.0;
     for (int i = 0; i < ns_; ++i) {
         if (set >> i & 1) {
