@@ -304,6 +304,14 @@ private:
     // the Hessian of the last double step with solids, and where it was taken
     bool kktHValid_ = false;
     double kktH_[kMaxVar][kMaxVar], kktHX_[kMaxVar];
+    // the echelon form of the solid constraints of set kktBasisSet_ (kktStep)
+    bool kktBasis(int nf, const int* w, int nw, uint32_t set);
+    bool kktBasisValid_ = false, kktBasisOk_ = false;
+    uint32_t kktBasisSet_ = 0;
+    int kktNr_ = 0;                  // free columns
+    int kktPiv_[kMaxSolids], kktFree_[kMaxVar];
+    double kktE_[kMaxSolids][kMaxVar]; // E in the free columns
+    double kktT_[kMaxSolids][kMaxSolids];
 
     // Newton workspace
     double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];

@@ -392,6 +392,7 @@ bool Solver::setupPoint(const PointInput& in)
     }
     haveLayout_ = true;
     caValid_ = false;
+    kktBasisValid_ = false;
     layoutFixed_ = fixedMask;
     layoutZero_ = zeroMask;
     layoutElec_ = elecMask;
@@ -750,36 +751,31 @@ bool Solver::chordSolve(int nf, const double* x, const double* rhs, double kMaxA
     return true;
 }
 
-// Newton step of the KKT system with present solids, by the null-space
-// method: the solid constraints are eliminated exactly on their unscaled
-// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
-// the whole KKT matrix instead lets a component with a tiny free
-// concentration swamp the constraint rows. Updates the multipliers n.
-template <typename Real>
-bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
-                     const Real* R, const double* cons)
+// The solid constraints of a phase set in reduced row echelon form, with
+// complete pivoting: row i of the form is E_i = T_i A (A the solids' rows),
+// 1 in its pivot column and 0 in the other pivot columns. It depends only on
+// the set, so it is kept while the set and the layout stay.
+bool Solver::kktBasis(int nf, const int* w, int nw, uint32_t set)
 {
-    if constexpr (sizeof(Real) == sizeof(double)) {
-        // kept for the series tangent at the solution
-        if (H != kktH_) {
-            for (int f = 0; f < nf; ++f)
-                std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
-            std::memcpy(kktHX_, x, sizeof(double) * nf);
-            kktHValid_ = true;
-        }
-    }
-    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
-    // reduced row echelon form of [A | r] with complete pivoting
-    double G[kMaxSolids][kMaxVar + 1];
-    int pivCol[kMaxSolids];
-    bool isPiv[kMaxVar] = {};
+    if (kktBasisValid_ && kktBasisSet_ == set)
+        return kktBasisOk_;
+    kktBasisValid_ = true;
+    kktBasisSet_ = set;
+    kktBasisOk_ = false;
+    // [A | I]: the right part becomes T
+    double G[kMaxSolids][kMaxVar + kMaxSolids];
+    const int wd = nf + nw;
+    bool isPiv[kMaxVar];
     double amax = 0.0;
+    for (int f = 0; f < nf; ++f)
+        isPiv[f] = false;
     for (int i = 0; i < nw; ++i) {
         for (int f = 0; f < nf; ++f) {
             G[i][f] = Ps_[w[i]][f];
             amax = std::max(amax, std::fabs(G[i][f]));
         }
-        G[i][nf] = cons ? cons[i] : -lnOmega(w[i], x);
+        for (int k = 0; k < nw; ++k)
+            G[i][nf + k] = i == k ? 1.0 : 0.0;
     }
     for (int i = 0; i < nw; ++i) {
         int br = -1, bc = -1;
@@ -794,84 +790,113 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
         if (!(best > 1e-10 * amax))
             return false;
         if (br != i)
-            for (int f = 0; f <= nf; ++f)
+            for (int f = 0; f < wd; ++f)
                 std::swap(G[i][f], G[br][f]);
         const double inv = 1.0 / G[i][bc];
-        for (int f = 0; f <= nf; ++f)
+        for (int f = 0; f < wd; ++f)
             G[i][f] *= inv;
         G[i][bc] = 1.0;
         for (int a = 0; a < nw; ++a) {
             if (a == i || G[a][bc] == 0.0)
                 continue;
             const double fa = G[a][bc];
-            for (int f = 0; f <= nf; ++f)
+            for (int f = 0; f < wd; ++f)
                 G[a][f] -= fa * G[i][f];
             G[a][bc] = 0.0;
         }
-        pivCol[i] = bc;
+        kktPiv_[i] = bc;
         isPiv[bc] = true;
     }
-    int freeCol[kMaxVar];
-    int nr = 0;
+    kktNr_ = 0;
     for (int f = 0; f < nf; ++f)
         if (!isPiv[f])
-            freeCol[nr++] = f;
-    // dx = dx0 + Z y: dx0 meets the constraints, Z spans their null space
-    double dx0[kMaxVar] = {};
+            kktFree_[kktNr_++] = f;
+    // E only in the free columns (the pivot columns are the identity)
+    for (int i = 0; i < nw; ++i) {
+        for (int t = 0; t < kktNr_; ++t)
+            kktE_[i][t] = G[i][kktFree_[t]];
+        for (int k = 0; k < nw; ++k)
+            kktT_[i][k] = G[i][nf + k];
+    }
+    kktBasisOk_ = true;
+    return true;
+}
+
+// Newton step of the KKT system with present solids, by the null-space
+// method: the solid constraints are eliminated exactly on their unscaled
+// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
+// the whole KKT matrix instead lets a component with a tiny free
+// concentration swamp the constraint rows. Updates the multipliers n (unless
+// nullptr). The step meets A dx = cons (nullptr: -ln Omega, onto saturation).
+//
+// With the echelon form E, dx = dx0 + Z y: dx0 is T cons in the pivot
+// columns, and Z's column t is 1 in free column t and -E_it in pivot column i.
+template <typename Real>
+bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
+                     const Real* R, const double* cons)
+{
+    if constexpr (sizeof(Real) == sizeof(double)) {
+        // kept for the series tangent at the solution
+        if (H != kktH_) {
+            for (int f = 0; f < nf; ++f)
+                std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
+            std::memcpy(kktHX_, x, sizeof(double) * nf);
+            kktHValid_ = true;
+        }
+    }
+    uint32_t set = 0;
     for (int i = 0; i < nw; ++i)
-        dx0[pivCol[i]] = G[i][nf];
-    auto Z = [&](int f, int t) -> double {
-        const int k = freeCol[t];
-        if (f == k)
-            return 1.0;
-        if (!isPiv[f])
-            return 0.0;
-        for (int i = 0; i < nw; ++i)
-            if (pivCol[i] == f)
-                return -G[i][k];
-        return 0.0;
-    };
+        set |= 1u << w[i];
+    if (!kktBasis(nf, w, nw, set))
+        return false;
+    const int nr = kktNr_;
+    const int* pc = kktPiv_;
+    const int* fc = kktFree_;
+    double c[kMaxSolids], c0[kMaxSolids];
+    for (int i = 0; i < nw; ++i)
+        c[i] = cons ? cons[i] : -lnOmega(w[i], x);
+    for (int i = 0; i < nw; ++i) {
+        double v = 0.0;
+        for (int k = 0; k < nw; ++k)
+            v += kktT_[i][k] * c[k];
+        c0[i] = v;
+    }
+    // b = R + H dx0
     Real b[kMaxVar];
     for (int f = 0; f < nf; ++f) {
         Real v = R[f];
-        for (int k = 0; k < nf; ++k)
-            v += H[f][k] * Real(dx0[k]);
+        for (int i = 0; i < nw; ++i)
+            v += H[f][pc[i]] * Real(c0[i]);
         b[f] = v;
+        dx_[f] = 0.0;
     }
-    for (int f = 0; f < nf; ++f)
-        dx_[f] = dx0[f];
+    for (int i = 0; i < nw; ++i)
+        dx_[pc[i]] = c0[i];
+    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
     // Solids that pin every unknown leave no reduced system: the step is the
     // constraints' own, with nothing ill-conditioned to settle.
     if (nr == 0)
         pivotRatio_ = 1.0;
     if (nr > 0) {
+        // HZ, then Z' H Z and Z' b
         Real HZ[kMaxVar][kMaxVar];
         for (int f = 0; f < nf; ++f)
             for (int t = 0; t < nr; ++t) {
-                Real v = 0;
-                for (int k = 0; k < nf; ++k) {
-                    const double z = Z(k, t);
-                    if (z != 0.0)
-                        v += H[f][k] * Real(z);
-                }
+                Real v = H[f][fc[t]];
+                for (int i = 0; i < nw; ++i)
+                    v -= H[f][pc[i]] * Real(kktE_[i][t]);
                 HZ[f][t] = v;
             }
         Real zb[kMaxVar];
         for (int t = 0; t < nr; ++t) {
-            Real v = 0;
-            for (int f = 0; f < nf; ++f) {
-                const double z = Z(f, t);
-                if (z != 0.0)
-                    v += Real(z) * b[f];
-            }
+            Real v = b[fc[t]];
+            for (int i = 0; i < nw; ++i)
+                v -= Real(kktE_[i][t]) * b[pc[i]];
             zb[t] = v;
             for (int u = 0; u <= t; ++u) {
-                Real h = 0;
-                for (int f = 0; f < nf; ++f) {
-                    const double z = Z(f, t);
-                    if (z != 0.0)
-                        h += Real(z) * HZ[f][u];
-                }
+                Real h = HZ[fc[t]][u];
+                for (int i = 0; i < nw; ++i)
+                    h -= Real(kktE_[i][t]) * HZ[pc[i]][u];
                 M[t * nr + u] = h;
                 M[u * nr + t] = h;
             }
@@ -889,18 +914,16 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             return false;
         for (int t = 0; t < nr; ++t) {
             const double y = d[t] * static_cast<double>(rhs[t]);
-            for (int f = 0; f < nf; ++f) {
-                const double z = Z(f, t);
-                if (z != 0.0)
-                    dx_[f] += z * y;
-            }
+            dx_[fc[t]] += y;
+            for (int i = 0; i < nw; ++i)
+                dx_[pc[i]] -= kktE_[i][t] * y;
         }
     }
     if (!n)
         return true;
     // multiplier change from the pivot rows: A_P' dn = -(R + H dx)_P
     for (int k = 0; k < nw; ++k) {
-        const int f = pivCol[k];
+        const int f = pc[k];
         Real v = R[f];
         for (int j = 0; j < nf; ++j)
             v += H[f][j] * Real(dx_[j]);
