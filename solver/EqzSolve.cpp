@@ -79,7 +79,8 @@ constexpr double kExpCost = 10.0;    // an exponential
 constexpr int kPolishSteps = 150;
 constexpr double kChordStep = 1e-4;     // largest chord step (ln units)
 constexpr double kSlopeAge = 1e-4;
-constexpr double kTangentAge = 1e-7;    // oldest factorisation the series tangent takes      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
+constexpr double kTangentAge = 1e-7;       // oldest factorisation the series tangent takes as it is
+constexpr double kTangentRefineAge = 1e-3; // and with a step of refinement      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
@@ -362,14 +363,14 @@ bool Solver::setupPoint(const PointInput& in)
             // the constants from the table of the fixed columns' coefficients
             // (the same sums as fixedPart, term by term)
             const int w = nFix_ + 1;
-            double xf[kMaxComp];
-            for (int m = 0; m < nFix_; ++m)
-                xf[m] = xFixed_[fixCol_[m]];
+            const double x0 = nFix_ > 0 ? xFixed_[fixCol_[0]] : 0.0;
             auto value = [&](int r) {
                 const double* t = fixTab_ + r * w;
+                if (w == 2) // one fixed column, the common case
+                    return t[0] + t[1] * x0;
                 double v = t[0];
                 for (int m = 0; m < nFix_; ++m)
-                    v += t[1 + m] * xf[m];
+                    v += t[1 + m] * xFixed_[fixCol_[m]];
                 return v;
             };
             for (int r = 0; r < na_; ++r) {
@@ -1996,8 +1997,36 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
     bool ok;
     if (nw > 0 && kktHValid_ && std::memcmp(kktHX_, x, sizeof(double) * nf_) == 0) {
         ok = kktStep<double>(nf_, w, nw, x, nullptr, kktH_, b, cons);
-    } else if (nw == 0 && chordSolve(nf_, x, b, kTangentAge)) {
+    } else if (nw == 0 && chordSolve(nf_, x, b, kTangentRefineAge)) {
         ok = true;
+        if (chordAge_ > kTangentAge) {
+            // one step of iterative refinement against the Hessian here:
+            // v -= H_old^-1 (H v + b), H v = sum_r p_r c_r (p_r . v) plus the capacitors'
+            double v0[kMaxVar], res[kMaxVar];
+            for (int f = 0; f < nf_; ++f) {
+                v0[f] = dx_[f];
+                res[f] = 0.0;
+            }
+            for (int r = 0; r < na_; ++r) {
+                double q = dKa_[r];
+                for (int k = 0; k < nzN_[r]; ++k)
+                    q += nzV(r)[k] * v0[nzI(r)[k]];
+                q *= ca_[r];
+                for (int k = 0; k < nzN_[r]; ++k)
+                    res[nzI(r)[k]] += nzV(r)[k] * q;
+            }
+            for (int i = 0; i < nCaps_; ++i) {
+                const Cap& cp = caps_[i];
+                const int a = nfc_ + cp.a;
+                const double dq = cp.k * (v0[a] - (cp.b >= 0 ? v0[nfc_ + cp.b] : 0.0));
+                res[a] += dq;
+                if (cp.b >= 0)
+                    res[nfc_ + cp.b] -= dq;
+            }
+            ok = chordSolve(nf_, x, res, kTangentRefineAge);
+            for (int f = 0; f < nf_; ++f)
+                dx_[f] += v0[f];
+        }
     } else {
         double H[kMaxVar][kMaxVar], R[kMaxVar];
         assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
