@@ -301,9 +301,22 @@ private:
     bool seriesPredict(double* x, uint32_t set) const;
     void seriesKeep(const double* x, uint32_t set, bool followed);
     bool seriesTangent(const double* x, uint32_t set, double* v);
-    // the Hessian of the last double step with solids, and where it was taken
+    bool tangentSolve(const double* x, const double* b);
+    double luAge_ = 0.0;
+    // the Hessian of the last double step with solids, where it was taken,
+    // and the factors of its reduced system (scaled by kktD_)
     bool kktHValid_ = false;
     double kktH_[kMaxVar][kMaxVar], kktHX_[kMaxVar];
+    double kktLU_[kMaxVar * kMaxVar], kktD_[kMaxVar];
+    int kktLUPiv_[kMaxVar];
+    template <typename Real>
+    void kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b);
+    template <typename Real>
+    void kktReduce(int nw, const Real* v, Real* out) const;
+    void kktAddNull(int nw, const double* y);
+    void kktResolve(int nf, int nw, const double* R, const double* cons);
+    template <typename Real>
+    bool smallSolve(Real* M, Real* b, int m, double* pivotRatio);
     // the echelon form of the solid constraints of set kktBasisSet_ (kktStep)
     bool kktBasis(int nf, const int* w, int nw, uint32_t set);
     bool kktBasisValid_ = false, kktBasisOk_ = false;

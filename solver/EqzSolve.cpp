@@ -823,47 +823,35 @@ bool Solver::kktBasis(int nf, const int* w, int nw, uint32_t set)
     return true;
 }
 
-// Newton step of the KKT system with present solids, by the null-space
-// method: the solid constraints are eliminated exactly on their unscaled
-// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
-// the whole KKT matrix instead lets a component with a tiny free
-// concentration swamp the constraint rows. Updates the multipliers n (unless
-// nullptr). The step meets A dx = cons (nullptr: -ln Omega, onto saturation).
-//
-// With the echelon form E, dx = dx0 + Z y: dx0 is T cons in the pivot
-// columns, and Z's column t is 1 in free column t and -E_it in pivot column i.
+// luSolveT into piv_, with a 1 x 1 system (one solid, or one unknown left
+// beside the solids: the common cases) done in place by the same operations.
 template <typename Real>
-bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
-                     const Real* R, const double* cons)
+bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio)
 {
-    if constexpr (sizeof(Real) == sizeof(double)) {
-        // kept for the series tangent at the solution
-        if (H != kktH_) {
-            for (int f = 0; f < nf; ++f)
-                std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
-            std::memcpy(kktHX_, x, sizeof(double) * nf);
-            kktHValid_ = true;
-        }
-    }
-    uint32_t set = 0;
-    for (int i = 0; i < nw; ++i)
-        set |= 1u << w[i];
-    if (!kktBasis(nf, w, nw, set))
+    if (m != 1)
+        return luSolveT<Real>(M, b, m, piv_, pivotRatio);
+    if (!(absR(M[0]) > Real(1e-300)))
         return false;
-    const int nr = kktNr_;
+    piv_[0] = 0;
+    b[0] = b[0] / M[0];
+    if (pivotRatio)
+        *pivotRatio = 1.0;
+    return std::isfinite(static_cast<double>(b[0]));
+}
+
+// The particular part of a KKT step: dx_ = dx0, zero in the free columns and
+// T c in the pivot columns (so A dx0 = c), and b = R + H dx0.
+template <typename Real>
+void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b)
+{
     const int* pc = kktPiv_;
-    const int* fc = kktFree_;
-    double c[kMaxSolids], c0[kMaxSolids];
-    for (int i = 0; i < nw; ++i)
-        c[i] = cons ? cons[i] : -lnOmega(w[i], x);
+    double c0[kMaxSolids];
     for (int i = 0; i < nw; ++i) {
         double v = 0.0;
         for (int k = 0; k < nw; ++k)
             v += kktT_[i][k] * c[k];
         c0[i] = v;
     }
-    // b = R + H dx0
-    Real b[kMaxVar];
     for (int f = 0; f < nf; ++f) {
         Real v = R[f];
         for (int i = 0; i < nw; ++i)
@@ -873,6 +861,65 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     }
     for (int i = 0; i < nw; ++i)
         dx_[pc[i]] = c0[i];
+}
+
+// Z' v for a vector v over the unknowns.
+template <typename Real>
+void Solver::kktReduce(int nw, const Real* v, Real* out) const
+{
+    for (int t = 0; t < kktNr_; ++t) {
+        Real u = v[kktFree_[t]];
+        for (int i = 0; i < nw; ++i)
+            u -= Real(kktE_[i][t]) * v[kktPiv_[i]];
+        out[t] = u;
+    }
+}
+
+// dx_ += Z y.
+void Solver::kktAddNull(int nw, const double* y)
+{
+    for (int t = 0; t < kktNr_; ++t) {
+        dx_[kktFree_[t]] += y[t];
+        for (int i = 0; i < nw; ++i)
+            dx_[kktPiv_[i]] -= kktE_[i][t] * y[t];
+    }
+}
+
+// Newton step of the KKT system with present solids, by the null-space
+// method: the solid constraints are eliminated exactly on their unscaled
+// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
+// the whole KKT matrix instead lets a component with a tiny free
+// concentration swamp the constraint rows. Updates the multipliers n (unless
+// nullptr). The step meets A dx = cons (nullptr: -ln Omega, onto saturation).
+//
+// With the echelon form E, dx = dx0 + Z y: dx0 is T cons in the pivot
+// columns, and Z's column t is 1 in free column t and -E_it in pivot column i.
+// In double precision the Hessian, where it was taken and the factors of the
+// reduced system are kept, for kktResolve.
+template <typename Real>
+bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
+                     const Real* R, const double* cons)
+{
+    constexpr bool isDouble = sizeof(Real) == sizeof(double);
+    if constexpr (isDouble) {
+        kktHValid_ = false;
+        for (int f = 0; f < nf; ++f)
+            std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
+        std::memcpy(kktHX_, x, sizeof(double) * nf);
+    }
+    uint32_t set = 0;
+    for (int i = 0; i < nw; ++i)
+        set |= 1u << w[i];
+    if (!kktBasis(nf, w, nw, set))
+        return false;
+    const int nr = kktNr_;
+    const int* pc = kktPiv_;
+    const int* fc = kktFree_;
+    double c[kMaxSolids];
+    for (int i = 0; i < nw; ++i)
+        c[i] = cons ? cons[i] : -lnOmega(w[i], x);
+    Real b[kMaxVar];
+    kktParticular<Real>(nf, nw, H, R, c, b);
     Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
     // Solids that pin every unknown leave no reduced system: the step is the
     // constraints' own, with nothing ill-conditioned to settle.
@@ -889,11 +936,8 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
                 HZ[f][t] = v;
             }
         Real zb[kMaxVar];
-        for (int t = 0; t < nr; ++t) {
-            Real v = b[fc[t]];
-            for (int i = 0; i < nw; ++i)
-                v -= Real(kktE_[i][t]) * b[pc[i]];
-            zb[t] = v;
+        kktReduce<Real>(nw, b, zb);
+        for (int t = 0; t < nr; ++t)
             for (int u = 0; u <= t; ++u) {
                 Real h = HZ[fc[t]][u];
                 for (int i = 0; i < nw; ++i)
@@ -901,8 +945,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
                 M[t * nr + u] = h;
                 M[u * nr + t] = h;
             }
-        }
-        double d[kMaxVar];
+        double* d = kktD_;
         for (int t = 0; t < nr; ++t)
             d[t] = M[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(M[t * nr + t])) : 1.0;
         for (int t = 0; t < nr; ++t) {
@@ -911,15 +954,19 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             M[t * nr + t] += regularization<Real>();
             rhs[t] = -Real(d[t]) * zb[t];
         }
-        if (!luSolveT<Real>(M, rhs, nr, piv_, &pivotRatio_))
+        if (!smallSolve<Real>(M, rhs, nr, &pivotRatio_))
             return false;
-        for (int t = 0; t < nr; ++t) {
-            const double y = d[t] * static_cast<double>(rhs[t]);
-            dx_[fc[t]] += y;
-            for (int i = 0; i < nw; ++i)
-                dx_[pc[i]] -= kktE_[i][t] * y;
+        if constexpr (isDouble) {
+            std::memcpy(kktLU_, M, sizeof(double) * nr * nr);
+            std::memcpy(kktLUPiv_, piv_, sizeof(int) * nr);
         }
+        double y[kMaxVar];
+        for (int t = 0; t < nr; ++t)
+            y[t] = d[t] * static_cast<double>(rhs[t]);
+        kktAddNull(nw, y);
     }
+    if constexpr (isDouble)
+        kktHValid_ = true;
     if (!n)
         return true;
     // multiplier change from the pivot rows: A_P' dn = -(R + H dx)_P
@@ -932,11 +979,30 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             M[k * nw + i] = Ps_[w[i]][f];
         rhs[k] = -v;
     }
-    if (!luSolveT<Real>(M, rhs, nw, piv_))
+    if (!smallSolve<Real>(M, rhs, nw, nullptr))
         return false;
     for (int i = 0; i < nw; ++i)
         n[i] += static_cast<double>(rhs[i]);
     return true;
+}
+
+// The KKT step for another right side (R, cons) with what the last double
+// kktStep kept: its Hessian and the factors of its reduced system.
+void Solver::kktResolve(int nf, int nw, const double* R, const double* cons)
+{
+    double b[kMaxVar];
+    kktParticular<double>(nf, nw, kktH_, R, cons, b);
+    const int nr = kktNr_;
+    if (nr == 0)
+        return;
+    double zb[kMaxVar], y[kMaxVar];
+    kktReduce<double>(nw, b, zb);
+    for (int t = 0; t < nr; ++t)
+        y[t] = -kktD_[t] * zb[t];
+    luResolve(kktLU_, kktLUPiv_, y, nr);
+    for (int t = 0; t < nr; ++t)
+        y[t] *= kktD_[t];
+    kktAddNull(nw, y);
 }
 
 // Assembles H = P' diag(c) P and R = g + A' n in the given precision and
@@ -1968,6 +2034,29 @@ void Solver::seriesKeep(const double* x, uint32_t set, bool followed)
     std::memcpy(n.x, x, sizeof(double) * nf_);
 }
 
+// dx_ = -H^-1 b with the factorisation of the last Newton step of the point
+// (at its constants: they do not move within a point at fixed activity
+// coefficients) when it was taken within kTangentRefineAge of x; luAge_ says
+// how far.
+bool Solver::tangentSolve(const double* x, const double* b)
+{
+    if (!luValid_ || luN_ != nf_ || !(luPivotRatio_ >= 1e-8))
+        return false;
+    double dxMax = 0.0;
+    for (int f = 0; f < nf_; ++f)
+        dxMax = std::max(dxMax, std::fabs(x[f] - luX_[f]));
+    luAge_ = rowL1Max_ * dxMax;
+    if (!(luAge_ <= kTangentRefineAge))
+        return false;
+    double y[kMaxVar];
+    for (int f = 0; f < nf_; ++f)
+        y[f] = -luD_[f] * b[f];
+    luResolve(luM_, luPiv_, y, nf_);
+    for (int f = 0; f < nf_; ++f)
+        dx_[f] = luD_[f] * y[f];
+    return true;
+}
+
 // Derivative of the solution x (set of present solids `set`) per step of the
 // constants dKa_, dKs_: the balances' Hessian H at the solution gives
 // H v + A' dn = -b with b_f = sum_r p_rf c_r dKa_r, and each present solid
@@ -1982,9 +2071,7 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
             cons[nw] = -dKs_[i];
             w[nw++] = i;
         }
-    double b[kMaxVar];
-    for (int f = 0; f < nf_; ++f)
-        b[f] = 0.0;
+    double b[kMaxVar] = {};
     for (int r = 0; r < na_; ++r) {
         const double c = ca_[r] * dKa_[r];
         for (int k = 0; k < nzN_[r]; ++k)
@@ -1995,11 +2082,12 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
     // or, without solids, its factorisation when it was taken close by.
     const double ratio = pivotRatio_;
     bool ok;
-    if (nw > 0 && kktHValid_ && std::memcmp(kktHX_, x, sizeof(double) * nf_) == 0) {
-        ok = kktStep<double>(nf_, w, nw, x, nullptr, kktH_, b, cons);
-    } else if (nw == 0 && chordSolve(nf_, x, b, kTangentRefineAge)) {
+    if (nw > 0 && kktHValid_ && kktBasisSet_ == set && std::memcmp(kktHX_, x, sizeof(double) * nf_) == 0) {
+        kktResolve(nf_, nw, b, cons);
         ok = true;
-        if (chordAge_ > kTangentAge) {
+    } else if (nw == 0 && tangentSolve(x, b)) {
+        ok = true;
+        if (luAge_ > kTangentAge) {
             // one step of iterative refinement against the Hessian here:
             // v -= H_old^-1 (H v + b), H v = sum_r p_r c_r (p_r . v) plus the capacitors'
             double v0[kMaxVar], res[kMaxVar];
@@ -2023,7 +2111,7 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
                 if (cp.b >= 0)
                     res[nfc_ + cp.b] -= dq;
             }
-            ok = chordSolve(nf_, x, res, kTangentRefineAge);
+            ok = tangentSolve(x, res);
             for (int f = 0; f < nf_; ++f)
                 dx_[f] += v0[f];
         }
