@@ -285,7 +285,7 @@ private:
     };
     SeriesPoint ser_[3];         // the last solutions
     int serHead_ = 0;            // ser_[serHead_] is the latest
-    const SeriesPoint& ser(int k) const { return ser_[(serHead_ + k) % 3]; }
+    const SeriesPoint& ser(int k) const { return ser_[serHead_ + k < 3 ? serHead_ + k : serHead_ + k - 3]; }
     // set up with each point
     bool constStep_ = false;     // the point differs from the last in its constants only
     bool evenStep_ = false;      // by the same step as the last from the one before

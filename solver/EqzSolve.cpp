@@ -327,11 +327,15 @@ bool Solver::setupPoint(const PointInput& in)
     uint32_t elecMask = 0;
     // With a Donnan phase the amounts are per litre of bulk: so is the area
     // that their charge is spread over.
-    double oldArea[kMaxSurf];
-    std::memcpy(oldArea, area_, sizeof(double) * P.nSurf);
-    setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
-    for (int t = 0; t < P.nSurf; ++t)
-        sameInputs &= area_[t] == oldArea[t];
+    if (P.nSurf > 0) {
+        double oldArea[kMaxSurf];
+        std::memcpy(oldArea, area_, sizeof(double) * P.nSurf);
+        setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
+        for (int t = 0; t < P.nSurf; ++t)
+            sameInputs &= area_[t] == oldArea[t];
+    } else {
+        nPot_ = nCaps_ = nDiff_ = 0;
+    }
     donnanNode_ = -1;
     if (donnanOn) {
         donnanNode_ = nPot_++;
@@ -2071,7 +2075,9 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
             cons[nw] = -dKs_[i];
             w[nw++] = i;
         }
-    double b[kMaxVar] = {};
+    double b[kMaxVar];
+    for (int f = 0; f < nf_; ++f)
+        b[f] = 0.0;
     for (int r = 0; r < na_; ++r) {
         const double c = ca_[r] * dKa_[r];
         for (int k = 0; k < nzN_[r]; ++k)
@@ -2274,7 +2280,8 @@ Status Solver::solve(const PointInput& in, PointState& state)
         std::memcpy(to.x, x, sizeof(double) * P.nComp);
         to.I = I;
         to.solids = solids;
-        std::memcpy(to.u, u, sizeof(double) * 4 * P.nSurf);
+        if (P.nSurf > 0)
+            std::memcpy(to.u, u, sizeof(double) * 4 * P.nSurf);
         to.lnLambda = lnLambda;
     };
     const PointState::Previous& p1 = state.prev;
@@ -2293,7 +2300,8 @@ Status Solver::solve(const PointInput& in, PointState& state)
     for (int f = 0; f < nfc_; ++f)
         state.x[fcol_[f]] = x[f];
     storePotentials(x);
-    std::memcpy(state.u, uOut_, sizeof(double) * 4 * P.nSurf);
+    if (P.nSurf > 0)
+        std::memcpy(state.u, uOut_, sizeof(double) * 4 * P.nSurf);
     state.lnLambda = lnLambda_;
     state.I = I;
     state.solids = 0;
