@@ -306,6 +306,7 @@ private:
     // the Hessian of the last double step with solids, where it was taken,
     // and the factors of its reduced system (scaled by kktD_)
     bool kktHValid_ = false;
+    uint32_t kktHSet_ = 0;
     double kktH_[kMaxVar][kMaxVar], kktHX_[kMaxVar];
     double kktLU_[kMaxVar * kMaxVar], kktD_[kMaxVar];
     int kktLUPiv_[kMaxVar];

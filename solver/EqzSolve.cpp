@@ -914,6 +914,8 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     uint32_t set = 0;
     for (int i = 0; i < nw; ++i)
         set |= 1u << w[i];
+    if constexpr (isDouble)
+        kktHSet_ = set;
     if (!kktBasis(nf, w, nw, set))
         return false;
     const int nr = kktNr_;
@@ -2088,7 +2090,8 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
     // or, without solids, its factorisation when it was taken close by.
     const double ratio = pivotRatio_;
     bool ok;
-    if (nw > 0 && kktHValid_ && kktBasisSet_ == set && std::memcmp(kktHX_, x, sizeof(double) * nf_) == 0) {
+    if (nw > 0 && kktHValid_ && kktHSet_ == set && kktBasisSet_ == set &&
+        std::memcmp(kktHX_, x, sizeof(double) * nf_) == 0) {
         kktResolve(nf_, nw, b, cons);
         ok = true;
     } else if (nw == 0 && tangentSolve(x, b)) {
