@@ -301,8 +301,6 @@ private:
     bool seriesPredict(double* x, uint32_t set) const;
     void seriesKeep(const double* x, uint32_t set, bool followed);
     bool seriesTangent(const double* x, uint32_t set, double* v);
-    bool tangentSolve(const double* x, const double* b);
-    double luAge_ = 0.0;
     // the Hessian of the last double step with solids, where it was taken,
     // and the factors of its reduced system (scaled by kktD_)
     bool kktHValid_ = false;

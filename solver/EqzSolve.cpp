@@ -2040,41 +2040,25 @@ void Solver::seriesKeep(const double* x, uint32_t set, bool followed)
     std::memcpy(n.x, x, sizeof(double) * nf_);
 }
 
-// dx_ = -H^-1 b with the factorisation of the last Newton step of the point
-// (at its constants: they do not move within a point at fixed activity
-// coefficients) when it was taken within kTangentRefineAge of x; luAge_ says
-// how far.
-bool Solver::tangentSolve(const double* x, const double* b)
-{
-    if (!luValid_ || luN_ != nf_ || !(luPivotRatio_ >= 1e-8))
-        return false;
-    double dxMax = 0.0;
-    for (int f = 0; f < nf_; ++f)
-        dxMax = std::max(dxMax, std::fabs(x[f] - luX_[f]));
-    luAge_ = rowL1Max_ * dxMax;
-    if (!(luAge_ <= kTangentRefineAge))
-        return false;
-    double y[kMaxVar];
-    for (int f = 0; f < nf_; ++f)
-        y[f] = -luD_[f] * b[f];
-    luResolve(luM_, luPiv_, y, nf_);
-    for (int f = 0; f < nf_; ++f)
-        dx_[f] = luD_[f] * y[f];
-    return true;
-}
-
 // Derivative of the solution x (set of present solids `set`) per step of the
 // constants dKa_, dKs_: the balances' Hessian H at the solution gives
 // H v + A' dn = -b with b_f = sum_r p_rf c_r dKa_r, and each present solid
 // stays saturated, A v = -dKs.
+//
+// The factorisation of the point's last step serves when it was taken close
+// by (with solids, for the same set; the constants do not move within a point
+// at fixed activity coefficients): as it is when very close, else with one
+// step of iterative refinement against the Hessian here. Otherwise the
+// Hessian is assembled afresh.
 bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
 {
     int w[kMaxSolids];
     int nw = 0;
-    double cons[kMaxSolids];
+    double cons[kMaxSolids], zero[kMaxSolids];
     for (int i = 0; i < ns_; ++i)
         if (set >> i & 1) {
             cons[nw] = -dKs_[i];
+            zero[nw] = 0.0;
             w[nw++] = i;
         }
     double b[kMaxVar];
@@ -2085,20 +2069,36 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
         for (int k = 0; k < nzN_[r]; ++k)
             b[nzI(r)[k]] += nzV(r)[k] * c;
     }
-    // The Hessian of the last step serves when it was taken here (a step
-    // with solids is taken at the solution, the convergence test follows it)
-    // or, without solids, its factorisation when it was taken close by.
+    // where the kept factorisation was taken
+    const double* at = nullptr;
+    if (nw > 0 && kktHValid_ && kktHSet_ == set && kktBasisSet_ == set)
+        at = kktHX_;
+    else if (nw == 0 && luValid_ && luN_ == nf_ && luPivotRatio_ >= 1e-8)
+        at = luX_;
+    double dxMax = 0.0;
+    for (int f = 0; at && f < nf_; ++f)
+        dxMax = std::max(dxMax, std::fabs(x[f] - at[f]));
+    const double age = rowL1Max_ * dxMax;
+    // dx_ = the step for right side rhs (and the solids' c) with the kept factors
+    auto kept = [&](const double* rhs, const double* c) {
+        if (nw > 0) {
+            kktResolve(nf_, nw, rhs, c);
+            return;
+        }
+        double y[kMaxVar];
+        for (int f = 0; f < nf_; ++f)
+            y[f] = -luD_[f] * rhs[f];
+        luResolve(luM_, luPiv_, y, nf_);
+        for (int f = 0; f < nf_; ++f)
+            dx_[f] = luD_[f] * y[f];
+    };
     const double ratio = pivotRatio_;
-    bool ok;
-    if (nw > 0 && kktHValid_ && kktHSet_ == set && kktBasisSet_ == set &&
-        std::memcmp(kktHX_, x, sizeof(double) * nf_) == 0) {
-        kktResolve(nf_, nw, b, cons);
-        ok = true;
-    } else if (nw == 0 && tangentSolve(x, b)) {
-        ok = true;
-        if (luAge_ > kTangentAge) {
-            // one step of iterative refinement against the Hessian here:
-            // v -= H_old^-1 (H v + b), H v = sum_r p_r c_r (p_r . v) plus the capacitors'
+    bool ok = true;
+    if (at && age <= kTangentRefineAge) {
+        kept(b, cons);
+        if (age > kTangentAge) {
+            // v += the step for the residual H v + b, H v = sum_r p_r c_r (p_r . v)
+            // plus the capacitors'
             double v0[kMaxVar], res[kMaxVar];
             for (int f = 0; f < nf_; ++f) {
                 v0[f] = dx_[f];
@@ -2120,7 +2120,7 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
                 if (cp.b >= 0)
                     res[nfc_ + cp.b] -= dq;
             }
-            ok = tangentSolve(x, res);
+            kept(res, zero);
             for (int f = 0; f < nf_; ++f)
                 dx_[f] += v0[f];
         }
