@@ -172,7 +172,8 @@ private:
     bool chordSolve(int nf, const double* x, const double* rhs, double maxAge);
     void keptResolve(double* b) const;
     template <typename Real>
-    bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R);
+    bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R,
+                 const double* cons = nullptr);
 
     // electrostatics of the point
     void setupElectro(const PointInput& in, double areaBasis, uint32_t& mask);
@@ -284,6 +285,62 @@ private:
     // ca_ is the solution of the last set at caX_ and constants caLnKa_
     bool caValid_ = false;
     double caX_[kMaxVar], caLnKa_[kMaxRows];  // how far the factorisation of the last chord step was from its point
+
+    // Series predictor. Along a series whose points differ only in their
+    // constants by even steps (a fixed activity stepping along an axis), each
+    // solution keeps its tangent (the derivative of the unknowns per step, at
+    // fixed phase set) and the next start is the cubic through the last two
+    // solutions and their tangents: its error, of fourth order in the step,
+    // is mostly below what one Newton step settles. With three, the quintic.
+    struct SeriesPoint {
+        bool valid = false;
+        bool follows = false;  // started from the solution before it
+        bool evenStep = false; // its step equalled the step before
+        uint32_t set = 0;      // present solids, compact
+        double x[kMaxVar];
+        double v[kMaxVar];     // dx per step
+    };
+    SeriesPoint ser_[3];         // the last solutions
+    int serHead_ = 0;            // ser_[serHead_] is the latest
+    const SeriesPoint& ser(int k) const { return ser_[serHead_ + k < 3 ? serHead_ + k : serHead_ + k - 3]; }
+    // set up with each point
+    bool constStep_ = false;     // the point differs from the last in its constants only
+    bool evenStep_ = false;      // by the same step as the last from the one before
+    double dKa_[kMaxRows], dKs_[kMaxSolids]; // that step of each constant
+    double dFix_[kMaxComp] = {}; // and of each column's fixed ln activity
+    // per layout: the fixed columns and, for each row in the balances and
+    // then each solid, ln K and its coefficients of them
+    int nFix_ = 0;
+    int fixCol_[kMaxComp];
+    double fixTab_[(kMaxRows + kMaxSolids) * (kMaxComp + 1)];
+    int activeBase_ = -1; // rowActive_ holds the rows of a point with (1) or without (0) a Donnan phase and no zero column
+    bool seriesFollows(const double* x, uint32_t set) const;
+    bool seriesPredict(double* x, uint32_t set) const;
+    void seriesKeep(const double* x, uint32_t set, bool followed);
+    bool seriesTangent(const double* x, uint32_t set, double* v);
+    // the Hessian of the last double step with solids, where it was taken,
+    // and the factors of its reduced system (scaled by kktD_)
+    bool kktHValid_ = false;
+    uint32_t kktHSet_ = 0;
+    double kktH_[kMaxVar][kMaxVar], kktHX_[kMaxVar];
+    double kktLU_[kMaxVar * kMaxVar], kktD_[kMaxVar];
+    int kktLUPiv_[kMaxVar];
+    template <typename Real>
+    void kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b);
+    template <typename Real>
+    void kktReduce(int nw, const Real* v, Real* out) const;
+    void kktAddNull(int nw, const double* y);
+    void kktResolve(int nf, int nw, const double* R, const double* cons);
+    template <typename Real>
+    bool smallSolve(Real* M, Real* b, int m, double* pivotRatio);
+    // the echelon form of the solid constraints of set kktBasisSet_ (kktStep)
+    bool kktBasis(int nf, const int* w, int nw, uint32_t set);
+    bool kktBasisValid_ = false, kktBasisOk_ = false;
+    uint32_t kktBasisSet_ = 0;
+    int kktNr_ = 0;                  // free columns
+    int kktPiv_[kMaxSolids], kktFree_[kMaxVar];
+    double kktE_[kMaxSolids][kMaxVar]; // E in the free columns
+    double kktT_[kMaxSolids][kMaxSolids];
 
     // Newton workspace
     double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];

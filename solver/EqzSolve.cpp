@@ -27,7 +27,12 @@
 //
 // Along a series each point starts on the line (or the gentle parabola)
 // through the last solutions (activities, potentials; the ionic strength on
-// the line), so that most points need one Newton step. Once the balances are
+// the line), so that most points need one Newton step. Where the points
+// differ only in fixed activities stepping evenly (a diagram's axis) and the
+// balances alone decide the solution, the solutions' tangents are known
+// exactly from the Hessian, and the start is the Hermite polynomial through
+// the last three solutions and their tangents: good to about 1e-8 where
+// the line is off by 1e-4. Once the balances are
 // met, the step that settles the last digits reuses the last factorisation
 // when it was taken close by (a chord step), and concentrations that move by
 // less than 1e-4 in ln follow by their Taylor series instead of an
@@ -74,7 +79,9 @@ constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as
 constexpr double kExpCost = 10.0;    // an exponential
 constexpr int kPolishSteps = 150;
 constexpr double kChordStep = 1e-4;     // largest chord step (ln units)
-constexpr double kSlopeAge = 1e-4;      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
+constexpr double kSlopeAge = 1e-4;
+constexpr double kTangentAge = 1e-7;       // oldest factorisation the series tangent takes as it is
+constexpr double kTangentRefineAge = 1e-3; // and with a step of refinement      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
@@ -303,9 +310,15 @@ bool Solver::setupPoint(const PointInput& in)
     }
     // A Donnan phase without volume holds nothing.
     const bool donnanOn = P.donnan && in.vD > 0.0 && in.vD < 1.0;
-    for (int s = 0; s < P.nRows; ++s)
-        rowActive_[s] = baseBal_[s] && (donnanOn || P.phase[s] != Phase::Donnan);
-    donnanShift_ = donnanOn ? std::log(in.vD / (1.0 - in.vD)) : 0.0;
+    if (activeBase_ != static_cast<int>(donnanOn)) {
+        for (int s = 0; s < P.nRows; ++s)
+            rowActive_[s] = baseBal_[s] && (donnanOn || P.phase[s] != Phase::Donnan);
+        activeBase_ = donnanOn;
+    }
+    const double donnanShift = donnanOn ? std::log(in.vD / (1.0 - in.vD)) : 0.0;
+    // whether the point differs from the last one in its constants only
+    bool sameInputs = donnanShift == donnanShift_;
+    donnanShift_ = donnanShift;
 
     // A column with total 0 whose rows all carry it with one sign has no free
     // concentration (nothing can balance it); its rows are exactly 0. Removing
@@ -328,6 +341,7 @@ bool Solver::setupPoint(const PointInput& in)
                     zeroCol_[j] = true;
                     zeroMask |= 1u << j;
                     changed = true;
+                    activeBase_ = -1;
                     for (int s = 0; s < P.nRows; ++s)
                         if (P.p[s][j] != 0.0)
                             rowActive_[s] = false;
@@ -342,6 +356,7 @@ bool Solver::setupPoint(const PointInput& in)
             continue;
         if (!zeroCol_[j]) {
             fcol_[nf_] = j;
+            sameInputs &= T_[nf_] == in.total[j];
             T_[nf_] = in.total[j];
             ++nf_;
         }
@@ -366,7 +381,15 @@ bool Solver::setupPoint(const PointInput& in)
     uint32_t elecMask = 0;
     // With a Donnan phase the amounts are per litre of bulk: so is the area
     // that their charge is spread over.
-    setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
+    if (P.nSurf > 0) {
+        double oldArea[kMaxSurf];
+        std::memcpy(oldArea, area_, sizeof(double) * P.nSurf);
+        setupElectro(in, donnanOn ? 1.0 / (1.0 - in.vD) : 1.0, elecMask);
+        for (int t = 0; t < P.nSurf; ++t)
+            sameInputs &= area_[t] == oldArea[t];
+    } else {
+        nPot_ = nCaps_ = nDiff_ = 0;
+    }
     donnanNode_ = -1;
     if (donnanOn) {
         donnanNode_ = nPot_++;
@@ -378,23 +401,57 @@ bool Solver::setupPoint(const PointInput& in)
 
     // The compact problem depends only on which columns are fixed or zero;
     // the fixed values themselves only shift the constants.
-    bool sameFixed = true;
+    // A step of the fixed activities alone is kept for the series
+    // predictor, with whether it equals the last one (to far below the
+    // predictor's own error).
+    bool sameFixed = true, even = constStep_;
     for (int j = 0; j < nc; ++j) {
         const double v = in.fixed[j] ? in.lnAct[j] : 0.0;
+        const double d = v - xFixed_[j];
+        even &= std::fabs(d - dFix_[j]) <= 1e-9 * (1.0 + std::fabs(d));
+        dFix_[j] = d;
         sameFixed &= v == xFixed_[j];
         xFixed_[j] = v;
     }
+    constStep_ = evenStep_ = false;
     if (haveLayout_ && fixedMask == layoutFixed_ && zeroMask == layoutZero_ && elecMask == layoutElec_) {
-        if (!sameFixed && fixedMask) {
+        constStep_ = sameInputs;
+        evenStep_ = sameInputs && even;
+        if (!sameFixed) {
+            // the constants from the table of the fixed columns' coefficients
+            // (the same sums as fixedPart, term by term)
+            const int w = nFix_ + 1;
+            const double x0 = nFix_ > 0 ? xFixed_[fixCol_[0]] : 0.0;
+            auto value = [&](int r) {
+                const double* t = fixTab_ + r * w;
+                if (w == 2) // one fixed column, the common case
+                    return t[0] + t[1] * x0;
+                double v = t[0];
+                for (int m = 0; m < nFix_; ++m)
+                    v += t[1 + m] * xFixed_[fixCol_[m]];
+                return v;
+            };
+            for (int r = 0; r < na_; ++r) {
+                const double v = value(r);
+                dKa_[r] = v - lnKa0_[r];
+                lnKa0_[r] = v;
+            }
+            for (int i = 0; i < ns_; ++i) {
+                const double v = value(na_ + i);
+                dKs_[i] = v - lnKs_[i];
+                lnKs_[i] = v;
+            }
+        } else if (sameInputs) {
             for (int r = 0; r < na_; ++r)
-                lnKa0_[r] = fixedPart(arow_[r]);
+                dKa_[r] = 0.0;
             for (int i = 0; i < ns_; ++i)
-                lnKs_[i] = fixedPart(srow_[i]);
+                dKs_[i] = 0.0;
         }
         return true;
     }
     haveLayout_ = true;
     caValid_ = false;
+    kktBasisValid_ = false;
     layoutFixed_ = fixedMask;
     layoutZero_ = zeroMask;
     layoutElec_ = elecMask;
@@ -446,6 +503,18 @@ bool Solver::setupPoint(const PointInput& in)
         }
     }
     layoutRowPasses();
+    // the fixed columns' coefficients of the balances' rows, then the solids'
+    nFix_ = 0;
+    for (int j = 0; j < nc; ++j)
+        if (in.fixed[j])
+            fixCol_[nFix_++] = j;
+    for (int r = 0; r < na_ + ns_; ++r) {
+        const int s = r < na_ ? arow_[r] : srow_[r - na_];
+        double* t = fixTab_ + r * (nFix_ + 1);
+        t[0] = P.lnK[s];
+        for (int m = 0; m < nFix_; ++m)
+            t[1 + m] = P.p[s][fixCol_[m]];
+    }
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
     rowL1Max_ = 0.0;
@@ -824,27 +893,31 @@ void Solver::keptResolve(double* b) const
         luResolve(luM_, luPiv_, b, luN_);
 }
 
-// Newton step of the KKT system with present solids, by the null-space
-// method: the solid constraints are eliminated exactly on their unscaled
-// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
-// the whole KKT matrix instead lets a component with a tiny free
-// concentration swamp the constraint rows. Updates the multipliers n.
-template <typename Real>
-bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
-                     const Real* R)
+// The solid constraints of a phase set in reduced row echelon form, with
+// complete pivoting: row i of the form is E_i = T_i A (A the solids' rows),
+// 1 in its pivot column and 0 in the other pivot columns. It depends only on
+// the set, so it is kept while the set and the layout stay.
+bool Solver::kktBasis(int nf, const int* w, int nw, uint32_t set)
 {
-    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
-    // reduced row echelon form of [A | r] with complete pivoting
-    double G[kMaxSolids][kMaxVar + 1];
-    int pivCol[kMaxSolids];
-    bool isPiv[kMaxVar] = {};
+    if (kktBasisValid_ && kktBasisSet_ == set)
+        return kktBasisOk_;
+    kktBasisValid_ = true;
+    kktBasisSet_ = set;
+    kktBasisOk_ = false;
+    // [A | I]: the right part becomes T
+    double G[kMaxSolids][kMaxVar + kMaxSolids];
+    const int wd = nf + nw;
+    bool isPiv[kMaxVar];
     double amax = 0.0;
+    for (int f = 0; f < nf; ++f)
+        isPiv[f] = false;
     for (int i = 0; i < nw; ++i) {
         for (int f = 0; f < nf; ++f) {
             G[i][f] = Ps_[w[i]][f];
             amax = std::max(amax, std::fabs(G[i][f]));
         }
-        G[i][nf] = -lnOmega(w[i], x);
+        for (int k = 0; k < nw; ++k)
+            G[i][nf + k] = i == k ? 1.0 : 0.0;
     }
     for (int i = 0; i < nw; ++i) {
         int br = -1, bc = -1;
@@ -859,89 +932,163 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
         if (!(best > 1e-10 * amax))
             return false;
         if (br != i)
-            for (int f = 0; f <= nf; ++f)
+            for (int f = 0; f < wd; ++f)
                 std::swap(G[i][f], G[br][f]);
         const double inv = 1.0 / G[i][bc];
-        for (int f = 0; f <= nf; ++f)
+        for (int f = 0; f < wd; ++f)
             G[i][f] *= inv;
         G[i][bc] = 1.0;
         for (int a = 0; a < nw; ++a) {
             if (a == i || G[a][bc] == 0.0)
                 continue;
             const double fa = G[a][bc];
-            for (int f = 0; f <= nf; ++f)
+            for (int f = 0; f < wd; ++f)
                 G[a][f] -= fa * G[i][f];
             G[a][bc] = 0.0;
         }
-        pivCol[i] = bc;
+        kktPiv_[i] = bc;
         isPiv[bc] = true;
     }
-    int freeCol[kMaxVar];
-    int nr = 0;
+    kktNr_ = 0;
     for (int f = 0; f < nf; ++f)
         if (!isPiv[f])
-            freeCol[nr++] = f;
-    // dx = dx0 + Z y: dx0 meets the constraints, Z spans their null space
-    double dx0[kMaxVar] = {};
-    for (int i = 0; i < nw; ++i)
-        dx0[pivCol[i]] = G[i][nf];
-    auto Z = [&](int f, int t) -> double {
-        const int k = freeCol[t];
-        if (f == k)
-            return 1.0;
-        if (!isPiv[f])
-            return 0.0;
-        for (int i = 0; i < nw; ++i)
-            if (pivCol[i] == f)
-                return -G[i][k];
-        return 0.0;
-    };
-    Real b[kMaxVar];
+            kktFree_[kktNr_++] = f;
+    // E only in the free columns (the pivot columns are the identity)
+    for (int i = 0; i < nw; ++i) {
+        for (int t = 0; t < kktNr_; ++t)
+            kktE_[i][t] = G[i][kktFree_[t]];
+        for (int k = 0; k < nw; ++k)
+            kktT_[i][k] = G[i][nf + k];
+    }
+    kktBasisOk_ = true;
+    return true;
+}
+
+// luSolveT into piv_, with a 1 x 1 system (one solid, or one unknown left
+// beside the solids: the common cases) done in place by the same operations.
+template <typename Real>
+bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio)
+{
+    if (m != 1)
+        return luSolveT<Real>(M, b, m, piv_, pivotRatio);
+    if (!(absR(M[0]) > Real(1e-300)))
+        return false;
+    piv_[0] = 0;
+    b[0] = b[0] / M[0];
+    if (pivotRatio)
+        *pivotRatio = 1.0;
+    return std::isfinite(static_cast<double>(b[0]));
+}
+
+// The particular part of a KKT step: dx_ = dx0, zero in the free columns and
+// T c in the pivot columns (so A dx0 = c), and b = R + H dx0.
+template <typename Real>
+void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b)
+{
+    const int* pc = kktPiv_;
+    double c0[kMaxSolids];
+    for (int i = 0; i < nw; ++i) {
+        double v = 0.0;
+        for (int k = 0; k < nw; ++k)
+            v += kktT_[i][k] * c[k];
+        c0[i] = v;
+    }
     for (int f = 0; f < nf; ++f) {
         Real v = R[f];
-        for (int k = 0; k < nf; ++k)
-            v += H[f][k] * Real(dx0[k]);
+        for (int i = 0; i < nw; ++i)
+            v += H[f][pc[i]] * Real(c0[i]);
         b[f] = v;
+        dx_[f] = 0.0;
     }
-    for (int f = 0; f < nf; ++f)
-        dx_[f] = dx0[f];
+    for (int i = 0; i < nw; ++i)
+        dx_[pc[i]] = c0[i];
+}
+
+// Z' v for a vector v over the unknowns.
+template <typename Real>
+void Solver::kktReduce(int nw, const Real* v, Real* out) const
+{
+    for (int t = 0; t < kktNr_; ++t) {
+        Real u = v[kktFree_[t]];
+        for (int i = 0; i < nw; ++i)
+            u -= Real(kktE_[i][t]) * v[kktPiv_[i]];
+        out[t] = u;
+    }
+}
+
+// dx_ += Z y.
+void Solver::kktAddNull(int nw, const double* y)
+{
+    for (int t = 0; t < kktNr_; ++t) {
+        dx_[kktFree_[t]] += y[t];
+        for (int i = 0; i < nw; ++i)
+            dx_[kktPiv_[i]] -= kktE_[i][t] * y[t];
+    }
+}
+
+// Newton step of the KKT system with present solids, by the null-space
+// method: the solid constraints are eliminated exactly on their unscaled
+// (integer-like) coefficients, and only the reduced Hessian is scaled. Scaling
+// the whole KKT matrix instead lets a component with a tiny free
+// concentration swamp the constraint rows. Updates the multipliers n (unless
+// nullptr). The step meets A dx = cons (nullptr: -ln Omega, onto saturation).
+//
+// With the echelon form E, dx = dx0 + Z y: dx0 is T cons in the pivot
+// columns, and Z's column t is 1 in free column t and -E_it in pivot column i.
+// In double precision the Hessian, where it was taken and the factors of the
+// reduced system are kept, for kktResolve.
+template <typename Real>
+bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
+                     const Real* R, const double* cons)
+{
+    constexpr bool isDouble = sizeof(Real) == sizeof(double);
+    if constexpr (isDouble) {
+        kktHValid_ = false;
+        for (int f = 0; f < nf; ++f)
+            std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
+        std::memcpy(kktHX_, x, sizeof(double) * nf);
+    }
+    uint32_t set = 0;
+    for (int i = 0; i < nw; ++i)
+        set |= 1u << w[i];
+    if constexpr (isDouble)
+        kktHSet_ = set;
+    if (!kktBasis(nf, w, nw, set))
+        return false;
+    const int nr = kktNr_;
+    const int* pc = kktPiv_;
+    const int* fc = kktFree_;
+    double c[kMaxSolids];
+    for (int i = 0; i < nw; ++i)
+        c[i] = cons ? cons[i] : -lnOmega(w[i], x);
+    Real b[kMaxVar];
+    kktParticular<Real>(nf, nw, H, R, c, b);
+    Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
     // Solids that pin every unknown leave no reduced system: the step is the
     // constraints' own, with nothing ill-conditioned to settle.
     if (nr == 0)
         pivotRatio_ = 1.0;
     if (nr > 0) {
+        // HZ, then Z' H Z and Z' b
         Real HZ[kMaxVar][kMaxVar];
         for (int f = 0; f < nf; ++f)
             for (int t = 0; t < nr; ++t) {
-                Real v = 0;
-                for (int k = 0; k < nf; ++k) {
-                    const double z = Z(k, t);
-                    if (z != 0.0)
-                        v += H[f][k] * Real(z);
-                }
+                Real v = H[f][fc[t]];
+                for (int i = 0; i < nw; ++i)
+                    v -= H[f][pc[i]] * Real(kktE_[i][t]);
                 HZ[f][t] = v;
             }
         Real zb[kMaxVar];
-        for (int t = 0; t < nr; ++t) {
-            Real v = 0;
-            for (int f = 0; f < nf; ++f) {
-                const double z = Z(f, t);
-                if (z != 0.0)
-                    v += Real(z) * b[f];
-            }
-            zb[t] = v;
+        kktReduce<Real>(nw, b, zb);
+        for (int t = 0; t < nr; ++t)
             for (int u = 0; u <= t; ++u) {
-                Real h = 0;
-                for (int f = 0; f < nf; ++f) {
-                    const double z = Z(f, t);
-                    if (z != 0.0)
-                        h += Real(z) * HZ[f][u];
-                }
+                Real h = HZ[fc[t]][u];
+                for (int i = 0; i < nw; ++i)
+                    h -= Real(kktE_[i][t]) * HZ[pc[i]][u];
                 M[t * nr + u] = h;
                 M[u * nr + t] = h;
             }
-        }
-        double d[kMaxVar];
+        double* d = kktD_;
         for (int t = 0; t < nr; ++t)
             d[t] = M[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(M[t * nr + t])) : 1.0;
         for (int t = 0; t < nr; ++t) {
@@ -950,20 +1097,24 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             M[t * nr + t] += regularization<Real>();
             rhs[t] = -Real(d[t]) * zb[t];
         }
-        if (!luSolveT<Real>(M, rhs, nr, piv_, &pivotRatio_))
+        if (!smallSolve<Real>(M, rhs, nr, &pivotRatio_))
             return false;
-        for (int t = 0; t < nr; ++t) {
-            const double y = d[t] * static_cast<double>(rhs[t]);
-            for (int f = 0; f < nf; ++f) {
-                const double z = Z(f, t);
-                if (z != 0.0)
-                    dx_[f] += z * y;
-            }
+        if constexpr (isDouble) {
+            std::memcpy(kktLU_, M, sizeof(double) * nr * nr);
+            std::memcpy(kktLUPiv_, piv_, sizeof(int) * nr);
         }
+        double y[kMaxVar];
+        for (int t = 0; t < nr; ++t)
+            y[t] = d[t] * static_cast<double>(rhs[t]);
+        kktAddNull(nw, y);
     }
+    if constexpr (isDouble)
+        kktHValid_ = true;
+    if (!n)
+        return true;
     // multiplier change from the pivot rows: A_P' dn = -(R + H dx)_P
     for (int k = 0; k < nw; ++k) {
-        const int f = pivCol[k];
+        const int f = pc[k];
         Real v = R[f];
         for (int j = 0; j < nf; ++j)
             v += H[f][j] * Real(dx_[j]);
@@ -971,11 +1122,30 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             M[k * nw + i] = Ps_[w[i]][f];
         rhs[k] = -v;
     }
-    if (!luSolveT<Real>(M, rhs, nw, piv_))
+    if (!smallSolve<Real>(M, rhs, nw, nullptr))
         return false;
     for (int i = 0; i < nw; ++i)
         n[i] += static_cast<double>(rhs[i]);
     return true;
+}
+
+// The KKT step for another right side (R, cons) with what the last double
+// kktStep kept: its Hessian and the factors of its reduced system.
+void Solver::kktResolve(int nf, int nw, const double* R, const double* cons)
+{
+    double b[kMaxVar];
+    kktParticular<double>(nf, nw, kktH_, R, cons, b);
+    const int nr = kktNr_;
+    if (nr == 0)
+        return;
+    double zb[kMaxVar], y[kMaxVar];
+    kktReduce<double>(nw, b, zb);
+    for (int t = 0; t < nr; ++t)
+        y[t] = -kktD_[t] * zb[t];
+    luResolve(kktLU_, kktLUPiv_, y, nr);
+    for (int t = 0; t < nr; ++t)
+        y[t] *= kktD_[t];
+    kktAddNull(nw, y);
 }
 
 // Assembles H = P' diag(c) P and R = g + A' n in the given precision and
@@ -1953,6 +2123,165 @@ void Solver::extrapolate(const PointState& state, double* x) const
         x[f] += bend ? d[f] + e[f] : d[f];
 }
 
+// The series predictor serves where the balances alone decide the solution
+// (fixed activity coefficients, no diffuse layer): there a step of the
+// constants moves it along the tangent of the balances.
+//
+// Whether x, the point's warm start (nullptr: none), is the last solution
+// kept and the point differs from it by a step of the constants alone.
+bool Solver::seriesFollows(const double* x, uint32_t set) const
+{
+    const SeriesPoint& a = ser(0);
+    return x && constStep_ && a.valid && a.set == set && std::memcmp(x, a.x, sizeof(double) * nf_) == 0;
+}
+
+// The start of an even step from the last solutions of the series: the
+// polynomial through the last three (else two) with their tangents
+// (Hermite), taken one step on. False (x untouched) where there is no such
+// pair or the move is not small.
+bool Solver::seriesPredict(double* x, uint32_t set) const
+{
+    const SeriesPoint &a = ser(0), &b = ser(1), &c = ser(2);
+    if (!evenStep_ || !a.evenStep || !a.follows || !b.valid || b.set != set)
+        return false;
+    const bool three = b.evenStep && b.follows && c.valid && c.set == set;
+    double p[kMaxVar];
+    for (int f = 0; f < nf_; ++f) {
+        const double x0 = a.x[f];
+        p[f] = three ? x0 + 9.0 * (b.x[f] - x0) + 10.0 * (c.x[f] - x0) + 9.0 * a.v[f] + 18.0 * b.v[f] + 3.0 * c.v[f]
+                     : x0 + 5.0 * (b.x[f] - x0) + 4.0 * a.v[f] + 2.0 * b.v[f];
+        if (!(std::fabs(p[f] - x0) <= 1.0))
+            return false;
+    }
+    std::memcpy(x, p, sizeof(double) * nf_);
+    return true;
+}
+
+// Keeps the point's solution x (nullptr: it failed) for the next point, with
+// its tangent when the point was a step of the constants alone.
+void Solver::seriesKeep(const double* x, uint32_t set, bool followed)
+{
+    if (!x || !constStep_ || P.act != ActModel::Ideal || nDiff_ != 0) {
+        for (SeriesPoint& s : ser_)
+            s.valid = false;
+        return;
+    }
+    // the oldest slot takes the new solution
+    const int head = (serHead_ + 2) % 3;
+    SeriesPoint& n = ser_[head];
+    n.valid = seriesTangent(x, set, n.v);
+    if (!n.valid) {
+        for (SeriesPoint& s : ser_)
+            s.valid = false;
+        return;
+    }
+    serHead_ = head;
+    n.follows = followed;
+    n.evenStep = evenStep_;
+    n.set = set;
+    std::memcpy(n.x, x, sizeof(double) * nf_);
+}
+
+// Derivative of the solution x (set of present solids `set`) per step of the
+// constants dKa_, dKs_: the balances' Hessian H at the solution gives
+// H v + A' dn = -b with b_f = sum_r p_rf c_r dKa_r, and each present solid
+// stays saturated, A v = -dKs.
+//
+// The factorisation of the point's last step serves when it was taken close
+// by (with solids, for the same set; the constants do not move within a point
+// at fixed activity coefficients): as it is when very close, else with one
+// step of iterative refinement against the Hessian here. Otherwise the
+// Hessian is assembled afresh.
+bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
+{
+    int w[kMaxSolids];
+    int nw = 0;
+    double cons[kMaxSolids], zero[kMaxSolids];
+    for (int i = 0; i < ns_; ++i)
+        if (set >> i & 1) {
+            cons[nw] = -dKs_[i];
+            zero[nw] = 0.0;
+            w[nw++] = i;
+        }
+    double b[kMaxVar];
+    for (int f = 0; f < nf_; ++f)
+        b[f] = 0.0;
+    for (int r = 0; r < na_; ++r) {
+        const double c = ca_[r] * dKa_[r];
+        for (int k = 0; k < nzN_[r]; ++k)
+            b[nzI(r)[k]] += nzV(r)[k] * c;
+    }
+    // where the kept factorisation was taken
+    const double* at = nullptr;
+    if (nw > 0 && kktHValid_ && kktHSet_ == set && kktBasisSet_ == set)
+        at = kktHX_;
+    else if (nw == 0 && luValid_ && luN_ == nf_ && luPivotRatio_ >= 1e-8)
+        at = luX_;
+    double dxMax = 0.0;
+    for (int f = 0; at && f < nf_; ++f)
+        dxMax = std::max(dxMax, std::fabs(x[f] - at[f]));
+    const double age = rowL1Max_ * dxMax;
+    // dx_ = the step for right side rhs (and the solids' c) with the kept factors
+    auto kept = [&](const double* rhs, const double* c) {
+        if (nw > 0) {
+            kktResolve(nf_, nw, rhs, c);
+            return;
+        }
+        double y[kMaxVar];
+        for (int f = 0; f < nf_; ++f)
+            y[f] = -luD_[f] * rhs[f];
+        keptResolve(y);
+        for (int f = 0; f < nf_; ++f)
+            dx_[f] = luD_[f] * y[f];
+    };
+    const double ratio = pivotRatio_;
+    bool ok = true;
+    if (at && age <= kTangentRefineAge) {
+        kept(b, cons);
+        if (age > kTangentAge) {
+            // v += the step for the residual H v + b, H v = sum_r p_r c_r (p_r . v)
+            // plus the capacitors'
+            double v0[kMaxVar], res[kMaxVar];
+            for (int f = 0; f < nf_; ++f) {
+                v0[f] = dx_[f];
+                res[f] = 0.0;
+            }
+            for (int r = 0; r < na_; ++r) {
+                double q = dKa_[r];
+                for (int k = 0; k < nzN_[r]; ++k)
+                    q += nzV(r)[k] * v0[nzI(r)[k]];
+                q *= ca_[r];
+                for (int k = 0; k < nzN_[r]; ++k)
+                    res[nzI(r)[k]] += nzV(r)[k] * q;
+            }
+            for (int i = 0; i < nCaps_; ++i) {
+                const Cap& cp = caps_[i];
+                const int a = nfc_ + cp.a;
+                const double dq = cp.k * (v0[a] - (cp.b >= 0 ? v0[nfc_ + cp.b] : 0.0));
+                res[a] += dq;
+                if (cp.b >= 0)
+                    res[nfc_ + cp.b] -= dq;
+            }
+            kept(res, zero);
+            for (int f = 0; f < nf_; ++f)
+                dx_[f] += v0[f];
+        }
+    } else {
+        double H[kMaxVar][kMaxVar], R[kMaxVar];
+        assemble<double>(nf_, nullptr, 0, x, nullptr, H, R);
+        ok = nw == 0 ? newtonStep<double>(nf_, H, b, x) : kktStep<double>(nf_, w, nw, x, nullptr, H, b, cons);
+    }
+    pivotRatio_ = ratio;
+    if (!ok)
+        return false;
+    for (int f = 0; f < nf_; ++f) {
+        v[f] = dx_[f];
+        if (!std::isfinite(v[f]))
+            return false;
+    }
+    return true;
+}
+
 Status Solver::solve(const PointInput& in, PointState& state)
 {
     concSolved_ = false;
@@ -1961,10 +2290,15 @@ Status Solver::solve(const PointInput& in, PointState& state)
     work_ = kWorkBudget;
     pivotRatio_ = 0.0; // not known yet for this point
     luValid_ = false;
+    kktHValid_ = false;
     preciseBudget_ = 200;
-    std::memset(uOut_, 0, sizeof(uOut_));
+    // (only what the problem has: small copies, not whole arrays, per point)
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            uOut_[t][k] = 0.0;
     lnLambda_ = 0.0;
     if (!setupPoint(in)) {
+        seriesKeep(nullptr, 0, false);
         state.valid = false;
         return Status::Uncomputable;
     }
@@ -1985,14 +2319,15 @@ Status Solver::solve(const PointInput& in, PointState& state)
         x[nfc_ + donnanNode_] = state.lnLambda;
         warm &= std::isfinite(state.lnLambda);
     }
-    if (warm && state.prev.valid && state.prev.solids == state.solids)
-        extrapolate(state, x);
     // solids by compact index
     uint32_t set = 0;
     if (warm)
         for (int i = 0; i < ns_; ++i)
             if (state.solids >> sidx_[i] & 1)
                 set |= 1u << i;
+    const bool followed = seriesFollows(warm ? x : nullptr, set);
+    if (!(followed && seriesPredict(x, set)) && warm && state.prev.valid && state.prev.solids == state.solids)
+        extrapolate(state, x);
     double amount[kMaxSolids];
     double I = warm ? state.I : P.ionBg;
     if (warm && state.prev.valid && state.prev.solids == state.solids) {
@@ -2079,17 +2414,24 @@ Status Solver::solve(const PointInput& in, PointState& state)
             break;
     }
 
+    seriesKeep(st == Status::Ok ? x : nullptr, set, followed);
     // what a caller needs from the point, also when it failed
     Icur_ = P.reportI ? ionicFromConc() : 0.0;
-    state.prev2 = state.prev;
-    state.prev.valid = state.valid && st == Status::Ok;
-    if (state.prev.valid) {
-        std::memcpy(state.prev.x, state.x, sizeof(state.x));
-        state.prev.I = state.I;
-        state.prev.solids = state.solids;
-        std::memcpy(state.prev.u, state.u, sizeof(state.u));
-        state.prev.lnLambda = state.lnLambda;
-    }
+    auto keep = [&](PointState::Previous& to, bool valid, const double* x, double I, uint32_t solids,
+                    const double (*u)[4], double lnLambda) {
+        to.valid = valid;
+        if (!valid)
+            return;
+        std::memcpy(to.x, x, sizeof(double) * P.nComp);
+        to.I = I;
+        to.solids = solids;
+        if (P.nSurf > 0)
+            std::memcpy(to.u, u, sizeof(double) * 4 * P.nSurf);
+        to.lnLambda = lnLambda;
+    };
+    const PointState::Previous& p1 = state.prev;
+    keep(state.prev2, p1.valid, p1.x, p1.I, p1.solids, p1.u, p1.lnLambda);
+    keep(state.prev, state.valid && st == Status::Ok, state.x, state.I, state.solids, state.u, state.lnLambda);
     for (int j = 0; j < P.nComp; ++j) {
         if (in.fixed[j])
             state.x[j] = xFixed_[j];
@@ -2103,11 +2445,12 @@ Status Solver::solve(const PointInput& in, PointState& state)
     for (int f = 0; f < nfc_; ++f)
         state.x[fcol_[f]] = x[f];
     storePotentials(x);
-    std::memcpy(state.u, uOut_, sizeof(uOut_));
+    if (P.nSurf > 0)
+        std::memcpy(state.u, uOut_, sizeof(double) * 4 * P.nSurf);
     state.lnLambda = lnLambda_;
     state.I = I;
     state.solids = 0;
-    for (int i = 0; i < kMaxSolids; ++i)
+    for (int i = 0; i < P.nSolids; ++i)
         state.amount[i] = 0.0;
     for (int i = 0; i < ns_; ++i) {
         if (set >> i & 1) {

@@ -32,35 +32,43 @@ DiagramRequest readDiagram(const int32_t* diagram, const Problem& P)
     };
     axis(diagram[1], D.xComp, D.xNeg);
     axis(diagram[2], D.yComp, D.yNeg);
+    // excluded and invalid rows never predominate; a row holds the component
+    // when its coefficient of it is above 0
+    auto usable = [&](int s) { return !P.excluded[s] && !P.invalid[s]; };
+    if (D.base != 60)
+        for (int s = P.nNonSolid; s < P.nRows; ++s)
+            if (usable(s) && (D.base == 40 || P.p[s][D.col] > 0.0))
+                D.solids[D.nSolids++] = s;
+    for (int s = 0; s < P.nNonSolid; ++s) {
+        const double coef = P.p[s][D.col];
+        if (usable(s) && coef > 0.0) {
+            D.soluble[D.nSoluble] = s;
+            D.weight[D.nSoluble++] = D.formulaUnits ? coef : 1.0;
+        }
+    }
     D.active = true;
     return D;
 }
 
-int predominating(const Problem& P, const DiagramRequest& D, const double* conc, int* rows)
+int predominating(const DiagramRequest& D, const double* conc, int* rows)
 {
-    auto usable = [&](int s) { return !P.excluded[s] && !P.invalid[s]; };
+    // present solids, listed in matrix order
     int n = 0;
-    if (D.base != 60) {
-        // present solids, listed in matrix order
-        for (int s = P.nNonSolid; s < P.nRows; ++s)
-            if (usable(s) && conc[s] > 0.0 && (D.base == 40 || P.p[s][D.col] > 0.0))
-                rows[n++] = s;
-        if (n > 0)
-            return n;
-    }
+    for (int k = 0; k < D.nSolids; ++k)
+        if (conc[D.solids[k]] > 0.0)
+            rows[n++] = D.solids[k];
+    if (n > 0)
+        return n;
     // the soluble row holding the most of the component; strict comparison
     // keeps the lower row on a tie
     int best = -1;
     double most = 0.0;
-    for (int s = 0; s < P.nNonSolid; ++s) {
-        const double coef = P.p[s][D.col];
-        if (!usable(s) || !(coef > 0.0))
-            continue;
-        double m = D.formulaUnits ? coef * conc[s] : conc[s];
+    for (int k = 0; k < D.nSoluble; ++k) {
+        double m = D.weight[k] * conc[D.soluble[k]];
         if (std::isnan(m))
             m = -HUGE_VAL;
         if (best < 0 || m > most) {
-            best = s;
+            best = D.soluble[k];
             most = m;
         }
     }

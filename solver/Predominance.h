@@ -15,6 +15,14 @@ struct DiagramRequest {
     int col = -1;              // coefficient column of the diagram component, 0-based
     int xComp = -1, yComp = -1; // component positions of the axes, 0-based; -1 names none
     bool xNeg = false, yNeg = false;
+    // The rows that may predominate, taken from the problem once per call:
+    // the solids that are listed when present, and the soluble rows holding
+    // the component (ascending) with the weight of their [x].
+    int nSolids = 0;
+    int solids[kMaxSolids];
+    int nSoluble = 0;
+    int soluble[kMaxRows];
+    double weight[kMaxRows]; // the coefficient with formula units, else 1
 };
 
 // Reads the four elements of EQZ_Diagram. Element 4, when it names a column,
@@ -27,7 +35,7 @@ DiagramRequest readDiagram(const int32_t* diagram, const Problem& P);
 // The matrix rows (0-based, ascending) that predominate at a point whose
 // per-row concentrations are conc ([x]; for a solid its amount, 0 when absent).
 // Returns their number (0 when no row holds the component).
-int predominating(const Problem& P, const DiagramRequest& D, const double* conc, int* rows);
+int predominating(const DiagramRequest& D, const double* conc, int* rows);
 
 // Writes records into DomDiaRes (50 values per record) up to the capacity the
 // caller passed in NoDomPoints, and keeps NoDomPoints at the number written.

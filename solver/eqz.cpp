@@ -896,7 +896,7 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
             }
             if (dia.active && have && !records.full()) {
                 int rows[kMaxRows];
-                const int n = predominating(P, dia, ans->conc, rows);
+                const int n = predominating(dia, ans->conc, rows);
                 auto axis = [&](int k, bool neg) {
                     const double v = k >= 0 ? pc.axis[k] : kNaN;
                     return neg ? -v : v;

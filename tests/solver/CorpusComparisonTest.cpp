@@ -32,7 +32,10 @@ bool close(double a, double b, double scale)
     return std::fabs(a - b) <= 1e-9 * std::max({std::fabs(a), std::fabs(b), scale});
 }
 
-void compare(const Generated& G, Problem& pr, Tally& t, const std::string& what)
+// amountNoise > 0: a solid the reference reports absent may be reported
+// present with an amount below amountNoise times every total it enters (the
+// balances leave such an amount undetermined), and saturated.
+void compare(const Generated& G, Problem& pr, Tally& t, const std::string& what, double amountNoise = 0.0)
 {
     pr.build();
     const Outcome now = pr.call();
@@ -133,6 +136,20 @@ void compare(const Generated& G, Problem& pr, Tally& t, const std::string& what)
             if ((kind == 1 || kind == 2) && rel <= 1e-9 + band[(i - 1 - 2 * nc) % N]) {
                 ++t.banded;
                 continue;
+            }
+            if (amountNoise > 0 && (kind == 1 || kind == 2) && (i - 1 - 2 * nc) % N >= N - pr.nSolids()) {
+                const int s = (i - 1 - 2 * nc) % N;
+                const double amtNow = a.v[1 + 2 * nc + s], amtRef = b.v[1 + 2 * nc + s];
+                const auto row = pr.orderedRows()[s];
+                bool noise = amtRef == 0 && amtNow >= 0;
+                for (int j = 0; j < nc && noise; ++j)
+                    if (row.p[j] != 0)
+                        noise = amtNow * std::fabs(row.p[j]) <= amountNoise * std::fabs(a.v[1 + nc + j]);
+                // its saturation then is 1, or within rounding of it
+                if (noise && (kind == 1 || std::fabs(a.v[i] - b.v[i]) <= 1e-9)) {
+                    ++t.banded;
+                    continue;
+                }
             }
             same = false;
             t.worst = std::max(t.worst, rel);
@@ -257,6 +274,56 @@ TEST(CorpusComparison, AnswersAsTheReferenceAcrossKindsActivityModelsSolidsAndSu
                 "balances determine); %d answered only now, %d lost, %d differing (worst %.3g)\n",
                 t.points, t.compared, t.answers, t.banded, t.gained, t.lost, t.differing, t.worst);
     EXPECT_GT(t.points, 2500);
+    EXPECT_EQ(t.lost, 0);
+    EXPECT_EQ(t.differing, 0);
+}
+
+// Series in which only a fixed activity steps evenly from point to point (a
+// diagram's axis): the start of each point comes from the last solutions and
+// their tangents there, across changes of the phase set, with two groups
+// over a second total in some.
+TEST(CorpusComparison, FixedActivitySeriesAnswerAsTheReference)
+{
+    std::mt19937_64 rng(4141);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    Tally t;
+    int withSolids = 0;
+    for (int i = 0; i < 240; ++i) {
+        const bool surface = i % 4 == 3;
+        Generated G = surface ? generateSurface(rng) : generate(rng, false);
+        Problem& pr = G.pr;
+        const int nc = static_cast<int>(pr.comps.size());
+        // the stepping column: H+ on a surface, else a fixed column (or a free
+        // one made fixed at its chosen activity: the first point is unchanged)
+        int j = surface ? 0 : -1;
+        for (int k = 0; k < nc && j < 0; ++k)
+            if (G.fixed[k])
+                j = k;
+        if (j < 0)
+            j = pick(0, nc - 1);
+        Comp& c = pr.comps[j];
+        c.kind = 10;
+        c.r1 = G.logC[j];
+        c.r4 = (pick(0, 1) ? 1 : -1) * uni(0.01, 0.25);
+        pr.nPoints = 40;
+        if (i % 3 == 1)
+            for (int k = 0; k < nc; ++k)
+                if (k != j && pr.comps[k].kind == 2 && pr.comps[k].r1 > 0) {
+                    Comp& d = pr.comps[k];
+                    d.kind = 7;
+                    d.r1 = std::log10(d.r1);
+                    d.r4 = 0.3;
+                    pr.nGroups = 2;
+                    break;
+                }
+        withSolids += pr.nSolids() > 0;
+        compare(G, pr, t, "series " + std::to_string(i), 1e-10);
+    }
+    std::printf("[ compare ] %d points, %d compared, %d answered only now, %d lost, %d differing (worst %.3g)\n",
+                t.points, t.compared, t.gained, t.lost, t.differing, t.worst);
+    EXPECT_GT(t.compared, 7000);
+    EXPECT_GT(withSolids, 80);
     EXPECT_EQ(t.lost, 0);
     EXPECT_EQ(t.differing, 0);
 }

@@ -94,6 +94,60 @@ TEST(Solubility, MagnesiumHydroxideAppearsAlongABaseSeries)
     EXPECT_TRUE(seenPresent);
 }
 
+TEST(Solubility, HydroxideAppearsAlongAFixedPHSeriesWithAComplexingLigand)
+{
+    // pH fixed at 4 .. 11.95 in even steps (a diagram's axis), M2+ 1 mM with
+    // a ligand L- (2 mM, then 0.2 mM); M(OH)2(s) saturates where
+    // [M] = 1e12 h^2. Closed forms: without the solid, c = [ML] solves
+    // K c^2 - (K (tM + tL) + a b) c + K tM tL = 0 with a = 1 + [MOH]/[M],
+    // b = 1 + [HL]/[L]; with it, [M] is fixed and L follows from its balance.
+    const double lgMOH = -9, lgHL = 9.5, lgML = 5, lgSolid = -12, tM = 1e-3;
+    Problem pr;
+    pr.addComp("H+", 10, -4.0, -0.05);
+    pr.addComp("M2+", 2, tM);
+    pr.addComp("L-", 7, std::log10(2e-3), -1.0);
+    pr.add("OH-", -14, {-1, 0, 0});
+    pr.add("MOH+", lgMOH, {-1, 1, 0});
+    pr.add("HL", lgHL, {1, 0, 1});
+    pr.add("ML+", lgML, {0, 1, 1});
+    pr.addSolid("M(OH)2(s)", lgSolid, {-2, 1, 0});
+    pr.nPoints = 160;
+    pr.nGroups = 2;
+    Outcome r = pr.run();
+    const int M = pr.row("M2+"), L = pr.row("L-"), ML = pr.row("ML+"), S = pr.row("M(OH)2(s)");
+    const double K = std::pow(10.0, lgML);
+    int present = 0, absent = 0;
+    for (int g = 0; g < 2; ++g)
+        for (int i = 0; i < 160; ++i) {
+            const int p = g * 160 + i;
+            ASSERT_EQ(r.pts[p].flag, 0) << p;
+            const double h = std::pow(10.0, -4.0 - 0.05 * i), tL = g == 0 ? 2e-3 : 2e-4;
+            const double a = 1 + std::pow(10.0, lgMOH) / h, b = 1 + std::pow(10.0, lgHL) * h;
+            const double B = K * (tM + tL) + a * b;
+            const double c = 2 * K * tM * tL / (B + std::sqrt(B * B - 4 * K * K * tM * tL));
+            double m = (tM - c) / a, l = (tL - c) / b, n = 0;
+            const double omega = std::pow(10.0, lgSolid) * m / (h * h);
+            if (omega > 1) {
+                m = h * h / std::pow(10.0, lgSolid);
+                l = tL / (b + K * m);
+                n = tM - a * m - K * m * l;
+            }
+            EXPECT_NEAR(r.c(p, M) / m, 1.0, 1e-9) << p;
+            EXPECT_NEAR(r.c(p, L) / l, 1.0, 1e-9) << p;
+            EXPECT_NEAR(r.c(p, ML) / (K * m * l), 1.0, 1e-9) << p;
+            EXPECT_NEAR(r.c(p, S), n, 1e-10 * tM) << p;
+            if (n > 0) {
+                ++present;
+                EXPECT_EQ(r.a(p, S), 1.0) << p;
+            } else {
+                ++absent;
+                EXPECT_NEAR(r.a(p, S), omega, 1e-9 * omega) << p;
+            }
+        }
+    EXPECT_GT(present, 100);
+    EXPECT_GT(absent, 100);
+}
+
 TEST(Solubility, TwoHydroxidesPrecipitateInTurn)
 {
     // Ca(OH)2 (log K -22.8) and Mg(OH)2 (-16.84) along a base series
