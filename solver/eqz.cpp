@@ -520,7 +520,13 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             w[s] = S.inBalances(s) ? c : 0.0;
             if (wantAct) {
                 const double lnGam = lnGamma[s];
-                ans.act[s] = lnGam == 0.0 ? c : c * gamma(s, lnGam);
+                if (lnGam == 0.0) {
+                    ans.act[s] = c;
+                } else {
+                    // c gamma where both are within range, else from mass action
+                    const double g = gamma(s, lnGam), a = c * g;
+                    ans.act[s] = std::isnormal(g) && std::isnormal(a) ? a : std::exp(lnAct(s));
+                }
             }
         } else {
             const double lnGam = lnGamma[s];

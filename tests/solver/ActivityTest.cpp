@@ -186,3 +186,24 @@ TEST(Activity, ExcludedChargedRowIsReportedWithItsOwnGamma)
     EXPECT_NEAR(std::log10(r.a(0, row) / r.c(0, row)), lg, 1e-10);
     EXPECT_NEAR(r.c(0, 2), 0.05, 1e-15); // all sodium is free: the pair holds none
 }
+
+TEST(Activity, ActivityBeyondTheRangeOfItsGammaComesFromMassAction)
+{
+    // A made-up row of charge +-60 in 4 M background salt: ln gamma is about
+    // +2200 under Davies, so gamma and the concentration (a / gamma) are out of
+    // the range of doubles while the activity, K {Na+}, is not.
+    const double A = dhA(298.15, 78.54), B = dhB(298.15, 78.54);
+    Problem pr = salt(1 / B, 0.3 * A * ln10);
+    pr.bg[0] = pr.bg[2] = 4.0;
+    for (double z : {60.0, -60.0}) {
+        Problem p = pr;
+        Row& big = p.add("Big", -3.0, {0, 1, 0}, z);
+        big.a = 1 / B;
+        big.b3 = z * z * 0.3 * A * ln10;
+        Outcome r = p.run();
+        ASSERT_EQ(r.pts[0].flag, 0) << z;
+        const int row = p.row("Big");
+        EXPECT_NEAR(std::log10(r.a(0, row)), -3.0 + std::log10(r.a(0, 2)), 1e-10) << z;
+        EXPECT_EQ(r.c(0, row), 0.0) << z;
+    }
+}
