@@ -1470,6 +1470,40 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
         }
         chordRun = 0;
+        // With solids the balances may be met already, where the last step
+        // was too short to need another: the multipliers that meet them in
+        // the constraints' pivot columns tell before a step is made. (The
+        // same conditions under which the test after a step would finish.)
+        if (nw > 0 && it > 0 && (lastStep <= 1e-6 || extraStep) && !(polish < 0 && !precise && pivotRatio_ < 1e-10) &&
+            !(polish > 0 && lastStep > 1e-12 && pivotRatio_ > 1e-32) && kktBasisValid_ && kktBasisOk_ &&
+            kktBasisSet_ == set) {
+            double m[kMaxSolids], nt[kMaxSolids];
+            for (int k = 0; k < nw; ++k)
+                m[k] = -g_[kktPiv_[k]];
+            for (int i = 0; i < nw; ++i) {
+                nt[i] = 0.0;
+                for (int k = 0; k < nw; ++k)
+                    nt[i] += kktT_[k][i] * m[k];
+            }
+            bool met = true;
+            for (int f = 0; f < nf && met; ++f) {
+                double R = g_[f], sc = scale_[f];
+                for (int i = 0; i < nw; ++i) {
+                    R += Ps_[w[i]][f] * nt[i];
+                    sc += std::fabs(Ps_[w[i]][f] * nt[i]);
+                }
+                met = std::fabs(R) <= kBalanceTol * sc;
+            }
+            for (int i = 0; i < nw && met; ++i)
+                met = std::fabs(lnOmega(w[i], x)) <= 1e-12;
+            if (met) {
+                for (int i = 0; i < ns_; ++i)
+                    amount[i] = 0.0;
+                for (int i = 0; i < nw; ++i)
+                    amount[w[i]] = nt[i];
+                return 0;
+            }
+        }
         if (!(precise ? step<__float128>(nf, w, nw, x, n) : step<double>(nf, w, nw, x, n)))
             return 1;
         double maxStep = 0.0;
