@@ -245,6 +245,17 @@ struct PointConditions {
     double solidConc[kMaxSurf] = {};
     // each component's varied quantity as its kind states it: Tc, log|Tc| or log{a}
     double axis[kMaxComp] = {};
+    // the last 10^e of each component: a group's points share it
+    double powExp[kMaxComp], powVal[kMaxComp] = {};
+    PointConditions() { std::fill(powExp, powExp + kMaxComp, kNaN); }
+    double pow10(int k, double e)
+    {
+        if (!(powExp[k] == e)) {
+            powExp[k] = e;
+            powVal[k] = std::pow(10.0, e);
+        }
+        return powVal[k];
+    }
 };
 
 bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, int i, int g,
@@ -271,8 +282,8 @@ bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, i
         case 3: v = r1 + (i - 1) * r4; break;
         case 4:
         case 5: v = (V0 * r1 + V * r5) / (V0 + V); break;
-        case 6: v = std::pow(10.0, r1 + (i - 1) * r4); break;
-        case 7: v = std::pow(10.0, r1 + (g - 1) * r4); break;
+        case 6: v = pc.pow10(k, r1 + (i - 1) * r4); break;
+        case 7: v = pc.pow10(k, r1 + (g - 1) * r4); break;
         case 8: v = a.concAt(c, pr); fixed = true; break;
         case 9: v = r1; fixed = true; break;
         case 10: v = r1 + (i - 1) * r4; fixed = true; break;
