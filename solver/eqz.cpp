@@ -590,9 +590,18 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
     bool balanced = true;
     for (int j = 0; j < P.nComp; ++j) {
         const int first = plan.termStart[j], end = plan.termStart[j + 1];
-        double tc = 0.0;
-        for (int t = first; t < end; ++t)
-            tc += plan.termCoef[t] * w[plan.termRow[t]];
+        // four partial sums: a column in most rows is not one chain of additions
+        double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+        int t = first;
+        for (; t + 4 <= end; t += 4) {
+            t0 += plan.termCoef[t] * w[plan.termRow[t]];
+            t1 += plan.termCoef[t + 1] * w[plan.termRow[t + 1]];
+            t2 += plan.termCoef[t + 2] * w[plan.termRow[t + 2]];
+            t3 += plan.termCoef[t + 3] * w[plan.termRow[t + 3]];
+        }
+        for (; t < end; ++t)
+            t0 += plan.termCoef[t] * w[plan.termRow[t]];
+        const double tc = (t0 + t1) + (t2 + t3);
         double tf = tc;
         if (!plan.allFluid[j]) {
             tf = 0.0;
