@@ -1406,6 +1406,19 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         }
         return true;
     };
+    // the balances with solids' multipliers mult, at the gradient of this iteration
+    auto balancesMet = [&](const double* mult) {
+        for (int f = 0; f < nf; ++f) {
+            double R = g_[f], sc = scale_[f];
+            for (int i = 0; i < nw; ++i) {
+                R += Ps_[w[i]][f] * mult[i];
+                sc += std::fabs(Ps_[w[i]][f] * mult[i]);
+            }
+            if (!(std::fabs(R) <= kBalanceTol * sc))
+                return false;
+        }
+        return true;
+    };
     for (; it < maxIter; ++it) {
         // a bounded amount of work per point, whatever the input
         if (--budget_ < 0 || (precise && --preciseBudget_ < 0) || !spend(precise ? kQuadFactor * iterCost_ : iterCost_))
@@ -1485,15 +1498,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                 for (int k = 0; k < nw; ++k)
                     nt[i] += kktT_[k][i] * m[k];
             }
-            bool met = true;
-            for (int f = 0; f < nf && met; ++f) {
-                double R = g_[f], sc = scale_[f];
-                for (int i = 0; i < nw; ++i) {
-                    R += Ps_[w[i]][f] * nt[i];
-                    sc += std::fabs(Ps_[w[i]][f] * nt[i]);
-                }
-                met = std::fabs(R) <= kBalanceTol * sc;
-            }
+            bool met = balancesMet(nt);
             for (int i = 0; i < nw && met; ++i)
                 met = std::fabs(lnOmega(w[i], x)) <= 1e-12;
             if (met) {
@@ -1510,15 +1515,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         for (int f = 0; f < nf; ++f)
             maxStep = std::max(maxStep, std::fabs(dx_[f]));
         if (nw > 0) {
-            bool conv = true;
-            for (int f = 0; f < nf && conv; ++f) {
-                double R = g_[f], sc = scale_[f];
-                for (int i = 0; i < nw; ++i) {
-                    R += Ps_[w[i]][f] * n[i];
-                    sc += std::fabs(Ps_[w[i]][f] * n[i]);
-                }
-                conv = std::fabs(R) <= kBalanceTol * sc;
-            }
+            const bool conv = balancesMet(n);
             bool onSurface = true;
             for (int i = 0; i < nw; ++i)
                 onSurface &= std::fabs(lnOmega(w[i], x)) <= 1e-12;
