@@ -172,6 +172,19 @@ bool luSolve(double* M, double* b, int m, int* piv)
     return luSolveT<double>(M, b, m, piv);
 }
 
+namespace {
+// L' x = y by columns of L' (row k of the factors below the diagonal holds row k of L)
+void backSubstitute(const double* M, double* b, int m)
+{
+    for (int k = m - 1; k > 0; --k) {
+        const double v = b[k];
+        const double* l = M + k * m;
+        for (int i = 0; i < k; ++i)
+            b[i] -= l[i] * v;
+    }
+}
+} // namespace
+
 bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
 {
     // right-looking on the lower triangle; a row whose entry is 0 keeps its
@@ -195,12 +208,15 @@ bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
             double* rowI = M + i * m;
             for (int j = k + 1; j <= i; ++j)
                 rowI[j] -= l * t[j];
+            b[i] -= l * b[k]; // L y = b as the columns of L come
         }
         for (int i = k + 1; i < m; ++i)
             M[i * m + k] = M[k * m + i] = t[i] * inv;
         M[k * m + k] = inv;
     }
-    ldltResolve(M, b, m);
+    for (int i = 0; i < m; ++i)
+        b[i] *= M[i * m + i];
+    backSubstitute(M, b, m);
     for (int i = 0; i < m; ++i)
         if (!std::isfinite(b[i]))
             return false;
@@ -220,13 +236,7 @@ void ldltResolve(const double* M, double* b, int m)
     }
     for (int i = 0; i < m; ++i)
         b[i] *= M[i * m + i];
-    // L' x = y by columns (row k below the diagonal holds row k of L)
-    for (int k = m - 1; k > 0; --k) {
-        const double v = b[k];
-        const double* l = M + k * m;
-        for (int i = 0; i < k; ++i)
-            b[i] -= l[i] * v;
-    }
+    backSubstitute(M, b, m);
 }
 
 Solver::Solver(const Problem& prob) : P(prob)
