@@ -25,6 +25,12 @@
 // operations (iterations, exponentials, the search's checks) so that every
 // point ends within tens of milliseconds whatever the input.
 //
+// Linear algebra: the Hessian is summed entry by entry over the rows that
+// hold both unknowns; scaled to a unit diagonal it is positive definite, so
+// a step without solids factorises it as LDL' (LU where rounding leaves a
+// pivot that is not positive). The passes over all rows (exponentials,
+// balance sums, row products) vectorise: see RowKernels.
+//
 // Along a series each point starts on the line (or the gentle parabola)
 // through the last solutions (activities, potentials; the ionic strength on
 // the line), so that most points need one Newton step. Where the points
