@@ -823,24 +823,27 @@ bool Solver::newtonStep(int nf, const Real (*H)[kMaxVar], const Real* R, const d
     double d[kMaxVar];
     for (int f = 0; f < nf; ++f)
         d[f] = H[f][f] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(H[f][f])) : 1.0;
-    auto scaled = [&] {
+    // LDL' reads the lower triangle only
+    auto scaled = [&](bool lower) {
         for (int f = 0; f < nf; ++f) {
-            for (int k = 0; k < nf; ++k)
+            const int kEnd = lower ? f + 1 : nf;
+            for (int k = 0; k < kEnd; ++k)
                 M[f * nf + k] = H[f][k] * Real(d[f]) * Real(d[k]);
             // keeps directions no species spans from producing huge steps
             M[f * nf + f] += regularization<Real>();
             rhs[f] = -Real(d[f]) * R[f];
         }
     };
-    scaled();
+    constexpr bool isDouble = sizeof(Real) == sizeof(double);
+    scaled(isDouble);
     luValid_ = false;
     bool ldlt = false;
-    if constexpr (sizeof(Real) == sizeof(double)) {
+    if constexpr (isDouble) {
         // The scaled Hessian is positive definite: LDL' takes half the work
         // of LU. Where rounding leaves a pivot that is not positive, LU does.
         ldlt = ldltSolve(M, rhs, nf, &pivotRatio_);
         if (!ldlt)
-            scaled();
+            scaled(false);
     }
     if (!ldlt && !luSolveT<Real>(M, rhs, nf, piv_, &pivotRatio_))
         return false;
