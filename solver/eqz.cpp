@@ -528,7 +528,7 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             ans.conc[s] = ans.act[s] = w[s] = 0.0;
         } else if (!std::isnan(c)) {
             ans.conc[s] = c;
-            w[s] = S.inBalances(s) ? c : 0.0;
+            w[s] = c; // a solved concentration is one of a row in the balances
             if (wantAct) {
                 const double lnGam = lnGamma[s];
                 if (lnGam == 0.0) {
