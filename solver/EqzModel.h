@@ -104,7 +104,6 @@ public:
     Status solve(const PointInput& in, PointState& state);
 
     // After solve(): per-row results of the point
-    double lnGamma(int row) const { return lnGam_[row]; }
     const double* lnGammas() const { return lnGam_; }
     double ionicStrength() const { return Icur_; }
     bool zeroColumn(int j) const { return zeroCol_[j]; }
@@ -131,9 +130,6 @@ public:
     // ln of (Donnan volume / bulk volume): Donnan amounts per litre of bulk
     double donnanShift() const { return donnanShift_; }
 
-    // Activity model: ln gamma of row s at ionic strength I (0 for rows without one).
-    double lnGammaOf(int s, double I) const;
-
 private:
     double pitzerTerm(double sqrtI) const;
     double lnGammaAt(int s, double I, double sqrtI, double pitzer) const;
@@ -144,7 +140,6 @@ private:
     bool setupPoint(const PointInput& in);
     double fixedPart(int s) const;
     void setGammas(double I);
-    void refreshLnK();
     double ionicFromConc() const;
 
     void extrapolate(const PointState& state, double* x) const;

@@ -83,11 +83,11 @@ constexpr int kMaxCombinations = 250;
 constexpr double kWorkBudget = 2.0e7;
 constexpr double kQuadFactor = 50.0; // a quadruple-precision iteration costs as much as this many
 constexpr double kExpCost = 10.0;    // an exponential
-constexpr int kPolishSteps = 150;
+constexpr int kPolishSteps = 150;       // quadruple-precision steps after the balances are met
 constexpr double kChordStep = 1e-4;     // largest chord step (ln units)
-constexpr double kSlopeAge = 1e-4;
+constexpr double kSlopeAge = 1e-4;         // oldest factorisation the ionic-strength slope takes
 constexpr double kTangentAge = 1e-7;       // oldest factorisation the series tangent takes as it is
-constexpr double kTangentRefineAge = 1e-3; // and with a step of refinement      // oldest factorisation the ionic-strength slope takes       // quadruple-precision steps after the balances are met
+constexpr double kTangentRefineAge = 1e-3; // and with a step of refinement
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
@@ -283,14 +283,6 @@ Solver::Solver(const Problem& prob) : P(prob)
             colNeg_[j] |= P.p[s][j] < 0.0;
         }
     }
-}
-
-double Solver::lnGammaOf(int s, double I) const
-{
-    if (P.act == ActModel::Ideal || P.phase[s] != Phase::Bulk || !(I > 0.0))
-        return 0.0;
-    const double sq = std::sqrt(I);
-    return lnGammaAt(s, I, sq, P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0);
 }
 
 // The Debye-Hückel term of the Pitzer model, per unit z^2.

@@ -584,9 +584,8 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         }
         w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
     }
-    // The balances column by column, each summed over its rows in order. A row
-    // out of the balances adds a signed zero, which leaves a sum started at +0
-    // as it is.
+    // The balances column by column. A row out of the balances adds a signed
+    // zero, which leaves a sum started at +0 as it is.
     bool balanced = true;
     for (int j = 0; j < P.nComp; ++j) {
         const int first = plan.termStart[j], end = plan.termStart[j + 1];
