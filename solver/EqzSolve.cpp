@@ -2245,14 +2245,10 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
             zero[nw] = 0.0;
             w[nw++] = i;
         }
-    double b[kMaxVar];
-    for (int f = 0; f < nf_; ++f)
-        b[f] = 0.0;
-    for (int r = 0; r < na_; ++r) {
-        const double c = ca_[r] * dKa_[r];
-        for (int k = 0; k < nzN_[r]; ++k)
-            b[nzI(r)[k]] += nzV(r)[k] * c;
-    }
+    double b[kMaxVar], t[kMaxRows];
+    for (int r = 0; r < na_; ++r)
+        t[r] = ca_[r] * dKa_[r];
+    columnSums(Pa_, nf_, na_, t, b, nullptr);
     // where the kept factorisation was taken
     const double* at = nullptr;
     if (nw > 0 && kktHValid_ && kktHSet_ == set && kktBasisSet_ == set)
@@ -2284,18 +2280,11 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
             // v += the step for the residual H v + b, H v = sum_r p_r c_r (p_r . v)
             // plus the capacitors'
             double v0[kMaxVar], res[kMaxVar];
-            for (int f = 0; f < nf_; ++f) {
-                v0[f] = dx_[f];
-                res[f] = 0.0;
-            }
-            for (int r = 0; r < na_; ++r) {
-                double q = dKa_[r];
-                for (int k = 0; k < nzN_[r]; ++k)
-                    q += nzV(r)[k] * v0[nzI(r)[k]];
-                q *= ca_[r];
-                for (int k = 0; k < nzN_[r]; ++k)
-                    res[nzI(r)[k]] += nzV(r)[k] * q;
-            }
+            std::memcpy(v0, dx_, sizeof(double) * nf_);
+            rowDots(Pa_, nf_, na_, v0, dKa_, t);
+            for (int r = 0; r < na_; ++r)
+                t[r] *= ca_[r];
+            columnSums(Pa_, nf_, na_, t, res, nullptr);
             for (int i = 0; i < nCaps_; ++i) {
                 const Cap& cp = caps_[i];
                 const int a = nfc_ + cp.a;
