@@ -81,36 +81,14 @@ EQZ_ROW_KERNEL bool expAll(const double* in, double* out, int n)
     return ok;
 }
 
-EQZ_ROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g,
-                               double* scale)
+namespace {
+
+// columnSums with (Scale) or without the sums of |terms|; inlined into each
+// compiled form of it.
+template <bool Scale>
+[[gnu::always_inline]] inline void columnSumsOf(const double (*Pa)[kMaxRows], int nf, int na, const double* c,
+                                                double* g, double* scale)
 {
-    if (!scale) {
-        int f = 0;
-        for (; f + 4 <= nf; f += 4) {
-            const double *p0 = Pa[f], *p1 = Pa[f + 1], *p2 = Pa[f + 2], *p3 = Pa[f + 3];
-            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-#pragma omp simd reduction(+ : s0, s1, s2, s3)
-            for (int r = 0; r < na; ++r) {
-                s0 += p0[r] * c[r];
-                s1 += p1[r] * c[r];
-                s2 += p2[r] * c[r];
-                s3 += p3[r] * c[r];
-            }
-            g[f] = s0;
-            g[f + 1] = s1;
-            g[f + 2] = s2;
-            g[f + 3] = s3;
-        }
-        for (; f < nf; ++f) {
-            const double* p = Pa[f];
-            double s = 0.0;
-#pragma omp simd reduction(+ : s)
-            for (int r = 0; r < na; ++r)
-                s += p[r] * c[r];
-            g[f] = s;
-        }
-        return;
-    }
     // four unknowns at a time: each c[r] is loaded once for them
     int f = 0;
     for (; f + 4 <= nf; f += 4) {
@@ -123,19 +101,23 @@ EQZ_ROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, con
             s1 += t1;
             s2 += t2;
             s3 += t3;
-            a0 += std::fabs(t0);
-            a1 += std::fabs(t1);
-            a2 += std::fabs(t2);
-            a3 += std::fabs(t3);
+            if constexpr (Scale) {
+                a0 += std::fabs(t0);
+                a1 += std::fabs(t1);
+                a2 += std::fabs(t2);
+                a3 += std::fabs(t3);
+            }
         }
         g[f] = s0;
         g[f + 1] = s1;
         g[f + 2] = s2;
         g[f + 3] = s3;
-        scale[f] = a0;
-        scale[f + 1] = a1;
-        scale[f + 2] = a2;
-        scale[f + 3] = a3;
+        if constexpr (Scale) {
+            scale[f] = a0;
+            scale[f + 1] = a1;
+            scale[f + 2] = a2;
+            scale[f + 3] = a3;
+        }
     }
     for (; f < nf; ++f) {
         const double* p = Pa[f];
@@ -144,11 +126,24 @@ EQZ_ROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, con
         for (int r = 0; r < na; ++r) {
             const double t = p[r] * c[r];
             s += t;
-            a += std::fabs(t);
+            if constexpr (Scale)
+                a += std::fabs(t);
         }
         g[f] = s;
-        scale[f] = a;
+        if constexpr (Scale)
+            scale[f] = a;
     }
+}
+
+} // namespace
+
+EQZ_ROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g,
+                               double* scale)
+{
+    if (scale)
+        columnSumsOf<true>(Pa, nf, na, c, g, scale);
+    else
+        columnSumsOf<false>(Pa, nf, na, c, g, scale);
 }
 
 EQZ_ROW_KERNEL double rowDots(const double (*Pa)[kMaxRows], int nf, int na, const double* v, const double* base,
