@@ -683,6 +683,14 @@ double surfaceAnswer(const Problem& P, const PointAnswers& ans, const PointCondi
     }
 }
 
+// log10 of a concentration: -inf for 0, NaN for a negative one
+inline double logConc(double c)
+{
+    if (c == 0.0)
+        return -std::numeric_limits<double>::infinity();
+    return c > 0.0 ? std::log10(c) : kNaN;
+}
+
 double answer(const Problem& P, const Layout& L, const PointAnswers& ans, const PointConditions& pc, int code,
               int idx, bool haveAnswers)
 {
@@ -702,11 +710,7 @@ double answer(const Problem& P, const Layout& L, const PointAnswers& ans, const 
         if (code == 3)
             return ans.act[idx - 1];
         const double c = ans.conc[idx - 1];
-        if (code == 1)
-            return c;
-        if (c == 0.0)
-            return -std::numeric_limits<double>::infinity();
-        return c > 0.0 ? std::log10(c) : kNaN;
+        return code == 1 ? c : logConc(c);
     }
     case 7:
     case 9:
@@ -890,13 +894,8 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                     case Op::Tf: copyAnswers(out, ans->Tf + run.first, run.n); break;
                     case Op::Tc: copyAnswers(out, ans->Tc + run.first, run.n); break;
                     case Op::LogConc:
-                        for (int k = 0; k < run.n; ++k) {
-                            const double c = ans->conc[run.first + k];
-                            const double v = c == 0.0  ? -std::numeric_limits<double>::infinity()
-                                             : c > 0.0 ? std::log10(c)
-                                                       : kNaN;
-                            out[k] = safeValue(v);
-                        }
+                        for (int k = 0; k < run.n; ++k)
+                            out[k] = safeValue(logConc(ans->conc[run.first + k]));
                         break;
                     case Op::Other:
                         out[0] = safeValue(
