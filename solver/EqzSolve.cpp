@@ -189,13 +189,11 @@ void backSubstitute(const double* M, double* b, int m)
             b[i] -= l[i] * v;
     }
 }
-} // namespace
 
-bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
+// LDL' of any size: right-looking on the lower triangle; a row whose entry
+// is 0 keeps its zeros.
+bool ldltAnySize(double* M, double* b, int m, double* pivotRatio)
 {
-    // right-looking on the lower triangle; a row whose entry is 0 keeps its
-    // zeros. L is also written transposed above the diagonal, so that both
-    // substitutions run along rows.
     double pmin = std::numeric_limits<double>::infinity(), pmax = 0.0;
     double t[kMaxKkt];
     for (int k = 0; k < m; ++k) {
@@ -229,6 +227,162 @@ bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
     if (pivotRatio)
         *pivotRatio = m > 0 ? pmin / pmax : 1.0;
     return true;
+}
+
+#pragma GCC diagnostic push
+// Vec4 values only pass between inlined code: no call's ABI depends on them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Vec4 = double __attribute__((vector_size(32)));
+using Mask4 = long long __attribute__((vector_size(32)));
+
+// LDL' of a size known when compiling: every loop unrolls, so the matrix is
+// whole vectors of four columns at fixed places and no step waits on a
+// branch or on a lane stored a moment ago. Right-looking on the upper
+// triangle (the transposed lower one), b riding along as column m.
+template <int m>
+[[gnu::always_inline]] inline bool ldltFixed(double* M, double* b, double* pivotRatio)
+{
+    constexpr int kBlocks = (m + 4) / 4; // columns 0..m-1, b, zeros
+    // A[r]: row r of the upper triangle from its diagonal block on
+    Vec4 A[m][kBlocks];
+#pragma GCC unroll 32
+    for (int r = 0; r < m; ++r)
+#pragma GCC unroll 8
+        for (int q = r / 4; q < kBlocks; ++q) {
+            Vec4 v;
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c) {
+                const int j = 4 * q + c;
+                v[c] = j >= r && j < m ? M[j * m + r] : (j == m ? b[r] : 0.0);
+            }
+            A[r][q] = v;
+        }
+    double inv[m];
+    double pmin = std::numeric_limits<double>::infinity(), pmax = 0.0;
+    const Mask4 lane = {0, 1, 2, 3};
+    double d = A[0][0][0];
+#pragma GCC unroll 32
+    for (int k = 0; k < m; ++k) {
+        if (!(d > 1e-300) || !std::isfinite(d))
+            return false;
+        pmin = std::min(pmin, d);
+        pmax = std::max(pmax, d);
+        const double r = 1.0 / d;
+        inv[k] = r;
+        // t: row k as it stands (d times L's column k, then y_k); row k
+        // becomes L's column k and z_k = y_k / d
+        Vec4 t[kBlocks];
+#pragma GCC unroll 8
+        for (int q = (k + 1) / 4; q < kBlocks; ++q) {
+            t[q] = A[k][q];
+            Vec4 u = t[q] * r;
+            if (q == (k + 1) / 4)
+                u = (Vec4)((Mask4)u & ((lane + 4 * q) > k));
+            A[k][q] = u;
+        }
+        // the next pivot first: the chain of pivots and their reciprocals
+        // is the longest one
+        if (k + 1 < m) {
+            const double tn = t[(k + 1) / 4][(k + 1) % 4];
+            d = A[k + 1][(k + 1) / 4][(k + 1) % 4] - (tn * r) * tn;
+        }
+#pragma GCC unroll 32
+        for (int i = k + 1; i < m; ++i) {
+            const double l = t[i / 4][i % 4] * r;
+#pragma GCC unroll 8
+            for (int q = i / 4; q < kBlocks; ++q)
+                A[i][q] -= l * t[q];
+        }
+    }
+    // M row by row: L, 1/D, L'; the rows of L also by blocks, zero from the
+    // diagonal on, for the back substitution
+    Vec4 L[m][kBlocks];
+#pragma GCC unroll 32
+    for (int k = 0; k < m; ++k)
+#pragma GCC unroll 8
+        for (int q = 0; q < kBlocks; ++q) {
+            Vec4 l, o;
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c) {
+                const int j = 4 * q + c;
+                l[c] = j < k ? A[j][k / 4][k % 4] : 0.0;
+                o[c] = j < k ? l[c] : j == k ? inv[k] : A[k][q][c];
+            }
+            L[k][q] = l;
+            if (4 * q >= m)
+                continue;
+            if (k * m + 4 * q + 4 <= m * m) {
+                std::memcpy(M + k * m + 4 * q, &o, sizeof o); // lanes past the row are the next row's, written after
+            } else {
+#pragma GCC unroll 4
+                for (int c = 0; c < 4; ++c)
+                    if (4 * q + c < m)
+                        M[k * m + 4 * q + c] = o[c];
+            }
+        }
+    // L' x = z
+    Vec4 x[kBlocks];
+#pragma GCC unroll 8
+    for (int q = 0; q < kBlocks; ++q)
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c)
+            x[q][c] = 4 * q + c < m ? A[4 * q + c][m / 4][m % 4] : 0.0;
+#pragma GCC unroll 32
+    for (int k = m - 1; k > 0; --k) {
+        const double xk = x[k / 4][k % 4];
+#pragma GCC unroll 8
+        for (int q = 0; q <= (k - 1) / 4; ++q)
+            x[q] -= L[k][q] * xk;
+    }
+    // 0 * x is 0 for every finite x, NaN otherwise
+    Vec4 nonFinite{};
+#pragma GCC unroll 8
+    for (int q = 0; q < kBlocks; ++q)
+        nonFinite += x[q] * 0.0;
+    if (!((nonFinite[0] + nonFinite[1]) + (nonFinite[2] + nonFinite[3]) == 0.0))
+        return false;
+#pragma GCC unroll 32
+    for (int i = 0; i < m; ++i)
+        b[i] = x[i / 4][i % 4];
+    if (pivotRatio)
+        *pivotRatio = pmin / pmax;
+    return true;
+}
+#pragma GCC diagnostic pop
+
+// The sizes of common problems unrolled, with four-wide vectors and fused
+// multiply-adds; the code grows as m^3, so larger ones take the loops.
+constexpr int kLdltUnrolled = 16;
+
+__attribute__((target("arch=x86-64-v3"))) bool ldltUnrolled(double* M, double* b, int m, double* pivotRatio)
+{
+    switch (m) {
+    case 1: return ldltFixed<1>(M, b, pivotRatio);
+    case 2: return ldltFixed<2>(M, b, pivotRatio);
+    case 3: return ldltFixed<3>(M, b, pivotRatio);
+    case 4: return ldltFixed<4>(M, b, pivotRatio);
+    case 5: return ldltFixed<5>(M, b, pivotRatio);
+    case 6: return ldltFixed<6>(M, b, pivotRatio);
+    case 7: return ldltFixed<7>(M, b, pivotRatio);
+    case 8: return ldltFixed<8>(M, b, pivotRatio);
+    case 9: return ldltFixed<9>(M, b, pivotRatio);
+    case 10: return ldltFixed<10>(M, b, pivotRatio);
+    case 11: return ldltFixed<11>(M, b, pivotRatio);
+    case 12: return ldltFixed<12>(M, b, pivotRatio);
+    case 13: return ldltFixed<13>(M, b, pivotRatio);
+    case 14: return ldltFixed<14>(M, b, pivotRatio);
+    case 15: return ldltFixed<15>(M, b, pivotRatio);
+    default: return ldltFixed<kLdltUnrolled>(M, b, pivotRatio);
+    }
+}
+} // namespace
+
+bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
+{
+    static const bool wide = __builtin_cpu_supports("x86-64-v3");
+    if (wide && m >= 1 && m <= kLdltUnrolled)
+        return ldltUnrolled(M, b, m, pivotRatio);
+    return ldltAnySize(M, b, m, pivotRatio);
 }
 
 void ldltResolve(const double* M, double* b, int m)

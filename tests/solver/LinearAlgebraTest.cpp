@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -80,4 +82,59 @@ TEST(LinearAlgebra, LdltSolvesPositiveDefiniteSystemsAndRefusesIndefiniteOnes)
     // symmetric but indefinite: eigenvalues 3 and -1
     std::vector<double> S = {1, 2, 2, 1}, y = {1, 1};
     EXPECT_FALSE(eqz::ldltSolve(S.data(), y.data(), 2, nullptr));
+}
+
+// Every size the LDL' has code of its own for, and beyond: it reads only the
+// lower triangle (NaN above it), solves as LU does, leaves L below the
+// diagonal and the same L transposed above it, and refuses an indefinite
+// matrix, a NaN entry and a right side that makes the solution infinite.
+TEST(LinearAlgebra, LdltOfEverySizeMatchesLuAndRefusesWhatItCannotSolve)
+{
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int m = 1; m <= 31; ++m) {
+        std::vector<double> B(m * m), A(m * m, 0.0), b(m);
+        for (double& v : B)
+            v = u(rng);
+        for (int i = 0; i < m; ++i) {
+            b[i] = u(rng);
+            for (int j = 0; j < m; ++j) {
+                for (int k = 0; k < m; ++k)
+                    A[i * m + j] += B[k * m + i] * B[k * m + j];
+                A[i * m + j] += i == j ? 0.5 : 0.0;
+            }
+        }
+        const auto lowerOnly = [&](std::vector<double> S) {
+            for (int i = 0; i < m; ++i)
+                for (int j = i + 1; j < m; ++j)
+                    S[i * m + j] = nan;
+            return S;
+        };
+        std::vector<double> M = lowerOnly(A), x = b, L = A, xl = b;
+        std::vector<int> piv(m);
+        ASSERT_TRUE(eqz::ldltSolve(M.data(), x.data(), m, nullptr)) << m;
+        ASSERT_TRUE(eqz::luSolve(L.data(), xl.data(), m, piv.data())) << m;
+        double size = 0.0;
+        for (double v : xl)
+            size = std::max(size, std::fabs(v));
+        for (int i = 0; i < m; ++i) {
+            EXPECT_NEAR(x[i], xl[i], 1e-11 * size) << "size " << m << " row " << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_EQ(M[i * m + j], M[j * m + i]) << "size " << m << " entry " << i << "," << j;
+        }
+
+        std::vector<double> indefinite = lowerOnly(A), y = b;
+        indefinite[(m - 1) * m + m - 1] = -0.5;
+        EXPECT_FALSE(eqz::ldltSolve(indefinite.data(), y.data(), m, nullptr)) << m;
+        std::vector<double> withNan = lowerOnly(A);
+        withNan[(m - 1) * m] = m > 1 ? nan : withNan[0];
+        y = b;
+        if (m > 1)
+            EXPECT_FALSE(eqz::ldltSolve(withNan.data(), y.data(), m, nullptr)) << m;
+        std::vector<double> M2 = lowerOnly(A);
+        y = b;
+        y[m / 2] = std::numeric_limits<double>::infinity();
+        EXPECT_FALSE(eqz::ldltSolve(M2.data(), y.data(), m, nullptr)) << m;
+    }
 }
