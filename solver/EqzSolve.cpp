@@ -68,6 +68,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace eqz {
 
@@ -348,45 +349,121 @@ template <int m>
         *pivotRatio = pmin / pmax;
     return true;
 }
+
+// v: the four entries of row k of the factors from column 4q on, those that
+// keep(column) takes, 0 for the others.
+template <int m, typename Keep>
+[[gnu::always_inline]] inline void factorBlock(const double* M, int k, int q, Keep keep, Vec4& v)
+{
+    if (k * m + 4 * q + 4 <= m * m) {
+        std::memcpy(&v, M + k * m + 4 * q, sizeof v);
+        const Mask4 mask = {keep(4 * q) ? -1LL : 0, keep(4 * q + 1) ? -1LL : 0, keep(4 * q + 2) ? -1LL : 0,
+                            keep(4 * q + 3) ? -1LL : 0};
+        v = (Vec4)((Mask4)v & mask);
+        return;
+    }
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c)
+        v[c] = keep(4 * q + c) ? M[k * m + 4 * q + c] : 0.0;
+}
+
+// ldltResolve of a size known when compiling, the right side in registers.
+template <int m>
+[[gnu::always_inline]] inline void ldltResolveFixed(const double* M, double* b)
+{
+    constexpr int kBlocks = (m + 3) / 4;
+    Vec4 y[kBlocks];
+#pragma GCC unroll 8
+    for (int q = 0; q < kBlocks; ++q)
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c)
+            y[q][c] = 4 * q + c < m ? b[4 * q + c] : 0.0;
+    // L y = b by columns (row k above the diagonal holds column k of L)
+#pragma GCC unroll 32
+    for (int k = 0; k + 1 < m; ++k) {
+        const double yk = y[k / 4][k % 4];
+#pragma GCC unroll 8
+        for (int q = (k + 1) / 4; q < kBlocks; ++q) {
+            Vec4 u;
+            factorBlock<m>(M, k, q, [k](int j) { return j > k && j < m; }, u);
+            y[q] -= u * yk;
+        }
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < m; ++i)
+        y[i / 4][i % 4] *= M[i * m + i];
+    // L' x = z by columns of L'
+#pragma GCC unroll 32
+    for (int k = m - 1; k > 0; --k) {
+        const double xk = y[k / 4][k % 4];
+#pragma GCC unroll 8
+        for (int q = 0; q <= (k - 1) / 4; ++q) {
+            Vec4 l;
+            factorBlock<m>(M, k, q, [k](int j) { return j < k; }, l);
+            y[q] -= l * xk;
+        }
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < m; ++i)
+        b[i] = y[i / 4][i % 4];
+}
 #pragma GCC diagnostic pop
 
 // The sizes of common problems unrolled, with four-wide vectors and fused
 // multiply-adds; the code grows as m^3, so larger ones take the loops.
 constexpr int kLdltUnrolled = 16;
 
-__attribute__((target("arch=x86-64-v3"))) bool ldltUnrolled(double* M, double* b, int m, double* pivotRatio)
+// f(std::integral_constant<int, m>()) for the sizes 1..kLdltUnrolled
+template <typename F>
+[[gnu::always_inline]] inline auto bySize(int m, F f)
 {
     switch (m) {
-    case 1: return ldltFixed<1>(M, b, pivotRatio);
-    case 2: return ldltFixed<2>(M, b, pivotRatio);
-    case 3: return ldltFixed<3>(M, b, pivotRatio);
-    case 4: return ldltFixed<4>(M, b, pivotRatio);
-    case 5: return ldltFixed<5>(M, b, pivotRatio);
-    case 6: return ldltFixed<6>(M, b, pivotRatio);
-    case 7: return ldltFixed<7>(M, b, pivotRatio);
-    case 8: return ldltFixed<8>(M, b, pivotRatio);
-    case 9: return ldltFixed<9>(M, b, pivotRatio);
-    case 10: return ldltFixed<10>(M, b, pivotRatio);
-    case 11: return ldltFixed<11>(M, b, pivotRatio);
-    case 12: return ldltFixed<12>(M, b, pivotRatio);
-    case 13: return ldltFixed<13>(M, b, pivotRatio);
-    case 14: return ldltFixed<14>(M, b, pivotRatio);
-    case 15: return ldltFixed<15>(M, b, pivotRatio);
-    default: return ldltFixed<kLdltUnrolled>(M, b, pivotRatio);
+    case 1: return f(std::integral_constant<int, 1>());
+    case 2: return f(std::integral_constant<int, 2>());
+    case 3: return f(std::integral_constant<int, 3>());
+    case 4: return f(std::integral_constant<int, 4>());
+    case 5: return f(std::integral_constant<int, 5>());
+    case 6: return f(std::integral_constant<int, 6>());
+    case 7: return f(std::integral_constant<int, 7>());
+    case 8: return f(std::integral_constant<int, 8>());
+    case 9: return f(std::integral_constant<int, 9>());
+    case 10: return f(std::integral_constant<int, 10>());
+    case 11: return f(std::integral_constant<int, 11>());
+    case 12: return f(std::integral_constant<int, 12>());
+    case 13: return f(std::integral_constant<int, 13>());
+    case 14: return f(std::integral_constant<int, 14>());
+    case 15: return f(std::integral_constant<int, 15>());
+    default: return f(std::integral_constant<int, kLdltUnrolled>());
     }
 }
+
+__attribute__((target("arch=x86-64-v3"))) bool ldltUnrolled(double* M, double* b, int m, double* pivotRatio)
+{
+    return bySize(m, [&](auto size) __attribute__((always_inline)) { return ldltFixed<size()>(M, b, pivotRatio); });
+}
+
+__attribute__((target("arch=x86-64-v3"))) void ldltResolveUnrolled(const double* M, double* b, int m)
+{
+    bySize(m, [&](auto size) __attribute__((always_inline)) { ldltResolveFixed<size()>(M, b); });
+}
+
+const bool wideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("x86-64-v3") != 0;
+}();
 } // namespace
 
 bool ldltSolve(double* M, double* b, int m, double* pivotRatio)
 {
-    static const bool wide = __builtin_cpu_supports("x86-64-v3");
-    if (wide && m >= 1 && m <= kLdltUnrolled)
+    if (wideVectors && m >= 1 && m <= kLdltUnrolled)
         return ldltUnrolled(M, b, m, pivotRatio);
     return ldltAnySize(M, b, m, pivotRatio);
 }
 
 void ldltResolve(const double* M, double* b, int m)
 {
+    if (wideVectors && m >= 1 && m <= kLdltUnrolled)
+        return ldltResolveUnrolled(M, b, m);
     // L y = b by columns (row k above the diagonal holds column k of L)
     for (int k = 0; k < m; ++k) {
         const double v = b[k];
