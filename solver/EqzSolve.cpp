@@ -28,8 +28,9 @@
 // Linear algebra: the Hessian is summed entry by entry over the rows that
 // hold both unknowns; scaled to a unit diagonal it is positive definite, so
 // a step without solids factorises it as LDL' (LU where rounding leaves a
-// pivot that is not positive). The passes over all rows (exponentials,
-// balance sums, row products) vectorise: see RowKernels.
+// pivot that is not positive); up to 16 unknowns, on processors with AVX2
+// and FMA, by code unrolled for each size. The passes over all rows
+// (exponentials, balance sums, row products) vectorise: see RowKernels.
 //
 // Along a series each point starts on the line (or the gentle parabola)
 // through the last solutions (activities, potentials; the ionic strength on
