@@ -238,9 +238,10 @@ using Vec4 = double __attribute__((vector_size(32)));
 using Mask4 = long long __attribute__((vector_size(32)));
 
 // LDL' of a size known when compiling: every loop unrolls, so the matrix is
-// whole vectors of four columns at fixed places and no step waits on a
-// branch or on a lane stored a moment ago. Right-looking on the upper
-// triangle (the transposed lower one), b riding along as column m.
+// whole vectors of four columns at fixed places, and the chain of pivots
+// waits on no branch, loop counter or round trip through a work array.
+// Right-looking on the upper triangle (the transposed lower one), b riding
+// along as column m.
 template <int m>
 [[gnu::always_inline]] inline bool ldltFixed(double* M, double* b, double* pivotRatio)
 {
