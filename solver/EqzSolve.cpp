@@ -1593,8 +1593,6 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         slope += lagr;
         tdx -= lagr;
         const double qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_);
-        const double csum = sumOf(ca_, na_);
-        const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
         // An absent solid may not be driven into supersaturation: the step
         // stops at its saturation and the search adds it (a set without it
         // may have no minimum at all, and would run away otherwise).
@@ -1619,6 +1617,28 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             blockedBy_ = blocking;
             return 2;
         }
+        // Where every concentration follows by its Taylor series the merit's
+        // quadratic model is exact to far below rounding: a full Newton step
+        // (no solid in the way) lowers it by half its slope, which the line
+        // search below would take as it is.
+        if (!precise && alphaMax == 1.0 && slope < 0.0 && qMax <= kTaylorMax && maxStep <= kStepMax && nPot_ == 0) {
+            lastStep = maxStep;
+            clipStalled = false;
+            double xbig = 0.0;
+            for (int f = 0; f < nf; ++f) {
+                prevDx[f] = dx_[f];
+                x[f] += dx_[f];
+                xbig = std::max(xbig, std::fabs(x[f]));
+            }
+            if (xbig > kXMax)
+                return 1;
+            growBy(ca_, q_, na_);
+            if ((it & 7) == 7 && !evalConc(x))
+                return 1;
+            continue;
+        }
+        const double csum = sumOf(ca_, na_);
+        const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
         double alpha = alphaMax;
         // In quadruple precision near the solution a step that undoes the
         // previous one is overshooting a flat direction: take half of it.
