@@ -154,6 +154,9 @@ private:
     bool evalConc(const double* x);
     double lnOmega(int si, const double* x) const;
     bool independentSolids(uint32_t set) const;
+    bool gramSchmidtIndependent(uint32_t set) const;
+    mutable bool indepKnown_ = false, indepOk_ = false; // independentSolids(indepSet_) of this layout
+    mutable uint32_t indepSet_ = 0;
     int supersaturated(uint32_t cur, const double* x, int* idx) const;
     template <typename Real>
     bool step(int nf, const int* w, int nw, const double* x, double* n);

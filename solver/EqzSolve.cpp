@@ -461,6 +461,7 @@ bool Solver::setupPoint(const PointInput& in)
     haveLayout_ = true;
     caValid_ = false;
     kktBasisValid_ = false;
+    indepKnown_ = false;
     layoutFixed_ = fixedMask;
     layoutZero_ = zeroMask;
     layoutElec_ = elecMask;
@@ -649,7 +650,18 @@ double Solver::lnOmega(int si, const double* x) const
     return l;
 }
 
+// The last answer is kept: the sets of a series' points are mostly the same.
 bool Solver::independentSolids(uint32_t set) const
+{
+    if (indepKnown_ && indepSet_ == set)
+        return indepOk_;
+    indepOk_ = gramSchmidtIndependent(set);
+    indepSet_ = set;
+    indepKnown_ = true;
+    return indepOk_;
+}
+
+bool Solver::gramSchmidtIndependent(uint32_t set) const
 {
     spend(static_cast<double>(std::popcount(set)) * nf_ * nf_ + ns_);
     double basis[kMaxVar][kMaxVar];
