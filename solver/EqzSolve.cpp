@@ -1507,11 +1507,20 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
         }
         chordRun = 0;
+        // Solids that pin every unknown leave a Newton step nothing to move:
+        // x is where the projection put it, and only their amounts remain.
+        // (The step's conditioning is that of the constraints alone.)
+        bool pinned = false;
+        if (nw == nf && it == 0 && !precise && kktBasis(nf, w, nw, set)) {
+            pinned = true;
+            pivotRatio_ = 1.0;
+        }
         // With solids the balances may be met already, where the last step
         // was too short to need another: the multipliers that meet them in
         // the constraints' pivot columns tell before a step is made. (The
         // same conditions under which the test after a step would finish.)
-        if (nw > 0 && it > 0 && (lastStep <= 1e-6 || extraStep) && !(polish < 0 && !precise && pivotRatio_ < 1e-10) &&
+        if (nw > 0 && ((it > 0 && (lastStep <= 1e-6 || extraStep)) || pinned) &&
+            !(polish < 0 && !precise && pivotRatio_ < 1e-10) &&
             !(polish > 0 && lastStep > 1e-12 && pivotRatio_ > 1e-32) && kktBasisValid_ && kktBasisOk_ &&
             kktBasisSet_ == set) {
             double m[kMaxSolids], nt[kMaxSolids];
