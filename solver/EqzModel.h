@@ -154,6 +154,9 @@ private:
     bool evalConc(const double* x);
     double lnOmega(int si, const double* x) const;
     bool independentSolids(uint32_t set) const;
+    bool gramSchmidtIndependent(uint32_t set) const;
+    mutable bool indepKnown_ = false, indepOk_ = false; // independentSolids(indepSet_) of this layout
+    mutable uint32_t indepSet_ = 0;
     int supersaturated(uint32_t cur, const double* x, int* idx) const;
     template <typename Real>
     bool step(int nf, const int* w, int nw, const double* x, double* n);
@@ -282,22 +285,27 @@ private:
     double caX_[kMaxVar], caLnKa_[kMaxRows];  // how far the factorisation of the last chord step was from its point
 
     // Series predictor. Along a series whose points differ only in their
-    // constants by even steps (a fixed activity stepping along an axis), each
+    // constants by even steps (a fixed activity stepping along an axis), the
+    // next start is the quintic through the last kSeries solutions, once
+    // there are that many at even steps in one phase set. Until then each
     // solution keeps its tangent (the derivative of the unknowns per step, at
-    // fixed phase set) and the next start is the cubic through the last two
+    // fixed phase set) and the start is the cubic through the last two
     // solutions and their tangents: its error, of fourth order in the step,
     // is mostly below what one Newton step settles. With three, the quintic.
+    static constexpr int kSeries = 6;
     struct SeriesPoint {
         bool valid = false;
         bool follows = false;  // started from the solution before it
         bool evenStep = false; // its step equalled the step before
+        bool hasV = false;     // v holds its tangent
+        int run = 0;           // solutions up to this one at even steps in its set (at most kSeries)
         uint32_t set = 0;      // present solids, compact
         double x[kMaxVar];
         double v[kMaxVar];     // dx per step
     };
-    SeriesPoint ser_[3];         // the last solutions
+    SeriesPoint ser_[kSeries];   // the last solutions
     int serHead_ = 0;            // ser_[serHead_] is the latest
-    const SeriesPoint& ser(int k) const { return ser_[serHead_ + k < 3 ? serHead_ + k : serHead_ + k - 3]; }
+    const SeriesPoint& ser(int k) const { return ser_[serHead_ + k < kSeries ? serHead_ + k : serHead_ + k - kSeries]; }
     // set up with each point
     bool constStep_ = false;     // the point differs from the last in its constants only
     bool evenStep_ = false;      // by the same step as the last from the one before

@@ -36,10 +36,11 @@
 // through the last solutions (activities, potentials; the ionic strength on
 // the line), so that most points need one Newton step. Where the points
 // differ only in fixed activities stepping evenly (a diagram's axis) and the
-// balances alone decide the solution, the solutions' tangents are known
-// exactly from the Hessian, and the start is the Hermite polynomial through
-// the last three solutions and their tangents: good to about 1e-8 where
-// the line is off by 1e-4. Once the balances are
+// balances alone decide the solution, the start is the quintic through the
+// last six solutions; until there are six in one phase set, the solutions'
+// tangents are known exactly from the Hessian, and the start is the Hermite
+// polynomial through the last three solutions and their tangents: good to
+// about 1e-8 where the line is off by 1e-4. Once the balances are
 // met, the step that settles the last digits reuses the last factorisation
 // when it was taken close by (a chord step), and concentrations that move by
 // less than 1e-4 in ln follow by their Taylor series instead of an
@@ -693,6 +694,7 @@ bool Solver::setupPoint(const PointInput& in)
     haveLayout_ = true;
     caValid_ = false;
     kktBasisValid_ = false;
+    indepKnown_ = false;
     layoutFixed_ = fixedMask;
     layoutZero_ = zeroMask;
     layoutElec_ = elecMask;
@@ -881,7 +883,18 @@ double Solver::lnOmega(int si, const double* x) const
     return l;
 }
 
+// The last answer is kept: the sets of a series' points are mostly the same.
 bool Solver::independentSolids(uint32_t set) const
+{
+    if (indepKnown_ && indepSet_ == set)
+        return indepOk_;
+    indepOk_ = gramSchmidtIndependent(set);
+    indepSet_ = set;
+    indepKnown_ = true;
+    return indepOk_;
+}
+
+bool Solver::gramSchmidtIndependent(uint32_t set) const
 {
     spend(static_cast<double>(std::popcount(set)) * nf_ * nf_ + ns_);
     double basis[kMaxVar][kMaxVar];
@@ -1727,11 +1740,20 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
         }
         chordRun = 0;
+        // Solids that pin every unknown leave a Newton step nothing to move:
+        // x is where the projection put it, and only their amounts remain.
+        // (The step's conditioning is that of the constraints alone.)
+        bool pinned = false;
+        if (nw == nf && it == 0 && !precise && kktBasis(nf, w, nw, set)) {
+            pinned = true;
+            pivotRatio_ = 1.0;
+        }
         // With solids the balances may be met already, where the last step
         // was too short to need another: the multipliers that meet them in
         // the constraints' pivot columns tell before a step is made. (The
         // same conditions under which the test after a step would finish.)
-        if (nw > 0 && it > 0 && (lastStep <= 1e-6 || extraStep) && !(polish < 0 && !precise && pivotRatio_ < 1e-10) &&
+        if (nw > 0 && ((it > 0 && (lastStep <= 1e-6 || extraStep)) || pinned) &&
+            !(polish < 0 && !precise && pivotRatio_ < 1e-10) &&
             !(polish > 0 && lastStep > 1e-12 && pivotRatio_ > 1e-32) && kktBasisValid_ && kktBasisOk_ &&
             kktBasisSet_ == set) {
             double m[kMaxSolids], nt[kMaxSolids];
@@ -1825,8 +1847,6 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         slope += lagr;
         tdx -= lagr;
         const double qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_);
-        const double csum = sumOf(ca_, na_);
-        const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
         // An absent solid may not be driven into supersaturation: the step
         // stops at its saturation and the search adds it (a set without it
         // may have no minimum at all, and would run away otherwise).
@@ -1851,6 +1871,28 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             blockedBy_ = blocking;
             return 2;
         }
+        // Where every concentration follows by its Taylor series the merit's
+        // quadratic model is exact to far below rounding: a full Newton step
+        // (no solid in the way) lowers it by half its slope, which the line
+        // search below would take as it is.
+        if (!precise && alphaMax == 1.0 && slope < 0.0 && qMax <= kTaylorMax && maxStep <= kStepMax && nPot_ == 0) {
+            lastStep = maxStep;
+            clipStalled = false;
+            double xbig = 0.0;
+            for (int f = 0; f < nf; ++f) {
+                prevDx[f] = dx_[f];
+                x[f] += dx_[f];
+                xbig = std::max(xbig, std::fabs(x[f]));
+            }
+            if (xbig > kXMax)
+                return 1;
+            growBy(ca_, q_, na_);
+            if ((it & 7) == 7 && !evalConc(x))
+                return 1;
+            continue;
+        }
+        const double csum = sumOf(ca_, na_);
+        const double noise = 1e-15 * (csum + std::fabs(tdx) + (nPot_ ? electroSize(x) : 0.0));
         double alpha = alphaMax;
         // In quadruple precision near the solution a step that undoes the
         // previous one is overshooting a flat direction: take half of it.
@@ -2411,29 +2453,46 @@ bool Solver::seriesFollows(const double* x, uint32_t set) const
 }
 
 // The start of an even step from the last solutions of the series: the
-// polynomial through the last three (else two) with their tangents
-// (Hermite), taken one step on. False (x untouched) where there is no such
-// pair or the move is not small.
+// polynomial through the last kSeries, else through the last three (else
+// two) with their tangents (Hermite), taken one step on. False (x untouched)
+// where there is no such pair or the move is not small.
 bool Solver::seriesPredict(double* x, uint32_t set) const
 {
     const SeriesPoint &a = ser(0), &b = ser(1), &c = ser(2);
-    if (!evenStep_ || !a.evenStep || !a.follows || !b.valid || b.set != set)
+    if (!evenStep_)
         return false;
-    const bool three = b.evenStep && b.follows && c.valid && c.set == set;
     double p[kMaxVar];
-    for (int f = 0; f < nf_; ++f) {
-        const double x0 = a.x[f];
-        p[f] = three ? x0 + 9.0 * (b.x[f] - x0) + 10.0 * (c.x[f] - x0) + 9.0 * a.v[f] + 18.0 * b.v[f] + 3.0 * c.v[f]
-                     : x0 + 5.0 * (b.x[f] - x0) + 4.0 * a.v[f] + 2.0 * b.v[f];
-        if (!(std::fabs(p[f] - x0) <= 1.0))
+    if (a.run >= kSeries) {
+        // where the sixth difference vanishes
+        static_assert(kSeries == 6);
+        const SeriesPoint &d = ser(3), &e = ser(4), &g = ser(5);
+        for (int f = 0; f < nf_; ++f) {
+            const double x0 = a.x[f];
+            p[f] = x0 - 15.0 * (b.x[f] - x0) + 20.0 * (c.x[f] - x0) - 15.0 * (d.x[f] - x0) + 6.0 * (e.x[f] - x0) -
+                   (g.x[f] - x0);
+            if (!(std::fabs(p[f] - x0) <= 1.0))
+                return false;
+        }
+    } else {
+        if (!a.evenStep || !a.follows || !a.hasV || !b.valid || !b.hasV || b.set != set)
             return false;
+        const bool three = b.evenStep && b.follows && c.valid && c.hasV && c.set == set;
+        for (int f = 0; f < nf_; ++f) {
+            const double x0 = a.x[f];
+            p[f] = three ? x0 + 9.0 * (b.x[f] - x0) + 10.0 * (c.x[f] - x0) + 9.0 * a.v[f] + 18.0 * b.v[f] + 3.0 * c.v[f]
+                         : x0 + 5.0 * (b.x[f] - x0) + 4.0 * a.v[f] + 2.0 * b.v[f];
+            if (!(std::fabs(p[f] - x0) <= 1.0))
+                return false;
+        }
     }
     std::memcpy(x, p, sizeof(double) * nf_);
     return true;
 }
 
 // Keeps the point's solution x (nullptr: it failed) for the next point, with
-// its tangent when the point was a step of the constants alone.
+// its tangent while the next start may need it: when the point was a step of
+// the constants alone and the solutions before it do not yet give the
+// polynomial.
 void Solver::seriesKeep(const double* x, uint32_t set, bool followed)
 {
     if (!x || !constStep_ || P.act != ActModel::Ideal || nDiff_ != 0) {
@@ -2441,16 +2500,21 @@ void Solver::seriesKeep(const double* x, uint32_t set, bool followed)
             s.valid = false;
         return;
     }
+    const SeriesPoint& last = ser(0);
+    const bool linked = followed && last.valid && last.set == set;
+    const int run = !linked ? 1 : evenStep_ ? std::min(last.run + 1, kSeries) : 2;
     // the oldest slot takes the new solution
-    const int head = (serHead_ + 2) % 3;
+    const int head = serHead_ == 0 ? kSeries - 1 : serHead_ - 1;
     SeriesPoint& n = ser_[head];
-    n.valid = seriesTangent(x, set, n.v);
+    n.hasV = run < kSeries;
+    n.valid = !n.hasV || seriesTangent(x, set, n.v);
     if (!n.valid) {
         for (SeriesPoint& s : ser_)
             s.valid = false;
         return;
     }
     serHead_ = head;
+    n.run = run;
     n.follows = followed;
     n.evenStep = evenStep_;
     n.set = set;
