@@ -20,6 +20,17 @@ constexpr double kEps0 = 8.8541878128e-12;  // F/m
 
 enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
 
+// Each row's non-zero coefficients by slot: slot k of row r holds its k-th
+// (columns ascending) and that column, 0 past the row's last. Where rows hold
+// a few of many unknowns, a pass over the rows reads these instead of every
+// column (see RowKernels.h).
+constexpr int kSlotRows = (kMaxRows + 7) / 8 * 8;
+struct RowSlots {
+    int n = 0; // slots in use; 0: the dense columns serve
+    alignas(64) double val[kMaxVar][kSlotRows];
+    alignas(64) uint16_t col[kMaxVar][kSlotRows]; // not a character type: stores of doubles cannot alias it
+};
+
 enum class ActModel : uint8_t { Ideal, PitzerDH, DHFamily };
 
 // Everything that stays the same over the points of one call.
@@ -206,6 +217,8 @@ private:
     bool concSolved_ = false;  // ca_ holds the solution of the last point
     double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
     double colAbsMax_[kMaxVar];    // largest |coefficient| of each
+    bool colOneSign_[kMaxVar];     // no coefficients of both signs
+    RowSlots slots_;
     // the same by row, non-zero entries only (rows hold few components),
     // packed one row after the other so that a pass over the rows stays in cache
     int nzN_[kMaxRows];
