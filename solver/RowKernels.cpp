@@ -117,7 +117,7 @@ EQZ_WIDE_KERNEL bool expAllWide(const double* in, double* out, int n) { return e
 // columnSums with (Scale) or without the sums of |terms|; inlined into each
 // compiled form of it.
 template <bool Scale>
-[[gnu::always_inline]] inline void columnSumsOf(const double (*Pa)[kMaxRows], int nf, int na, const double* c,
+[[gnu::always_inline]] inline void columnSumsOf(const double (*Pa)[kRowsPadded], int nf, int na, const double* c,
                                                 double* g, double* scale)
 {
     // four unknowns at a time: each c[r] is loaded once for them
@@ -204,7 +204,7 @@ template <bool Abs>
 // The wide columnSums: four unknowns at a time over sixteen rows, eight
 // independent sums that keep the multiply-adds flowing; the scale summed
 // only for the columns of both signs.
-EQZ_WIDE_KERNEL void columnSumsWide(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g,
+EQZ_WIDE_KERNEL void columnSumsWide(const double (*Pa)[kRowsPadded], int nf, int na, const double* c, double* g,
                                     double* scale, const bool* oneSign)
 {
     int f = 0;
@@ -254,7 +254,7 @@ EQZ_WIDE_KERNEL void columnSumsWide(const double (*Pa)[kMaxRows], int nf, int na
             scale[f] = oneSign && oneSign[f] ? std::fabs(g[f]) : columnOf<true>(Pa[f], na, c);
 }
 
-[[gnu::always_inline]] inline double rowDotsOf(const double (*Pa)[kMaxRows], int nf, int na, const double* v,
+[[gnu::always_inline]] inline double rowDotsOf(const double (*Pa)[kRowsPadded], int nf, int na, const double* v,
                                                const double* base, double* out)
 {
     // blocks of rows held in registers while the unknowns are summed: four
@@ -408,7 +408,7 @@ EQZ_NARROW_KERNEL bool expAll(const double* in, double* out, int n)
     return expAllOf(in, out, n);
 }
 
-EQZ_NARROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g,
+EQZ_NARROW_KERNEL void columnSums(const double (*Pa)[kRowsPadded], int nf, int na, const double* c, double* g,
                                   double* scale, const bool* oneSign)
 {
     if (wide(na))
@@ -419,7 +419,7 @@ EQZ_NARROW_KERNEL void columnSums(const double (*Pa)[kMaxRows], int nf, int na, 
         columnSumsOf<false>(Pa, nf, na, c, g, scale);
 }
 
-EQZ_NARROW_KERNEL double rowDots(const double (*Pa)[kMaxRows], int nf, int na, const double* v, const double* base,
+EQZ_NARROW_KERNEL double rowDots(const double (*Pa)[kRowsPadded], int nf, int na, const double* v, const double* base,
                                  double* out, const RowSlots* slots)
 {
     if (slots && slots->n > 0 && kWideHere)
@@ -427,7 +427,7 @@ EQZ_NARROW_KERNEL double rowDots(const double (*Pa)[kMaxRows], int nf, int na, c
     return rowDotsOf(Pa, nf, na, v, base, out);
 }
 
-void fillSlots(RowSlots& slots, const double (*Pa)[kMaxRows], int nf, int na)
+void fillSlots(RowSlots& slots, const double (*Pa)[kRowsPadded], int nf, int na)
 {
     int n = 0;
     for (int r = 0; r < na; ++r) {

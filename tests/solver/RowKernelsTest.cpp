@@ -65,7 +65,7 @@ TEST(RowKernels, ExpBeyondTheRangeAsTheLibraryAndNotFiniteReported)
 TEST(RowKernels, ColumnSumsAndRowDotsAsPlainLoops)
 {
     // 3 unknowns over 7 rows, with zero coefficients and a zero entry of v
-    static double Pa[kMaxVar][kMaxRows];
+    static double Pa[kMaxVar][kRowsPadded];
     const int nf = 3, na = 7;
     const double P[3][7] = {{1, 0, -1, 2, 0, 1, -3}, {0, 1, 1, 0, 2, -1, 0}, {0.5, 0, 0, 0, 1, 1, 1}};
     for (int f = 0; f < nf; ++f)
@@ -109,7 +109,7 @@ namespace {
 struct Sparse {
     int nf, na;
     std::vector<double> c, v, base;
-    static double Pa[kMaxVar][kMaxRows];
+    static double Pa[kMaxVar][kRowsPadded];
     Sparse(int nf_, int na_, int perRow, unsigned seed) : nf(nf_), na(na_)
     {
         std::mt19937_64 rng(seed);
@@ -132,7 +132,7 @@ struct Sparse {
             v.push_back(f % 5 == 3 ? 0.0 : 3.0 * u(rng));
     }
 };
-double Sparse::Pa[kMaxVar][kMaxRows];
+double Sparse::Pa[kMaxVar][kRowsPadded];
 
 } // namespace
 
