@@ -63,7 +63,7 @@ inline double expReduced(double x)
 
 // exp(t) - 1 for |t| <= 1e-4 by its Taylor series: the terms left out are
 // below a unit in the last place.
-inline double expm1Series(double t) { return t * (1.0 + 0.5 * t * (1.0 + t / 3.0 * (1.0 + 0.25 * t))); }
+inline double expm1Series(double t) { return t * (1.0 + 0.5 * t * (1.0 + t * (1.0 / 3.0) * (1.0 + 0.25 * t))); }
 
 // Four doubles as one value (two SSE2 registers, or one AVX2 register), and
 // eight (one AVX-512 register); always inlined, so no call passes one.
