@@ -94,7 +94,8 @@ template <typename V>
 
 [[gnu::always_inline]] inline bool expAllOf(const double* in, double* out, int n)
 {
-    int far = 0;
+    // as wide as a double: four to a vector, so that four rows are one
+    int64_t far = 0;
 #pragma omp simd reduction(| : far)
     for (int i = 0; i < n; ++i) {
         // beyond the range (or NaN) the value is redone below
@@ -479,7 +480,7 @@ EQZ_NARROW_KERNEL double sumOf(const double* v, int n)
 
 EQZ_NARROW_KERNEL bool scaleBy(double* c, const double* em, int n)
 {
-    int far = 0;
+    int64_t far = 0; // as wide as a double (see expAll)
 #pragma omp simd reduction(| : far)
     for (int r = 0; r < n; ++r)
         far |= !((em[r] > -0.5) & (em[r] < 1.0)); // NaN too
