@@ -20,6 +20,20 @@ constexpr double kEps0 = 8.8541878128e-12;  // F/m
 
 enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
 
+// Arrays over the rows that the row passes read eight at a time are this long
+// and start on a 64-byte line, so that no load of eight straddles two lines.
+constexpr int kRowsPadded = (kMaxRows + 7) / 8 * 8;
+
+// Each row's non-zero coefficients by slot: slot k of row r holds its k-th
+// (columns ascending) and that column, 0 past the row's last. Where rows hold
+// a few of many unknowns, a pass over the rows reads these instead of every
+// column (see RowKernels.h).
+struct RowSlots {
+    int n = 0; // slots in use; 0: the dense columns serve
+    alignas(64) double val[kMaxVar][kRowsPadded];
+    alignas(64) uint16_t col[kMaxVar][kRowsPadded]; // not a character type: stores of doubles cannot alias it
+};
+
 enum class ActModel : uint8_t { Ideal, PitzerDH, DHFamily };
 
 // Everything that stays the same over the points of one call.
@@ -207,8 +221,10 @@ private:
     int arow_[kMaxRows];
     int rowToA_[kMaxRows];     // compact index of a row in the balances, -1 if none
     bool concSolved_ = false;  // ca_ holds the solution of the last point
-    double Pa_[kMaxVar][kMaxRows]; // coefficients of free columns, column-major
+    alignas(64) double Pa_[kMaxVar][kRowsPadded]; // coefficients of free columns, column-major
     double colAbsMax_[kMaxVar];    // largest |coefficient| of each
+    bool colOneSign_[kMaxVar];     // no coefficients of both signs
+    RowSlots slots_;
     // the same by row, non-zero entries only (rows hold few components),
     // packed one row after the other so that a pass over the rows stays in cache
     int nzN_[kMaxRows];
@@ -226,8 +242,8 @@ private:
     double pairVal_[kMaxRows * kMaxPairs];
     void layoutRowPasses();
     double lnKa0_[kMaxRows];   // ln K plus fixed-column part, without gamma
-    double lnKa_[kMaxRows];    // with gamma
-    double ca_[kMaxRows];      // concentrations
+    alignas(64) double lnKa_[kMaxRows]; // with gamma
+    alignas(64) double ca_[kMaxRows];   // concentrations
     int ns_ = 0;               // solids that can take part
     int srow_[kMaxSolids];     // their matrix row
     int sidx_[kMaxSolids];     // their solid index (bit position)
@@ -346,8 +362,8 @@ private:
     double kktT_[kMaxSolids][kMaxSolids];
 
     // Newton workspace
-    double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
-    double la_[kMaxRows]; // ln concentrations before their exponentials
+    alignas(64) double g_[kMaxVar], scale_[kMaxVar], dx_[kMaxVar], q_[kMaxRows], ctrial_[kMaxRows], cexp_[kMaxRows];
+    alignas(64) double la_[kMaxRows]; // ln concentrations before their exponentials
     double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
     int piv_[kMaxKkt];
 };

@@ -779,9 +779,15 @@ void Solver::layoutRowPasses()
 {
     for (int f = 0; f < nf_; ++f) {
         colAbsMax_[f] = 0.0;
-        for (int r = 0; r < na_; ++r)
+        bool pos = false, neg = false;
+        for (int r = 0; r < na_; ++r) {
             colAbsMax_[f] = std::max(colAbsMax_[f], std::fabs(Pa_[f][r]));
+            pos |= Pa_[f][r] > 0.0;
+            neg |= Pa_[f][r] < 0.0;
+        }
+        colOneSign_[f] = !(pos && neg);
     }
+    fillSlots(slots_, Pa_, nf_, na_);
     int count[kMaxVar][kMaxVar] = {};
     for (int r = 0; r < na_; ++r)
         for (int a = 0; a < nzN_[r]; ++a)
@@ -871,7 +877,7 @@ double Solver::ionicFromConc() const
 bool Solver::evalConc(const double* x)
 {
     caValid_ = false;
-    rowDots(Pa_, nf_, na_, x, lnKa_, la_);
+    rowDots(Pa_, nf_, na_, x, lnKa_, la_, &slots_);
     return expAll(la_, ca_, na_);
 }
 
@@ -1697,7 +1703,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             scaled = !unmet;
         }
         if (scaled) {
-            columnSums(Pa_, nf, na_, ca_, g_, scale_);
+            columnSums(Pa_, nf, na_, ca_, g_, scale_, colOneSign_);
             if (nPot_)
                 electroGrad(x, g_, scale_);
         }
@@ -1721,7 +1727,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                     maxStep = std::max(maxStep, std::fabs(dx_[f]));
                 double qMax = 0.0;
                 if (maxStep <= kChordStep)
-                    qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_);
+                    qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_, &slots_);
                 // the chord step errs by about age times its length: far below
                 // what any answer shows
                 if (maxStep <= kChordStep && qMax <= kTaylorMax && chordAge_ * maxStep <= 1e-14) {
@@ -1846,7 +1852,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         }
         slope += lagr;
         tdx -= lagr;
-        const double qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_);
+        const double qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_, &slots_);
         // An absent solid may not be driven into supersaturation: the step
         // stops at its saturation and the search adds it (a set without it
         // may have no minimum at all, and would run away otherwise).

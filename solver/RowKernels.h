@@ -14,11 +14,22 @@ bool expAll(const double* in, double* out, int n);
 
 // Over the unknowns f < nf of the column-major coefficients Pa[f][r]:
 // g[f] = sum_r Pa[f][r] c[r] and scale[f] = sum_r |Pa[f][r] c[r]| (scale may
-// be null: g alone).
-void columnSums(const double (*Pa)[kMaxRows], int nf, int na, const double* c, double* g, double* scale);
+// be null: g alone). With every c[r] >= 0 the scale of a column whose
+// coefficients have one sign (oneSign[f]; null: none known) is |g[f]|
+// exactly, and is taken so.
+void columnSums(const double (*Pa)[kRowsPadded], int nf, int na, const double* c, double* g, double* scale,
+                const bool* oneSign = nullptr);
 
 // out[r] = base[r] + sum_f Pa[f][r] v[f] (base may be null: 0); returns max |out[r]|.
-double rowDots(const double (*Pa)[kMaxRows], int nf, int na, const double* v, const double* base, double* out);
+// Slots in use (may be null) serve instead of Pa where the processor has
+// AVX-512: the same sums, bit for bit.
+double rowDots(const double (*Pa)[kRowsPadded], int nf, int na, const double* v, const double* base, double* out,
+               const RowSlots* slots = nullptr);
+
+// Fills the slots from Pa, and puts them in use where they save work: where
+// no row holds more than half of the nf <= 32 unknowns (a slot costs about
+// two columns of the dense form).
+void fillSlots(RowSlots& slots, const double (*Pa)[kRowsPadded], int nf, int na);
 
 // out[k] = sum over e in [start[k], start[k+1]) of val[e] c[row[e]], for k < n.
 void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c, double* out);

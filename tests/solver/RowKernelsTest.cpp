@@ -65,7 +65,7 @@ TEST(RowKernels, ExpBeyondTheRangeAsTheLibraryAndNotFiniteReported)
 TEST(RowKernels, ColumnSumsAndRowDotsAsPlainLoops)
 {
     // 3 unknowns over 7 rows, with zero coefficients and a zero entry of v
-    static double Pa[kMaxVar][kMaxRows];
+    static double Pa[kMaxVar][kRowsPadded];
     const int nf = 3, na = 7;
     const double P[3][7] = {{1, 0, -1, 2, 0, 1, -3}, {0, 1, 1, 0, 2, -1, 0}, {0.5, 0, 0, 0, 1, 1, 1}};
     for (int f = 0; f < nf; ++f)
@@ -99,4 +99,135 @@ TEST(RowKernels, ColumnSumsAndRowDotsAsPlainLoops)
     }
     EXPECT_DOUBLE_EQ(big, want);
     EXPECT_DOUBLE_EQ(big0, want0);
+}
+
+namespace {
+
+// A sparse problem: each row holds 1..perRow of the nf unknowns, with
+// coefficients of both signs in the first column only (as H+), negative ones
+// in every third, concentrations over many orders of magnitude.
+struct Sparse {
+    int nf, na;
+    std::vector<double> c, v, base;
+    static double Pa[kMaxVar][kRowsPadded];
+    Sparse(int nf_, int na_, int perRow, unsigned seed) : nf(nf_), na(na_)
+    {
+        std::mt19937_64 rng(seed);
+        std::uniform_int_distribution<int> col(0, nf - 1), count(1, perRow);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        for (int f = 0; f < nf; ++f)
+            for (int r = 0; r < kMaxRows; ++r)
+                Pa[f][r] = 0.0;
+        for (int r = 0; r < na; ++r) {
+            const int k = r < nf ? 1 : count(rng);
+            for (int i = 0; i < k; ++i) {
+                const int f = r < nf ? r : col(rng);
+                const double m = 1.0 + std::floor(3.0 * std::fabs(u(rng)));
+                Pa[f][r] = f == 0 ? std::round(4.0 * u(rng)) : f % 3 == 2 ? -m : m;
+            }
+            c.push_back(std::exp(-20.0 * std::fabs(u(rng))));
+            base.push_back(10.0 * u(rng));
+        }
+        for (int f = 0; f < nf; ++f)
+            v.push_back(f % 5 == 3 ? 0.0 : 3.0 * u(rng));
+    }
+};
+double Sparse::Pa[kMaxVar][kRowsPadded];
+
+} // namespace
+
+// Short problems and long ones (whose passes may take the wide forms), dense
+// and sparse (whose rows may be read by slot), with the tails of every group
+// of rows.
+TEST(RowKernels, RowPassesAsPlainLoopsOverEverySizeAndForm)
+{
+    struct Case {
+        int nf, na, perRow;
+        bool slots; // the slots put in use
+    };
+    const Case cases[] = {
+        {2, 4, 2, false},    // a weak acid
+        {3, 14, 3, false},   // a diagram's copper system
+        {14, 150, 3, true},  // two registers of unknowns
+        {5, 45, 3, false},   // three slots over five unknowns are not worth it
+        {8, 61, 3, true},    // one register
+        {25, 77, 4, true},   // four registers
+        {14, 37, 14, false}, // dense
+        {31, 300, 5, true},  // the largest
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.nf << " unknowns, " << k.na << " rows");
+        Sparse s(k.nf, k.na, k.perRow, static_cast<unsigned>(k.nf * 1000 + k.na));
+        const auto Pa = Sparse::Pa;
+        bool oneSign[kMaxVar];
+        for (int f = 0; f < k.nf; ++f) {
+            bool pos = false, neg = false;
+            for (int r = 0; r < k.na; ++r) {
+                pos |= Pa[f][r] > 0.0;
+                neg |= Pa[f][r] < 0.0;
+            }
+            oneSign[f] = !(pos && neg);
+        }
+        double g[kMaxVar], sc[kMaxVar], g1[kMaxVar], sc1[kMaxVar];
+        columnSums(Pa, k.nf, k.na, s.c.data(), g, sc);
+        columnSums(Pa, k.nf, k.na, s.c.data(), g1, sc1, oneSign);
+        for (int f = 0; f < k.nf; ++f) {
+            double want = 0.0, a = 0.0;
+            for (int r = 0; r < k.na; ++r) {
+                want += Pa[f][r] * s.c[r];
+                a += std::fabs(Pa[f][r] * s.c[r]);
+            }
+            EXPECT_NEAR(g[f], want, 1e-15 * a) << f;
+            EXPECT_NEAR(sc[f], a, 1e-15 * a) << f;
+            EXPECT_EQ(g1[f], g[f]) << f;
+            EXPECT_EQ(sc1[f], oneSign[f] ? std::fabs(g[f]) : sc[f]) << f;
+        }
+
+        static RowSlots slots;
+        fillSlots(slots, Pa, k.nf, k.na);
+        EXPECT_EQ(slots.n > 0, k.slots);
+        std::vector<double> out(k.na), bySlots(k.na), out0(k.na), bySlots0(k.na);
+        const double big = rowDots(Pa, k.nf, k.na, s.v.data(), s.base.data(), out.data());
+        const double big0 = rowDots(Pa, k.nf, k.na, s.v.data(), nullptr, out0.data());
+        const double bigS = rowDots(Pa, k.nf, k.na, s.v.data(), s.base.data(), bySlots.data(), &slots);
+        const double bigS0 = rowDots(Pa, k.nf, k.na, s.v.data(), nullptr, bySlots0.data(), &slots);
+        double want = 0.0;
+        for (int r = 0; r < k.na; ++r) {
+            double d = 0.0, a = std::fabs(s.base[r]);
+            for (int f = 0; f < k.nf; ++f) {
+                d += Pa[f][r] * s.v[f];
+                a += std::fabs(Pa[f][r] * s.v[f]);
+            }
+            EXPECT_NEAR(out[r], s.base[r] + d, 1e-15 * a) << r;
+            EXPECT_NEAR(out0[r], d, 1e-15 * a) << r;
+            // the slots leave out only products that are zero
+            EXPECT_EQ(bySlots[r], out[r]) << r;
+            EXPECT_EQ(bySlots0[r], out0[r]) << r;
+            want = std::max(want, std::fabs(out[r]));
+        }
+        EXPECT_EQ(big, want);
+        EXPECT_EQ(bigS, big);
+        EXPECT_EQ(bigS0, big0);
+
+        // the passes over rows alone, by the same series and exponential
+        std::vector<double> q(k.na), em(k.na), grown(s.c), e(k.na);
+        for (int r = 0; r < k.na; ++r)
+            q[r] = 1e-4 * std::sin(r + 0.5);
+        double dWant = 0.0, sumWant = 0.0;
+        for (int r = 0; r < k.na; ++r) {
+            dWant += s.c[r] * std::expm1(0.5 * q[r]);
+            sumWant += s.c[r];
+        }
+        // sums of positive terms: a rounding per term at most
+        const double sumTol = k.na * 2.3e-16 * sumWant;
+        EXPECT_NEAR(trialChange(0.5, q.data(), s.c.data(), em.data(), k.na), dWant, 1e-4 * sumTol);
+        EXPECT_NEAR(sumOf(s.c.data(), k.na), sumWant, sumTol);
+        growBy(grown.data(), q.data(), k.na);
+        ASSERT_TRUE(expAll(out.data(), e.data(), k.na));
+        for (int r = 0; r < k.na; ++r) {
+            EXPECT_NEAR(em[r], std::expm1(0.5 * q[r]), 3e-16 * std::fabs(em[r])) << r;
+            EXPECT_NEAR(grown[r], s.c[r] * std::exp(q[r]), 3e-16 * s.c[r]) << r;
+            EXPECT_NEAR(e[r], std::exp(out[r]), 3e-16 * std::exp(out[r])) << r;
+        }
+    }
 }
