@@ -365,6 +365,11 @@ struct AnswerPlan {
     // a wrong value)
     int nGamCls = 0;
     int gamCls[kMaxRows];
+    int clsStart[kMaxRows + 1]; // bulk[clsStart[k] .. clsStart[k + 1]) is class k
+    // no valid bulk row is excluded: all are in the balances at a point
+    // without zero columns
+    bool bulkBalanced = false;
+    bool bulkFirst = false; // the valid bulk rows are rows 0 .. nBulk - 1
     // The terms of the balance of each column, rows ascending (the order of its
     // sums), all rows and the dissolved ones (Tf); a column without surface or
     // solid rows has the same sequence for both, so Tf is Tc.
@@ -392,6 +397,8 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
         else
             plan.other[plan.nOther++] = s;
     }
+    plan.bulkFirst = plan.nBulk > 0 && plan.bulk[plan.nBulk - 1] == plan.nBulk - 1;
+    plan.bulkBalanced = std::none_of(plan.bulk, plan.bulk + plan.nBulk, [&](int s) { return P.excluded[s]; });
     int rep[kMaxRows]; // first row of each class
     plan.nGamCls = 0;
     for (int b = 0; b < plan.nBulk; ++b) {
@@ -407,6 +414,11 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
     // the bulk rows class by class, so that a point's branches on gamma go alike
     std::stable_sort(plan.bulk, plan.bulk + plan.nBulk,
                      [&](int a, int b) { return plan.gamCls[a] < plan.gamCls[b]; });
+    for (int k = 0, b = 0; k <= plan.nGamCls; ++k) {
+        while (b < plan.nBulk && plan.gamCls[plan.bulk[b]] < k)
+            ++b;
+        plan.clsStart[k] = b;
+    }
     int n = 0, nf = 0;
     for (int j = 0; j < P.nComp; ++j) {
         plan.termStart[j] = n;
@@ -519,7 +531,83 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         ans.conc[s] = ans.act[s] = kNaN;
     }
     const double* lnGamma = S.lnGammas();
-    for (int b = 0; b < plan.nBulk; ++b) {
+    // the activity of a bulk row from its solved concentration: c gamma where
+    // both are within range, else from mass action
+    auto solvedAct = [&](int s, double c) {
+        const double lnGam = lnGamma[s];
+        if (lnGam == 0.0)
+            return c;
+        const double g = gamma(s, lnGam), a = c * g;
+        return std::isnormal(g) && std::isnormal(a) ? a : std::exp(lnAct(s));
+    };
+    // Where every bulk row has a solved concentration, the bulk rows take
+    // them in one pass without tests (a copy where the rows lie in order),
+    // and their activities class by class. The answers are those of the
+    // general loop below, which takes any point where some row needs more.
+    const double* solved = S.solvedConcs();
+    bool bulkDone = false;
+    if (solved && !zeroMask && plan.bulkBalanced) {
+        const int nb = plan.nBulk;
+        const int* index = S.balanceIndex();
+        bool nan = false;
+        // the compact index ascends from 0: the last row at nb - 1 puts every row at its own
+        const bool inOrder = plan.bulkFirst && index[nb - 1] == nb - 1;
+        if (inOrder) {
+            std::memcpy(ans.conc, solved, sizeof(double) * nb);
+            std::memcpy(w, solved, sizeof(double) * nb);
+            for (int s = 0; s < nb; ++s)
+                nan |= std::isnan(solved[s]);
+        } else {
+            for (int b = 0; b < nb; ++b) {
+                const int s = plan.bulk[b];
+                const int r = index[s];
+                const double c = r >= 0 ? solved[r] : kNaN;
+                ans.conc[s] = w[s] = c;
+                nan |= std::isnan(c);
+            }
+        }
+        bulkDone = !nan;
+        if (bulkDone && wantAct) {
+            if (S.gammaOne()) {
+                if (inOrder)
+                    std::memcpy(ans.act, solved, sizeof(double) * nb);
+                else
+                    for (int b = 0; b < nb; ++b)
+                        ans.act[plan.bulk[b]] = ans.conc[plan.bulk[b]];
+            } else {
+                for (int k = 0; k < plan.nGamCls; ++k) {
+                    const int b0 = plan.clsStart[k], b1 = plan.clsStart[k + 1];
+                    if (b0 == b1)
+                        continue;
+                    // the class's ln gamma; a row without it, or a product
+                    // out of range, takes the class row by row
+                    const double lnGam = lnGamma[plan.bulk[b0]];
+                    bool odd = false;
+                    if (lnGam == 0.0) {
+                        for (int b = b0; b < b1; ++b) {
+                            const int s = plan.bulk[b];
+                            ans.act[s] = ans.conc[s];
+                            odd |= lnGamma[s] != lnGam;
+                        }
+                    } else {
+                        const double g = gamma(plan.bulk[b0], lnGam);
+                        odd = !std::isnormal(g);
+                        for (int b = b0; b < b1 && !odd; ++b) {
+                            const int s = plan.bulk[b];
+                            const double a = ans.conc[s] * g;
+                            ans.act[s] = a;
+                            odd |= (lnGamma[s] != lnGam) | !(std::fabs(a) >= std::numeric_limits<double>::min() &&
+                                                             std::fabs(a) <= std::numeric_limits<double>::max());
+                        }
+                    }
+                    if (odd)
+                        for (int b = b0; b < b1; ++b)
+                            ans.act[plan.bulk[b]] = solvedAct(plan.bulk[b], ans.conc[plan.bulk[b]]);
+                }
+            }
+        }
+    }
+    for (int b = 0; b < plan.nBulk && !bulkDone; ++b) {
         const int s = plan.bulk[b];
         // the iteration's own concentration where it has one: one
         // exponential fewer per row
@@ -529,16 +617,8 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         } else if (!std::isnan(c)) {
             ans.conc[s] = c;
             w[s] = c; // a solved concentration is one of a row in the balances
-            if (wantAct) {
-                const double lnGam = lnGamma[s];
-                if (lnGam == 0.0) {
-                    ans.act[s] = c;
-                } else {
-                    // c gamma where both are within range, else from mass action
-                    const double g = gamma(s, lnGam), a = c * g;
-                    ans.act[s] = std::isnormal(g) && std::isnormal(a) ? a : std::exp(lnAct(s));
-                }
-            }
+            if (wantAct)
+                ans.act[s] = solvedAct(s, c);
         } else {
             const double lnGam = lnGamma[s];
             const double la = lnAct(s);
