@@ -347,6 +347,7 @@ struct PointAnswers {
     // logB holds the constants at these ln gamma (they stay put without activity
     // coefficients, and along a series at constant ionic strength)
     bool logBValid = false;
+    bool logBGammaOne = false; // ... all 0
     double logBLnGam[kMaxRows];
 };
 
@@ -447,8 +448,16 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
 {
     const double* lnGam = S.lnGammas();
     if (ans.logBValid) {
-        uint64_t changed = 0; // compared bit for bit
-        for (int s = 0; s < P.nRows; ++s)
+        if (ans.logBGammaOne && S.gammaOne())
+            return;
+        // compared bit for bit, in blocks: the first rows mostly tell
+        uint64_t changed = 0;
+        constexpr int kBlock = 16;
+        int s = 0;
+        for (; s + kBlock <= P.nRows && !changed; s += kBlock)
+            for (int k = s; k < s + kBlock; ++k)
+                changed |= std::bit_cast<uint64_t>(ans.logBLnGam[k]) ^ std::bit_cast<uint64_t>(lnGam[k]);
+        for (; s < P.nRows && !changed; ++s)
             changed |= std::bit_cast<uint64_t>(ans.logBLnGam[s]) ^ std::bit_cast<uint64_t>(lnGam[s]);
         if (!changed)
             return;
@@ -476,6 +485,28 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
         lb[plan.invalid[i]] = kNaN;
     std::copy(lnGam, lnGam + P.nRows, ans.logBLnGam);
     ans.logBValid = true;
+    ans.logBGammaOne = S.gammaOne();
+}
+
+// Whether any of n values is NaN, tested two at a time (a loop that vectorizes).
+inline bool anyNaN(const double* x, int n)
+{
+    using V2 = double __attribute__((vector_size(16)));
+    using M2 = int64_t __attribute__((vector_size(16)));
+    M2 m0 = {0, 0}, m1 = {0, 0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        V2 a, b;
+        std::memcpy(&a, x + i, sizeof a);
+        std::memcpy(&b, x + i + 2, sizeof b);
+        m0 |= a != a;
+        m1 |= b != b;
+    }
+    m0 |= m1;
+    bool nan = (m0[0] | m0[1]) != 0;
+    for (; i < n; ++i)
+        nan |= std::isnan(x[i]);
+    return nan;
 }
 
 // Fills the answers (log B only with wantLogB; activities of bulk rows and
@@ -523,8 +554,11 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             la += P.nzCoef[s][e] * st.x[P.nzCol[s][e]];
         return la;
     };
-    // w: the concentration of each row in the balances, 0 for the others
+    // w: the concentration of each row in the balances, 0 for the others;
+    // the balances read the concentrations themselves where w would be
+    // their copy (wIsConc), which the bulk rows' fast pass leaves it
     double w[kMaxRows];
+    bool wIsConc = false;
     const bool wantAct = plan.act;
     for (int i = 0; i < plan.nInvalid; ++i) {
         const int s = plan.invalid[i];
@@ -554,19 +588,17 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         const bool inOrder = plan.bulkFirst && index[nb - 1] == nb - 1;
         if (inOrder) {
             std::memcpy(ans.conc, solved, sizeof(double) * nb);
-            std::memcpy(w, solved, sizeof(double) * nb);
-            for (int s = 0; s < nb; ++s)
-                nan |= std::isnan(solved[s]);
+            nan = anyNaN(solved, nb);
         } else {
             for (int b = 0; b < nb; ++b) {
                 const int s = plan.bulk[b];
                 const int r = index[s];
                 const double c = r >= 0 ? solved[r] : kNaN;
-                ans.conc[s] = w[s] = c;
+                ans.conc[s] = c;
                 nan |= std::isnan(c);
             }
         }
-        bulkDone = !nan;
+        bulkDone = wIsConc = !nan;
         if (bulkDone && wantAct) {
             if (S.gammaOne()) {
                 if (inOrder)
@@ -663,7 +695,12 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             break;
         }
         w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
+        wIsConc &= std::bit_cast<uint64_t>(w[s]) == std::bit_cast<uint64_t>(ans.conc[s]);
     }
+    if (bulkDone && !wIsConc)
+        for (int b = 0; b < plan.nBulk; ++b)
+            w[plan.bulk[b]] = ans.conc[plan.bulk[b]];
+    const double* wv = wIsConc ? ans.conc : w;
     // The balances column by column. A row out of the balances adds a signed
     // zero, which leaves a sum started at +0 as it is.
     bool balanced = true;
@@ -673,19 +710,19 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
         int t = first;
         for (; t + 4 <= end; t += 4) {
-            t0 += plan.termCoef[t] * w[plan.termRow[t]];
-            t1 += plan.termCoef[t + 1] * w[plan.termRow[t + 1]];
-            t2 += plan.termCoef[t + 2] * w[plan.termRow[t + 2]];
-            t3 += plan.termCoef[t + 3] * w[plan.termRow[t + 3]];
+            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
+            t1 += plan.termCoef[t + 1] * wv[plan.termRow[t + 1]];
+            t2 += plan.termCoef[t + 2] * wv[plan.termRow[t + 2]];
+            t3 += plan.termCoef[t + 3] * wv[plan.termRow[t + 3]];
         }
         for (; t < end; ++t)
-            t0 += plan.termCoef[t] * w[plan.termRow[t]];
+            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
         const double tc = (t0 + t1) + (t2 + t3);
         double tf = tc;
         if (!plan.allFluid[j]) {
             tf = 0.0;
             for (int t = plan.fluidStart[j]; t < plan.fluidStart[j + 1]; ++t)
-                tf += plan.fluidCoef[t] * w[plan.fluidRow[t]];
+                tf += plan.fluidCoef[t] * wv[plan.fluidRow[t]];
         }
         ans.Tf[j] = tf;
         if (in.fixed[j]) {
@@ -701,7 +738,7 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             continue;
         double size = 0.0;
         for (int t = first; t < end; ++t)
-            size += std::fabs(plan.termCoef[t] * w[plan.termRow[t]]);
+            size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
         balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
     }
     if (wantLogB) {
