@@ -367,6 +367,9 @@ struct AnswerPlan {
     int nGamCls = 0;
     int gamCls[kMaxRows];
     int clsStart[kMaxRows + 1]; // bulk[clsStart[k] .. clsStart[k + 1]) is class k
+    // the classes hold enough rows for a pass per class to cost less than
+    // the rows' own tests
+    bool actByClass = false;
     // no valid bulk row is excluded: all are in the balances at a point
     // without zero columns
     bool bulkBalanced = false;
@@ -420,6 +423,7 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
             ++b;
         plan.clsStart[k] = b;
     }
+    plan.actByClass = plan.nBulk >= 3 * plan.nGamCls;
     int n = 0, nf = 0;
     for (int j = 0; j < P.nComp; ++j) {
         plan.termStart[j] = n;
@@ -488,24 +492,35 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
     ans.logBGammaOne = S.gammaOne();
 }
 
-// Whether any of n values is NaN, tested two at a time (a loop that vectorizes).
-inline bool anyNaN(const double* x, int n)
+// Copies n values to a (and to b unless it is null); returns whether any is
+// NaN, tested two at a time (a loop that vectorizes).
+inline bool copyTestingNaN(double* a, double* b, const double* src, int n)
 {
     using V2 = double __attribute__((vector_size(16)));
     using M2 = int64_t __attribute__((vector_size(16)));
     M2 m0 = {0, 0}, m1 = {0, 0};
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        V2 a, b;
-        std::memcpy(&a, x + i, sizeof a);
-        std::memcpy(&b, x + i + 2, sizeof b);
-        m0 |= a != a;
-        m1 |= b != b;
+        V2 v0, v1;
+        std::memcpy(&v0, src + i, sizeof v0);
+        std::memcpy(&v1, src + i + 2, sizeof v1);
+        std::memcpy(a + i, &v0, sizeof v0);
+        std::memcpy(a + i + 2, &v1, sizeof v1);
+        if (b) {
+            std::memcpy(b + i, &v0, sizeof v0);
+            std::memcpy(b + i + 2, &v1, sizeof v1);
+        }
+        m0 |= v0 != v0;
+        m1 |= v1 != v1;
     }
     m0 |= m1;
     bool nan = (m0[0] | m0[1]) != 0;
-    for (; i < n; ++i)
-        nan |= std::isnan(x[i]);
+    for (; i < n; ++i) {
+        a[i] = src[i];
+        if (b)
+            b[i] = src[i];
+        nan |= std::isnan(src[i]);
+    }
     return nan;
 }
 
@@ -586,9 +601,10 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         bool nan = false;
         // the compact index ascends from 0: the last row at nb - 1 puts every row at its own
         const bool inOrder = plan.bulkFirst && index[nb - 1] == nb - 1;
+        // activities equal to the concentrations are copied with them
+        const bool actIsConc = wantAct && S.gammaOne();
         if (inOrder) {
-            std::memcpy(ans.conc, solved, sizeof(double) * nb);
-            nan = anyNaN(solved, nb);
+            nan = copyTestingNaN(ans.conc, actIsConc ? ans.act : nullptr, solved, nb);
         } else {
             for (int b = 0; b < nb; ++b) {
                 const int s = plan.bulk[b];
@@ -600,12 +616,13 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         }
         bulkDone = wIsConc = !nan;
         if (bulkDone && wantAct) {
-            if (S.gammaOne()) {
-                if (inOrder)
-                    std::memcpy(ans.act, solved, sizeof(double) * nb);
-                else
+            if (actIsConc) {
+                if (!inOrder)
                     for (int b = 0; b < nb; ++b)
                         ans.act[plan.bulk[b]] = ans.conc[plan.bulk[b]];
+            } else if (!plan.actByClass) {
+                for (int b = 0; b < nb; ++b)
+                    ans.act[plan.bulk[b]] = solvedAct(plan.bulk[b], ans.conc[plan.bulk[b]]);
             } else {
                 for (int k = 0; k < plan.nGamCls; ++k) {
                     const int b0 = plan.clsStart[k], b1 = plan.clsStart[k + 1];
