@@ -133,6 +133,14 @@ public:
         return concSolved_ && rowActive_[row] && rowToA_[row] >= 0 ? ca_[rowToA_[row]]
                                                                      : std::numeric_limits<double>::quiet_NaN();
     }
+    // The same for every row in the balances at once, by the row's compact
+    // index (balanceIndex); nullptr when the point did not converge.
+    const double* solvedConcs() const { return concSolved_ ? ca_ : nullptr; }
+    // the compact index of each row in the balances: ascending in the row
+    // number from 0, -1 for the rows out of them and for solids
+    const int* balanceIndex() const { return rowToA_; }
+    // every ln gamma is 0
+    bool gammaOne() const { return gammaOne_; }
     // Plane potentials of the point as F psi / RT (planes 0, 1, 2, diffuse
     // layer); all 0 for a surface without an electrostatic term.
     double planeU(int t, int k) const { return uOut_[t][k]; }

@@ -347,6 +347,7 @@ struct PointAnswers {
     // logB holds the constants at these ln gamma (they stay put without activity
     // coefficients, and along a series at constant ionic strength)
     bool logBValid = false;
+    bool logBGammaOne = false; // ... all 0
     double logBLnGam[kMaxRows];
 };
 
@@ -365,6 +366,14 @@ struct AnswerPlan {
     // a wrong value)
     int nGamCls = 0;
     int gamCls[kMaxRows];
+    int clsStart[kMaxRows + 1]; // bulk[clsStart[k] .. clsStart[k + 1]) is class k
+    // the classes hold enough rows for a pass per class to cost less than
+    // the rows' own tests
+    bool actByClass = false;
+    // no valid bulk row is excluded: all are in the balances at a point
+    // without zero columns
+    bool bulkBalanced = false;
+    bool bulkFirst = false; // the valid bulk rows are rows 0 .. nBulk - 1
     // The terms of the balance of each column, rows ascending (the order of its
     // sums), all rows and the dissolved ones (Tf); a column without surface or
     // solid rows has the same sequence for both, so Tf is Tc.
@@ -392,6 +401,8 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
         else
             plan.other[plan.nOther++] = s;
     }
+    plan.bulkFirst = plan.nBulk > 0 && plan.bulk[plan.nBulk - 1] == plan.nBulk - 1;
+    plan.bulkBalanced = std::none_of(plan.bulk, plan.bulk + plan.nBulk, [&](int s) { return P.excluded[s]; });
     int rep[kMaxRows]; // first row of each class
     plan.nGamCls = 0;
     for (int b = 0; b < plan.nBulk; ++b) {
@@ -407,6 +418,12 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
     // the bulk rows class by class, so that a point's branches on gamma go alike
     std::stable_sort(plan.bulk, plan.bulk + plan.nBulk,
                      [&](int a, int b) { return plan.gamCls[a] < plan.gamCls[b]; });
+    for (int k = 0, b = 0; k <= plan.nGamCls; ++k) {
+        while (b < plan.nBulk && plan.gamCls[plan.bulk[b]] < k)
+            ++b;
+        plan.clsStart[k] = b;
+    }
+    plan.actByClass = plan.nBulk >= 3 * plan.nGamCls;
     int n = 0, nf = 0;
     for (int j = 0; j < P.nComp; ++j) {
         plan.termStart[j] = n;
@@ -435,8 +452,16 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
 {
     const double* lnGam = S.lnGammas();
     if (ans.logBValid) {
-        uint64_t changed = 0; // compared bit for bit
-        for (int s = 0; s < P.nRows; ++s)
+        if (ans.logBGammaOne && S.gammaOne())
+            return;
+        // compared bit for bit, in blocks: the first rows mostly tell
+        uint64_t changed = 0;
+        constexpr int kBlock = 16;
+        int s = 0;
+        for (; s + kBlock <= P.nRows && !changed; s += kBlock)
+            for (int k = s; k < s + kBlock; ++k)
+                changed |= std::bit_cast<uint64_t>(ans.logBLnGam[k]) ^ std::bit_cast<uint64_t>(lnGam[k]);
+        for (; s < P.nRows && !changed; ++s)
             changed |= std::bit_cast<uint64_t>(ans.logBLnGam[s]) ^ std::bit_cast<uint64_t>(lnGam[s]);
         if (!changed)
             return;
@@ -464,6 +489,39 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
         lb[plan.invalid[i]] = kNaN;
     std::copy(lnGam, lnGam + P.nRows, ans.logBLnGam);
     ans.logBValid = true;
+    ans.logBGammaOne = S.gammaOne();
+}
+
+// Copies n values to a (and to b unless it is null); returns whether any is
+// NaN, tested two at a time (a loop that vectorizes).
+inline bool copyTestingNaN(double* a, double* b, const double* src, int n)
+{
+    using V2 = double __attribute__((vector_size(16)));
+    using M2 = int64_t __attribute__((vector_size(16)));
+    M2 m0 = {0, 0}, m1 = {0, 0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        V2 v0, v1;
+        std::memcpy(&v0, src + i, sizeof v0);
+        std::memcpy(&v1, src + i + 2, sizeof v1);
+        std::memcpy(a + i, &v0, sizeof v0);
+        std::memcpy(a + i + 2, &v1, sizeof v1);
+        if (b) {
+            std::memcpy(b + i, &v0, sizeof v0);
+            std::memcpy(b + i + 2, &v1, sizeof v1);
+        }
+        m0 |= v0 != v0;
+        m1 |= v1 != v1;
+    }
+    m0 |= m1;
+    bool nan = (m0[0] | m0[1]) != 0;
+    for (; i < n; ++i) {
+        a[i] = src[i];
+        if (b)
+            b[i] = src[i];
+        nan |= std::isnan(src[i]);
+    }
+    return nan;
 }
 
 // Fills the answers (log B only with wantLogB; activities of bulk rows and
@@ -511,15 +569,94 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             la += P.nzCoef[s][e] * st.x[P.nzCol[s][e]];
         return la;
     };
-    // w: the concentration of each row in the balances, 0 for the others
+    // w: the concentration of each row in the balances, 0 for the others;
+    // the balances read the concentrations themselves where w would be
+    // their copy (wIsConc), which the bulk rows' fast pass leaves it
     double w[kMaxRows];
+    bool wIsConc = false;
     const bool wantAct = plan.act;
     for (int i = 0; i < plan.nInvalid; ++i) {
         const int s = plan.invalid[i];
         ans.conc[s] = ans.act[s] = kNaN;
     }
     const double* lnGamma = S.lnGammas();
-    for (int b = 0; b < plan.nBulk; ++b) {
+    // the activity of a bulk row from its solved concentration: c gamma where
+    // both are within range, else from mass action
+    auto solvedAct = [&](int s, double c) {
+        const double lnGam = lnGamma[s];
+        if (lnGam == 0.0)
+            return c;
+        const double g = gamma(s, lnGam), a = c * g;
+        return std::isnormal(g) && std::isnormal(a) ? a : std::exp(lnAct(s));
+    };
+    // Where every bulk row has a solved concentration, the bulk rows take
+    // them in one pass without tests (a copy where the rows lie in order),
+    // and their activities class by class. The answers are those of the
+    // general loop below, which takes any point where some row needs more.
+    const double* solved = S.solvedConcs();
+    bool bulkDone = false;
+    if (solved && !zeroMask && plan.bulkBalanced) {
+        const int nb = plan.nBulk;
+        const int* index = S.balanceIndex();
+        bool nan = false;
+        // the compact index ascends from 0: the last row at nb - 1 puts every row at its own
+        const bool inOrder = plan.bulkFirst && index[nb - 1] == nb - 1;
+        // activities equal to the concentrations are copied with them
+        const bool actIsConc = wantAct && S.gammaOne();
+        if (inOrder) {
+            nan = copyTestingNaN(ans.conc, actIsConc ? ans.act : nullptr, solved, nb);
+        } else {
+            for (int b = 0; b < nb; ++b) {
+                const int s = plan.bulk[b];
+                const int r = index[s];
+                const double c = r >= 0 ? solved[r] : kNaN;
+                ans.conc[s] = c;
+                nan |= std::isnan(c);
+            }
+        }
+        bulkDone = wIsConc = !nan;
+        if (bulkDone && wantAct) {
+            if (actIsConc) {
+                if (!inOrder)
+                    for (int b = 0; b < nb; ++b)
+                        ans.act[plan.bulk[b]] = ans.conc[plan.bulk[b]];
+            } else if (!plan.actByClass) {
+                for (int b = 0; b < nb; ++b)
+                    ans.act[plan.bulk[b]] = solvedAct(plan.bulk[b], ans.conc[plan.bulk[b]]);
+            } else {
+                for (int k = 0; k < plan.nGamCls; ++k) {
+                    const int b0 = plan.clsStart[k], b1 = plan.clsStart[k + 1];
+                    if (b0 == b1)
+                        continue;
+                    // the class's ln gamma; a row without it, or a product
+                    // out of range, takes the class row by row
+                    const double lnGam = lnGamma[plan.bulk[b0]];
+                    bool odd = false;
+                    if (lnGam == 0.0) {
+                        for (int b = b0; b < b1; ++b) {
+                            const int s = plan.bulk[b];
+                            ans.act[s] = ans.conc[s];
+                            odd |= lnGamma[s] != lnGam;
+                        }
+                    } else {
+                        const double g = gamma(plan.bulk[b0], lnGam);
+                        odd = !std::isnormal(g);
+                        for (int b = b0; b < b1 && !odd; ++b) {
+                            const int s = plan.bulk[b];
+                            const double a = ans.conc[s] * g;
+                            ans.act[s] = a;
+                            odd |= (lnGamma[s] != lnGam) | !(std::fabs(a) >= std::numeric_limits<double>::min() &&
+                                                             std::fabs(a) <= std::numeric_limits<double>::max());
+                        }
+                    }
+                    if (odd)
+                        for (int b = b0; b < b1; ++b)
+                            ans.act[plan.bulk[b]] = solvedAct(plan.bulk[b], ans.conc[plan.bulk[b]]);
+                }
+            }
+        }
+    }
+    for (int b = 0; b < plan.nBulk && !bulkDone; ++b) {
         const int s = plan.bulk[b];
         // the iteration's own concentration where it has one: one
         // exponential fewer per row
@@ -529,16 +666,8 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         } else if (!std::isnan(c)) {
             ans.conc[s] = c;
             w[s] = c; // a solved concentration is one of a row in the balances
-            if (wantAct) {
-                const double lnGam = lnGamma[s];
-                if (lnGam == 0.0) {
-                    ans.act[s] = c;
-                } else {
-                    // c gamma where both are within range, else from mass action
-                    const double g = gamma(s, lnGam), a = c * g;
-                    ans.act[s] = std::isnormal(g) && std::isnormal(a) ? a : std::exp(lnAct(s));
-                }
-            }
+            if (wantAct)
+                ans.act[s] = solvedAct(s, c);
         } else {
             const double lnGam = lnGamma[s];
             const double la = lnAct(s);
@@ -583,7 +712,12 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             break;
         }
         w[s] = S.inBalances(s) ? ans.conc[s] : 0.0;
+        wIsConc &= std::bit_cast<uint64_t>(w[s]) == std::bit_cast<uint64_t>(ans.conc[s]);
     }
+    if (bulkDone && !wIsConc)
+        for (int b = 0; b < plan.nBulk; ++b)
+            w[plan.bulk[b]] = ans.conc[plan.bulk[b]];
+    const double* wv = wIsConc ? ans.conc : w;
     // The balances column by column. A row out of the balances adds a signed
     // zero, which leaves a sum started at +0 as it is.
     bool balanced = true;
@@ -593,19 +727,19 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
         int t = first;
         for (; t + 4 <= end; t += 4) {
-            t0 += plan.termCoef[t] * w[plan.termRow[t]];
-            t1 += plan.termCoef[t + 1] * w[plan.termRow[t + 1]];
-            t2 += plan.termCoef[t + 2] * w[plan.termRow[t + 2]];
-            t3 += plan.termCoef[t + 3] * w[plan.termRow[t + 3]];
+            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
+            t1 += plan.termCoef[t + 1] * wv[plan.termRow[t + 1]];
+            t2 += plan.termCoef[t + 2] * wv[plan.termRow[t + 2]];
+            t3 += plan.termCoef[t + 3] * wv[plan.termRow[t + 3]];
         }
         for (; t < end; ++t)
-            t0 += plan.termCoef[t] * w[plan.termRow[t]];
+            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
         const double tc = (t0 + t1) + (t2 + t3);
         double tf = tc;
         if (!plan.allFluid[j]) {
             tf = 0.0;
             for (int t = plan.fluidStart[j]; t < plan.fluidStart[j + 1]; ++t)
-                tf += plan.fluidCoef[t] * w[plan.fluidRow[t]];
+                tf += plan.fluidCoef[t] * wv[plan.fluidRow[t]];
         }
         ans.Tf[j] = tf;
         if (in.fixed[j]) {
@@ -621,7 +755,7 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             continue;
         double size = 0.0;
         for (int t = first; t < end; ++t)
-            size += std::fabs(plan.termCoef[t] * w[plan.termRow[t]]);
+            size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
         balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
     }
     if (wantLogB) {
