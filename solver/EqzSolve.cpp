@@ -1696,11 +1696,17 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         bool scaled = true;
         if (it == 0 && nw == 0 && nPot_ == 0) {
             columnSums(Pa_, nf, na_, ca_, g_, nullptr);
-            const double csum = sumOf(ca_, na_);
-            bool unmet = false;
-            for (int f = 0; f < nf; ++f)
-                unmet |= std::fabs(g_[f] - T_[f]) > kBalanceTol * std::max(colAbsMax_[f] * csum, std::fabs(T_[f]));
-            scaled = !unmet;
+            // Nor is it needed where the point cannot finish yet (no Newton
+            // step taken) and there is no factorisation for a chord step: a
+            // close start would otherwise pay for it.
+            scaled = pivotRatio_ != 0.0 || luValid_;
+            if (scaled) {
+                const double csum = sumOf(ca_, na_);
+                bool unmet = false;
+                for (int f = 0; f < nf; ++f)
+                    unmet |= std::fabs(g_[f] - T_[f]) > kBalanceTol * std::max(colAbsMax_[f] * csum, std::fabs(T_[f]));
+                scaled = !unmet;
+            }
         }
         if (scaled) {
             columnSums(Pa_, nf, na_, ca_, g_, scale_, colOneSign_);
