@@ -99,10 +99,9 @@ struct PointState {
     // previous points of the same series: the next start is extrapolated
     // from them. A ring, so that a point copies one solution, not all.
     static constexpr int kHistory = 5;
-    static constexpr int kU = kMaxComp, kLnLambda = kMaxComp + 4 * kMaxSurf; // where they are in v
+    static constexpr int kU = kMaxComp, kLnLambda = kU + 4 * kMaxSurf, kI = kLnLambda + 1; // where they are in v
     struct Previous {
-        double v[kLnLambda + 1]; // x, then u, then lnLambda
-        double I;
+        double v[kI + 1]; // x, then u, lnLambda and I
         uint32_t solids;
     } prev[kHistory] = {};
     int nPrev = 0; // how many of prev hold solutions of the series
@@ -159,7 +158,8 @@ private:
     void setGammas(double I);
     double ionicFromConc() const;
 
-    void extrapolate(const PointState& state, double* x) const;
+    // the start of a series point: x (unless skipX: it has one) and I
+    void extrapolate(const PointState& state, double* x, double& I, bool skipX) const;
 
     // one fixed-gamma equilibrium with a solid search
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);

@@ -33,9 +33,9 @@
 // (exponentials, balance sums, row products) vectorise: see RowKernels.
 //
 // Along a series each point starts on the polynomial through the last
-// solutions (activities, potentials; up to the quintic through six, as far as
-// the backward differences shrink; the ionic strength on the line), so that
-// most points need one Newton step and no step after it. Where the points
+// solutions (activities, potentials, the ionic strength; up to the quintic
+// through six, as far as the backward differences shrink), so that most
+// points need one Newton step and no step after it. Where the points
 // differ only in fixed activities stepping evenly (a diagram's axis) and the
 // balances alone decide the solution, the start is the quintic through the
 // last six solutions; until there are six in one phase set, the solutions'
@@ -2417,6 +2417,36 @@ double Solver::lnBoltzmann(int s) const
     return l;
 }
 
+namespace {
+// The next value of a series from its last y0 and the n values before it,
+// h[k][i] (newest first; n >= 1, h[k] for k >= n any kept values): the sum of
+// its backward differences up to the first that is more than half the one
+// before. (Named values, not an array: they stay in registers.)
+inline double alongSeries(double y0, const double* const* h, int i, int n)
+{
+    const double y1 = h[0][i], y2 = h[1][i], y3 = h[2][i], y4 = h[3][i], y5 = h[4][i];
+    // d<j>: the difference of order j at y0
+    const double d1 = y0 - y1, e1 = y1 - y2, f1 = y2 - y3, g1 = y3 - y4, k1 = y4 - y5;
+    const double d2 = d1 - e1, e2 = e1 - f1, f2 = f1 - g1, g2 = g1 - k1;
+    const double d3 = d2 - e2, e3 = e2 - f2, f3 = f2 - g2;
+    const double d4 = d3 - e3, e4 = e3 - f3;
+    const double d5 = d4 - e4;
+    double q = y0 + d1;
+    if (n >= 2 && std::fabs(d2) <= 0.5 * std::fabs(d1)) {
+        q += d2;
+        if (n >= 3 && std::fabs(d3) <= 0.5 * std::fabs(d2)) {
+            q += d3;
+            if (n >= 4 && std::fabs(d4) <= 0.5 * std::fabs(d3)) {
+                q += d4;
+                if (n >= 5 && std::fabs(d5) <= 0.5 * std::fabs(d4))
+                    q += d5;
+            }
+        }
+    }
+    return q;
+}
+} // namespace
+
 // Along a series the solution moves smoothly: the start of the next point is
 // the line through the last two solutions, unless that moves any unknown by
 // more than a step Newton takes in its stride (then the last solution is).
@@ -2424,11 +2454,17 @@ double Solver::lnBoltzmann(int s) const
 // (the polynomial through more of them) while each is at most half the one
 // before: the terms then shrink, and the first that does not is where the
 // path bends too sharply for them (an equivalence point, a phase change).
-void Solver::extrapolate(const PointState& state, double* x) const
+// So does the ionic strength I (it stays where the line leaves a sensible
+// range).
+void Solver::extrapolate(const PointState& state, double* x, double& I, bool skipX) const
 {
     constexpr double kMaxMove = 1.0;
     constexpr int K = PointState::kHistory;
     static_assert(K == 5);
+    // (I matters only to activity coefficients and a diffuse layer)
+    const bool needI = P.act != ActModel::Ideal || nDiff_ != 0;
+    if (skipX && !needI)
+        return;
     // the solutions of the same phase set, newest first (where fewer are
     // kept, the oldest stands in for the rest: their differences are unused)
     int n = 0;
@@ -2441,6 +2477,13 @@ void Solver::extrapolate(const PointState& state, double* x) const
         return;
     for (int k = n; k < K; ++k)
         h[k] = h[n - 1];
+    if (needI) {
+        const double Ie = alongSeries(state.I, h, PointState::kI, n);
+        if (Ie > P.ionBg && std::fabs(Ie - state.I) <= 0.5 * state.I)
+            I = Ie;
+    }
+    if (skipX)
+        return;
     // where unknown f is in a stored solution
     int at[kMaxVar];
     for (int f = 0; f < nfc_; ++f)
@@ -2451,32 +2494,11 @@ void Solver::extrapolate(const PointState& state, double* x) const
                 at[nfc_ + nodeOf_[t][k]] = PointState::kU + 4 * t + k;
     if (donnanNode_ >= 0)
         at[nfc_ + donnanNode_] = PointState::kLnLambda;
-    // (named values, not an array: they stay in registers)
     double p[kMaxVar];
     for (int f = 0; f < nf_; ++f) {
-        const int i = at[f];
-        const double y0 = x[f], y1 = h[0][i], y2 = h[1][i], y3 = h[2][i], y4 = h[3][i], y5 = h[4][i];
-        // backward differences: d<j> of order j at the last solution
-        const double d1 = y0 - y1, e1 = y1 - y2, f1 = y2 - y3, g1 = y3 - y4, k1 = y4 - y5;
-        const double d2 = d1 - e1, e2 = e1 - f1, f2 = f1 - g1, g2 = g1 - k1;
-        const double d3 = d2 - e2, e3 = e2 - f2, f3 = f2 - g2;
-        const double d4 = d3 - e3, e4 = e3 - f3;
-        const double d5 = d4 - e4;
-        if (!(std::fabs(d1) <= kMaxMove))
+        if (!(std::fabs(x[f] - h[0][at[f]]) <= kMaxMove))
             return;
-        double q = y0 + d1;
-        if (n >= 2 && std::fabs(d2) <= 0.5 * std::fabs(d1)) {
-            q += d2;
-            if (n >= 3 && std::fabs(d3) <= 0.5 * std::fabs(d2)) {
-                q += d3;
-                if (n >= 4 && std::fabs(d4) <= 0.5 * std::fabs(d3)) {
-                    q += d4;
-                    if (n >= 5 && std::fabs(d5) <= 0.5 * std::fabs(d4))
-                        q += d5;
-                }
-            }
-        }
-        p[f] = q;
+        p[f] = alongSeries(x[f], h, at[f], n);
     }
     std::memcpy(x, p, sizeof(double) * nf_);
 }
@@ -2695,16 +2717,10 @@ Status Solver::solve(const PointInput& in, PointState& state)
             if (state.solids >> sidx_[i] & 1)
                 set |= 1u << i;
     const bool followed = seriesFollows(warm ? x : nullptr, set);
-    const bool series = warm && state.nPrev > 0 && state.previous(0).solids == state.solids;
-    if (!(followed && seriesPredict(x, set)) && series)
-        extrapolate(state, x);
-    double amount[kMaxSolids];
     double I = warm ? state.I : P.ionBg;
-    if (series) {
-        const double Ie = 2.0 * state.I - state.previous(0).I;
-        if (Ie > P.ionBg && std::fabs(Ie - state.I) <= 0.5 * state.I)
-            I = Ie;
-    }
+    if (warm)
+        extrapolate(state, x, I, followed && seriesPredict(x, set));
+    double amount[kMaxSolids];
     Status st = Status::Unstable;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -2795,7 +2811,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
         if (P.nSurf > 0)
             std::memcpy(to.v + PointState::kU, state.u, sizeof(double) * 4 * P.nSurf);
         to.v[PointState::kLnLambda] = state.lnLambda;
-        to.I = state.I;
+        to.v[PointState::kI] = state.I;
         to.solids = state.solids;
         state.nPrev = std::min(state.nPrev + 1, PointState::kHistory);
     } else {
