@@ -95,16 +95,18 @@ struct PointState {
     double amount[kMaxSolids] = {};
     double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
     double lnLambda = 0.0;      // ln of the Donnan Boltzmann factor
-    // The two solutions before this one, when they were the previous points
-    // of the same series: the next start is extrapolated from the three.
+    // The solutions before this one, newest first, while they were the
+    // previous points of the same series: the next start is extrapolated
+    // from them. A ring, so that a point copies one solution, not all.
+    static constexpr int kHistory = 5;
+    static constexpr int kU = kMaxComp, kLnLambda = kU + 4 * kMaxSurf, kI = kLnLambda + 1; // where they are in v
     struct Previous {
-        bool valid = false;
-        double x[kMaxComp] = {};
-        double I = 0.0;
-        uint32_t solids = 0;
-        double u[kMaxSurf][4] = {};
-        double lnLambda = 0.0;
-    } prev, prev2;
+        double v[kI + 1]; // x, then u, lnLambda and I
+        uint32_t solids;
+    } prev[kHistory] = {};
+    int nPrev = 0; // how many of prev hold solutions of the series
+    int head = 0;  // slot of the newest
+    const Previous& previous(int k) const { return prev[head + k < kHistory ? head + k : head + k - kHistory]; }
 };
 
 enum class Status { Ok, Unstable, TooManyCombinations, NoCombination, Uncomputable };
@@ -164,7 +166,8 @@ private:
     void setGammas(double I);
     double ionicFromConc() const;
 
-    void extrapolate(const PointState& state, double* x) const;
+    // the start of a series point: x (unless skipX: it has one) and I
+    void extrapolate(const PointState& state, double* x, double& I, bool skipX) const;
 
     // one fixed-gamma equilibrium with a solid search
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);

@@ -32,9 +32,10 @@
 // and FMA, by code unrolled for each size. The passes over all rows
 // (exponentials, balance sums, row products) vectorise: see RowKernels.
 //
-// Along a series each point starts on the line (or the gentle parabola)
-// through the last solutions (activities, potentials; the ionic strength on
-// the line), so that most points need one Newton step. Where the points
+// Along a series each point starts on the polynomial through the last
+// solutions (activities, potentials, the ionic strength; up to the quintic
+// through six, as far as the backward differences shrink), so that most
+// points need one Newton step and no step after it. Where the points
 // differ only in fixed activities stepping evenly (a diagram's axis) and the
 // balances alone decide the solution, the start is the quintic through the
 // last six solutions; until there are six in one phase set, the solutions'
@@ -1696,11 +1697,17 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         bool scaled = true;
         if (it == 0 && nw == 0 && nPot_ == 0) {
             columnSums(Pa_, nf, na_, ca_, g_, nullptr);
-            const double csum = sumOf(ca_, na_);
-            bool unmet = false;
-            for (int f = 0; f < nf; ++f)
-                unmet |= std::fabs(g_[f] - T_[f]) > kBalanceTol * std::max(colAbsMax_[f] * csum, std::fabs(T_[f]));
-            scaled = !unmet;
+            // Nor is it needed where the point cannot finish yet (no Newton
+            // step taken) and there is no factorisation for a chord step: a
+            // close start would otherwise pay for it.
+            scaled = pivotRatio_ != 0.0 || luValid_;
+            if (scaled) {
+                const double csum = sumOf(ca_, na_);
+                bool unmet = false;
+                for (int f = 0; f < nf; ++f)
+                    unmet |= std::fabs(g_[f] - T_[f]) > kBalanceTol * std::max(colAbsMax_[f] * csum, std::fabs(T_[f]));
+                scaled = !unmet;
+            }
         }
         if (scaled) {
             columnSums(Pa_, nf, na_, ca_, g_, scale_, colOneSign_);
@@ -2410,40 +2417,90 @@ double Solver::lnBoltzmann(int s) const
     return l;
 }
 
+namespace {
+// The next value of a series from its last y0 and the n values before it,
+// h[k][i] (newest first; n >= 1, h[k] for k >= n any kept values): the sum of
+// its backward differences up to the first that is more than half the one
+// before. (Named values, not an array: they stay in registers.)
+inline double alongSeries(double y0, const double* const* h, int i, int n)
+{
+    const double y1 = h[0][i], y2 = h[1][i], y3 = h[2][i], y4 = h[3][i], y5 = h[4][i];
+    // d<j>: the difference of order j at y0
+    const double d1 = y0 - y1, e1 = y1 - y2, f1 = y2 - y3, g1 = y3 - y4, k1 = y4 - y5;
+    const double d2 = d1 - e1, e2 = e1 - f1, f2 = f1 - g1, g2 = g1 - k1;
+    const double d3 = d2 - e2, e3 = e2 - f2, f3 = f2 - g2;
+    const double d4 = d3 - e3, e4 = e3 - f3;
+    const double d5 = d4 - e4;
+    double q = y0 + d1;
+    if (n >= 2 && std::fabs(d2) <= 0.5 * std::fabs(d1)) {
+        q += d2;
+        if (n >= 3 && std::fabs(d3) <= 0.5 * std::fabs(d2)) {
+            q += d3;
+            if (n >= 4 && std::fabs(d4) <= 0.5 * std::fabs(d3)) {
+                q += d4;
+                if (n >= 5 && std::fabs(d5) <= 0.5 * std::fabs(d4))
+                    q += d5;
+            }
+        }
+    }
+    return q;
+}
+} // namespace
+
 // Along a series the solution moves smoothly: the start of the next point is
 // the line through the last two solutions, unless that moves any unknown by
-// more than a step Newton takes in its stride (then the last solution is);
-// with a third solution on a path that bends gently (the second difference
-// at most half the first) the parabola through the three.
-void Solver::extrapolate(const PointState& state, double* x) const
+// more than a step Newton takes in its stride (then the last solution is).
+// Each unknown adds the higher backward differences of its earlier solutions
+// (the polynomial through more of them) while each is at most half the one
+// before: the terms then shrink, and the first that does not is where the
+// path bends too sharply for them (an equivalence point, a phase change).
+// So does the ionic strength I (it stays where the line leaves a sensible
+// range).
+void Solver::extrapolate(const PointState& state, double* x, double& I, bool skipX) const
 {
     constexpr double kMaxMove = 1.0;
-    // unknown f of a stored solution
-    auto at = [&](const PointState::Previous& s, int f) {
-        if (f < nfc_)
-            return s.x[fcol_[f]];
-        const int v = f - nfc_;
-        if (v == donnanNode_)
-            return s.lnLambda;
-        for (int t = 0; t < P.nSurf; ++t)
-            for (int k = 0; k < 4; ++k)
-                if (nodeOf_[t][k] == v)
-                    return s.u[t][k];
-        return 0.0;
-    };
-    double d[kMaxVar], e[kMaxVar];
+    constexpr int K = PointState::kHistory;
+    static_assert(K == 5);
+    // (I matters only to activity coefficients and a diffuse layer)
+    const bool needI = P.act != ActModel::Ideal || nDiff_ != 0;
+    if (skipX && !needI)
+        return;
+    // the solutions of the same phase set, newest first (where fewer are
+    // kept, the oldest stands in for the rest: their differences are unused)
+    int n = 0;
+    const double* h[K];
+    while (n < state.nPrev && state.previous(n).solids == state.solids) {
+        h[n] = state.previous(n).v;
+        ++n;
+    }
+    if (n == 0)
+        return;
+    for (int k = n; k < K; ++k)
+        h[k] = h[n - 1];
+    if (needI) {
+        const double Ie = alongSeries(state.I, h, PointState::kI, n);
+        if (Ie > P.ionBg && std::fabs(Ie - state.I) <= 0.5 * state.I)
+            I = Ie;
+    }
+    if (skipX)
+        return;
+    // where unknown f is in a stored solution
+    int at[kMaxVar];
+    for (int f = 0; f < nfc_; ++f)
+        at[f] = fcol_[f];
+    for (int t = 0; t < P.nSurf; ++t)
+        for (int k = 0; k < 4; ++k)
+            if (nodeOf_[t][k] >= 0)
+                at[nfc_ + nodeOf_[t][k]] = PointState::kU + 4 * t + k;
+    if (donnanNode_ >= 0)
+        at[nfc_ + donnanNode_] = PointState::kLnLambda;
+    double p[kMaxVar];
     for (int f = 0; f < nf_; ++f) {
-        d[f] = x[f] - at(state.prev, f);
-        if (!(std::fabs(d[f]) <= kMaxMove))
+        if (!(std::fabs(x[f] - h[0][at[f]]) <= kMaxMove))
             return;
+        p[f] = alongSeries(x[f], h, at[f], n);
     }
-    bool bend = state.prev2.valid && state.prev2.solids == state.solids;
-    for (int f = 0; f < nf_ && bend; ++f) {
-        e[f] = d[f] - (at(state.prev, f) - at(state.prev2, f));
-        bend = std::fabs(e[f]) <= 0.5 * std::fabs(d[f]);
-    }
-    for (int f = 0; f < nf_; ++f)
-        x[f] += bend ? d[f] + e[f] : d[f];
+    std::memcpy(x, p, sizeof(double) * nf_);
 }
 
 // The series predictor serves where the balances alone decide the solution
@@ -2660,15 +2717,10 @@ Status Solver::solve(const PointInput& in, PointState& state)
             if (state.solids >> sidx_[i] & 1)
                 set |= 1u << i;
     const bool followed = seriesFollows(warm ? x : nullptr, set);
-    if (!(followed && seriesPredict(x, set)) && warm && state.prev.valid && state.prev.solids == state.solids)
-        extrapolate(state, x);
-    double amount[kMaxSolids];
     double I = warm ? state.I : P.ionBg;
-    if (warm && state.prev.valid && state.prev.solids == state.solids) {
-        const double Ie = 2.0 * state.I - state.prev.I;
-        if (Ie > P.ionBg && std::fabs(Ie - state.I) <= 0.5 * state.I)
-            I = Ie;
-    }
+    if (warm)
+        extrapolate(state, x, I, followed && seriesPredict(x, set));
+    double amount[kMaxSolids];
     Status st = Status::Unstable;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -2751,21 +2803,20 @@ Status Solver::solve(const PointInput& in, PointState& state)
     seriesKeep(st == Status::Ok ? x : nullptr, set, followed);
     // what a caller needs from the point, also when it failed
     Icur_ = P.reportI ? ionicFromConc() : 0.0;
-    auto keep = [&](PointState::Previous& to, bool valid, const double* x, double I, uint32_t solids,
-                    const double (*u)[4], double lnLambda) {
-        to.valid = valid;
-        if (!valid)
-            return;
-        std::memcpy(to.x, x, sizeof(double) * P.nComp);
-        to.I = I;
-        to.solids = solids;
+    // the solution before this one joins the history while the series goes on
+    if (state.valid && st == Status::Ok) {
+        state.head = state.head == 0 ? PointState::kHistory - 1 : state.head - 1;
+        PointState::Previous& to = state.prev[state.head];
+        std::memcpy(to.v, state.x, sizeof(double) * P.nComp);
         if (P.nSurf > 0)
-            std::memcpy(to.u, u, sizeof(double) * 4 * P.nSurf);
-        to.lnLambda = lnLambda;
-    };
-    const PointState::Previous& p1 = state.prev;
-    keep(state.prev2, p1.valid, p1.x, p1.I, p1.solids, p1.u, p1.lnLambda);
-    keep(state.prev, state.valid && st == Status::Ok, state.x, state.I, state.solids, state.u, state.lnLambda);
+            std::memcpy(to.v + PointState::kU, state.u, sizeof(double) * 4 * P.nSurf);
+        to.v[PointState::kLnLambda] = state.lnLambda;
+        to.v[PointState::kI] = state.I;
+        to.solids = state.solids;
+        state.nPrev = std::min(state.nPrev + 1, PointState::kHistory);
+    } else {
+        state.nPrev = 0;
+    }
     for (int j = 0; j < P.nComp; ++j) {
         if (in.fixed[j])
             state.x[j] = xFixed_[j];

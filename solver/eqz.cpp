@@ -994,7 +994,7 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 st = solver->solve(in, state);
                 if (i == 1) {
                     // the point before a group's first belongs to the previous group
-                    state.prev.valid = state.prev2.valid = false;
+                    state.nPrev = 0;
                     groupStart = state;
                 }
                 have = st == Status::Ok || st == Status::Unstable;
