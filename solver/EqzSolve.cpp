@@ -1671,6 +1671,16 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         return true;
     };
     // the balances with solids' multipliers mult, at the gradient of this iteration
+    // x moves by alpha times the step; false when that takes it beyond any
+    // concentration a double holds
+    auto moveX = [&](double alpha) {
+        double xbig = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            x[f] += alpha * dx_[f];
+            xbig = std::max(xbig, std::fabs(x[f]));
+        }
+        return xbig <= kXMax;
+    };
     auto balancesMet = [&](const double* mult) {
         for (int f = 0; f < nf; ++f) {
             double R = g_[f], sc = scale_[f];
@@ -1891,13 +1901,9 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         if (!precise && alphaMax == 1.0 && slope < 0.0 && qMax <= kTaylorMax && maxStep <= kStepMax && nPot_ == 0) {
             lastStep = maxStep;
             clipStalled = false;
-            double xbig = 0.0;
-            for (int f = 0; f < nf; ++f) {
+            for (int f = 0; f < nf; ++f)
                 prevDx[f] = dx_[f];
-                x[f] += dx_[f];
-                xbig = std::max(xbig, std::fabs(x[f]));
-            }
-            if (xbig > kXMax)
+            if (!moveX(1.0))
                 return 1;
             growBy(ca_, q_, na_);
             if ((it & 7) == 7 && !evalConc(x))
@@ -1980,12 +1986,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                     std::memcpy(ctrial_, best, sizeof(double) * na_);
             }
         }
-        double xbig = 0.0;
-        for (int f = 0; f < nf; ++f) {
-            x[f] += alpha * dx_[f];
-            xbig = std::max(xbig, std::fabs(x[f]));
-        }
-        if (xbig > kXMax)
+        if (!moveX(alpha))
             return 1;
         // Small changes update the concentrations in place; a large one (a
         // concentration falling by orders of magnitude) is recomputed, since
