@@ -2422,8 +2422,9 @@ namespace {
 // The next value of a series from its last y0 and the n values before it,
 // h[k][i] (newest first; n >= 1, h[k] for k >= n any kept values): the sum of
 // its backward differences up to the first that is more than half the one
-// before. (Named values, not an array: they stay in registers.)
-inline double alongSeries(double y0, const double* const* h, int i, int n)
+// before, or all of them (the polynomial through the n + 1 values).
+// (Named values, not an array: they stay in registers.)
+inline double alongSeries(double y0, const double* const* h, int i, int n, bool allOrders = false)
 {
     const double y1 = h[0][i], y2 = h[1][i], y3 = h[2][i], y4 = h[3][i], y5 = h[4][i];
     // d<j>: the difference of order j at y0
@@ -2432,14 +2433,15 @@ inline double alongSeries(double y0, const double* const* h, int i, int n)
     const double d3 = d2 - e2, e3 = e2 - f2, f3 = f2 - g2;
     const double d4 = d3 - e3, e4 = e3 - f3;
     const double d5 = d4 - e4;
+    auto shrinks = [allOrders](double d, double prev) { return allOrders || std::fabs(d) <= 0.5 * std::fabs(prev); };
     double q = y0 + d1;
-    if (n >= 2 && std::fabs(d2) <= 0.5 * std::fabs(d1)) {
+    if (n >= 2 && shrinks(d2, d1)) {
         q += d2;
-        if (n >= 3 && std::fabs(d3) <= 0.5 * std::fabs(d2)) {
+        if (n >= 3 && shrinks(d3, d2)) {
             q += d3;
-            if (n >= 4 && std::fabs(d4) <= 0.5 * std::fabs(d3)) {
+            if (n >= 4 && shrinks(d4, d3)) {
                 q += d4;
-                if (n >= 5 && std::fabs(d5) <= 0.5 * std::fabs(d4))
+                if (n >= 5 && shrinks(d5, d4))
                     q += d5;
             }
         }
@@ -2527,13 +2529,12 @@ bool Solver::seriesPredict(double* x, uint32_t set) const
         return false;
     double p[kMaxVar];
     if (a.run >= kSeries) {
-        // where the sixth difference vanishes
+        // the quintic through the last six
         static_assert(kSeries == 6);
-        const SeriesPoint &d = ser(3), &e = ser(4), &g = ser(5);
+        const double* h[] = {b.x, c.x, ser(3).x, ser(4).x, ser(5).x};
         for (int f = 0; f < nf_; ++f) {
             const double x0 = a.x[f];
-            p[f] = x0 - 15.0 * (b.x[f] - x0) + 20.0 * (c.x[f] - x0) - 15.0 * (d.x[f] - x0) + 6.0 * (e.x[f] - x0) -
-                   (g.x[f] - x0);
+            p[f] = alongSeries(x0, h, f, 5, true);
             if (!(std::fabs(p[f] - x0) <= 1.0))
                 return false;
         }
