@@ -23,6 +23,7 @@ enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
 // Arrays over the rows that the row passes read eight at a time are this long
 // and start on a 64-byte line, so that no load of eight straddles two lines.
 constexpr int kRowsPadded = (kMaxRows + 7) / 8 * 8;
+static_assert(kMaxRows % 4 == 0, "the rows in the balances are padded to whole vectors of four");
 
 // Each row's non-zero coefficients by slot: slot k of row r holds its k-th
 // (columns ascending) and that column, 0 past the row's last. Where rows hold
@@ -229,6 +230,10 @@ private:
     int nf_ = 0;               // all unknowns: free columns, then potentials
     int fcol_[kMaxVar];       // their column index
     int na_ = 0;               // rows in the balances (aqueous, surface)
+    // na_ rounded up to whole vectors of four: the row passes run over these.
+    // The rows past na_ have zero coefficients and constants (see
+    // layoutRowPasses), so they stay at la 0, c 1, q 0 and add nothing.
+    int nap_ = 0;
     int arow_[kMaxRows];
     int rowToA_[kMaxRows];     // compact index of a row in the balances, -1 if none
     bool concSolved_ = false;  // ca_ holds the solution of the last point

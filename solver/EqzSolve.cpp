@@ -778,6 +778,15 @@ bool Solver::setupPoint(const PointInput& in)
 // each is summed in registers instead of scattered row by row.
 void Solver::layoutRowPasses()
 {
+    // rows in [na_, nap_): every pass over nap_ rows finds them where it
+    // leaves them (finite, adding nothing), whatever the last layout left
+    nap_ = (na_ + 3) / 4 * 4;
+    for (int r = na_; r < nap_; ++r) {
+        for (int f = 0; f < nf_; ++f)
+            Pa_[f][r] = 0.0;
+        lnKa0_[r] = lnKa_[r] = dKa_[r] = la_[r] = q_[r] = ctrial_[r] = 0.0;
+        ca_[r] = 1.0;
+    }
     for (int f = 0; f < nf_; ++f) {
         colAbsMax_[f] = 0.0;
         bool pos = false, neg = false;
@@ -788,7 +797,7 @@ void Solver::layoutRowPasses()
         }
         colOneSign_[f] = !(pos && neg);
     }
-    fillSlots(slots_, Pa_, nf_, na_);
+    fillSlots(slots_, Pa_, nf_, nap_);
     int count[kMaxVar][kMaxVar] = {};
     for (int r = 0; r < na_; ++r)
         for (int a = 0; a < nzN_[r]; ++a)
@@ -878,8 +887,8 @@ double Solver::ionicFromConc() const
 bool Solver::evalConc(const double* x)
 {
     caValid_ = false;
-    rowDots(Pa_, nf_, na_, x, lnKa_, la_, &slots_);
-    return expAll(la_, ca_, na_);
+    rowDots(Pa_, nf_, nap_, x, lnKa_, la_, &slots_);
+    return expAll(la_, ca_, nap_);
 }
 
 double Solver::lnOmega(int si, const double* x) const
@@ -1563,7 +1572,7 @@ bool Solver::startConc(double* x)
             small = std::fabs(t) <= kTaylorMax;
         }
         if (small) {
-            growBy(ca_, q_, na_);
+            growBy(ca_, q_, nap_);
             return true;
         }
     }
@@ -1706,7 +1715,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         // the concentrations) cannot show the balances unmet.
         bool scaled = true;
         if (it == 0 && nw == 0 && nPot_ == 0) {
-            columnSums(Pa_, nf, na_, ca_, g_, nullptr);
+            columnSums(Pa_, nf, nap_, ca_, g_, nullptr);
             // Nor is it needed where the point cannot finish yet (no Newton
             // step taken) and there is no factorisation for a chord step: a
             // close start would otherwise pay for it.
@@ -1720,7 +1729,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
         }
         if (scaled) {
-            columnSums(Pa_, nf, na_, ca_, g_, scale_, colOneSign_);
+            columnSums(Pa_, nf, nap_, ca_, g_, scale_, colOneSign_);
             if (nPot_)
                 electroGrad(x, g_, scale_);
         }
@@ -1744,7 +1753,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                     maxStep = std::max(maxStep, std::fabs(dx_[f]));
                 double qMax = 0.0;
                 if (maxStep <= kChordStep)
-                    qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_, &slots_);
+                    qMax = rowDots(Pa_, nf, nap_, dx_, nullptr, q_, &slots_);
                 // the chord step errs by about age times its length: far below
                 // what any answer shows
                 if (maxStep <= kChordStep && qMax <= kTaylorMax && chordAge_ * maxStep <= 1e-14) {
@@ -1753,7 +1762,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                         x[f] += dx_[f];
                         prevDx[f] = dx_[f];
                     }
-                    growBy(ca_, q_, na_);
+                    growBy(ca_, q_, nap_);
                     lastStep = maxStep;
                     // the balances were met; the step only settles the last digits
                     if (conv)
@@ -1869,7 +1878,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         }
         slope += lagr;
         tdx -= lagr;
-        const double qMax = rowDots(Pa_, nf, na_, dx_, nullptr, q_, &slots_);
+        const double qMax = rowDots(Pa_, nf, nap_, dx_, nullptr, q_, &slots_);
         // An absent solid may not be driven into supersaturation: the step
         // stops at its saturation and the search adds it (a set without it
         // may have no minimum at all, and would run away otherwise).
@@ -1905,7 +1914,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
                 prevDx[f] = dx_[f];
             if (!moveX(1.0))
                 return 1;
-            growBy(ca_, q_, na_);
+            growBy(ca_, q_, nap_);
             if ((it & 7) == 7 && !evalConc(x))
                 return 1;
             continue;
@@ -1930,7 +1939,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         for (int ls = 0; ls < 60; ++ls) {
             double dG = -alpha * tdx + (nPot_ ? electroDelta(x, dx_, alpha) : 0.0);
             if (alpha * qMax <= kTaylorMax) {
-                dG += trialChange(alpha, q_, ca_, ctrial_, na_);
+                dG += trialChange(alpha, q_, ca_, ctrial_, nap_);
             } else {
                 for (int r = 0; r < na_; ++r) {
                     const double em = std::expm1(alpha * q_[r]);
@@ -1991,7 +2000,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
         // Small changes update the concentrations in place; a large one (a
         // concentration falling by orders of magnitude) is recomputed, since
         // c * (1 + expm1) loses its digits when expm1 is close to -1.
-        if (!scaleBy(ca_, ctrial_, na_) && !evalConc(x))
+        if (!scaleBy(ca_, ctrial_, nap_) && !evalConc(x))
             return 1;
         // refresh from x now and then so that the products do not drift
         if ((it & 7) == 7 && !evalConc(x))
@@ -2608,9 +2617,9 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
             w[nw++] = i;
         }
     double b[kMaxVar], t[kMaxRows];
-    for (int r = 0; r < na_; ++r)
+    for (int r = 0; r < nap_; ++r)
         t[r] = ca_[r] * dKa_[r];
-    columnSums(Pa_, nf_, na_, t, b, nullptr);
+    columnSums(Pa_, nf_, nap_, t, b, nullptr);
     // where the kept factorisation was taken
     const double* at = nullptr;
     if (nw > 0 && kktHValid_ && kktHSet_ == set && kktBasisSet_ == set)
@@ -2643,10 +2652,10 @@ bool Solver::seriesTangent(const double* x, uint32_t set, double* v)
             // plus the capacitors'
             double v0[kMaxVar], res[kMaxVar];
             std::memcpy(v0, dx_, sizeof(double) * nf_);
-            rowDots(Pa_, nf_, na_, v0, dKa_, t);
-            for (int r = 0; r < na_; ++r)
+            rowDots(Pa_, nf_, nap_, v0, dKa_, t);
+            for (int r = 0; r < nap_; ++r)
                 t[r] *= ca_[r];
-            columnSums(Pa_, nf_, na_, t, res, nullptr);
+            columnSums(Pa_, nf_, nap_, t, res, nullptr);
             for (int i = 0; i < nCaps_; ++i) {
                 const Cap& cp = caps_[i];
                 const int a = nfc_ + cp.a;
