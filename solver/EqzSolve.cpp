@@ -1440,19 +1440,12 @@ void Solver::assemble<double>(int nf, const int* w, int nw, const double* x, con
                               double (*H)[kMaxVar], double* R) const
 {
     double h[kMaxPairs];
-    if (nf <= kDenseUnknowns) {
-        columnProducts(Pa_, nf, nap_, ca_, h);
-        for (int a = 0, k = 0; a < nf; ++a)
-            for (int b = 0; b <= a; ++b, ++k)
-                H[a][b] = H[b][a] = h[k];
-    } else {
-        pairSums(nPairs_, pairStart_, pairRow_, pairVal_, ca_, h);
-        for (int f = 0; f < nf; ++f)
-            for (int k = 0; k < nf; ++k)
-                H[f][k] = 0.0;
-        for (int k = 0; k < nPairs_; ++k)
-            H[pairA_[k]][pairB_[k]] = H[pairB_[k]][pairA_[k]] = h[k];
-    }
+    pairSums(nPairs_, pairStart_, pairRow_, pairVal_, ca_, h);
+    for (int f = 0; f < nf; ++f)
+        for (int k = 0; k < nf; ++k)
+            H[f][k] = 0.0;
+    for (int k = 0; k < nPairs_; ++k)
+        H[pairA_[k]][pairB_[k]] = H[pairB_[k]][pairA_[k]] = h[k];
     for (int f = 0; f < nf; ++f) {
         R[f] = g_[f];
         for (int i = 0; i < nw; ++i)

@@ -115,38 +115,6 @@ template <typename V>
 
 EQZ_WIDE_KERNEL bool expAllWide(const double* in, double* out, int n) { return expAllOf(in, out, n); }
 
-// columnSums of the last K < 4 unknowns (all of them where there are few):
-// each four rows of c loaded once for the K columns.
-template <bool Scale, int K>
-[[gnu::always_inline]] inline void fewColumnSums(const double (*Pa)[kRowsPadded], int na, const double* c, double* g,
-                                                 double* scale)
-{
-    Vec4 s[K] = {}, a[K] = {};
-    int r = 0;
-    for (; r + 4 <= na; r += 4) {
-        const Vec4 cr = load<Vec4>(c + r);
-#pragma GCC unroll 3
-        for (int i = 0; i < K; ++i) {
-            const Vec4 t = load<Vec4>(Pa[i] + r) * cr;
-            s[i] += t;
-            if constexpr (Scale)
-                a[i] += abs4(t);
-        }
-    }
-#pragma GCC unroll 3
-    for (int i = 0; i < K; ++i) {
-        double si = sum4(s[i]), ai = sum4(a[i]);
-        for (int k = r; k < na; ++k) {
-            const double t = Pa[i][k] * c[k];
-            si += t;
-            ai += std::fabs(t);
-        }
-        g[i] = si;
-        if constexpr (Scale)
-            scale[i] = ai;
-    }
-}
-
 // columnSums with (Scale) or without the sums of |terms|; inlined into each
 // compiled form of it.
 template <bool Scale>
@@ -183,16 +151,19 @@ template <bool Scale>
             scale[f + 3] = a3;
         }
     }
-    switch (nf - f) {
-    case 1:
-        fewColumnSums<Scale, 1>(Pa + f, na, c, g + f, scale ? scale + f : nullptr);
-        break;
-    case 2:
-        fewColumnSums<Scale, 2>(Pa + f, na, c, g + f, scale ? scale + f : nullptr);
-        break;
-    case 3:
-        fewColumnSums<Scale, 3>(Pa + f, na, c, g + f, scale ? scale + f : nullptr);
-        break;
+    for (; f < nf; ++f) {
+        const double* p = Pa[f];
+        double s = 0.0, a = 0.0;
+#pragma omp simd reduction(+ : s, a)
+        for (int r = 0; r < na; ++r) {
+            const double t = p[r] * c[r];
+            s += t;
+            if constexpr (Scale)
+                a += std::fabs(t);
+        }
+        g[f] = s;
+        if constexpr (Scale)
+            scale[f] = a;
     }
 }
 
@@ -392,54 +363,6 @@ EQZ_WIDE_KERNEL double rowDotsBySlots(const RowSlots& sl, int nf, int na, const 
     return rowDotsBy<4>(sl, nf, na, v, base, out);
 }
 
-// Four rows of columnProducts into its sums (acc, the lower triangle by rows).
-template <int NF>
-[[gnu::always_inline]] inline void addProducts(Vec4* acc, const Vec4* p, Vec4 c)
-{
-    Vec4 w[NF];
-#pragma GCC unroll 4
-    for (int a = 0; a < NF; ++a)
-        w[a] = p[a] * c;
-    int k = 0;
-#pragma GCC unroll 4
-    for (int a = 0; a < NF; ++a)
-#pragma GCC unroll 4
-        for (int b = 0; b <= a; ++b)
-            acc[k++] += w[a] * p[b];
-}
-
-template <int NF>
-[[gnu::always_inline]] inline void columnProductsOf(const double (*Pa)[kRowsPadded], int na, const double* c, double* h)
-{
-    constexpr int kPairs = NF * (NF + 1) / 2;
-    Vec4 acc[kPairs] = {};
-    Vec4 p[NF];
-    int r = 0;
-    for (; r + 4 <= na; r += 4) {
-#pragma GCC unroll 4
-        for (int a = 0; a < NF; ++a)
-            p[a] = load<Vec4>(Pa[a] + r);
-        addProducts<NF>(acc, p, load<Vec4>(c + r));
-    }
-    if (r < na) {
-        // the last rows with zeros after them
-        Vec4 cr = {};
-#pragma GCC unroll 4
-        for (int a = 0; a < NF; ++a)
-            p[a] = Vec4{};
-        for (int i = 0; i < na - r; ++i) {
-            cr[i] = c[r + i];
-#pragma GCC unroll 4
-            for (int a = 0; a < NF; ++a)
-                p[a][i] = Pa[a][r + i];
-        }
-        addProducts<NF>(acc, p, cr);
-    }
-#pragma GCC unroll 10
-    for (int k = 0; k < kPairs; ++k)
-        h[k] = sum4(acc[k]);
-}
-
 [[gnu::always_inline]] inline double trialChangeOf(double alpha, const double* q, const double* c, double* em, int n)
 {
     double d = 0.0;
@@ -567,20 +490,6 @@ EQZ_NARROW_KERNEL bool scaleBy(double* c, const double* em, int n)
     for (int r = 0; r < n; ++r)
         c[r] += c[r] * em[r];
     return true;
-}
-
-EQZ_NARROW_KERNEL void columnProducts(const double (*Pa)[kRowsPadded], int nf, int na, const double* c, double* h)
-{
-    switch (nf) {
-    case 1:
-        return columnProductsOf<1>(Pa, na, c, h);
-    case 2:
-        return columnProductsOf<2>(Pa, na, c, h);
-    case 3:
-        return columnProductsOf<3>(Pa, na, c, h);
-    case 4:
-        return columnProductsOf<4>(Pa, na, c, h);
-    }
 }
 
 EQZ_NARROW_KERNEL void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c,

@@ -31,13 +31,6 @@ double rowDots(const double (*Pa)[kRowsPadded], int nf, int na, const double* v,
 // two columns of the dense form).
 void fillSlots(RowSlots& slots, const double (*Pa)[kRowsPadded], int nf, int na);
 
-// Where the unknowns are few, the Hessian's lower triangle over all rows
-// (every row holds most of the columns: vectors of rows beat sums over each
-// pair's own rows): h[a (a + 1) / 2 + b] = sum_r c[r] Pa[a][r] Pa[b][r] for
-// b <= a < nf <= kDenseUnknowns.
-constexpr int kDenseUnknowns = 4;
-void columnProducts(const double (*Pa)[kRowsPadded], int nf, int na, const double* c, double* h);
-
 // out[k] = sum over e in [start[k], start[k+1]) of val[e] c[row[e]], for k < n.
 void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c, double* out);
 

@@ -146,9 +146,7 @@ TEST(RowKernels, RowPassesAsPlainLoopsOverEverySizeAndForm)
         bool slots; // the slots put in use
     };
     const Case cases[] = {
-        {1, 3, 1, false},    // one unknown, fewer rows than a vector
         {2, 4, 2, false},    // a weak acid
-        {4, 9, 2, true},     // the most unknowns of the dense products
         {3, 14, 3, false},   // a diagram's copper system
         {14, 150, 3, true},  // two registers of unknowns
         {5, 45, 3, false},   // three slots over five unknowns are not worth it
@@ -183,20 +181,6 @@ TEST(RowKernels, RowPassesAsPlainLoopsOverEverySizeAndForm)
             EXPECT_NEAR(sc[f], a, 1e-15 * a) << f;
             EXPECT_EQ(g1[f], g[f]) << f;
             EXPECT_EQ(sc1[f], oneSign[f] ? std::fabs(g[f]) : sc[f]) << f;
-        }
-
-        if (k.nf <= kDenseUnknowns) {
-            double h[kDenseUnknowns * (kDenseUnknowns + 1) / 2];
-            columnProducts(Pa, k.nf, k.na, s.c.data(), h);
-            for (int a = 0, i = 0; a < k.nf; ++a)
-                for (int b = 0; b <= a; ++b, ++i) {
-                    double want = 0.0, sum = 0.0;
-                    for (int r = 0; r < k.na; ++r) {
-                        want += s.c[r] * Pa[a][r] * Pa[b][r];
-                        sum += std::fabs(s.c[r] * Pa[a][r] * Pa[b][r]);
-                    }
-                    EXPECT_NEAR(h[i], want, 1e-15 * sum) << a << ", " << b;
-                }
         }
 
         static RowSlots slots;
