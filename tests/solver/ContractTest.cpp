@@ -205,6 +205,42 @@ TEST(Contract, ComponentWithZeroTotalIsExactlyZero)
     EXPECT_NEAR(v[7], 1e-3 + 1e-11, 1e-15);
 }
 
+// Copper's total falls to zero and back from point to point, so that the
+// rows in the balances change in number (6, 2, 6, 2): each point is solved as
+// if it were alone, nothing of the rows of the point before left in it.
+TEST(Contract, PointsWithFewerRowsThanTheLastKeepNothingOfIt)
+{
+    Problem pr;
+    pr.addComp("H+", 2, 1e-3);
+    pr.addComp("Cu++", 1, 0.0);
+    pr.add("OH-", -14, {-1, 0});
+    pr.add("CuOH+", -8.0, {-1, 1});
+    pr.add("Cu(OH)2", -16.0, {-2, 1});
+    pr.add("Cu2(OH)2++", -10.5, {-2, 2});
+    const double cu[] = {1e-3, 0.0, 2e-3, 0.0};
+    pr.comps[1].pts.assign(std::begin(cu), std::end(cu));
+    pr.nPoints = 4;
+    Outcome r = pr.run();
+    ASSERT_EQ(r.pts.size(), 4u);
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        ASSERT_EQ(r.pts[p].flag, 0);
+        const double h = r.c(p, 1), m = r.c(p, 2), oh = r.c(p, 3), cuoh = r.c(p, 4), cuoh2 = r.c(p, 5),
+                     cu2 = r.c(p, 6);
+        if (cu[p] == 0.0) {
+            // a strong acid alone
+            EXPECT_NEAR(h, (1e-3 + std::sqrt(1e-6 + 4 * Kw)) / 2, 1e-10 * h);
+            EXPECT_EQ(m + cuoh + cuoh2 + cu2, 0.0);
+            continue;
+        }
+        EXPECT_NEAR(h - oh - cuoh - 2 * cuoh2 - 2 * cu2, 1e-3, 1e-10 * h);
+        EXPECT_NEAR(m + cuoh + cuoh2 + 2 * cu2, cu[p], 1e-10 * cu[p]);
+        EXPECT_NEAR(oh * h, Kw, 1e-9 * Kw);
+        EXPECT_NEAR(cuoh * h / m, 1e-8, 1e-17);
+        EXPECT_NEAR(cu2 * h * h / (m * m), std::pow(10.0, -10.5), 1e-9 * std::pow(10.0, -10.5));
+    }
+}
+
 TEST(Contract, ComponentRowsInAnotherOrderAndWithNegativeCoefficient)
 {
     // OH- as the component of the proton column (coefficient -1), listed
