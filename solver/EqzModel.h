@@ -339,10 +339,13 @@ private:
     double dKa_[kMaxRows], dKs_[kMaxSolids]; // that step of each constant
     double dFix_[kMaxComp] = {}; // and of each column's fixed ln activity
     // per layout: the fixed columns and, for each row in the balances and
-    // then each solid, ln K and its coefficients of them
+    // then each solid, ln K and its coefficients of them, by columns
+    // (fixTab_[m * kFixStride + r]: m = 0 ln K, m = 1.. the fixed columns)
+    // so that a pass over the rows is a vector loop
+    static constexpr int kFixStride = kMaxRows + kMaxSolids;
     int nFix_ = 0;
     int fixCol_[kMaxComp];
-    double fixTab_[(kMaxRows + kMaxSolids) * (kMaxComp + 1)];
+    double fixTab_[kFixStride * (kMaxComp + 1)];
     int activeBase_ = -1; // rowActive_ holds the rows of a point with (1) or without (0) a Donnan phase and no zero column
     bool seriesFollows(const double* x, uint32_t set) const;
     bool seriesPredict(double* x, uint32_t set) const;

@@ -537,6 +537,19 @@ double Solver::lnGammaAt(int s, double I, double sq, double pitzer) const
     return -kLn10 * P.A * z2 * sq / (1.0 + P.B * a * sq) + P.ionB3[s] * I;
 }
 
+namespace {
+// lnK[r] = k[r] + c[r] x0 with dK[r] its change (unfused: the same sums as fixedPart)
+__attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=off"))) void shiftConstants(const double* __restrict k, const double* __restrict c, double x0, double* __restrict lnK,
+                           double* __restrict dK, int n)
+{
+    for (int r = 0; r < n; ++r) {
+        const double v = k[r] + c[r] * x0;
+        dK[r] = v - lnK[r];
+        lnK[r] = v;
+    }
+}
+} // namespace
+
 bool Solver::setupPoint(const PointInput& in)
 {
     const int nc = P.nComp;
@@ -663,26 +676,29 @@ bool Solver::setupPoint(const PointInput& in)
         if (!sameFixed) {
             // the constants from the table of the fixed columns' coefficients
             // (the same sums as fixedPart, term by term)
-            const int w = nFix_ + 1;
-            const double x0 = nFix_ > 0 ? xFixed_[fixCol_[0]] : 0.0;
-            auto value = [&](int r) {
-                const double* t = fixTab_ + r * w;
-                if (w == 2) // one fixed column, the common case
-                    return t[0] + t[1] * x0;
-                double v = t[0];
-                for (int m = 0; m < nFix_; ++m)
-                    v += t[1 + m] * xFixed_[fixCol_[m]];
-                return v;
+            auto update = [](const double* v, double* lnK, double* dK, int n) {
+                for (int r = 0; r < n; ++r) {
+                    dK[r] = v[r] - lnK[r];
+                    lnK[r] = v[r];
+                }
             };
-            for (int r = 0; r < na_; ++r) {
-                const double v = value(r);
-                dKa_[r] = v - lnKa0_[r];
-                lnKa0_[r] = v;
-            }
-            for (int i = 0; i < ns_; ++i) {
-                const double v = value(na_ + i);
-                dKs_[i] = v - lnKs_[i];
-                lnKs_[i] = v;
+            if (nFix_ == 1) { // one fixed column, the common case
+                const double x0 = xFixed_[fixCol_[0]];
+                shiftConstants(fixTab_, fixTab_ + kFixStride, x0, lnKa0_, dKa_, na_);
+                shiftConstants(fixTab_ + na_, fixTab_ + kFixStride + na_, x0, lnKs_, dKs_, ns_);
+            } else {
+                const int n = na_ + ns_;
+                double v[kFixStride];
+                for (int r = 0; r < n; ++r)
+                    v[r] = fixTab_[r];
+                for (int m = 0; m < nFix_; ++m) {
+                    const double xm = xFixed_[fixCol_[m]];
+                    const double* c = fixTab_ + (m + 1) * kFixStride;
+                    for (int r = 0; r < n; ++r)
+                        v[r] += c[r] * xm;
+                }
+                update(v, lnKa0_, dKa_, na_);
+                update(v + na_, lnKs_, dKs_, ns_);
             }
         } else if (sameInputs) {
             for (int r = 0; r < na_; ++r)
@@ -754,10 +770,9 @@ bool Solver::setupPoint(const PointInput& in)
             fixCol_[nFix_++] = j;
     for (int r = 0; r < na_ + ns_; ++r) {
         const int s = r < na_ ? arow_[r] : srow_[r - na_];
-        double* t = fixTab_ + r * (nFix_ + 1);
-        t[0] = P.lnK[s];
+        fixTab_[r] = P.lnK[s];
         for (int m = 0; m < nFix_; ++m)
-            t[1 + m] = P.p[s][fixCol_[m]];
+            fixTab_[(m + 1) * kFixStride + r] = P.p[s][fixCol_[m]];
     }
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
