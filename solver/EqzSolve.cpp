@@ -1627,7 +1627,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
             rhs_[i] = r[i];
         }
-        if (!luSolve(M_, rhs_, nw, piv_))
+        if (!smallSolve<double>(M_, rhs_, nw, nullptr))
             return false;
         for (int f = 0; f < nf; ++f) {
             double d = 0.0;
@@ -2068,8 +2068,9 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
     double xGood[kMaxVar];
-    double xStart[kMaxVar];
-    std::memcpy(xStart, x, sizeof(double) * nf_);
+    // where the search started: xFrom until the second attempt (a point
+    // found at its first mostly is done before then)
+    double xStart[kMaxVar], xFrom[kMaxVar];
     bool haveGood = false;
     double xCold[kMaxVar];
     bool haveCold = false;
@@ -2125,7 +2126,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         // the work allowed for a point ran out: the search stops as at its limit
         if (budget_ <= 0 || work_ <= 0.0)
             return Status::TooManyCombinations;
-        double xFrom[kMaxVar];
+        if (attempts == 2)
+            std::memcpy(xStart, xFrom, sizeof(double) * nf_);
         std::memcpy(xFrom, x, sizeof(double) * nf_);
         int rc = solveSet(x, cur, amount, maxIter);
         // a set that was only passed through may be entered again later, from
@@ -2172,8 +2174,6 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         }
         bool found = false;
         if (rc == 0) {
-            haveGood = true;
-            std::memcpy(xGood, x, sizeof(double) * nf_);
             // consistency of the set
             double worstNeg = 0.0;
             int negIdx = -1;
@@ -2202,6 +2202,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
                 set = cur;
                 return Status::Ok;
             }
+            haveGood = true;
+            std::memcpy(xGood, x, sizeof(double) * nf_);
             // candidate moves, best first: drop the most undersaturated
             // present solid, else add the most supersaturated absent one
             if (negIdx >= 0)
@@ -2235,7 +2237,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
             const int nl = supersaturated(cur, x, idx);
             for (int a = 0; a < nl; ++a)
                 cands[nCand++] = cur | (1u << idx[a]);
-            std::memcpy(x, haveGood ? xGood : xStart, sizeof(double) * nf_);
+            std::memcpy(x, haveGood ? xGood : attempts == 1 ? xFrom : xStart, sizeof(double) * nf_);
         }
         while (ci < nCand) {
             const uint32_t c = cands[ci++];
