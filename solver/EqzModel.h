@@ -365,7 +365,7 @@ private:
     void kktAddNull(int nw, const double* y);
     void kktResolve(int nf, int nw, const double* R, const double* cons);
     template <typename Real>
-    bool smallSolve(Real* M, Real* b, int m, double* pivotRatio);
+    bool smallSolve(Real* M, Real* b, int m, double* pivotRatio, int* piv);
     // the echelon form of the solid constraints of set kktBasisSet_ (kktStep)
     bool kktBasis(int nf, const int* w, int nw, uint32_t set);
     bool kktBasisValid_ = false, kktBasisOk_ = false;

@@ -1243,16 +1243,16 @@ bool Solver::kktBasis(int nf, const int* w, int nw, uint32_t set)
     return true;
 }
 
-// luSolveT into piv_, with a 1 x 1 system (one solid, or one unknown left
+// luSolveT into piv, with a 1 x 1 system (one solid, or one unknown left
 // beside the solids: the common cases) done in place by the same operations.
 template <typename Real>
-bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio)
+bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio, int* piv)
 {
     if (m != 1)
-        return luSolveT<Real>(M, b, m, piv_, pivotRatio);
+        return luSolveT<Real>(M, b, m, piv, pivotRatio);
     if (!(absR(M[0]) > Real(1e-300)))
         return false;
-    piv_[0] = 0;
+    piv[0] = 0;
     b[0] = b[0] / M[0];
     if (pivotRatio)
         *pivotRatio = 1.0;
@@ -1323,8 +1323,9 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     constexpr bool isDouble = sizeof(Real) == sizeof(double);
     if constexpr (isDouble) {
         kktHValid_ = false;
-        for (int f = 0; f < nf; ++f)
-            std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
+        if (H != kktH_)
+            for (int f = 0; f < nf; ++f)
+                std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
         std::memcpy(kktHX_, x, sizeof(double) * nf);
     }
     uint32_t set = 0;
@@ -1343,6 +1344,13 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     Real b[kMaxVar];
     kktParticular<Real>(nf, nw, H, R, c, b);
     Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
+    // the reduced system of a double step is factorised where it is kept
+    Real* Mr = M;
+    int* piv = piv_;
+    if constexpr (isDouble) {
+        Mr = kktLU_;
+        piv = kktLUPiv_;
+    }
     // Solids that pin every unknown leave no reduced system: the step is the
     // constraints' own, with nothing ill-conditioned to settle.
     if (nr == 0)
@@ -1364,24 +1372,20 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
                 Real h = HZ[fc[t]][u];
                 for (int i = 0; i < nw; ++i)
                     h -= Real(kktE_[i][t]) * HZ[pc[i]][u];
-                M[t * nr + u] = h;
-                M[u * nr + t] = h;
+                Mr[t * nr + u] = h;
+                Mr[u * nr + t] = h;
             }
         double* d = kktD_;
         for (int t = 0; t < nr; ++t)
-            d[t] = M[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(M[t * nr + t])) : 1.0;
+            d[t] = Mr[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(Mr[t * nr + t])) : 1.0;
         for (int t = 0; t < nr; ++t) {
             for (int u = 0; u < nr; ++u)
-                M[t * nr + u] *= Real(d[t]) * Real(d[u]);
-            M[t * nr + t] += regularization<Real>();
+                Mr[t * nr + u] *= Real(d[t]) * Real(d[u]);
+            Mr[t * nr + t] += regularization<Real>();
             rhs[t] = -Real(d[t]) * zb[t];
         }
-        if (!smallSolve<Real>(M, rhs, nr, &pivotRatio_))
+        if (!smallSolve<Real>(Mr, rhs, nr, &pivotRatio_, piv))
             return false;
-        if constexpr (isDouble) {
-            std::memcpy(kktLU_, M, sizeof(double) * nr * nr);
-            std::memcpy(kktLUPiv_, piv_, sizeof(int) * nr);
-        }
         double y[kMaxVar];
         for (int t = 0; t < nr; ++t)
             y[t] = d[t] * static_cast<double>(rhs[t]);
@@ -1401,7 +1405,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             M[k * nw + i] = Ps_[w[i]][f];
         rhs[k] = -v;
     }
-    if (!smallSolve<Real>(M, rhs, nw, nullptr))
+    if (!smallSolve<Real>(M, rhs, nw, nullptr, piv_))
         return false;
     for (int i = 0; i < nw; ++i)
         n[i] += static_cast<double>(rhs[i]);
@@ -1434,7 +1438,12 @@ void Solver::kktResolve(int nf, int nw, const double* R, const double* cons)
 template <typename Real>
 bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
-    Real H[kMaxVar][kMaxVar], R[kMaxVar];
+    Real Hl[kMaxVar][kMaxVar], R[kMaxVar];
+    Real(*H)[kMaxVar] = Hl;
+    // with solids kktStep keeps the double Hessian: assembled where it is kept
+    if constexpr (sizeof(Real) == sizeof(double))
+        if (nw > 0)
+            H = kktH_;
     assemble<Real>(nf, w, nw, x, n, H, R);
     return nw == 0 ? newtonStep<Real>(nf, H, R, x) : kktStep<Real>(nf, w, nw, x, n, H, R);
 }
@@ -1627,7 +1636,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
             rhs_[i] = r[i];
         }
-        if (!smallSolve<double>(M_, rhs_, nw, nullptr))
+        if (!smallSolve<double>(M_, rhs_, nw, nullptr, piv_))
             return false;
         for (int f = 0; f < nf; ++f) {
             double d = 0.0;
