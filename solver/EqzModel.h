@@ -197,6 +197,9 @@ private:
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R,
                  const double* cons = nullptr);
+    template <typename Real, int NW>
+    bool kktStepN(int nf, const int* w, int nwIn, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R,
+                  const double* cons);
 
     // electrostatics of the point
     void setupElectro(const PointInput& in, double areaBasis, uint32_t& mask);

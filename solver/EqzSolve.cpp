@@ -1262,7 +1262,7 @@ bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio, int* piv)
 // The particular part of a KKT step: dx_ = dx0, zero in the free columns and
 // T c in the pivot columns (so A dx0 = c), and b = R + H dx0.
 template <typename Real>
-void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b)
+__attribute__((always_inline)) inline void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b)
 {
     const int* pc = kktPiv_;
     double c0[kMaxSolids];
@@ -1285,7 +1285,7 @@ void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real*
 
 // Z' v for a vector v over the unknowns.
 template <typename Real>
-void Solver::kktReduce(int nw, const Real* v, Real* out) const
+__attribute__((always_inline)) inline void Solver::kktReduce(int nw, const Real* v, Real* out) const
 {
     for (int t = 0; t < kktNr_; ++t) {
         Real u = v[kktFree_[t]];
@@ -1296,7 +1296,7 @@ void Solver::kktReduce(int nw, const Real* v, Real* out) const
 }
 
 // dx_ += Z y.
-void Solver::kktAddNull(int nw, const double* y)
+__attribute__((always_inline)) inline void Solver::kktAddNull(int nw, const double* y)
 {
     for (int t = 0; t < kktNr_; ++t) {
         dx_[kktFree_[t]] += y[t];
@@ -1320,6 +1320,15 @@ template <typename Real>
 bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
                      const Real* R, const double* cons)
 {
+    // one solid present, the common case, with its loops unrolled
+    return nw == 1 ? kktStepN<Real, 1>(nf, w, nw, x, n, H, R, cons) : kktStepN<Real, 0>(nf, w, nw, x, n, H, R, cons);
+}
+
+template <typename Real, int NW>
+bool Solver::kktStepN(int nf, const int* w, int nwIn, const double* x, double* n, const Real (*H)[kMaxVar],
+                      const Real* R, const double* cons)
+{
+    const int nw = NW > 0 ? NW : nwIn;
     constexpr bool isDouble = sizeof(Real) == sizeof(double);
     if constexpr (isDouble) {
         kktHValid_ = false;
