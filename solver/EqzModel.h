@@ -364,8 +364,8 @@ private:
     template <typename Real>
     void kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b);
     template <typename Real>
-    void kktReduce(int nw, const Real* v, Real* out) const;
-    void kktAddNull(int nw, const double* y);
+    void kktReduce(int nw, int nr, const Real* v, Real* out) const;
+    void kktAddNull(int nw, int nr, const double* y);
     void kktResolve(int nf, int nw, const double* R, const double* cons);
     template <typename Real>
     bool smallSolve(Real* M, Real* b, int m, double* pivotRatio, int* piv);

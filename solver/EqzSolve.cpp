@@ -1285,9 +1285,9 @@ __attribute__((always_inline)) inline void Solver::kktParticular(int nf, int nw,
 
 // Z' v for a vector v over the unknowns.
 template <typename Real>
-__attribute__((always_inline)) inline void Solver::kktReduce(int nw, const Real* v, Real* out) const
+__attribute__((always_inline)) inline void Solver::kktReduce(int nw, int nr, const Real* v, Real* out) const
 {
-    for (int t = 0; t < kktNr_; ++t) {
+    for (int t = 0; t < nr; ++t) {
         Real u = v[kktFree_[t]];
         for (int i = 0; i < nw; ++i)
             u -= Real(kktE_[i][t]) * v[kktPiv_[i]];
@@ -1296,9 +1296,9 @@ __attribute__((always_inline)) inline void Solver::kktReduce(int nw, const Real*
 }
 
 // dx_ += Z y.
-__attribute__((always_inline)) inline void Solver::kktAddNull(int nw, const double* y)
+__attribute__((always_inline)) inline void Solver::kktAddNull(int nw, int nr, const double* y)
 {
-    for (int t = 0; t < kktNr_; ++t) {
+    for (int t = 0; t < nr; ++t) {
         dx_[kktFree_[t]] += y[t];
         for (int i = 0; i < nw; ++i)
             dx_[kktPiv_[i]] -= kktE_[i][t] * y[t];
@@ -1364,7 +1364,10 @@ bool Solver::kktStepN(int nf, const int* w, int nwIn, const double* x, double* n
     // constraints' own, with nothing ill-conditioned to settle.
     if (nr == 0)
         pivotRatio_ = 1.0;
-    if (nr > 0) {
+    // The reduced system; with one unknown left beside the solids (the common
+    // case) its loops unroll.
+    auto reduced = [&](auto nrc) __attribute__((always_inline)) {
+        const int nr = nrc;
         // HZ, then Z' H Z and Z' b
         Real HZ[kMaxVar][kMaxVar];
         for (int f = 0; f < nf; ++f)
@@ -1375,7 +1378,7 @@ bool Solver::kktStepN(int nf, const int* w, int nwIn, const double* x, double* n
                 HZ[f][t] = v;
             }
         Real zb[kMaxVar];
-        kktReduce<Real>(nw, b, zb);
+        kktReduce<Real>(nw, nr, b, zb);
         for (int t = 0; t < nr; ++t)
             for (int u = 0; u <= t; ++u) {
                 Real h = HZ[fc[t]][u];
@@ -1398,8 +1401,11 @@ bool Solver::kktStepN(int nf, const int* w, int nwIn, const double* x, double* n
         double y[kMaxVar];
         for (int t = 0; t < nr; ++t)
             y[t] = d[t] * static_cast<double>(rhs[t]);
-        kktAddNull(nw, y);
-    }
+        kktAddNull(nw, nr, y);
+        return true;
+    };
+    if (nr > 0 && !(nr == 1 ? reduced(std::integral_constant<int, 1>()) : reduced(nr)))
+        return false;
     if constexpr (isDouble)
         kktHValid_ = true;
     if (!n)
@@ -1431,13 +1437,13 @@ void Solver::kktResolve(int nf, int nw, const double* R, const double* cons)
     if (nr == 0)
         return;
     double zb[kMaxVar], y[kMaxVar];
-    kktReduce<double>(nw, b, zb);
+    kktReduce<double>(nw, nr, b, zb);
     for (int t = 0; t < nr; ++t)
         y[t] = -kktD_[t] * zb[t];
     luResolve(kktLU_, kktLUPiv_, y, nr);
     for (int t = 0; t < nr; ++t)
         y[t] *= kktD_[t];
-    kktAddNull(nw, y);
+    kktAddNull(nw, nr, y);
 }
 
 // Assembles H = P' diag(c) P and R = g + A' n in the given precision and
