@@ -173,6 +173,9 @@ private:
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
     int solveSetFrom(double* x, uint32_t set, double* amount, int maxIter);
+    // the same, NW > 0: with NW solids present
+    template <int NW>
+    int solveSetFromN(double* x, uint32_t set, double* amount, int maxIter);
     bool startConc(double* x);
     void coldStart(double* x);
     bool tame(double* x);

@@ -1622,11 +1622,24 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
 
 int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
 {
+    // one solid present, the common case, with its loops unrolled
+    const uint32_t present = ns_ >= 32 ? set : set & ((1u << ns_) - 1);
+    return std::popcount(present) == 1 ? solveSetFromN<1>(x, set, amount, maxIter)
+                                       : solveSetFromN<0>(x, set, amount, maxIter);
+}
+
+template <int NW>
+int Solver::solveSetFromN(double* x, uint32_t set, double* amount, int maxIter)
+{
     int w[kMaxSolids];
-    int nw = 0;
-    for (int i = 0; i < ns_; ++i)
-        if (set >> i & 1)
-            w[nw++] = i;
+    int nwIn = 0;
+    if constexpr (NW == 1)
+        w[nwIn++] = std::countr_zero(set);
+    else
+        for (int i = 0; i < ns_; ++i)
+            if (set >> i & 1)
+                w[nwIn++] = i;
+    const int nw = NW > 0 ? NW : nwIn;
     if (nw > 0 && !independentSolids(set))
         return 1;
     const int nf = nf_;
