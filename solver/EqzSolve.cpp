@@ -1622,10 +1622,11 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
 
 int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
 {
-    // one solid present, the common case, with its loops unrolled
+    // one solid present, the common case, with its loops unrolled (one bit
+    // tested without popcount, a library call on baseline x86-64)
     const uint32_t present = ns_ >= 32 ? set : set & ((1u << ns_) - 1);
-    return std::popcount(present) == 1 ? solveSetFromN<1>(x, set, amount, maxIter)
-                                       : solveSetFromN<0>(x, set, amount, maxIter);
+    const bool one = present != 0 && (present & (present - 1)) == 0;
+    return one ? solveSetFromN<1>(x, set, amount, maxIter) : solveSetFromN<0>(x, set, amount, maxIter);
 }
 
 template <int NW>
