@@ -2587,12 +2587,12 @@ bool Solver::seriesPredict(double* x, uint32_t set) const
         // the quintic through the last six
         static_assert(kSeries == 6);
         const double* h[] = {b.x, c.x, ser(3).x, ser(4).x, ser(5).x};
-        for (int f = 0; f < nf_; ++f) {
-            const double x0 = a.x[f];
-            p[f] = alongSeries(x0, h, f, 5, true);
-            if (!(std::fabs(p[f] - x0) <= 1.0))
+        // all unknowns first: a vector loop
+        for (int f = 0; f < nf_; ++f)
+            p[f] = alongSeries(a.x[f], h, f, 5, true);
+        for (int f = 0; f < nf_; ++f)
+            if (!(std::fabs(p[f] - a.x[f]) <= 1.0))
                 return false;
-        }
     } else {
         if (!a.evenStep || !a.follows || !a.hasV || !b.valid || !b.hasV || b.set != set)
             return false;
