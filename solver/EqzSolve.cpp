@@ -2570,7 +2570,13 @@ void Solver::extrapolate(const PointState& state, double* x, double& I, bool ski
 bool Solver::seriesFollows(const double* x, uint32_t set) const
 {
     const SeriesPoint& a = ser(0);
-    return x && constStep_ && a.valid && a.set == set && std::memcmp(x, a.x, sizeof(double) * nf_) == 0;
+    if (!(x && constStep_ && a.valid && a.set == set))
+        return false;
+    // the same bits (as memcmp, without its call for a few values)
+    bool same = true;
+    for (int f = 0; f < nf_; ++f)
+        same &= std::bit_cast<uint64_t>(x[f]) == std::bit_cast<uint64_t>(a.x[f]);
+    return same;
 }
 
 // The start of an even step from the last solutions of the series: the
