@@ -373,7 +373,14 @@ private:
     template <typename Real>
     bool smallSolve(Real* M, Real* b, int m, double* pivotRatio, int* piv);
     // the echelon form of the solid constraints of set kktBasisSet_ (kktStep)
-    bool kktBasis(int nf, const int* w, int nw, uint32_t set);
+    // (kept while the set stays: the check is inline, the elimination is not)
+    bool kktBasis(int nf, const int* w, int nw, uint32_t set)
+    {
+        if (kktBasisValid_ && kktBasisSet_ == set)
+            return kktBasisOk_;
+        return kktBasisOf(nf, w, nw, set);
+    }
+    bool kktBasisOf(int nf, const int* w, int nw, uint32_t set);
     bool kktBasisValid_ = false, kktBasisOk_ = false;
     uint32_t kktBasisSet_ = 0;
     int kktNr_ = 0;                  // free columns

@@ -1176,10 +1176,8 @@ void Solver::keptResolve(double* b) const
 // complete pivoting: row i of the form is E_i = T_i A (A the solids' rows),
 // 1 in its pivot column and 0 in the other pivot columns. It depends only on
 // the set, so it is kept while the set and the layout stay.
-bool Solver::kktBasis(int nf, const int* w, int nw, uint32_t set)
+bool Solver::kktBasisOf(int nf, const int* w, int nw, uint32_t set)
 {
-    if (kktBasisValid_ && kktBasisSet_ == set)
-        return kktBasisOk_;
     kktBasisValid_ = true;
     kktBasisSet_ = set;
     kktBasisOk_ = false;
