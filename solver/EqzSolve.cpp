@@ -2070,7 +2070,7 @@ struct Visited {
 } // namespace
 
 // Absent solids with Omega > 1 at x, most supersaturated first.
-int Solver::supersaturated(uint32_t cur, const double* x, int* idx) const
+__attribute__((always_inline)) inline int Solver::supersaturated(uint32_t cur, const double* x, int* idx) const
 {
     double lo[kMaxSolids];
     int n = 0;
