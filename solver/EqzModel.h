@@ -200,6 +200,7 @@ private:
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R,
                  const double* cons = nullptr);
+    // the same, NW > 0: with NW solids present
     template <typename Real, int NW>
     bool kktStepN(int nf, const int* w, int nwIn, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R,
                   const double* cons);
