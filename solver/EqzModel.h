@@ -174,6 +174,9 @@ private:
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
     int solveSetFrom(double* x, uint32_t set, double* amount, int maxIter);
+    // the same, NW > 0: with NW solids present
+    template <int NW>
+    int solveSetFromN(double* x, uint32_t set, double* amount, int maxIter);
     bool startConc(double* x);
     void coldStart(double* x);
     bool tame(double* x);
@@ -198,6 +201,10 @@ private:
     template <typename Real>
     bool kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R,
                  const double* cons = nullptr);
+    // the same, NW > 0: with NW solids present
+    template <typename Real, int NW>
+    bool kktStepN(int nf, const int* w, int nwIn, const double* x, double* n, const Real (*H)[kMaxVar], const Real* R,
+                  const double* cons);
 
     // electrostatics of the point
     void setupElectro(const PointInput& in, double areaBasis, uint32_t& mask);
@@ -344,10 +351,13 @@ private:
     double dKa_[kMaxRows], dKs_[kMaxSolids]; // that step of each constant
     double dFix_[kMaxComp] = {}; // and of each column's fixed ln activity
     // per layout: the fixed columns and, for each row in the balances and
-    // then each solid, ln K and its coefficients of them
+    // then each solid, ln K and its coefficients of them, by columns
+    // (fixTab_[m * kFixStride + r]: m = 0 ln K, m = 1.. the fixed columns)
+    // so that a pass over the rows is a vector loop
+    static constexpr int kFixStride = kMaxRows + kMaxSolids;
     int nFix_ = 0;
     int fixCol_[kMaxComp];
-    double fixTab_[(kMaxRows + kMaxSolids) * (kMaxComp + 1)];
+    double fixTab_[kFixStride * (kMaxComp + 1)];
     int activeBase_ = -1; // rowActive_ holds the rows of a point with (1) or without (0) a Donnan phase and no zero column
     bool seriesFollows(const double* x, uint32_t set) const;
     bool seriesPredict(double* x, uint32_t set) const;
@@ -363,13 +373,20 @@ private:
     template <typename Real>
     void kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b);
     template <typename Real>
-    void kktReduce(int nw, const Real* v, Real* out) const;
-    void kktAddNull(int nw, const double* y);
+    void kktReduce(int nw, int nr, const Real* v, Real* out) const;
+    void kktAddNull(int nw, int nr, const double* y);
     void kktResolve(int nf, int nw, const double* R, const double* cons);
     template <typename Real>
-    bool smallSolve(Real* M, Real* b, int m, double* pivotRatio);
+    bool smallSolve(Real* M, Real* b, int m, double* pivotRatio, int* piv);
     // the echelon form of the solid constraints of set kktBasisSet_ (kktStep)
-    bool kktBasis(int nf, const int* w, int nw, uint32_t set);
+    // (kept while the set stays: the check is inline, the elimination is not)
+    bool kktBasis(int nf, const int* w, int nw, uint32_t set)
+    {
+        if (kktBasisValid_ && kktBasisSet_ == set)
+            return kktBasisOk_;
+        return kktBasisOf(nf, w, nw, set);
+    }
+    bool kktBasisOf(int nf, const int* w, int nw, uint32_t set);
     bool kktBasisValid_ = false, kktBasisOk_ = false;
     uint32_t kktBasisSet_ = 0;
     int kktNr_ = 0;                  // free columns

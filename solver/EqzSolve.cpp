@@ -537,6 +537,19 @@ double Solver::lnGammaAt(int s, double I, double sq, double pitzer) const
     return -kLn10 * P.A * z2 * sq / (1.0 + P.B * a * sq) + P.ionB3[s] * I;
 }
 
+namespace {
+// lnK[r] = k[r] + c[r] x0 with dK[r] its change (unfused: the same sums as fixedPart)
+__attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=off"))) void shiftConstants(const double* __restrict k, const double* __restrict c, double x0, double* __restrict lnK,
+                           double* __restrict dK, int n)
+{
+    for (int r = 0; r < n; ++r) {
+        const double v = k[r] + c[r] * x0;
+        dK[r] = v - lnK[r];
+        lnK[r] = v;
+    }
+}
+} // namespace
+
 bool Solver::setupPoint(const PointInput& in)
 {
     const int nc = P.nComp;
@@ -663,26 +676,29 @@ bool Solver::setupPoint(const PointInput& in)
         if (!sameFixed) {
             // the constants from the table of the fixed columns' coefficients
             // (the same sums as fixedPart, term by term)
-            const int w = nFix_ + 1;
-            const double x0 = nFix_ > 0 ? xFixed_[fixCol_[0]] : 0.0;
-            auto value = [&](int r) {
-                const double* t = fixTab_ + r * w;
-                if (w == 2) // one fixed column, the common case
-                    return t[0] + t[1] * x0;
-                double v = t[0];
-                for (int m = 0; m < nFix_; ++m)
-                    v += t[1 + m] * xFixed_[fixCol_[m]];
-                return v;
+            auto update = [](const double* v, double* lnK, double* dK, int n) {
+                for (int r = 0; r < n; ++r) {
+                    dK[r] = v[r] - lnK[r];
+                    lnK[r] = v[r];
+                }
             };
-            for (int r = 0; r < na_; ++r) {
-                const double v = value(r);
-                dKa_[r] = v - lnKa0_[r];
-                lnKa0_[r] = v;
-            }
-            for (int i = 0; i < ns_; ++i) {
-                const double v = value(na_ + i);
-                dKs_[i] = v - lnKs_[i];
-                lnKs_[i] = v;
+            if (nFix_ == 1) { // one fixed column, the common case
+                const double x0 = xFixed_[fixCol_[0]];
+                shiftConstants(fixTab_, fixTab_ + kFixStride, x0, lnKa0_, dKa_, na_);
+                shiftConstants(fixTab_ + na_, fixTab_ + kFixStride + na_, x0, lnKs_, dKs_, ns_);
+            } else {
+                const int n = na_ + ns_;
+                double v[kFixStride];
+                for (int r = 0; r < n; ++r)
+                    v[r] = fixTab_[r];
+                for (int m = 0; m < nFix_; ++m) {
+                    const double xm = xFixed_[fixCol_[m]];
+                    const double* c = fixTab_ + (m + 1) * kFixStride;
+                    for (int r = 0; r < n; ++r)
+                        v[r] += c[r] * xm;
+                }
+                update(v, lnKa0_, dKa_, na_);
+                update(v + na_, lnKs_, dKs_, ns_);
             }
         } else if (sameInputs) {
             for (int r = 0; r < na_; ++r)
@@ -754,10 +770,9 @@ bool Solver::setupPoint(const PointInput& in)
             fixCol_[nFix_++] = j;
     for (int r = 0; r < na_ + ns_; ++r) {
         const int s = r < na_ ? arow_[r] : srow_[r - na_];
-        double* t = fixTab_ + r * (nFix_ + 1);
-        t[0] = P.lnK[s];
+        fixTab_[r] = P.lnK[s];
         for (int m = 0; m < nFix_; ++m)
-            t[1 + m] = P.p[s][fixCol_[m]];
+            fixTab_[(m + 1) * kFixStride + r] = P.p[s][fixCol_[m]];
     }
     // assembly, exponentials, factorisation and the solid checks of one iteration
     iterCost_ = static_cast<double>(nf_) * nf_ * nf_ / 3.0 + static_cast<double>(ns_ + 1) * nf_;
@@ -1170,10 +1185,8 @@ void Solver::keptResolve(double* b) const
 // complete pivoting: row i of the form is E_i = T_i A (A the solids' rows),
 // 1 in its pivot column and 0 in the other pivot columns. It depends only on
 // the set, so it is kept while the set and the layout stay.
-bool Solver::kktBasis(int nf, const int* w, int nw, uint32_t set)
+bool Solver::kktBasisOf(int nf, const int* w, int nw, uint32_t set)
 {
-    if (kktBasisValid_ && kktBasisSet_ == set)
-        return kktBasisOk_;
     kktBasisValid_ = true;
     kktBasisSet_ = set;
     kktBasisOk_ = false;
@@ -1237,16 +1250,16 @@ bool Solver::kktBasis(int nf, const int* w, int nw, uint32_t set)
     return true;
 }
 
-// luSolveT into piv_, with a 1 x 1 system (one solid, or one unknown left
+// luSolveT into piv, with a 1 x 1 system (one solid, or one unknown left
 // beside the solids: the common cases) done in place by the same operations.
 template <typename Real>
-bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio)
+bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio, int* piv)
 {
     if (m != 1)
-        return luSolveT<Real>(M, b, m, piv_, pivotRatio);
+        return luSolveT<Real>(M, b, m, piv, pivotRatio);
     if (!(absR(M[0]) > Real(1e-300)))
         return false;
-    piv_[0] = 0;
+    piv[0] = 0;
     b[0] = b[0] / M[0];
     if (pivotRatio)
         *pivotRatio = 1.0;
@@ -1256,7 +1269,7 @@ bool Solver::smallSolve(Real* M, Real* b, int m, double* pivotRatio)
 // The particular part of a KKT step: dx_ = dx0, zero in the free columns and
 // T c in the pivot columns (so A dx0 = c), and b = R + H dx0.
 template <typename Real>
-void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b)
+__attribute__((always_inline)) inline void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real* R, const double* c, Real* b)
 {
     const int* pc = kktPiv_;
     double c0[kMaxSolids];
@@ -1279,9 +1292,9 @@ void Solver::kktParticular(int nf, int nw, const Real (*H)[kMaxVar], const Real*
 
 // Z' v for a vector v over the unknowns.
 template <typename Real>
-void Solver::kktReduce(int nw, const Real* v, Real* out) const
+__attribute__((always_inline)) inline void Solver::kktReduce(int nw, int nr, const Real* v, Real* out) const
 {
-    for (int t = 0; t < kktNr_; ++t) {
+    for (int t = 0; t < nr; ++t) {
         Real u = v[kktFree_[t]];
         for (int i = 0; i < nw; ++i)
             u -= Real(kktE_[i][t]) * v[kktPiv_[i]];
@@ -1290,9 +1303,9 @@ void Solver::kktReduce(int nw, const Real* v, Real* out) const
 }
 
 // dx_ += Z y.
-void Solver::kktAddNull(int nw, const double* y)
+__attribute__((always_inline)) inline void Solver::kktAddNull(int nw, int nr, const double* y)
 {
-    for (int t = 0; t < kktNr_; ++t) {
+    for (int t = 0; t < nr; ++t) {
         dx_[kktFree_[t]] += y[t];
         for (int i = 0; i < nw; ++i)
             dx_[kktPiv_[i]] -= kktE_[i][t] * y[t];
@@ -1314,11 +1327,21 @@ template <typename Real>
 bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, const Real (*H)[kMaxVar],
                      const Real* R, const double* cons)
 {
+    // one solid present, the common case, with its loops unrolled
+    return nw == 1 ? kktStepN<Real, 1>(nf, w, nw, x, n, H, R, cons) : kktStepN<Real, 0>(nf, w, nw, x, n, H, R, cons);
+}
+
+template <typename Real, int NW>
+bool Solver::kktStepN(int nf, const int* w, int nwIn, const double* x, double* n, const Real (*H)[kMaxVar],
+                      const Real* R, const double* cons)
+{
+    const int nw = NW > 0 ? NW : nwIn;
     constexpr bool isDouble = sizeof(Real) == sizeof(double);
     if constexpr (isDouble) {
         kktHValid_ = false;
-        for (int f = 0; f < nf; ++f)
-            std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
+        if (H != kktH_)
+            for (int f = 0; f < nf; ++f)
+                std::memcpy(kktH_[f], H[f], sizeof(double) * nf);
         std::memcpy(kktHX_, x, sizeof(double) * nf);
     }
     uint32_t set = 0;
@@ -1337,11 +1360,21 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
     Real b[kMaxVar];
     kktParticular<Real>(nf, nw, H, R, c, b);
     Real M[kMaxVar * kMaxVar], rhs[kMaxVar];
+    // the reduced system of a double step is factorised where it is kept
+    Real* Mr = M;
+    int* piv = piv_;
+    if constexpr (isDouble) {
+        Mr = kktLU_;
+        piv = kktLUPiv_;
+    }
     // Solids that pin every unknown leave no reduced system: the step is the
     // constraints' own, with nothing ill-conditioned to settle.
     if (nr == 0)
         pivotRatio_ = 1.0;
-    if (nr > 0) {
+    // The reduced system; with one unknown left beside the solids (the common
+    // case) its loops unroll.
+    auto reduced = [&](auto nrc) __attribute__((always_inline)) {
+        const int nr = nrc;
         // HZ, then Z' H Z and Z' b
         Real HZ[kMaxVar][kMaxVar];
         for (int f = 0; f < nf; ++f)
@@ -1352,35 +1385,34 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
                 HZ[f][t] = v;
             }
         Real zb[kMaxVar];
-        kktReduce<Real>(nw, b, zb);
+        kktReduce<Real>(nw, nr, b, zb);
         for (int t = 0; t < nr; ++t)
             for (int u = 0; u <= t; ++u) {
                 Real h = HZ[fc[t]][u];
                 for (int i = 0; i < nw; ++i)
                     h -= Real(kktE_[i][t]) * HZ[pc[i]][u];
-                M[t * nr + u] = h;
-                M[u * nr + t] = h;
+                Mr[t * nr + u] = h;
+                Mr[u * nr + t] = h;
             }
         double* d = kktD_;
         for (int t = 0; t < nr; ++t)
-            d[t] = M[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(M[t * nr + t])) : 1.0;
+            d[t] = Mr[t * nr + t] > Real(1e-300) ? 1.0 / std::sqrt(static_cast<double>(Mr[t * nr + t])) : 1.0;
         for (int t = 0; t < nr; ++t) {
             for (int u = 0; u < nr; ++u)
-                M[t * nr + u] *= Real(d[t]) * Real(d[u]);
-            M[t * nr + t] += regularization<Real>();
+                Mr[t * nr + u] *= Real(d[t]) * Real(d[u]);
+            Mr[t * nr + t] += regularization<Real>();
             rhs[t] = -Real(d[t]) * zb[t];
         }
-        if (!smallSolve<Real>(M, rhs, nr, &pivotRatio_))
+        if (!smallSolve<Real>(Mr, rhs, nr, &pivotRatio_, piv))
             return false;
-        if constexpr (isDouble) {
-            std::memcpy(kktLU_, M, sizeof(double) * nr * nr);
-            std::memcpy(kktLUPiv_, piv_, sizeof(int) * nr);
-        }
         double y[kMaxVar];
         for (int t = 0; t < nr; ++t)
             y[t] = d[t] * static_cast<double>(rhs[t]);
-        kktAddNull(nw, y);
-    }
+        kktAddNull(nw, nr, y);
+        return true;
+    };
+    if (nr > 0 && !(nr == 1 ? reduced(std::integral_constant<int, 1>()) : reduced(nr)))
+        return false;
     if constexpr (isDouble)
         kktHValid_ = true;
     if (!n)
@@ -1395,7 +1427,7 @@ bool Solver::kktStep(int nf, const int* w, int nw, const double* x, double* n, c
             M[k * nw + i] = Ps_[w[i]][f];
         rhs[k] = -v;
     }
-    if (!smallSolve<Real>(M, rhs, nw, nullptr))
+    if (!smallSolve<Real>(M, rhs, nw, nullptr, piv_))
         return false;
     for (int i = 0; i < nw; ++i)
         n[i] += static_cast<double>(rhs[i]);
@@ -1412,13 +1444,13 @@ void Solver::kktResolve(int nf, int nw, const double* R, const double* cons)
     if (nr == 0)
         return;
     double zb[kMaxVar], y[kMaxVar];
-    kktReduce<double>(nw, b, zb);
+    kktReduce<double>(nw, nr, b, zb);
     for (int t = 0; t < nr; ++t)
         y[t] = -kktD_[t] * zb[t];
     luResolve(kktLU_, kktLUPiv_, y, nr);
     for (int t = 0; t < nr; ++t)
         y[t] *= kktD_[t];
-    kktAddNull(nw, y);
+    kktAddNull(nw, nr, y);
 }
 
 // Assembles H = P' diag(c) P and R = g + A' n in the given precision and
@@ -1428,7 +1460,12 @@ void Solver::kktResolve(int nf, int nw, const double* R, const double* cons)
 template <typename Real>
 bool Solver::step(int nf, const int* w, int nw, const double* x, double* n)
 {
-    Real H[kMaxVar][kMaxVar], R[kMaxVar];
+    Real Hl[kMaxVar][kMaxVar], R[kMaxVar];
+    Real(*H)[kMaxVar] = Hl;
+    // with solids kktStep keeps the double Hessian: assembled where it is kept
+    if constexpr (sizeof(Real) == sizeof(double))
+        if (nw > 0)
+            H = kktH_;
     assemble<Real>(nf, w, nw, x, n, H, R);
     return nw == 0 ? newtonStep<Real>(nf, H, R, x) : kktStep<Real>(nf, w, nw, x, n, H, R);
 }
@@ -1592,11 +1629,25 @@ int Solver::solveSet(double* x, uint32_t set, double* amount, int maxIter)
 
 int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
 {
+    // one solid present, the common case, with its loops unrolled (one bit
+    // tested without popcount, a library call on baseline x86-64)
+    const uint32_t present = ns_ >= 32 ? set : set & ((1u << ns_) - 1);
+    const bool one = present != 0 && (present & (present - 1)) == 0;
+    return one ? solveSetFromN<1>(x, set, amount, maxIter) : solveSetFromN<0>(x, set, amount, maxIter);
+}
+
+template <int NW>
+int Solver::solveSetFromN(double* x, uint32_t set, double* amount, int maxIter)
+{
     int w[kMaxSolids];
-    int nw = 0;
-    for (int i = 0; i < ns_; ++i)
-        if (set >> i & 1)
-            w[nw++] = i;
+    int nwIn = 0;
+    if constexpr (NW == 1)
+        w[nwIn++] = std::countr_zero(set);
+    else
+        for (int i = 0; i < ns_; ++i)
+            if (set >> i & 1)
+                w[nwIn++] = i;
+    const int nw = NW > 0 ? NW : nwIn;
     if (nw > 0 && !independentSolids(set))
         return 1;
     const int nf = nf_;
@@ -1621,7 +1672,7 @@ int Solver::solveSetFrom(double* x, uint32_t set, double* amount, int maxIter)
             }
             rhs_[i] = r[i];
         }
-        if (!luSolve(M_, rhs_, nw, piv_))
+        if (!smallSolve<double>(M_, rhs_, nw, nullptr, piv_))
             return false;
         for (int f = 0; f < nf; ++f) {
             double d = 0.0;
@@ -2028,7 +2079,7 @@ struct Visited {
 } // namespace
 
 // Absent solids with Omega > 1 at x, most supersaturated first.
-int Solver::supersaturated(uint32_t cur, const double* x, int* idx) const
+__attribute__((always_inline)) inline int Solver::supersaturated(uint32_t cur, const double* x, int* idx) const
 {
     double lo[kMaxSolids];
     int n = 0;
@@ -2062,8 +2113,9 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
     double xGood[kMaxVar];
-    double xStart[kMaxVar];
-    std::memcpy(xStart, x, sizeof(double) * nf_);
+    // where the search started: xFrom until the second attempt (a point
+    // found at its first mostly is done before then)
+    double xStart[kMaxVar], xFrom[kMaxVar];
     bool haveGood = false;
     double xCold[kMaxVar];
     bool haveCold = false;
@@ -2119,7 +2171,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         // the work allowed for a point ran out: the search stops as at its limit
         if (budget_ <= 0 || work_ <= 0.0)
             return Status::TooManyCombinations;
-        double xFrom[kMaxVar];
+        if (attempts == 2)
+            std::memcpy(xStart, xFrom, sizeof(double) * nf_);
         std::memcpy(xFrom, x, sizeof(double) * nf_);
         int rc = solveSet(x, cur, amount, maxIter);
         // a set that was only passed through may be entered again later, from
@@ -2166,8 +2219,6 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         }
         bool found = false;
         if (rc == 0) {
-            haveGood = true;
-            std::memcpy(xGood, x, sizeof(double) * nf_);
             // consistency of the set
             double worstNeg = 0.0;
             int negIdx = -1;
@@ -2196,6 +2247,8 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
                 set = cur;
                 return Status::Ok;
             }
+            haveGood = true;
+            std::memcpy(xGood, x, sizeof(double) * nf_);
             // candidate moves, best first: drop the most undersaturated
             // present solid, else add the most supersaturated absent one
             if (negIdx >= 0)
@@ -2229,7 +2282,7 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
             const int nl = supersaturated(cur, x, idx);
             for (int a = 0; a < nl; ++a)
                 cands[nCand++] = cur | (1u << idx[a]);
-            std::memcpy(x, haveGood ? xGood : xStart, sizeof(double) * nf_);
+            std::memcpy(x, haveGood ? xGood : attempts == 1 ? xFrom : xStart, sizeof(double) * nf_);
         }
         while (ci < nCand) {
             const uint32_t c = cands[ci++];
@@ -2524,7 +2577,13 @@ void Solver::extrapolate(const PointState& state, double* x, double& I, bool ski
 bool Solver::seriesFollows(const double* x, uint32_t set) const
 {
     const SeriesPoint& a = ser(0);
-    return x && constStep_ && a.valid && a.set == set && std::memcmp(x, a.x, sizeof(double) * nf_) == 0;
+    if (!(x && constStep_ && a.valid && a.set == set))
+        return false;
+    // the same bits (as memcmp, without its call for a few values)
+    bool same = true;
+    for (int f = 0; f < nf_; ++f)
+        same &= std::bit_cast<uint64_t>(x[f]) == std::bit_cast<uint64_t>(a.x[f]);
+    return same;
 }
 
 // The start of an even step from the last solutions of the series: the
@@ -2541,12 +2600,12 @@ bool Solver::seriesPredict(double* x, uint32_t set) const
         // the quintic through the last six
         static_assert(kSeries == 6);
         const double* h[] = {b.x, c.x, ser(3).x, ser(4).x, ser(5).x};
-        for (int f = 0; f < nf_; ++f) {
-            const double x0 = a.x[f];
-            p[f] = alongSeries(x0, h, f, 5, true);
-            if (!(std::fabs(p[f] - x0) <= 1.0))
+        // all unknowns first: a vector loop
+        for (int f = 0; f < nf_; ++f)
+            p[f] = alongSeries(a.x[f], h, f, 5, true);
+        for (int f = 0; f < nf_; ++f)
+            if (!(std::fabs(p[f] - a.x[f]) <= 1.0))
                 return false;
-        }
     } else {
         if (!a.evenStep || !a.follows || !a.hasV || !b.valid || !b.hasV || b.set != set)
             return false;
