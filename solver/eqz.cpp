@@ -911,21 +911,58 @@ std::vector<Run> decodeRuns(const Problem& P, bool valid, const int32_t* output,
     return runs;
 }
 
-// Copies n answers, each through safeValue: a plain copy unless the high word
-// of some value lies in that of the markers' range (a test that vectorizes).
-inline void copyAnswers(double* dst, const double* src, int n)
+// A run of answers copied straight from the point's answers: n values from
+// src to the point's output at offset at. With whole, the run is copied in
+// whole blocks of four: the values past its end that this reads lie in the
+// same answer array, and those it writes in the point's output before a
+// later run or computed answer overwrites them.
+struct CopyRun {
+    const double* src;
+    int at;
+    int n;
+    bool whole;
+};
+
+// Copies the runs into out in order; returns whether some value lies in the
+// markers' range (the caller then moves it off). Four values at a time; built
+// for AVX2 too, where the loader finds it.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) bool copyRuns(double* out, const CopyRun* runs,
+                                                                          int nRuns)
 {
-    constexpr uint32_t kLow = std::bit_cast<uint64_t>(-99990.0) >> 32;
-    constexpr uint32_t kSpan = (std::bit_cast<uint64_t>(-99992.0) >> 32) - kLow;
-    uint32_t nearMarker = 0;
-    for (int i = 0; i < n; ++i) {
-        const uint64_t bits = std::bit_cast<uint64_t>(src[i]);
-        dst[i] = src[i];
-        nearMarker |= static_cast<uint32_t>(bits >> 32) - kLow <= kSpan;
+    using V4 = double __attribute__((vector_size(32)));
+    using M4 = int64_t __attribute__((vector_size(32)));
+    constexpr V4 lo = {-99992.0, -99992.0, -99992.0, -99992.0};
+    constexpr V4 hi = {-99990.0, -99990.0, -99990.0, -99990.0};
+    M4 near = {0, 0, 0, 0};
+    bool nearTail = false;
+    for (int r = 0; r < nRuns; ++r) {
+        const double* src = runs[r].src;
+        double* dst = out + runs[r].at;
+        const int n = runs[r].n;
+        auto block = [&](int i) {
+            V4 v;
+            std::memcpy(&v, src + i, sizeof v);
+            std::memcpy(dst + i, &v, sizeof v);
+            near |= (v >= lo) & (v <= hi);
+        };
+        if (runs[r].whole) {
+            for (int i = 0; i < n; i += 4)
+                block(i);
+        } else if (n >= 4) {
+            // the last block overlaps the one before
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                block(i);
+            if (i < n)
+                block(n - 4);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                dst[i] = src[i];
+                nearTail |= src[i] >= -99992.0 && src[i] <= -99990.0;
+            }
+        }
     }
-    if (nearMarker)
-        for (int i = 0; i < n; ++i)
-            dst[i] = safeValue(dst[i]);
+    return nearTail || (near[0] | near[1] | near[2] | near[3]) != 0;
 }
 
 } // namespace
@@ -973,6 +1010,24 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         auto plan = std::make_unique_for_overwrite<AnswerPlan>(); // filled by planAnswers
         if (L.valid)
             planAnswers(P, std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.op == Op::Act; }), *plan);
+        // a point's answers: the runs copied as they stand, then the rest
+        std::vector<CopyRun> copies;
+        std::vector<Run> computed;
+        for (const Run& run : runs) {
+            const bool rows = run.op == Op::Conc || run.op == Op::Act;
+            const double* src = run.op == Op::Conc ? ans->conc
+                                : run.op == Op::Act ? ans->act
+                                : run.op == Op::Tf  ? ans->Tf
+                                : run.op == Op::Tc  ? ans->Tc
+                                                    : nullptr;
+            if (!src) {
+                computed.push_back(run);
+                continue;
+            }
+            const int span = (run.n + 3) / 4 * 4;
+            const bool whole = run.req + span <= d && run.first + span <= (rows ? kMaxRows : kMaxComp);
+            copies.push_back(CopyRun{src + run.first, run.req, run.n, whole});
+        }
 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
@@ -1021,23 +1076,20 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 result[rpos++] = -99990.0;
             if (have) {
                 double* out = result + rpos;
-                for (const Run& run : runs) {
-                    switch (run.op) {
-                    case Op::Conc: copyAnswers(out, ans->conc + run.first, run.n); break;
-                    case Op::Act: copyAnswers(out, ans->act + run.first, run.n); break;
-                    case Op::Tf: copyAnswers(out, ans->Tf + run.first, run.n); break;
-                    case Op::Tc: copyAnswers(out, ans->Tc + run.first, run.n); break;
-                    case Op::LogConc:
+                const bool nearMarker = copyRuns(out, copies.data(), static_cast<int>(copies.size()));
+                for (const Run& run : computed) {
+                    double* o = out + run.req;
+                    if (run.op == Op::LogConc)
                         for (int k = 0; k < run.n; ++k)
-                            out[k] = safeValue(logConc(ans->conc[run.first + k]));
-                        break;
-                    case Op::Other:
-                        out[0] = safeValue(
+                            o[k] = safeValue(logConc(ans->conc[run.first + k]));
+                    else
+                        o[0] = safeValue(
                             answer(P, L, *ans, pc, output[2 * (run.req + 1)], output[2 * (run.req + 1) + 1], true));
-                        break;
-                    }
-                    out += run.n;
                 }
+                if (nearMarker)
+                    for (const CopyRun& c : copies)
+                        for (int k = 0; k < c.n; ++k)
+                            out[c.at + k] = safeValue(out[c.at + k]);
                 rpos += d;
             }
             for (int r = 0; r < d && !have; ++r) {
