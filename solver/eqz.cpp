@@ -374,16 +374,14 @@ struct AnswerPlan {
     // without zero columns
     bool bulkBalanced = false;
     bool bulkFirst = false; // the valid bulk rows are rows 0 .. nBulk - 1
-    // The terms of the balance of each column, rows ascending (the order of its
-    // sums), all rows and the dissolved ones (Tf); a column without surface or
-    // solid rows has the same sequence for both, so Tf is Tc.
+    // The terms of the balance of each column: the dissolved rows (those of
+    // Tf) ascending, up to fluidEnd, then the surface and solid rows
+    // ascending, so that one pass sums Tf on its way to Tc.
     int termStart[kMaxComp + 1];
+    int fluidEnd[kMaxComp];
+    bool anySplit = false; // some column has surface or solid rows
     int termRow[kMaxRows * kMaxComp];
     double termCoef[kMaxRows * kMaxComp];
-    bool allFluid[kMaxComp];
-    int fluidStart[kMaxComp + 1];
-    int fluidRow[kMaxRows * kMaxComp];
-    double fluidCoef[kMaxRows * kMaxComp];
 };
 
 void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
@@ -424,26 +422,24 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
         plan.clsStart[k] = b;
     }
     plan.actByClass = plan.nBulk >= 3 * plan.nGamCls;
-    int n = 0, nf = 0;
+    int n = 0;
+    plan.anySplit = false;
     for (int j = 0; j < P.nComp; ++j) {
         plan.termStart[j] = n;
-        plan.fluidStart[j] = nf;
-        plan.allFluid[j] = true;
-        for (int s = 0; s < P.nRows; ++s) {
-            if (P.invalid[s] || P.p[s][j] == 0.0)
-                continue;
-            plan.termRow[n] = s;
-            plan.termCoef[n++] = P.p[s][j];
-            if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan) {
-                plan.fluidRow[nf] = s;
-                plan.fluidCoef[nf++] = P.p[s][j];
-            } else {
-                plan.allFluid[j] = false;
+        for (const bool fluid : {true, false}) {
+            for (int s = 0; s < P.nRows; ++s) {
+                if (P.invalid[s] || P.p[s][j] == 0.0 ||
+                    (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan) != fluid)
+                    continue;
+                plan.termRow[n] = s;
+                plan.termCoef[n++] = P.p[s][j];
             }
+            if (fluid)
+                plan.fluidEnd[j] = n;
         }
+        plan.anySplit |= plan.fluidEnd[j] != n;
     }
     plan.termStart[P.nComp] = n;
-    plan.fluidStart[P.nComp] = nf;
 }
 
 // The conditional constants log B of every row at the point's activity
@@ -522,6 +518,56 @@ inline bool copyTestingNaN(double* a, double* b, const double* src, int n)
         nan |= std::isnan(src[i]);
     }
     return nan;
+}
+
+// The balances column by column from w, the concentration of each row in
+// them (a row out of the balances adds a signed zero, which leaves a sum
+// started at +0 as it is): Tf and Tc of each, and whether every prescribed
+// total is met to 1e-10 of the size of its terms. Four partial sums: a column
+// in most rows is not one chain of additions. Tf is their sum over the
+// dissolved rows, to which the others add on (only with split: some column
+// has them).
+template <bool split>
+bool balances(const Problem& P, const AnswerPlan& plan, const PointInput& in, const double* wv, PointAnswers& ans)
+{
+    bool balanced = true;
+    for (int j = 0; j < P.nComp; ++j) {
+        const int first = plan.termStart[j], end = plan.termStart[j + 1];
+        const int fluidEnd = split ? plan.fluidEnd[j] : end;
+        double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+        int t = first;
+        auto sumTo = [&](int stop) {
+            for (; t + 4 <= stop; t += 4) {
+                t0 += plan.termCoef[t] * wv[plan.termRow[t]];
+                t1 += plan.termCoef[t + 1] * wv[plan.termRow[t + 1]];
+                t2 += plan.termCoef[t + 2] * wv[plan.termRow[t + 2]];
+                t3 += plan.termCoef[t + 3] * wv[plan.termRow[t + 3]];
+            }
+            for (; t < stop; ++t)
+                t0 += plan.termCoef[t] * wv[plan.termRow[t]];
+            return (t0 + t1) + (t2 + t3);
+        };
+        double tc = sumTo(fluidEnd);
+        ans.Tf[j] = tc;
+        if (split && t < end)
+            tc = sumTo(end);
+        if (in.fixed[j]) {
+            ans.Tc[j] = tc;
+            continue;
+        }
+        // prescribed totals are reported as given; the size of the terms is
+        // needed only where the total alone is too small a scale (a sum that
+        // is not NaN has a size that is not NaN, and the scale is at least |T|)
+        const double T = in.total[j];
+        ans.Tc[j] = T;
+        if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
+            continue;
+        double size = 0.0;
+        for (int t = first; t < end; ++t)
+            size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
+        balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
+    }
+    return balanced;
 }
 
 // Fills the answers (log B only with wantLogB; activities of bulk rows and
@@ -718,46 +764,7 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         for (int b = 0; b < plan.nBulk; ++b)
             w[plan.bulk[b]] = ans.conc[plan.bulk[b]];
     const double* wv = wIsConc ? ans.conc : w;
-    // The balances column by column. A row out of the balances adds a signed
-    // zero, which leaves a sum started at +0 as it is.
-    bool balanced = true;
-    for (int j = 0; j < P.nComp; ++j) {
-        const int first = plan.termStart[j], end = plan.termStart[j + 1];
-        // four partial sums: a column in most rows is not one chain of additions
-        double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
-        int t = first;
-        for (; t + 4 <= end; t += 4) {
-            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
-            t1 += plan.termCoef[t + 1] * wv[plan.termRow[t + 1]];
-            t2 += plan.termCoef[t + 2] * wv[plan.termRow[t + 2]];
-            t3 += plan.termCoef[t + 3] * wv[plan.termRow[t + 3]];
-        }
-        for (; t < end; ++t)
-            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
-        const double tc = (t0 + t1) + (t2 + t3);
-        double tf = tc;
-        if (!plan.allFluid[j]) {
-            tf = 0.0;
-            for (int t = plan.fluidStart[j]; t < plan.fluidStart[j + 1]; ++t)
-                tf += plan.fluidCoef[t] * wv[plan.fluidRow[t]];
-        }
-        ans.Tf[j] = tf;
-        if (in.fixed[j]) {
-            ans.Tc[j] = tc;
-            continue;
-        }
-        // prescribed totals are reported as given; the size of the terms is
-        // needed only where the total alone is too small a scale (a sum that
-        // is not NaN has a size that is not NaN, and the scale is at least |T|)
-        const double T = in.total[j];
-        ans.Tc[j] = T;
-        if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
-            continue;
-        double size = 0.0;
-        for (int t = first; t < end; ++t)
-            size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
-        balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
-    }
+    const bool balanced = plan.anySplit ? balances<true>(P, plan, in, wv, ans) : balances<false>(P, plan, in, wv, ans);
     if (wantLogB) {
         computeLogB(P, S, plan, ans);
         ans.lambda = std::exp(S.lnLambda());
