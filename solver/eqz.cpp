@@ -22,6 +22,7 @@ constexpr int kConcRows = 1020;
 constexpr int kConcCols = 21;
 constexpr int kSpecRows = 41;
 constexpr int kMaxRequests = 699;
+constexpr int kCompPadded = (kMaxComp + 3) / 4 * 4;
 
 // The arrays of one call, with bounds-checked reads of the fixed shapes.
 struct Args {
@@ -380,6 +381,14 @@ struct AnswerPlan {
     int termStart[kMaxComp + 1];
     int fluidEnd[kMaxComp];
     bool anySplit = false; // some column has surface or solid rows
+    // Where it costs less than the terms one by one, the sums run over the
+    // rows with the columns side by side, four at a time: each row's
+    // coefficients of its dissolved rows' terms (0 for the others) and of
+    // all of them (with anySplit only).
+    bool dense = false;
+    int nChunks = 0;
+    alignas(32) double fluidDense[kMaxRows][kCompPadded];
+    alignas(32) double allDense[kMaxRows][kCompPadded];
     int termRow[kMaxRows * kMaxComp];
     double termCoef[kMaxRows * kMaxComp];
 };
@@ -440,6 +449,23 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
         plan.anySplit |= plan.fluidEnd[j] != n;
     }
     plan.termStart[P.nComp] = n;
+    // the dense sums where they cost fewer instructions (about 4 a row and
+    // four columns, 6 with anySplit, and 60 a point, against 5 a term and 15
+    // a column); where w is not finite, the sparse sums still serve
+    plan.nChunks = (P.nComp + 3) / 4;
+    const int denseCost = 60 + plan.nChunks * P.nRows * (plan.anySplit ? 6 : 4);
+    plan.dense = plan.nInvalid == 0 && denseCost < 15 * P.nComp + 5 * n;
+    if (plan.dense)
+        for (int s = 0; s < P.nRows; ++s) {
+            std::fill(plan.fluidDense[s], plan.fluidDense[s] + kCompPadded, 0.0);
+            std::fill(plan.allDense[s], plan.allDense[s] + kCompPadded, 0.0);
+        }
+    for (int j = 0; j < P.nComp && plan.dense; ++j)
+        for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t) {
+            plan.allDense[plan.termRow[t]][j] = plan.termCoef[t];
+            if (t < plan.fluidEnd[j])
+                plan.fluidDense[plan.termRow[t]][j] = plan.termCoef[t];
+        }
 }
 
 // The conditional constants log B of every row at the point's activity
@@ -520,22 +546,45 @@ inline bool copyTestingNaN(double* a, double* b, const double* src, int n)
     return nan;
 }
 
-// The balances column by column from w, the concentration of each row in
-// them (a row out of the balances adds a signed zero, which leaves a sum
-// started at +0 as it is): Tf and Tc of each, and whether every prescribed
-// total is met to 1e-10 of the size of its terms. Four partial sums: a column
-// in most rows is not one chain of additions. Tf is their sum over the
-// dissolved rows, to which the others add on (only with split: some column
-// has them).
+// Stores Tf and Tc of column j; returns whether a prescribed total is met to
+// 1e-10 of the size of its terms (w: the concentration of each row in the
+// balances).
+inline bool storeColumn(const AnswerPlan& plan, const PointInput& in, const double* wv, int j, double tf, double tc,
+                        PointAnswers& ans)
+{
+    ans.Tf[j] = tf;
+    if (in.fixed[j]) {
+        ans.Tc[j] = tc;
+        return true;
+    }
+    // prescribed totals are reported as given; the size of the terms is
+    // needed only where the total alone is too small a scale (a sum that
+    // is not NaN has a size that is not NaN, and the scale is at least |T|)
+    const double T = in.total[j];
+    ans.Tc[j] = T;
+    if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
+        return true;
+    double size = 0.0;
+    for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t)
+        size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
+    return std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
+}
+
+// The balances column by column, term by term (a row out of the balances
+// adds a signed zero, which leaves a sum started at +0 as it is). Four
+// partial sums: a column in most rows is not one chain of additions. Tf is
+// their sum over the dissolved rows, to which the others add on (only with
+// split: some column has them).
 template <bool split>
-bool balances(const Problem& P, const AnswerPlan& plan, const PointInput& in, const double* wv, PointAnswers& ans)
+bool sparseBalances(const Problem& P, const AnswerPlan& plan, const PointInput& in, const double* wv,
+                    PointAnswers& ans)
 {
     bool balanced = true;
     for (int j = 0; j < P.nComp; ++j) {
-        const int first = plan.termStart[j], end = plan.termStart[j + 1];
+        const int end = plan.termStart[j + 1];
         const int fluidEnd = split ? plan.fluidEnd[j] : end;
         double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
-        int t = first;
+        int t = plan.termStart[j];
         auto sumTo = [&](int stop) {
             for (; t + 4 <= stop; t += 4) {
                 t0 += plan.termCoef[t] * wv[plan.termRow[t]];
@@ -547,27 +596,68 @@ bool balances(const Problem& P, const AnswerPlan& plan, const PointInput& in, co
                 t0 += plan.termCoef[t] * wv[plan.termRow[t]];
             return (t0 + t1) + (t2 + t3);
         };
-        double tc = sumTo(fluidEnd);
-        ans.Tf[j] = tc;
-        if (split && t < end)
-            tc = sumTo(end);
-        if (in.fixed[j]) {
-            ans.Tc[j] = tc;
-            continue;
-        }
-        // prescribed totals are reported as given; the size of the terms is
-        // needed only where the total alone is too small a scale (a sum that
-        // is not NaN has a size that is not NaN, and the scale is at least |T|)
-        const double T = in.total[j];
-        ans.Tc[j] = T;
-        if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
-            continue;
-        double size = 0.0;
-        for (int t = first; t < end; ++t)
-            size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
-        balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
+        const double tf = sumTo(fluidEnd);
+        const double tc = split && t < end ? sumTo(end) : tf;
+        balanced &= storeColumn(plan, in, wv, j, tf, tc, ans);
     }
     return balanced;
+}
+
+// The sums of the balances over the rows (plan.dense), four columns at a
+// time, each column's terms in the order of its rows; built for AVX2 too,
+// where the loader finds it. A w that is not finite makes every sum NaN or
+// infinite (0 times it is NaN): false then, and the sums are taken term by
+// term.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) bool
+denseSums(int nChunks, int nRows, const double (*fluid)[kCompPadded], const double (*all)[kCompPadded], bool split,
+          const double* wv, double* tf, double* tc)
+{
+    using V4 = double __attribute__((vector_size(32)));
+    using M4 = int64_t __attribute__((vector_size(32)));
+    M4 bad = {0, 0, 0, 0};
+    for (int k = 0; k < 4 * nChunks; k += 4) {
+        // even and odd rows in two sums each: two chains of additions
+        V4 f0 = {0.0, 0.0, 0.0, 0.0}, f1 = f0, a0 = f0, a1 = f0;
+        auto add = [&](int r, V4& f, V4& a) {
+            const V4 w = {wv[r], wv[r], wv[r], wv[r]};
+            V4 c;
+            std::memcpy(&c, fluid[r] + k, sizeof c);
+            f += c * w;
+            if (split) {
+                std::memcpy(&c, all[r] + k, sizeof c);
+                a += c * w;
+            }
+        };
+        int r = 0;
+        for (; r + 4 <= nRows; r += 4) {
+            add(r, f0, a0);
+            add(r + 1, f1, a1);
+            add(r + 2, f0, a0);
+            add(r + 3, f1, a1);
+        }
+        for (; r < nRows; ++r)
+            add(r, f0, a0);
+        const V4 f = f0 + f1, a = split ? a0 + a1 : f;
+        // f - f is 0 for a finite f, NaN otherwise
+        bad |= ((f - f) != 0.0) | ((a - a) != 0.0);
+        std::memcpy(tf + k, &f, sizeof f);
+        std::memcpy(tc + k, &a, sizeof a);
+    }
+    return (bad[0] | bad[1] | bad[2] | bad[3]) == 0;
+}
+
+// The balances: Tf and Tc of each column, and whether every prescribed total
+// is met.
+bool balances(const Problem& P, const AnswerPlan& plan, const PointInput& in, const double* wv, PointAnswers& ans)
+{
+    double tf[kCompPadded], tc[kCompPadded];
+    if (plan.dense && denseSums(plan.nChunks, P.nRows, plan.fluidDense, plan.allDense, plan.anySplit, wv, tf, tc)) {
+        bool balanced = true;
+        for (int j = 0; j < P.nComp; ++j)
+            balanced &= storeColumn(plan, in, wv, j, tf[j], tc[j], ans);
+        return balanced;
+    }
+    return plan.anySplit ? sparseBalances<true>(P, plan, in, wv, ans) : sparseBalances<false>(P, plan, in, wv, ans);
 }
 
 // Fills the answers (log B only with wantLogB; activities of bulk rows and
@@ -764,7 +854,7 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         for (int b = 0; b < plan.nBulk; ++b)
             w[plan.bulk[b]] = ans.conc[plan.bulk[b]];
     const double* wv = wIsConc ? ans.conc : w;
-    const bool balanced = plan.anySplit ? balances<true>(P, plan, in, wv, ans) : balances<false>(P, plan, in, wv, ans);
+    const bool balanced = balances(P, plan, in, wv, ans);
     if (wantLogB) {
         computeLogB(P, S, plan, ans);
         ans.lambda = std::exp(S.lnLambda());
