@@ -383,12 +383,15 @@ struct AnswerPlan {
     bool anySplit = false; // some column has surface or solid rows
     // Where it costs less than the terms one by one, the sums run over the
     // rows with the columns side by side, four at a time: each row's
-    // coefficients of its dissolved rows' terms (0 for the others) and of
-    // all of them (with anySplit only).
+    // coefficients of the terms of Tf (0 for the rows that are not
+    // dissolved), then the coefficients of the surface and solid rows, which
+    // Tc adds on.
     bool dense = false;
     int nChunks = 0;
+    int nOnTop = 0;
+    int onTopRow[kMaxRows];
     alignas(32) double fluidDense[kMaxRows][kCompPadded];
-    alignas(32) double allDense[kMaxRows][kCompPadded];
+    alignas(32) double onTopDense[kMaxRows][kCompPadded];
     int termRow[kMaxRows * kMaxComp];
     double termCoef[kMaxRows * kMaxComp];
 };
@@ -450,22 +453,35 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
     }
     plan.termStart[P.nComp] = n;
     // the dense sums where they cost fewer instructions (about 4 a row and
-    // four columns, 6 with anySplit, and 60 a point, against 5 a term and 15
-    // a column); where w is not finite, the sparse sums still serve
+    // four columns and 60 a point, against 5 a term and 15 a column); where w
+    // is not finite, the sparse sums still serve
     plan.nChunks = (P.nComp + 3) / 4;
-    const int denseCost = 60 + plan.nChunks * P.nRows * (plan.anySplit ? 6 : 4);
+    int onTop[kMaxRows];
+    std::fill(onTop, onTop + P.nRows, -1);
+    plan.nOnTop = 0;
+    for (int j = 0; j < P.nComp; ++j)
+        for (int t = plan.fluidEnd[j]; t < plan.termStart[j + 1]; ++t)
+            if (onTop[plan.termRow[t]] < 0) {
+                onTop[plan.termRow[t]] = 0;
+                plan.onTopRow[plan.nOnTop++] = plan.termRow[t];
+            }
+    std::sort(plan.onTopRow, plan.onTopRow + plan.nOnTop);
+    for (int k = 0; k < plan.nOnTop; ++k)
+        onTop[plan.onTopRow[k]] = k;
+    const int denseCost = 60 + plan.nChunks * (P.nRows + plan.nOnTop) * 4;
     plan.dense = plan.nInvalid == 0 && denseCost < 15 * P.nComp + 5 * n;
-    if (plan.dense)
+    if (plan.dense) {
         for (int s = 0; s < P.nRows; ++s) {
             std::fill(plan.fluidDense[s], plan.fluidDense[s] + kCompPadded, 0.0);
-            std::fill(plan.allDense[s], plan.allDense[s] + kCompPadded, 0.0);
+            std::fill(plan.onTopDense[s], plan.onTopDense[s] + kCompPadded, 0.0);
         }
-    for (int j = 0; j < P.nComp && plan.dense; ++j)
-        for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t) {
-            plan.allDense[plan.termRow[t]][j] = plan.termCoef[t];
-            if (t < plan.fluidEnd[j])
-                plan.fluidDense[plan.termRow[t]][j] = plan.termCoef[t];
-        }
+        for (int j = 0; j < P.nComp; ++j)
+            for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t)
+                if (t < plan.fluidEnd[j])
+                    plan.fluidDense[plan.termRow[t]][j] = plan.termCoef[t];
+                else
+                    plan.onTopDense[onTop[plan.termRow[t]]][j] = plan.termCoef[t];
+    }
 }
 
 // The conditional constants log B of every row at the point's activity
@@ -604,40 +620,38 @@ bool sparseBalances(const Problem& P, const AnswerPlan& plan, const PointInput& 
 }
 
 // The sums of the balances over the rows (plan.dense), four columns at a
-// time, each column's terms in the order of its rows; built for AVX2 too,
-// where the loader finds it. A w that is not finite makes every sum NaN or
-// infinite (0 times it is NaN): false then, and the sums are taken term by
-// term.
+// time, each column's terms in the order of its rows, Tc adding those of the
+// rows onTop on Tf; built for AVX2 too, where the loader finds it. A w that
+// is not finite makes every sum NaN or infinite (0 times it is NaN): false
+// then, and the sums are taken term by term.
 __attribute__((target_clones("arch=x86-64-v3", "default"))) bool
-denseSums(int nChunks, int nRows, const double (*fluid)[kCompPadded], const double (*all)[kCompPadded], bool split,
-          const double* wv, double* tf, double* tc)
+denseSums(int nChunks, int nRows, const double (*fluid)[kCompPadded], int nOnTop, const int* onTop,
+          const double (*onTopCoef)[kCompPadded], const double* wv, double* tf, double* tc)
 {
     using V4 = double __attribute__((vector_size(32)));
     using M4 = int64_t __attribute__((vector_size(32)));
     M4 bad = {0, 0, 0, 0};
     for (int k = 0; k < 4 * nChunks; k += 4) {
-        // even and odd rows in two sums each: two chains of additions
-        V4 f0 = {0.0, 0.0, 0.0, 0.0}, f1 = f0, a0 = f0, a1 = f0;
-        auto add = [&](int r, V4& f, V4& a) {
-            const V4 w = {wv[r], wv[r], wv[r], wv[r]};
+        auto add = [&](V4& sum, const double* coef, double w) {
             V4 c;
-            std::memcpy(&c, fluid[r] + k, sizeof c);
-            f += c * w;
-            if (split) {
-                std::memcpy(&c, all[r] + k, sizeof c);
-                a += c * w;
-            }
+            std::memcpy(&c, coef + k, sizeof c);
+            sum += c * V4{w, w, w, w};
         };
+        // even and odd rows in two sums: two chains of additions
+        V4 f0 = {0.0, 0.0, 0.0, 0.0}, f1 = f0;
         int r = 0;
         for (; r + 4 <= nRows; r += 4) {
-            add(r, f0, a0);
-            add(r + 1, f1, a1);
-            add(r + 2, f0, a0);
-            add(r + 3, f1, a1);
+            add(f0, fluid[r], wv[r]);
+            add(f1, fluid[r + 1], wv[r + 1]);
+            add(f0, fluid[r + 2], wv[r + 2]);
+            add(f1, fluid[r + 3], wv[r + 3]);
         }
         for (; r < nRows; ++r)
-            add(r, f0, a0);
-        const V4 f = f0 + f1, a = split ? a0 + a1 : f;
+            add(f0, fluid[r], wv[r]);
+        const V4 f = f0 + f1;
+        V4 a = f;
+        for (int e = 0; e < nOnTop; ++e)
+            add(a, onTopCoef[e], wv[onTop[e]]);
         // f - f is 0 for a finite f, NaN otherwise
         bad |= ((f - f) != 0.0) | ((a - a) != 0.0);
         std::memcpy(tf + k, &f, sizeof f);
@@ -651,7 +665,8 @@ denseSums(int nChunks, int nRows, const double (*fluid)[kCompPadded], const doub
 bool balances(const Problem& P, const AnswerPlan& plan, const PointInput& in, const double* wv, PointAnswers& ans)
 {
     double tf[kCompPadded], tc[kCompPadded];
-    if (plan.dense && denseSums(plan.nChunks, P.nRows, plan.fluidDense, plan.allDense, plan.anySplit, wv, tf, tc)) {
+    if (plan.dense && denseSums(plan.nChunks, P.nRows, plan.fluidDense, plan.nOnTop, plan.onTopRow, plan.onTopDense,
+                                wv, tf, tc)) {
         bool balanced = true;
         for (int j = 0; j < P.nComp; ++j)
             balanced &= storeColumn(plan, in, wv, j, tf[j], tc[j], ans);
