@@ -59,16 +59,6 @@ public:
         *count_ = ++written_;
     }
     bool full() const { return written_ >= capacity_; }
-    // asks for the cache lines of the first values of record written + ahead,
-    // for writing (a large output does not stay in cache)
-    void prefetch(int ahead) const
-    {
-        if (written_ + ahead < capacity_) {
-            const double* r = out_ + static_cast<long long>(written_ + ahead) * kRecordSize;
-            __builtin_prefetch(r, 1);
-            __builtin_prefetch(r + 7, 1);
-        }
-    }
 
 private:
     double* out_;

@@ -1077,31 +1077,6 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) bool copyRuns(double
     return nearTail || (near[0] | near[1] | near[2] | near[3]) != 0;
 }
 
-// Outputs larger than this (bytes, about a core's second-level cache) do not
-// stay in cache between calls.
-constexpr long long kLargeOutput = 1LL << 20;
-
-// Asks for the cache lines of an output ahead of its writes, for writing:
-// the stores of a point then find their lines in cache instead of waiting
-// for them. Each line is asked for once, in order.
-class WriteAhead {
-public:
-    WriteAhead(const double* out, long long cap) : out_(out), cap_(cap) {}
-    // the lines of values up to (not including) end
-    void upTo(long long end)
-    {
-        end = std::min(end, cap_);
-        const uintptr_t last = reinterpret_cast<uintptr_t>(out_) + 8 * static_cast<uintptr_t>(std::max(end, 0LL));
-        for (; next_ < last; next_ += 64)
-            __builtin_prefetch(reinterpret_cast<const void*>(next_), 1);
-    }
-
-private:
-    const double* out_;
-    long long cap_;
-    uintptr_t next_ = reinterpret_cast<uintptr_t>(out_) & ~uintptr_t{63};
-};
-
 } // namespace
 
 extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, double* backElec, int32_t* donnan,
@@ -1168,10 +1143,6 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
-        const long long outBytes =
-            nPoints * 8 * (d + 1 + (lbCap > 0 ? N + 3 : 0)) + (dia.active ? nPoints * 64 : 0);
-        const bool largeOutput = outBytes > kLargeOutput;
-        WriteAhead resultAhead(result, resCap), logBAhead(logBRes, lbCap);
         for (long long p = 1; p <= nPoints; ++p) {
             // stop once nothing of this point or any later one can be written
             // (with requests, a point needs room in the stream whatever it gives)
@@ -1179,13 +1150,6 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
             const bool constantsFull = logBFull || lpos + N + 3 > lbCap;
             if (streamFull && (d > 0 || (constantsFull && (!dia.active || records.full()))))
                 break;
-            // the lines the next point writes arrive while this one is solved
-            if (largeOutput) {
-                resultAhead.upTo(rpos + 2 * (d + 1));
-                logBAhead.upTo(lpos + 2 * (N + 3));
-                if (dia.active)
-                    records.prefetch(1);
-            }
             const int g = static_cast<int>((p - 1) / nPer) + 1;
             const int i = static_cast<int>((p - 1) % nPer) + 1;
             Status st = Status::Uncomputable;
