@@ -60,20 +60,20 @@ int predominating(const DiagramRequest& D, const double* conc, int* rows)
     if (n > 0)
         return n;
     // the soluble row holding the most of the component; strict comparison
-    // keeps the lower row on a tie
-    int best = -1;
-    double most = 0.0;
-    for (int k = 0; k < D.nSoluble; ++k) {
-        double m = D.weight[k] * conc[D.soluble[k]];
-        if (std::isnan(m))
-            m = -HUGE_VAL;
-        if (best < 0 || m > most) {
+    // keeps the lower row on a tie, and a NaN amount never wins over the first
+    if (D.nSoluble == 0)
+        return 0;
+    int best = D.soluble[0];
+    double most = D.weight[0] * conc[best];
+    if (std::isnan(most))
+        most = -HUGE_VAL;
+    for (int k = 1; k < D.nSoluble; ++k) {
+        const double m = D.weight[k] * conc[D.soluble[k]];
+        if (m > most) {
             best = D.soluble[k];
             most = m;
         }
     }
-    if (best < 0)
-        return 0;
     rows[0] = best;
     return 1;
 }
@@ -84,21 +84,6 @@ RecordWriter::RecordWriter(double* records, int32_t* count) : out_(records), cou
         capacity_ = records && *count_ > 0 ? *count_ : 0;
         *count_ = 0;
     }
-}
-
-void RecordWriter::add(double x, double y, int n, const int* rows)
-{
-    if (full())
-        return;
-    if (n > kRecordSize - 3)
-        n = kRecordSize - 3;
-    double* r = out_ + static_cast<long long>(written_) * kRecordSize;
-    r[0] = x;
-    r[1] = y;
-    r[2] = n;
-    for (int i = 0; i < n; ++i)
-        r[3 + i] = rows[i] + 1;
-    *count_ = ++written_;
 }
 
 } // namespace eqz

@@ -44,7 +44,20 @@ public:
     static constexpr int kRecordSize = 50;
     RecordWriter(double* records, int32_t* count);
     // x and y as the axes define them (already signed); rows 0-based
-    void add(double x, double y, int n, const int* rows);
+    void add(double x, double y, int n, const int* rows)
+    {
+        if (full())
+            return;
+        if (n > kRecordSize - 3)
+            n = kRecordSize - 3;
+        double* r = out_ + static_cast<long long>(written_) * kRecordSize;
+        r[0] = x;
+        r[1] = y;
+        r[2] = n;
+        for (int i = 0; i < n; ++i)
+            r[3 + i] = rows[i] + 1;
+        *count_ = ++written_;
+    }
     bool full() const { return written_ >= capacity_; }
 
 private:

@@ -22,6 +22,7 @@ constexpr int kConcRows = 1020;
 constexpr int kConcCols = 21;
 constexpr int kSpecRows = 41;
 constexpr int kMaxRequests = 699;
+constexpr int kCompPadded = (kMaxComp + 3) / 4 * 4;
 
 // The arrays of one call, with bounds-checked reads of the fixed shapes.
 struct Args {
@@ -374,16 +375,25 @@ struct AnswerPlan {
     // without zero columns
     bool bulkBalanced = false;
     bool bulkFirst = false; // the valid bulk rows are rows 0 .. nBulk - 1
-    // The terms of the balance of each column, rows ascending (the order of its
-    // sums), all rows and the dissolved ones (Tf); a column without surface or
-    // solid rows has the same sequence for both, so Tf is Tc.
+    // The terms of the balance of each column: the dissolved rows (those of
+    // Tf) ascending, up to fluidEnd, then the surface and solid rows
+    // ascending, so that one pass sums Tf on its way to Tc.
     int termStart[kMaxComp + 1];
+    int fluidEnd[kMaxComp];
+    bool anySplit = false; // some column has surface or solid rows
+    // Where it costs less than the terms one by one, the sums run over the
+    // rows with the columns side by side, four at a time: each row's
+    // coefficients of the terms of Tf (0 for the rows that are not
+    // dissolved), then the coefficients of the surface and solid rows, which
+    // Tc adds on.
+    bool dense = false;
+    int nChunks = 0;
+    int nOnTop = 0;
+    int onTopRow[kMaxRows];
+    alignas(32) double fluidDense[kMaxRows][kCompPadded];
+    alignas(32) double onTopDense[kMaxRows][kCompPadded];
     int termRow[kMaxRows * kMaxComp];
     double termCoef[kMaxRows * kMaxComp];
-    bool allFluid[kMaxComp];
-    int fluidStart[kMaxComp + 1];
-    int fluidRow[kMaxRows * kMaxComp];
-    double fluidCoef[kMaxRows * kMaxComp];
 };
 
 void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
@@ -424,26 +434,54 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
         plan.clsStart[k] = b;
     }
     plan.actByClass = plan.nBulk >= 3 * plan.nGamCls;
-    int n = 0, nf = 0;
+    int n = 0;
+    plan.anySplit = false;
     for (int j = 0; j < P.nComp; ++j) {
         plan.termStart[j] = n;
-        plan.fluidStart[j] = nf;
-        plan.allFluid[j] = true;
-        for (int s = 0; s < P.nRows; ++s) {
-            if (P.invalid[s] || P.p[s][j] == 0.0)
-                continue;
-            plan.termRow[n] = s;
-            plan.termCoef[n++] = P.p[s][j];
-            if (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan) {
-                plan.fluidRow[nf] = s;
-                plan.fluidCoef[nf++] = P.p[s][j];
-            } else {
-                plan.allFluid[j] = false;
+        for (const bool fluid : {true, false}) {
+            for (int s = 0; s < P.nRows; ++s) {
+                if (P.invalid[s] || P.p[s][j] == 0.0 ||
+                    (P.phase[s] == Phase::Bulk || P.phase[s] == Phase::Donnan) != fluid)
+                    continue;
+                plan.termRow[n] = s;
+                plan.termCoef[n++] = P.p[s][j];
             }
+            if (fluid)
+                plan.fluidEnd[j] = n;
         }
+        plan.anySplit |= plan.fluidEnd[j] != n;
     }
     plan.termStart[P.nComp] = n;
-    plan.fluidStart[P.nComp] = nf;
+    // the dense sums where they cost fewer instructions (about 4 a row and
+    // four columns and 60 a point, against 5 a term and 15 a column); where w
+    // is not finite, the sparse sums still serve
+    plan.nChunks = (P.nComp + 3) / 4;
+    int onTop[kMaxRows];
+    std::fill(onTop, onTop + P.nRows, -1);
+    plan.nOnTop = 0;
+    for (int j = 0; j < P.nComp; ++j)
+        for (int t = plan.fluidEnd[j]; t < plan.termStart[j + 1]; ++t)
+            if (onTop[plan.termRow[t]] < 0) {
+                onTop[plan.termRow[t]] = 0;
+                plan.onTopRow[plan.nOnTop++] = plan.termRow[t];
+            }
+    std::sort(plan.onTopRow, plan.onTopRow + plan.nOnTop);
+    for (int k = 0; k < plan.nOnTop; ++k)
+        onTop[plan.onTopRow[k]] = k;
+    const int denseCost = 60 + plan.nChunks * (P.nRows + plan.nOnTop) * 4;
+    plan.dense = plan.nInvalid == 0 && denseCost < 15 * P.nComp + 5 * n;
+    if (plan.dense) {
+        for (int s = 0; s < P.nRows; ++s) {
+            std::fill(plan.fluidDense[s], plan.fluidDense[s] + kCompPadded, 0.0);
+            std::fill(plan.onTopDense[s], plan.onTopDense[s] + kCompPadded, 0.0);
+        }
+        for (int j = 0; j < P.nComp; ++j)
+            for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t)
+                if (t < plan.fluidEnd[j])
+                    plan.fluidDense[plan.termRow[t]][j] = plan.termCoef[t];
+                else
+                    plan.onTopDense[onTop[plan.termRow[t]]][j] = plan.termCoef[t];
+    }
 }
 
 // The conditional constants log B of every row at the point's activity
@@ -522,6 +560,119 @@ inline bool copyTestingNaN(double* a, double* b, const double* src, int n)
         nan |= std::isnan(src[i]);
     }
     return nan;
+}
+
+// Stores Tf and Tc of column j; returns whether a prescribed total is met to
+// 1e-10 of the size of its terms (w: the concentration of each row in the
+// balances).
+inline bool storeColumn(const AnswerPlan& plan, const PointInput& in, const double* wv, int j, double tf, double tc,
+                        PointAnswers& ans)
+{
+    ans.Tf[j] = tf;
+    if (in.fixed[j]) {
+        ans.Tc[j] = tc;
+        return true;
+    }
+    // prescribed totals are reported as given; the size of the terms is
+    // needed only where the total alone is too small a scale (a sum that
+    // is not NaN has a size that is not NaN, and the scale is at least |T|)
+    const double T = in.total[j];
+    ans.Tc[j] = T;
+    if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
+        return true;
+    double size = 0.0;
+    for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t)
+        size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
+    return std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
+}
+
+// The balances column by column, term by term (a row out of the balances
+// adds a signed zero, which leaves a sum started at +0 as it is). Four
+// partial sums: a column in most rows is not one chain of additions. Tf is
+// their sum over the dissolved rows, to which the others add on (only with
+// split: some column has them).
+template <bool split>
+bool sparseBalances(const Problem& P, const AnswerPlan& plan, const PointInput& in, const double* wv,
+                    PointAnswers& ans)
+{
+    bool balanced = true;
+    for (int j = 0; j < P.nComp; ++j) {
+        const int end = plan.termStart[j + 1];
+        const int fluidEnd = split ? plan.fluidEnd[j] : end;
+        double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+        int t = plan.termStart[j];
+        auto sumTo = [&](int stop) {
+            for (; t + 4 <= stop; t += 4) {
+                t0 += plan.termCoef[t] * wv[plan.termRow[t]];
+                t1 += plan.termCoef[t + 1] * wv[plan.termRow[t + 1]];
+                t2 += plan.termCoef[t + 2] * wv[plan.termRow[t + 2]];
+                t3 += plan.termCoef[t + 3] * wv[plan.termRow[t + 3]];
+            }
+            for (; t < stop; ++t)
+                t0 += plan.termCoef[t] * wv[plan.termRow[t]];
+            return (t0 + t1) + (t2 + t3);
+        };
+        const double tf = sumTo(fluidEnd);
+        const double tc = split && t < end ? sumTo(end) : tf;
+        balanced &= storeColumn(plan, in, wv, j, tf, tc, ans);
+    }
+    return balanced;
+}
+
+// The sums of the balances over the rows (plan.dense), four columns at a
+// time, each column's terms in the order of its rows, Tc adding those of the
+// rows onTop on Tf; built for AVX2 too, where the loader finds it. A w that
+// is not finite makes every sum NaN or infinite (0 times it is NaN): false
+// then, and the sums are taken term by term.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) bool
+denseSums(int nChunks, int nRows, const double (*fluid)[kCompPadded], int nOnTop, const int* onTop,
+          const double (*onTopCoef)[kCompPadded], const double* wv, double* tf, double* tc)
+{
+    using V4 = double __attribute__((vector_size(32)));
+    using M4 = int64_t __attribute__((vector_size(32)));
+    M4 bad = {0, 0, 0, 0};
+    for (int k = 0; k < 4 * nChunks; k += 4) {
+        auto add = [&](V4& sum, const double* coef, double w) {
+            V4 c;
+            std::memcpy(&c, coef + k, sizeof c);
+            sum += c * V4{w, w, w, w};
+        };
+        // even and odd rows in two sums: two chains of additions
+        V4 f0 = {0.0, 0.0, 0.0, 0.0}, f1 = f0;
+        int r = 0;
+        for (; r + 4 <= nRows; r += 4) {
+            add(f0, fluid[r], wv[r]);
+            add(f1, fluid[r + 1], wv[r + 1]);
+            add(f0, fluid[r + 2], wv[r + 2]);
+            add(f1, fluid[r + 3], wv[r + 3]);
+        }
+        for (; r < nRows; ++r)
+            add(f0, fluid[r], wv[r]);
+        const V4 f = f0 + f1;
+        V4 a = f;
+        for (int e = 0; e < nOnTop; ++e)
+            add(a, onTopCoef[e], wv[onTop[e]]);
+        // f - f is 0 for a finite f, NaN otherwise
+        bad |= ((f - f) != 0.0) | ((a - a) != 0.0);
+        std::memcpy(tf + k, &f, sizeof f);
+        std::memcpy(tc + k, &a, sizeof a);
+    }
+    return (bad[0] | bad[1] | bad[2] | bad[3]) == 0;
+}
+
+// The balances: Tf and Tc of each column, and whether every prescribed total
+// is met.
+bool balances(const Problem& P, const AnswerPlan& plan, const PointInput& in, const double* wv, PointAnswers& ans)
+{
+    double tf[kCompPadded], tc[kCompPadded];
+    if (plan.dense && denseSums(plan.nChunks, P.nRows, plan.fluidDense, plan.nOnTop, plan.onTopRow, plan.onTopDense,
+                                wv, tf, tc)) {
+        bool balanced = true;
+        for (int j = 0; j < P.nComp; ++j)
+            balanced &= storeColumn(plan, in, wv, j, tf[j], tc[j], ans);
+        return balanced;
+    }
+    return plan.anySplit ? sparseBalances<true>(P, plan, in, wv, ans) : sparseBalances<false>(P, plan, in, wv, ans);
 }
 
 // Fills the answers (log B only with wantLogB; activities of bulk rows and
@@ -718,46 +869,7 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
         for (int b = 0; b < plan.nBulk; ++b)
             w[plan.bulk[b]] = ans.conc[plan.bulk[b]];
     const double* wv = wIsConc ? ans.conc : w;
-    // The balances column by column. A row out of the balances adds a signed
-    // zero, which leaves a sum started at +0 as it is.
-    bool balanced = true;
-    for (int j = 0; j < P.nComp; ++j) {
-        const int first = plan.termStart[j], end = plan.termStart[j + 1];
-        // four partial sums: a column in most rows is not one chain of additions
-        double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
-        int t = first;
-        for (; t + 4 <= end; t += 4) {
-            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
-            t1 += plan.termCoef[t + 1] * wv[plan.termRow[t + 1]];
-            t2 += plan.termCoef[t + 2] * wv[plan.termRow[t + 2]];
-            t3 += plan.termCoef[t + 3] * wv[plan.termRow[t + 3]];
-        }
-        for (; t < end; ++t)
-            t0 += plan.termCoef[t] * wv[plan.termRow[t]];
-        const double tc = (t0 + t1) + (t2 + t3);
-        double tf = tc;
-        if (!plan.allFluid[j]) {
-            tf = 0.0;
-            for (int t = plan.fluidStart[j]; t < plan.fluidStart[j + 1]; ++t)
-                tf += plan.fluidCoef[t] * wv[plan.fluidRow[t]];
-        }
-        ans.Tf[j] = tf;
-        if (in.fixed[j]) {
-            ans.Tc[j] = tc;
-            continue;
-        }
-        // prescribed totals are reported as given; the size of the terms is
-        // needed only where the total alone is too small a scale (a sum that
-        // is not NaN has a size that is not NaN, and the scale is at least |T|)
-        const double T = in.total[j];
-        ans.Tc[j] = T;
-        if (std::fabs(tc - T) <= 1e-10 * std::fabs(T))
-            continue;
-        double size = 0.0;
-        for (int t = first; t < end; ++t)
-            size += std::fabs(plan.termCoef[t] * wv[plan.termRow[t]]);
-        balanced &= std::fabs(tc - T) <= 1e-10 * std::max(size, std::fabs(T));
-    }
+    const bool balanced = balances(P, plan, in, wv, ans);
     if (wantLogB) {
         computeLogB(P, S, plan, ans);
         ans.lambda = std::exp(S.lnLambda());
@@ -911,21 +1023,58 @@ std::vector<Run> decodeRuns(const Problem& P, bool valid, const int32_t* output,
     return runs;
 }
 
-// Copies n answers, each through safeValue: a plain copy unless the high word
-// of some value lies in that of the markers' range (a test that vectorizes).
-inline void copyAnswers(double* dst, const double* src, int n)
+// A run of answers copied straight from the point's answers: n values from
+// src to the point's output at offset at. With whole, the run is copied in
+// whole blocks of four: the values past its end that this reads lie in the
+// same answer array, and those it writes in the point's output before a
+// later run or computed answer overwrites them.
+struct CopyRun {
+    const double* src;
+    int at;
+    int n;
+    bool whole;
+};
+
+// Copies the runs into out in order; returns whether some value lies in the
+// markers' range (the caller then moves it off). Four values at a time; built
+// for AVX2 too, where the loader finds it.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) bool copyRuns(double* out, const CopyRun* runs,
+                                                                          int nRuns)
 {
-    constexpr uint32_t kLow = std::bit_cast<uint64_t>(-99990.0) >> 32;
-    constexpr uint32_t kSpan = (std::bit_cast<uint64_t>(-99992.0) >> 32) - kLow;
-    uint32_t nearMarker = 0;
-    for (int i = 0; i < n; ++i) {
-        const uint64_t bits = std::bit_cast<uint64_t>(src[i]);
-        dst[i] = src[i];
-        nearMarker |= static_cast<uint32_t>(bits >> 32) - kLow <= kSpan;
+    using V4 = double __attribute__((vector_size(32)));
+    using M4 = int64_t __attribute__((vector_size(32)));
+    constexpr V4 lo = {-99992.0, -99992.0, -99992.0, -99992.0};
+    constexpr V4 hi = {-99990.0, -99990.0, -99990.0, -99990.0};
+    M4 near = {0, 0, 0, 0};
+    bool nearTail = false;
+    for (int r = 0; r < nRuns; ++r) {
+        const double* src = runs[r].src;
+        double* dst = out + runs[r].at;
+        const int n = runs[r].n;
+        auto block = [&](int i) {
+            V4 v;
+            std::memcpy(&v, src + i, sizeof v);
+            std::memcpy(dst + i, &v, sizeof v);
+            near |= (v >= lo) & (v <= hi);
+        };
+        if (runs[r].whole) {
+            for (int i = 0; i < n; i += 4)
+                block(i);
+        } else if (n >= 4) {
+            // the last block overlaps the one before
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                block(i);
+            if (i < n)
+                block(n - 4);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                dst[i] = src[i];
+                nearTail |= src[i] >= -99992.0 && src[i] <= -99990.0;
+            }
+        }
     }
-    if (nearMarker)
-        for (int i = 0; i < n; ++i)
-            dst[i] = safeValue(dst[i]);
+    return nearTail || (near[0] | near[1] | near[2] | near[3]) != 0;
 }
 
 } // namespace
@@ -973,6 +1122,24 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
         auto plan = std::make_unique_for_overwrite<AnswerPlan>(); // filled by planAnswers
         if (L.valid)
             planAnswers(P, std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.op == Op::Act; }), *plan);
+        // a point's answers: the runs copied as they stand, then the rest
+        std::vector<CopyRun> copies;
+        std::vector<Run> computed;
+        for (const Run& run : runs) {
+            const bool rows = run.op == Op::Conc || run.op == Op::Act;
+            const double* src = run.op == Op::Conc ? ans->conc
+                                : run.op == Op::Act ? ans->act
+                                : run.op == Op::Tf  ? ans->Tf
+                                : run.op == Op::Tc  ? ans->Tc
+                                                    : nullptr;
+            if (!src) {
+                computed.push_back(run);
+                continue;
+            }
+            const int span = (run.n + 3) / 4 * 4;
+            const bool whole = run.req + span <= d && run.first + span <= (rows ? kMaxRows : kMaxComp);
+            copies.push_back(CopyRun{src + run.first, run.req, run.n, whole});
+        }
 
         long long rpos = 0, lpos = 0;
         bool logBFull = false;
@@ -1021,23 +1188,20 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 result[rpos++] = -99990.0;
             if (have) {
                 double* out = result + rpos;
-                for (const Run& run : runs) {
-                    switch (run.op) {
-                    case Op::Conc: copyAnswers(out, ans->conc + run.first, run.n); break;
-                    case Op::Act: copyAnswers(out, ans->act + run.first, run.n); break;
-                    case Op::Tf: copyAnswers(out, ans->Tf + run.first, run.n); break;
-                    case Op::Tc: copyAnswers(out, ans->Tc + run.first, run.n); break;
-                    case Op::LogConc:
+                const bool nearMarker = copyRuns(out, copies.data(), static_cast<int>(copies.size()));
+                for (const Run& run : computed) {
+                    double* o = out + run.req;
+                    if (run.op == Op::LogConc)
                         for (int k = 0; k < run.n; ++k)
-                            out[k] = safeValue(logConc(ans->conc[run.first + k]));
-                        break;
-                    case Op::Other:
-                        out[0] = safeValue(
+                            o[k] = safeValue(logConc(ans->conc[run.first + k]));
+                    else
+                        o[0] = safeValue(
                             answer(P, L, *ans, pc, output[2 * (run.req + 1)], output[2 * (run.req + 1) + 1], true));
-                        break;
-                    }
-                    out += run.n;
                 }
+                if (nearMarker)
+                    for (const CopyRun& c : copies)
+                        for (int k = 0; k < c.n; ++k)
+                            out[c.at + k] = safeValue(out[c.at + k]);
                 rpos += d;
             }
             for (int r = 0; r < d && !have; ++r) {

@@ -491,6 +491,37 @@ TEST(Contract, RequestsInRunsOfMixedKindsAndOrders)
     EXPECT_EQ(r.logB[7], 12345.678);
 }
 
+TEST(Contract, AnswersOnMarkersAreMovedOffThemInRunsOfEveryLength)
+{
+    // Each component and its inverse row hold a total on a marker; the totals
+    // go out as runs of requests of one to five columns, at the start and at
+    // the end of the stream, so that each is copied whole or in parts.
+    for (double marker : {-99990.0, -99991.0, -99992.0})
+        for (int n = 1; n <= 5; ++n) {
+            Problem pr;
+            for (int k = 0; k < n; ++k) {
+                pr.addComp("E" + std::to_string(k), 2, marker);
+                std::vector<double> p(n, 0.0);
+                p[k] = -1;
+                pr.add("1/E" + std::to_string(k), 0.0, p);
+            }
+            for (int k = 1; k <= n; ++k)
+                pr.requests.push_back({9, k});
+            pr.requests.push_back({1, 1});
+            for (int k = 1; k <= n; ++k)
+                pr.requests.push_back({9, k});
+            Outcome r = pr.run();
+            ASSERT_EQ(r.pts.size(), 1u);
+            ASSERT_EQ(r.pts[0].flag, 0) << marker << " " << n;
+            for (int k = 0; k < n; ++k) {
+                EXPECT_EQ(r.raw[k], std::nextafter(marker, 0.0)) << marker << " " << n << " " << k;
+                EXPECT_EQ(r.raw[n + 1 + k], std::nextafter(marker, 0.0)) << marker << " " << n << " " << k;
+            }
+            const double e = 2 / (std::sqrt(marker * marker + 4) - marker);
+            EXPECT_NEAR(r.raw[n], e, 1e-9 * e);
+        }
+}
+
 TEST(Contract, AnAnswerOnAMarkerIsMovedOffIt)
 {
     // E and its inverse row hold a total of exactly -99990: [E] - 1/[E] = -99990.
