@@ -675,30 +675,27 @@ bool Solver::setupPoint(const PointInput& in)
         evenStep_ = sameInputs && even;
         if (!sameFixed) {
             // the constants from the table of the fixed columns' coefficients
-            // (the same sums as fixedPart, term by term)
-            auto update = [](const double* v, double* lnK, double* dK, int n) {
-                for (int r = 0; r < n; ++r) {
-                    dK[r] = v[r] - lnK[r];
-                    lnK[r] = v[r];
-                }
-            };
-            if (nFix_ == 1) { // one fixed column, the common case
-                const double x0 = xFixed_[fixCol_[0]];
-                shiftConstants(fixTab_, fixTab_ + kFixStride, x0, lnKa0_, dKa_, na_);
-                shiftConstants(fixTab_ + na_, fixTab_ + kFixStride + na_, x0, lnKs_, dKs_, ns_);
-            } else {
-                const int n = na_ + ns_;
-                double v[kFixStride];
-                for (int r = 0; r < n; ++r)
-                    v[r] = fixTab_[r];
-                for (int m = 0; m < nFix_; ++m) {
+            // (the same sums as fixedPart, term by term): all but the last
+            // fixed column summed first (with one, none), the last added on
+            // with the change of each constant
+            const int n = na_ + ns_;
+            const double* k = fixTab_;
+            double v[kFixStride];
+            if (nFix_ > 1) {
+                std::copy(fixTab_, fixTab_ + n, v);
+                for (int m = 0; m + 1 < nFix_; ++m) {
                     const double xm = xFixed_[fixCol_[m]];
                     const double* c = fixTab_ + (m + 1) * kFixStride;
                     for (int r = 0; r < n; ++r)
                         v[r] += c[r] * xm;
                 }
-                update(v, lnKa0_, dKa_, na_);
-                update(v + na_, lnKs_, dKs_, ns_);
+                k = v;
+            }
+            if (nFix_ > 0) {
+                const double xl = xFixed_[fixCol_[nFix_ - 1]];
+                const double* c = fixTab_ + nFix_ * kFixStride;
+                shiftConstants(k, c, xl, lnKa0_, dKa_, na_);
+                shiftConstants(k + na_, c + na_, xl, lnKs_, dKs_, ns_);
             }
         } else if (sameInputs) {
             for (int r = 0; r < na_; ++r)
