@@ -330,7 +330,7 @@ private:
     // solution keeps its tangent (the derivative of the unknowns per step, at
     // fixed phase set) and the start is the cubic through the last two
     // solutions and their tangents: its error, of fourth order in the step,
-    // is mostly below what one Newton step settles. With three, the quintic.
+    // is mostly below what one Newton step settles. With three, the Hermite quintic.
     static constexpr int kSeries = 6;
     struct SeriesPoint {
         bool valid = false;
