@@ -172,6 +172,8 @@ private:
 
     // one fixed-gamma equilibrium with a solid search
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);
+    Status searchSets(double* x, uint32_t& set, double* amount, uint32_t cur, const double* xFirst, int rc);
+    int mostNegative(uint32_t cur, const double* amount) const;
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
     int solveSetFrom(double* x, uint32_t set, double* amount, int maxIter);
     // the same, NW > 0: with NW solids present

@@ -2097,15 +2097,72 @@ __attribute__((always_inline)) inline int Solver::supersaturated(uint32_t cur, c
     return n;
 }
 
+// The present solid (of set cur) whose amount is the most negative beyond
+// what the finest balance it enters resolves; -1: none.
+int Solver::mostNegative(uint32_t cur, const double* amount) const
+{
+    double worstNeg = 0.0;
+    int negIdx = -1;
+    for (int i = 0; i < ns_; ++i) {
+        if (cur >> i & 1) {
+            // amount relative to what the finest balance it enters resolves
+            double sc = std::numeric_limits<double>::infinity();
+            for (int f = 0; f < nf_; ++f)
+                if (Ps_[i][f] != 0.0)
+                    sc = std::min(sc, scale_[f] / std::fabs(Ps_[i][f]));
+            const double rel = amount[i] / (sc > 0.0 && std::isfinite(sc) ? sc : 1.0);
+            if (rel < -1e-10 && rel < worstNeg) {
+                worstNeg = rel;
+                negIdx = i;
+            }
+        }
+    }
+    return negIdx;
+}
+
+// Solves the point at fixed activity coefficients from the phase set `set`
+// and searches for the set that holds at the solution. amount[i] receives
+// the amount of each solid of the set returned; the others' are not set.
 Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
 {
     const int maxIter = 200;
-    for (int i = 0; i < ns_; ++i)
-        amount[i] = 0.0;
     if (ns_ == 0) {
         set = 0;
         return solveSet(x, 0, amount, maxIter) == 0 ? Status::Ok : Status::Unstable;
     }
+    // the work allowed for a point ran out: the search stops as at its limit
+    if (budget_ <= 0 || work_ <= 0.0)
+        return Status::TooManyCombinations;
+    // Mostly the set of the start holds at the solution: the search starts
+    // only when it does not.
+    const uint32_t cur = ns_ >= 32 ? set : set & ((1u << ns_) - 1);
+    double xFrom[kMaxVar];
+    for (int f = 0; f < nf_; ++f)
+        xFrom[f] = x[f];
+    const int rc = solveSet(x, cur, amount, maxIter);
+    if (rc == 0 && (cur == 0 || mostNegative(cur, amount) < 0)) {
+        bool sup = false;
+        for (int i = 0; i < ns_; ++i)
+            if (!(cur >> i & 1)) {
+                const double l = lnOmega(i, x);
+                sup |= l > kOmegaTol && std::isfinite(l);
+            }
+        if (!sup) {
+            for (int i = 0; cur != 0 && i < ns_; ++i)
+                if ((cur >> i & 1) && amount[i] < 0.0)
+                    amount[i] = 0.0;
+            set = cur;
+            return Status::Ok;
+        }
+    }
+    return searchSets(x, set, amount, cur, xFrom, rc);
+}
+
+// The search from the first set cur, solved from xFirst with result rc (see solveSet).
+__attribute__((noinline)) Status Solver::searchSets(double* x, uint32_t& set, double* amount, uint32_t cur,
+                                                    const double* xFirst, int rc)
+{
+    const int maxIter = 200;
     Visited visited;
     int attempts = 0;
     const uint64_t all = ns_ >= 32 ? ~0ull : ((1ull << ns_) - 1);
@@ -2118,7 +2175,11 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     bool haveCold = false;
     uint32_t cands[2 * kMaxSolids + kMaxSolids * kMaxSolids];
     int nCand = 0, ci = 0;
-    uint32_t cur = set & static_cast<uint32_t>(all);
+    // every amount is set from here on, also where the search fails (a first
+    // set solved has set its own)
+    for (int i = 0; i < ns_; ++i)
+        if (rc != 0 || !(cur >> i & 1))
+            amount[i] = 0.0;
 
     // The exhaustive fallback runs through the sets of 0, 1, ... nf_ solids
     // (more cannot be independent), each size in increasing order. The sets
@@ -2165,13 +2226,17 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
     for (;;) {
         if (++attempts > kMaxCombinations)
             return Status::TooManyCombinations;
-        // the work allowed for a point ran out: the search stops as at its limit
-        if (budget_ <= 0 || work_ <= 0.0)
-            return Status::TooManyCombinations;
-        if (attempts == 2)
-            std::memcpy(xStart, xFrom, sizeof(double) * nf_);
-        std::memcpy(xFrom, x, sizeof(double) * nf_);
-        int rc = solveSet(x, cur, amount, maxIter);
+        if (attempts == 1) {
+            std::memcpy(xFrom, xFirst, sizeof(double) * nf_);
+        } else {
+            // the work allowed for a point ran out: the search stops as at its limit
+            if (budget_ <= 0 || work_ <= 0.0)
+                return Status::TooManyCombinations;
+            if (attempts == 2)
+                std::memcpy(xStart, xFrom, sizeof(double) * nf_);
+            std::memcpy(xFrom, x, sizeof(double) * nf_);
+            rc = solveSet(x, cur, amount, maxIter);
+        }
         // a set that was only passed through may be entered again later, from
         // elsewhere; one that was solved (or failed) is done with
         if (rc != 2)
@@ -2217,29 +2282,14 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         bool found = false;
         if (rc == 0) {
             // consistency of the set
-            double worstNeg = 0.0;
-            int negIdx = -1;
             nCand = 0;
             ci = 0;
             int supIdx[kMaxSolids];
             const int nSup = supersaturated(cur, x, supIdx);
-            for (int i = 0; i < ns_; ++i) {
-                if (cur >> i & 1) {
-                    // amount relative to what the finest balance it enters resolves
-                    double sc = std::numeric_limits<double>::infinity();
-                    for (int f = 0; f < nf_; ++f)
-                        if (Ps_[i][f] != 0.0)
-                            sc = std::min(sc, scale_[f] / std::fabs(Ps_[i][f]));
-                    const double rel = amount[i] / (sc > 0.0 && std::isfinite(sc) ? sc : 1.0);
-                    if (rel < -1e-10 && rel < worstNeg) {
-                        worstNeg = rel;
-                        negIdx = i;
-                    }
-                }
-            }
+            const int negIdx = mostNegative(cur, amount);
             if (negIdx < 0 && nSup == 0) {
                 for (int i = 0; i < ns_; ++i)
-                    if (amount[i] < 0.0)
+                    if ((cur >> i & 1) && amount[i] < 0.0)
                         amount[i] = 0.0;
                 set = cur;
                 return Status::Ok;
