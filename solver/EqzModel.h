@@ -249,6 +249,7 @@ private:
     alignas(64) double Pa_[kMaxVar][kRowsPadded]; // coefficients of free columns, column-major
     double colAbsMax_[kMaxVar];    // largest |coefficient| of each
     bool colOneSign_[kMaxVar];     // no coefficients of both signs
+    bool allOneSign_ = false;      // every column so
     RowSlots slots_;
     // the same by row, non-zero entries only (rows hold few components),
     // packed one row after the other so that a pass over the rows stays in cache

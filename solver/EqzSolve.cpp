@@ -799,6 +799,7 @@ void Solver::layoutRowPasses()
         lnKa0_[r] = lnKa_[r] = dKa_[r] = la_[r] = q_[r] = ctrial_[r] = 0.0;
         ca_[r] = 1.0;
     }
+    allOneSign_ = true;
     for (int f = 0; f < nf_; ++f) {
         colAbsMax_[f] = 0.0;
         bool pos = false, neg = false;
@@ -808,6 +809,7 @@ void Solver::layoutRowPasses()
             neg |= Pa_[f][r] < 0.0;
         }
         colOneSign_[f] = !(pos && neg);
+        allOneSign_ &= colOneSign_[f];
     }
     fillSlots(slots_, Pa_, nf_, nap_);
     int count[kMaxVar][kMaxVar] = {};
@@ -1762,7 +1764,8 @@ int Solver::solveSetFromN(double* x, uint32_t set, double* amount, int maxIter)
         // summed only when its bound (largest |coefficient| times the sum of
         // the concentrations) cannot show the balances unmet.
         bool scaled = true;
-        if (it == 0 && nw == 0 && nPot_ == 0) {
+        const bool summed = it == 0 && nw == 0 && nPot_ == 0;
+        if (summed) {
             columnSums(Pa_, nf, nap_, ca_, g_, nullptr);
             // Nor is it needed where the point cannot finish yet (no Newton
             // step taken) and there is no factorisation for a chord step: a
@@ -1777,7 +1780,16 @@ int Solver::solveSetFromN(double* x, uint32_t set, double* amount, int maxIter)
             }
         }
         if (scaled) {
-            columnSums(Pa_, nf, nap_, ca_, g_, scale_, colOneSign_);
+            if (allOneSign_) {
+                // each scale is the |sum| (see columnSums): the sums alone
+                // serve, and those just taken stand
+                if (!summed)
+                    columnSums(Pa_, nf, nap_, ca_, g_, nullptr);
+                for (int f = 0; f < nf; ++f)
+                    scale_[f] = std::fabs(g_[f]);
+            } else {
+                columnSums(Pa_, nf, nap_, ca_, g_, scale_, colOneSign_);
+            }
             if (nPot_)
                 electroGrad(x, g_, scale_);
         }
