@@ -93,7 +93,7 @@ struct PointState {
     double x[kMaxComp] = {};  // ln activity of each column (-inf when zero)
     double I = 0.0;           // ionic strength used for the activity coefficients
     uint32_t solids = 0;      // present solids, bit i = solid i (matrix row nNonSolid + i)
-    double amount[kMaxSolids] = {};
+    double amount[kMaxSolids] = {}; // of the present solids (the others' are not kept)
     double u[kMaxSurf][4] = {}; // F psi / RT of planes 0, 1, 2 and the diffuse layer
     double lnLambda = 0.0;      // ln of the Donnan Boltzmann factor
     // The solutions before this one, newest first, while they were the

@@ -1585,8 +1585,9 @@ double Solver::ionicSlope(const double* x, double I)
     return slope;
 }
 
-// Newton on the KKT system of one phase set. Returns 0 when converged, 1 when
-// the set has no solution (singular, unbounded or not converging).
+// Newton on the KKT system of one phase set. Returns 0 when converged (with
+// the amounts of the set's solids in amount[]), 1 when the set has no
+// solution (singular, unbounded or not converging).
 // The concentrations at the start of a set: by the Taylor series from the
 // last solution where nothing moved more than kTaylorMax (the next ionic
 // strength of a point, a point beside the last), else from mass action.
@@ -1860,8 +1861,6 @@ int Solver::solveSetFromN(double* x, uint32_t set, double* amount, int maxIter)
             for (int i = 0; i < nw && met; ++i)
                 met = std::fabs(lnOmega(w[i], x)) <= 1e-12;
             if (met) {
-                for (int i = 0; i < ns_; ++i)
-                    amount[i] = 0.0;
                 for (int i = 0; i < nw; ++i)
                     amount[w[i]] = nt[i];
                 return 0;
@@ -1889,8 +1888,6 @@ int Solver::solveSetFromN(double* x, uint32_t set, double* amount, int maxIter)
                 continue;
             }
             if (finished(conv)) {
-                for (int i = 0; i < ns_; ++i)
-                    amount[i] = 0.0;
                 for (int i = 0; i < nw; ++i)
                     amount[w[i]] = n[i];
                 return 0;
@@ -2964,8 +2961,6 @@ Status Solver::solve(const PointInput& in, PointState& state)
     state.lnLambda = lnLambda_;
     state.I = I;
     state.solids = 0;
-    for (int i = 0; i < P.nSolids; ++i)
-        state.amount[i] = 0.0;
     for (int i = 0; i < ns_; ++i) {
         if (set >> i & 1) {
             state.solids |= 1u << sidx_[i];
