@@ -167,6 +167,9 @@ private:
     void setGammas(double I);
     double ionicFromConc() const;
 
+    // Neither the activity coefficients nor a diffuse layer depend on I: the
+    // balances alone decide a point.
+    bool balancesAlone() const { return P.act == ActModel::Ideal && nDiff_ == 0; }
     // the start of a series point: x (unless skipX: it has one) and I
     void extrapolate(const PointState& state, double* x, double& I, bool skipX) const;
 

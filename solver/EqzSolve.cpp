@@ -2583,7 +2583,7 @@ void Solver::extrapolate(const PointState& state, double* x, double& I, bool ski
     constexpr int K = PointState::kHistory;
     static_assert(K == 5);
     // (I matters only to activity coefficients and a diffuse layer)
-    const bool needI = P.act != ActModel::Ideal || nDiff_ != 0;
+    const bool needI = !balancesAlone();
     if (skipX && !needI)
         return;
     // the solutions of the same phase set, newest first (where fewer are
@@ -2844,8 +2844,12 @@ Status Solver::solve(const PointInput& in, PointState& state)
                 set |= 1u << i;
     const bool followed = seriesFollows(warm ? x : nullptr, set);
     double I = warm ? state.I : P.ionBg;
-    if (warm)
-        extrapolate(state, x, I, followed && seriesPredict(x, set));
+    if (warm) {
+        const bool predicted = followed && seriesPredict(x, set);
+        // (with x predicted, only a moving I is left to extrapolate)
+        if (!predicted || !balancesAlone())
+            extrapolate(state, x, I, predicted);
+    }
     double amount[kMaxSolids];
     Status st = Status::Unstable;
 
