@@ -2108,7 +2108,7 @@ __attribute__((always_inline)) inline int Solver::supersaturated(uint32_t cur, c
 
 // The present solid (of set cur) whose amount is the most negative beyond
 // what the finest balance it enters resolves; -1: none.
-int Solver::mostNegative(uint32_t cur, const double* amount) const
+__attribute__((always_inline)) inline int Solver::mostNegative(uint32_t cur, const double* amount) const
 {
     double worstNeg = 0.0;
     int negIdx = -1;
