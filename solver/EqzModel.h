@@ -276,6 +276,7 @@ private:
     int ns_ = 0;               // solids that can take part
     int srow_[kMaxSolids];     // their matrix row
     int sidx_[kMaxSolids];     // their solid index (bit position)
+    bool solidsInPlace_ = false; // every sidx_[i] is i
     double Ps_[kMaxSolids][kMaxVar];
     double lnKs_[kMaxSolids];  // ln K plus fixed-column part
     double T_[kMaxVar];       // totals of free columns

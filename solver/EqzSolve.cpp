@@ -759,6 +759,9 @@ bool Solver::setupPoint(const PointInput& in)
             ++na_;
         }
     }
+    solidsInPlace_ = true;
+    for (int i = 0; i < ns_; ++i)
+        solidsInPlace_ &= sidx_[i] == i;
     layoutRowPasses();
     // the fixed columns' coefficients of the balances' rows, then the solids'
     nFix_ = 0;
@@ -2836,12 +2839,16 @@ Status Solver::solve(const PointInput& in, PointState& state)
         x[nfc_ + donnanNode_] = state.lnLambda;
         warm &= std::isfinite(state.lnLambda);
     }
-    // solids by compact index
+    // solids by compact index (where every solid takes part, their own)
     uint32_t set = 0;
-    if (warm)
-        for (int i = 0; i < ns_; ++i)
-            if (state.solids >> sidx_[i] & 1)
-                set |= 1u << i;
+    if (warm && ns_ > 0) {
+        if (solidsInPlace_)
+            set = state.solids & static_cast<uint32_t>((1ull << ns_) - 1);
+        else
+            for (int i = 0; i < ns_; ++i)
+                if (state.solids >> sidx_[i] & 1)
+                    set |= 1u << i;
+    }
     const bool followed = seriesFollows(warm ? x : nullptr, set);
     double I = warm ? state.I : P.ionBg;
     if (warm) {
