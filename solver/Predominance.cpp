@@ -50,34 +50,6 @@ DiagramRequest readDiagram(const int32_t* diagram, const Problem& P)
     return D;
 }
 
-int predominating(const DiagramRequest& D, const double* conc, int* rows)
-{
-    // present solids, listed in matrix order
-    int n = 0;
-    for (int k = 0; k < D.nSolids; ++k)
-        if (conc[D.solids[k]] > 0.0)
-            rows[n++] = D.solids[k];
-    if (n > 0)
-        return n;
-    // the soluble row holding the most of the component; strict comparison
-    // keeps the lower row on a tie, and a NaN amount never wins over the first
-    if (D.nSoluble == 0)
-        return 0;
-    int best = D.soluble[0];
-    double most = D.weight[0] * conc[best];
-    if (std::isnan(most))
-        most = -HUGE_VAL;
-    for (int k = 1; k < D.nSoluble; ++k) {
-        const double m = D.weight[k] * conc[D.soluble[k]];
-        if (m > most) {
-            best = D.soluble[k];
-            most = m;
-        }
-    }
-    rows[0] = best;
-    return 1;
-}
-
 RecordWriter::RecordWriter(double* records, int32_t* count) : out_(records), count_(count)
 {
     if (count_) {

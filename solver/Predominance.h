@@ -3,6 +3,7 @@
 // predominate at a point, and the records the diagram is drawn from.
 #include "solver/EqzModel.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace eqz {
@@ -34,8 +35,32 @@ DiagramRequest readDiagram(const int32_t* diagram, const Problem& P);
 
 // The matrix rows (0-based, ascending) that predominate at a point whose
 // per-row concentrations are conc ([x]; for a solid its amount, 0 when absent).
-// Returns their number (0 when no row holds the component).
-int predominating(const DiagramRequest& D, const double* conc, int* rows);
+// Returns their number (0 when no row holds the component). Inline, without
+// branches on the amounts: a diagram's points take it one after another.
+inline int predominating(const DiagramRequest& D, const double* conc, int* rows)
+{
+    // present solids, listed in matrix order
+    int n = 0;
+    for (int k = 0; k < D.nSolids; ++k) {
+        rows[n] = D.solids[k];
+        n += conc[D.solids[k]] > 0.0;
+    }
+    if (n > 0 || D.nSoluble == 0)
+        return n;
+    // the soluble row holding the most of the component; strict comparison
+    // keeps the lower row on a tie, and a NaN amount never wins over the first
+    int best = D.soluble[0];
+    double most = D.weight[0] * conc[best];
+    most = most == most ? most : -HUGE_VAL;
+    for (int k = 1; k < D.nSoluble; ++k) {
+        const double m = D.weight[k] * conc[D.soluble[k]];
+        const bool more = m > most;
+        best = more ? D.soluble[k] : best;
+        most = more ? m : most;
+    }
+    rows[0] = best;
+    return 1;
+}
 
 // Writes records into DomDiaRes (50 values per record) up to the capacity the
 // caller passed in NoDomPoints, and keeps NoDomPoints at the number written.
