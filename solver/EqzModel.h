@@ -177,6 +177,7 @@ private:
     Status solveFixedGamma(double* x, uint32_t& set, double* amount);
     Status searchSets(double* x, uint32_t& set, double* amount, uint32_t cur, const double* xFirst, int rc);
     int mostNegative(uint32_t cur, const double* amount) const;
+    Status acceptSet(uint32_t cur, uint32_t& set, double* amount) const;
     int solveSet(double* x, uint32_t set, double* amount, int maxIter);
     int solveSetFrom(double* x, uint32_t set, double* amount, int maxIter);
     // the same, NW > 0: with NW solids present

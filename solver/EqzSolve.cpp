@@ -2109,6 +2109,16 @@ __attribute__((always_inline)) inline int Solver::supersaturated(uint32_t cur, c
     return n;
 }
 
+// The set cur holds: its amounts negative within what the balances resolve are 0.
+__attribute__((always_inline)) inline Status Solver::acceptSet(uint32_t cur, uint32_t& set, double* amount) const
+{
+    for (int i = 0; i < ns_; ++i)
+        if ((cur >> i & 1) && amount[i] < 0.0)
+            amount[i] = 0.0;
+    set = cur;
+    return Status::Ok;
+}
+
 // The present solid (of set cur) whose amount is the most negative beyond
 // what the finest balance it enters resolves; -1: none.
 __attribute__((always_inline)) inline int Solver::mostNegative(uint32_t cur, const double* amount) const
@@ -2153,19 +2163,9 @@ Status Solver::solveFixedGamma(double* x, uint32_t& set, double* amount)
         xFrom[f] = x[f];
     const int rc = solveSet(x, cur, amount, maxIter);
     if (rc == 0 && (cur == 0 || mostNegative(cur, amount) < 0)) {
-        bool sup = false;
-        for (int i = 0; i < ns_; ++i)
-            if (!(cur >> i & 1)) {
-                const double l = lnOmega(i, x);
-                sup |= l > kOmegaTol && std::isfinite(l);
-            }
-        if (!sup) {
-            for (int i = 0; cur != 0 && i < ns_; ++i)
-                if ((cur >> i & 1) && amount[i] < 0.0)
-                    amount[i] = 0.0;
-            set = cur;
-            return Status::Ok;
-        }
+        int supIdx[kMaxSolids];
+        if (supersaturated(cur, x, supIdx) == 0)
+            return acceptSet(cur, set, amount);
     }
     return searchSets(x, set, amount, cur, xFrom, rc);
 }
@@ -2299,13 +2299,8 @@ __attribute__((noinline)) Status Solver::searchSets(double* x, uint32_t& set, do
             int supIdx[kMaxSolids];
             const int nSup = supersaturated(cur, x, supIdx);
             const int negIdx = mostNegative(cur, amount);
-            if (negIdx < 0 && nSup == 0) {
-                for (int i = 0; i < ns_; ++i)
-                    if ((cur >> i & 1) && amount[i] < 0.0)
-                        amount[i] = 0.0;
-                set = cur;
-                return Status::Ok;
-            }
+            if (negIdx < 0 && nSup == 0)
+                return acceptSet(cur, set, amount);
             haveGood = true;
             std::memcpy(xGood, x, sizeof(double) * nf_);
             // candidate moves, best first: drop the most undersaturated
