@@ -51,7 +51,7 @@ inline int predominating(const DiagramRequest& D, const double* conc, int* rows)
     // keeps the lower row on a tie, and a NaN amount never wins over the first
     int best = D.soluble[0];
     double most = D.weight[0] * conc[best];
-    most = most == most ? most : -HUGE_VAL;
+    most = std::isnan(most) ? -HUGE_VAL : most;
     for (int k = 1; k < D.nSoluble; ++k) {
         const double m = D.weight[k] * conc[D.soluble[k]];
         const bool more = m > most;
