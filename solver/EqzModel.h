@@ -340,19 +340,36 @@ private:
     // solutions and their tangents: its error, of fourth order in the step,
     // is mostly below what one Newton step settles. With three, the Hermite quintic.
     static constexpr int kSeries = 6;
+    // The last solution kept (serDif_[0]) and its backward differences
+    // serDif_[k] for k < serRun_ (the solutions up to it at even steps in one
+    // phase set, at most kSeries), each order updated from the one below as a
+    // solution is kept. At kSeries the quintic one step on is taken there and
+    // then (serNext_; serNextOk_: it moves no unknown by more than 1), off the
+    // path of the next point.
+    bool serValid_ = false;
+    uint32_t serSet_ = 0;        // its present solids, compact
+    int serRun_ = 0;
+    bool serNextOk_ = false;
+    double serDif_[kSeries][kMaxVar] = {};
+    double serNext_[kMaxVar] = {};
+    // The last solutions kept with their tangents (while the run is shorter
+    // than kSeries): the newest serHerm_ of them, from ser_[serHead_] on.
+    static constexpr int kHermite = 3;
     struct SeriesPoint {
-        bool valid = false;
         bool follows = false;  // started from the solution before it
         bool evenStep = false; // its step equalled the step before
-        bool hasV = false;     // v holds its tangent
-        int run = 0;           // solutions up to this one at even steps in its set (at most kSeries)
-        uint32_t set = 0;      // present solids, compact
+        uint32_t set = 0;
         double x[kMaxVar];
         double v[kMaxVar];     // dx per step
     };
-    SeriesPoint ser_[kSeries];   // the last solutions
-    int serHead_ = 0;            // ser_[serHead_] is the latest
-    const SeriesPoint& ser(int k) const { return ser_[serHead_ + k < kSeries ? serHead_ + k : serHead_ + k - kSeries]; }
+    SeriesPoint ser_[kHermite];
+    int serHead_ = 0;
+    int serHerm_ = 0;
+    void seriesReset()
+    {
+        serValid_ = false;
+        serHerm_ = 0;
+    }
     // set up with each point
     bool constStep_ = false;     // the point differs from the last in its constants only
     bool evenStep_ = false;      // by the same step as the last from the one before

@@ -2540,7 +2540,7 @@ namespace {
 // its backward differences up to the first that is more than half the one
 // before, or all of them (the polynomial through the n + 1 values).
 // (Named values, not an array: they stay in registers.)
-inline double alongSeries(double y0, const double* const* h, int i, int n, bool allOrders = false)
+inline double alongSeries(double y0, const double* const* h, int i, int n)
 {
     const double y1 = h[0][i], y2 = h[1][i], y3 = h[2][i], y4 = h[3][i], y5 = h[4][i];
     // d<j>: the difference of order j at y0
@@ -2549,7 +2549,7 @@ inline double alongSeries(double y0, const double* const* h, int i, int n, bool 
     const double d3 = d2 - e2, e3 = e2 - f2, f3 = f2 - g2;
     const double d4 = d3 - e3, e4 = e3 - f3;
     const double d5 = d4 - e4;
-    auto shrinks = [allOrders](double d, double prev) { return allOrders || std::fabs(d) <= 0.5 * std::fabs(prev); };
+    auto shrinks = [](double d, double prev) { return std::fabs(d) <= 0.5 * std::fabs(prev); };
     double q = y0 + d1;
     if (n >= 2 && shrinks(d2, d1)) {
         q += d2;
@@ -2630,13 +2630,12 @@ void Solver::extrapolate(const PointState& state, double* x, double& I, bool ski
 // kept and the point differs from it by a step of the constants alone.
 bool Solver::seriesFollows(const double* x, uint32_t set) const
 {
-    const SeriesPoint& a = ser(0);
-    if (!(x && constStep_ && a.valid && a.set == set))
+    if (!(x && constStep_ && serValid_ && serSet_ == set))
         return false;
     // the same bits (as memcmp, without its call for a few values)
     bool same = true;
     for (int f = 0; f < nf_; ++f)
-        same &= std::bit_cast<uint64_t>(x[f]) == std::bit_cast<uint64_t>(a.x[f]);
+        same &= std::bit_cast<uint64_t>(x[f]) == std::bit_cast<uint64_t>(serDif_[0][f]);
     return same;
 }
 
@@ -2646,31 +2645,27 @@ bool Solver::seriesFollows(const double* x, uint32_t set) const
 // where there is no such pair or the move is not small.
 bool Solver::seriesPredict(double* x, uint32_t set) const
 {
-    const SeriesPoint &a = ser(0), &b = ser(1), &c = ser(2);
     if (!evenStep_)
         return false;
-    double p[kMaxVar];
-    if (a.run >= kSeries) {
-        // the quintic through the last six
-        static_assert(kSeries == 6);
-        const double* h[] = {b.x, c.x, ser(3).x, ser(4).x, ser(5).x};
-        // all unknowns first: a vector loop
-        for (int f = 0; f < nf_; ++f)
-            p[f] = alongSeries(a.x[f], h, f, 5, true);
-        for (int f = 0; f < nf_; ++f)
-            if (!(std::fabs(p[f] - a.x[f]) <= 1.0))
-                return false;
-    } else {
-        if (!a.evenStep || !a.follows || !a.hasV || !b.valid || !b.hasV || b.set != set)
+    if (serRun_ >= kSeries) {
+        if (!serNextOk_)
             return false;
-        const bool three = b.evenStep && b.follows && c.valid && c.hasV && c.set == set;
-        for (int f = 0; f < nf_; ++f) {
-            const double x0 = a.x[f];
-            p[f] = three ? x0 + 9.0 * (b.x[f] - x0) + 10.0 * (c.x[f] - x0) + 9.0 * a.v[f] + 18.0 * b.v[f] + 3.0 * c.v[f]
-                         : x0 + 5.0 * (b.x[f] - x0) + 4.0 * a.v[f] + 2.0 * b.v[f];
-            if (!(std::fabs(p[f] - x0) <= 1.0))
-                return false;
-        }
+        std::memcpy(x, serNext_, sizeof(double) * nf_);
+        return true;
+    }
+    const SeriesPoint& a = ser_[serHead_];
+    const SeriesPoint& b = ser_[serHead_ + 1 < kHermite ? serHead_ + 1 : serHead_ + 1 - kHermite];
+    const SeriesPoint& c = ser_[serHead_ + 2 < kHermite ? serHead_ + 2 : serHead_ + 2 - kHermite];
+    if (serHerm_ < 2 || !a.evenStep || !a.follows || b.set != set)
+        return false;
+    const bool three = serHerm_ >= 3 && b.evenStep && b.follows && c.set == set;
+    double p[kMaxVar];
+    for (int f = 0; f < nf_; ++f) {
+        const double x0 = a.x[f];
+        p[f] = three ? x0 + 9.0 * (b.x[f] - x0) + 10.0 * (c.x[f] - x0) + 9.0 * a.v[f] + 18.0 * b.v[f] + 3.0 * c.v[f]
+                     : x0 + 5.0 * (b.x[f] - x0) + 4.0 * a.v[f] + 2.0 * b.v[f];
+        if (!(std::fabs(p[f] - x0) <= 1.0))
+            return false;
     }
     std::memcpy(x, p, sizeof(double) * nf_);
     return true;
@@ -2683,29 +2678,54 @@ bool Solver::seriesPredict(double* x, uint32_t set) const
 void Solver::seriesKeep(const double* x, uint32_t set, bool followed)
 {
     if (!x || !constStep_ || P.act != ActModel::Ideal || nDiff_ != 0) {
-        for (SeriesPoint& s : ser_)
-            s.valid = false;
+        seriesReset();
         return;
     }
-    const SeriesPoint& last = ser(0);
-    const bool linked = followed && last.valid && last.set == set;
-    const int run = !linked ? 1 : evenStep_ ? std::min(last.run + 1, kSeries) : 2;
-    // the oldest slot takes the new solution
-    const int head = serHead_ == 0 ? kSeries - 1 : serHead_ - 1;
-    SeriesPoint& n = ser_[head];
-    n.hasV = run < kSeries;
-    n.valid = !n.hasV || seriesTangent(x, set, n.v);
-    if (!n.valid) {
-        for (SeriesPoint& s : ser_)
-            s.valid = false;
-        return;
+    const bool linked = followed && serValid_ && serSet_ == set;
+    const int run = !linked ? 1 : evenStep_ ? std::min(serRun_ + 1, kSeries) : 2;
+    if (run < kSeries) {
+        // the oldest slot takes the new solution
+        const int head = serHead_ == 0 ? kHermite - 1 : serHead_ - 1;
+        SeriesPoint& n = ser_[head];
+        if (!seriesTangent(x, set, n.v)) {
+            seriesReset();
+            return;
+        }
+        serHead_ = head;
+        serHerm_ = std::min(serHerm_ + 1, kHermite);
+        n.follows = followed;
+        n.evenStep = evenStep_;
+        n.set = set;
+        std::memcpy(n.x, x, sizeof(double) * nf_);
+    } else {
+        serHerm_ = 0; // a start from here on is the polynomial's
     }
-    serHead_ = head;
-    n.run = run;
-    n.follows = followed;
-    n.evenStep = evenStep_;
-    n.set = set;
-    std::memcpy(n.x, x, sizeof(double) * nf_);
+    // the differences at x, each order from the one below (those of order
+    // run and above are left over from earlier solutions: unused), and the
+    // quintic one step on, summed from the lowest order up
+    bool near = true;
+    for (int f = 0; f < nf_; ++f) {
+        const double y = x[f];
+        const double d1 = y - serDif_[0][f];
+        const double d2 = d1 - serDif_[1][f];
+        const double d3 = d2 - serDif_[2][f];
+        const double d4 = d3 - serDif_[3][f];
+        const double d5 = d4 - serDif_[4][f];
+        serDif_[0][f] = y;
+        serDif_[1][f] = d1;
+        serDif_[2][f] = d2;
+        serDif_[3][f] = d3;
+        serDif_[4][f] = d4;
+        serDif_[5][f] = d5;
+        const double q = y + d1 + d2 + d3 + d4 + d5;
+        serNext_[f] = q;
+        near &= std::fabs(q - y) <= 1.0;
+    }
+    static_assert(kSeries == 6);
+    serNextOk_ = run == kSeries && near;
+    serValid_ = true;
+    serSet_ = set;
+    serRun_ = run;
 }
 
 // Derivative of the solution x (set of present solids `set`) per step of the
