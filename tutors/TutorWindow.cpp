@@ -313,9 +313,15 @@ bool TutorWindow::eventFilter(QObject* watched, QEvent* event)
 
 void TutorWindow::keyPressEvent(QKeyEvent* event)
 {
-    // The Calculate button is the window's default button.
+    // The Calculate button is the window's default button: Enter runs it,
+    // unless another push button has the focus, which then takes Enter itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button != Calculate) {
+            if (button->isEnabled())
+                button->click();
+            return;
+        }
         Calculate_Click();
         return;
     }

@@ -252,6 +252,27 @@ TEST_F(TutorTest, EnterInAnEntryRunsTheValidatorsThenCalculate)
     EXPECT_NEAR(pHAt(w.TitrData, 0), 2.5148, 5e-4);
 }
 
+TEST_F(TutorTest, EnterOnAnotherButtonPressesThatButtonOnly)
+{
+    platform::RecordingPrinter printer;
+    platform::setPrinter(&printer);
+    AcidBaseTutor& w = acidBase();
+    w.Calculate->click();
+    const double pH0 = pHAt(w.TitrData, 0);
+    // a new entry, not yet calculated: Enter on Print prints and leaves the curve alone
+    type(w.H0, QStringLiteral("0"));
+    w.Print_button->setFocus();
+    pressEnter(w.Print_button);
+    EXPECT_EQ(printer.documents.size(), 1);
+    EXPECT_EQ(pHAt(w.TitrData, 0), pH0);
+    // Enter on Calculate itself runs it once
+    w.Calculate->setFocus();
+    pressEnter(w.Calculate);
+    EXPECT_EQ(printer.documents.size(), 1);
+    EXPECT_NE(pHAt(w.TitrData, 0), pH0);
+    platform::setPrinter(nullptr);
+}
+
 TEST_F(TutorTest, OrderingRuleThroughTheBars)
 {
     AcidBaseGasTutor& w = gas();
