@@ -365,6 +365,7 @@ private:
     SeriesPoint ser_[kHermite];
     int serHead_ = 0;
     int serHerm_ = 0;
+    const SeriesPoint& ser(int k) const { return ser_[serHead_ + k < kHermite ? serHead_ + k : serHead_ + k - kHermite]; }
     void seriesReset()
     {
         serValid_ = false;

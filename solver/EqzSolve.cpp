@@ -2538,7 +2538,7 @@ namespace {
 // The next value of a series from its last y0 and the n values before it,
 // h[k][i] (newest first; n >= 1, h[k] for k >= n any kept values): the sum of
 // its backward differences up to the first that is more than half the one
-// before, or all of them (the polynomial through the n + 1 values).
+// before (all of them: the polynomial through the n + 1 values).
 // (Named values, not an array: they stay in registers.)
 inline double alongSeries(double y0, const double* const* h, int i, int n)
 {
@@ -2653,9 +2653,7 @@ bool Solver::seriesPredict(double* x, uint32_t set) const
         std::memcpy(x, serNext_, sizeof(double) * nf_);
         return true;
     }
-    const SeriesPoint& a = ser_[serHead_];
-    const SeriesPoint& b = ser_[serHead_ + 1 < kHermite ? serHead_ + 1 : serHead_ + 1 - kHermite];
-    const SeriesPoint& c = ser_[serHead_ + 2 < kHermite ? serHead_ + 2 : serHead_ + 2 - kHermite];
+    const SeriesPoint &a = ser(0), &b = ser(1), &c = ser(2);
     if (serHerm_ < 2 || !a.evenStep || !a.follows || b.set != set)
         return false;
     const bool three = serHerm_ >= 3 && b.evenStep && b.follows && c.set == set;
