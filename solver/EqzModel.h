@@ -358,7 +358,7 @@ private:
     struct SeriesPoint {
         bool follows = false;  // started from the solution before it
         bool evenStep = false; // its step equalled the step before
-        uint32_t set = 0;
+        uint32_t set = 0;      // its present solids, compact
         double x[kMaxVar];
         double v[kMaxVar];     // dx per step
     };

@@ -2538,7 +2538,7 @@ namespace {
 // The next value of a series from its last y0 and the n values before it,
 // h[k][i] (newest first; n >= 1, h[k] for k >= n any kept values): the sum of
 // its backward differences up to the first that is more than half the one
-// before (all of them: the polynomial through the n + 1 values).
+// before, or, where none is, of all n (the polynomial through the n + 1 values).
 // (Named values, not an array: they stay in registers.)
 inline double alongSeries(double y0, const double* const* h, int i, int n)
 {
