@@ -299,9 +299,9 @@ TEST_F(ChartEditorTest, TheEighteenNumericFieldsRefuseTheCommaWithTheThreeLineMe
 {
     plotTwoSeries();
     ModifyChart& e = openEditor(0);
-    const QString message = QStringLiteral("Please use . (dot) as decimal symbol.\nCheck the Regional Settings on your "
-                                           "computer, dot must be the decimal symbol.\nFor further information see "
-                                           "the ReadMe file.");
+    const QString message = QStringLiteral("Please use . (dot) as decimal symbol.\nTervix always uses the dot as "
+                                           "decimal symbol, whatever the language settings of the computer.\nFor "
+                                           "further information see the README file.");
     QList<QLineEdit*> guarded = {e.Xmin, e.Xmax, e.Xorigin, e.Xnum, e.Xtic, e.Ymin, e.Ymax, e.Yorigin, e.Ynum,
                                  e.Ytic, e.SymbolSize, e.LineWidth, e.LabCoordX, e.LabCoordY};
     for (QLineEdit* box : e.SoLcm)
