@@ -868,7 +868,9 @@ void ModifyChart::cmdPrint_Click()
             if (!a)
                 return; // the editor stays open so that the box can be put right
             platform::Chart* c = chart();
-            if (c && !c->print(platform::printer(), (*a)[0], (*a)[1], (*a)[2], (*a)[3], (*a)[4], (*a)[5]))
+            platform::Printer& target = platform::printer();
+            // A cancelled print dialog prints nothing and says nothing.
+            if (c && !c->print(target, (*a)[0], (*a)[1], (*a)[2], (*a)[3], (*a)[4], (*a)[5]) && !target.cancelled())
                 ownDialog([] { platform::msgBox(QStringLiteral("The chart was not printed.")); });
         }
         hide();

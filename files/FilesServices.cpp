@@ -137,9 +137,10 @@ void PrintOptimsationResults::PrintOptOK_Click()
     if (Check[1]->isChecked())
         PrintOptDXResultGrid();
     if (Check[2]->isChecked() && optimisationPrintSources().printChart) {
-        // A chart that cannot be printed says why; the window stays usable.
+        // A chart that cannot be printed says why (a cancelled dialog says nothing); the
+        // window stays usable.
         QString failure;
-        if (!optimisationPrintSources().printChart(platform::printer(), &failure) && !failure.isEmpty())
+        if (!optimisationPrintSources().printChart(platform::printer(), &failure) && !platform::printer().cancelled())
             platform::msgBox(QStringLiteral("\"DX graph\" was not printed: %1.").arg(failure));
     }
     hide();

@@ -182,9 +182,10 @@ bool PrintGrids::print(PrintGridId grid, bool askUser)
 {
     QString failure;
     const GridSetup& setup = grid == PrintGridId::SSprintmx ? SSprintmx : SSDBGrid1;
-    if (printGridTable(platform::printer(), grid, store, setup, askUser, &failure))
+    platform::Printer& target = platform::printer();
+    if (printGridTable(target, grid, store, setup, askUser, &failure))
         return true;
-    if (!failure.isEmpty())
+    if (!target.cancelled())
         platform::msgBox(QStringLiteral("\"%1\" was not printed: %2.").arg(gridCaption(grid), failure));
     return false;
 }

@@ -101,8 +101,9 @@ QString commaMessage()
 {
     // Line breaks are "\n" here, as in the program's other multi-line boxes.
     return QStringLiteral("Please use . (dot) as decimal symbol.") + QChar('\n')
-         + QStringLiteral("Check the Regional Settings on your computer, dot must be the decimal symbol.")
-         + QChar('\n') + QStringLiteral("For further information see the ReadMe file.");
+         + QStringLiteral("Tervix always uses the dot as decimal symbol, whatever the language settings of the "
+                          "computer.")
+         + QChar('\n') + QStringLiteral("For further information see the README file.");
 }
 
 QString fullMatrixMessage()

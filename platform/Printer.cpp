@@ -1,6 +1,8 @@
 #include "platform/Printer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -28,7 +30,60 @@ QPageLayout::Orientation qtOrientation(PageOrientation orientation)
 
 Seam<Printer, QtPrinter> printerSeam;
 
+class QtPrintDialogs : public PrintDialogService {
+public:
+    bool choose(QPrinter& device, const QString& title) override
+    {
+        QPrintDialog dialog(&device, QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+Seam<PrintDialogService, QtPrintDialogs> printDialogSeam;
+
 } // namespace
+
+PrintDialogService::~PrintDialogService() = default;
+PrintDialogService& printDialogs() { return printDialogSeam.get(); }
+void setPrintDialogs(PrintDialogService* service) { printDialogSeam.install(service); }
+
+bool ScriptedPrintDialogs::choose(QPrinter& device, const QString& title)
+{
+    titles.append(title);
+    proposedFiles.append(device.outputFileName());
+    const Answer answer = answers.isEmpty() ? Answer{} : answers.dequeue();
+    switch (answer.kind) {
+    case Answer::Kind::Cancel:
+        return false;
+    case Answer::Kind::ToFile:
+        // As Qt's dialog sets up "Print to File (PDF)".
+        device.setPrinterName(QString());
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(answer.target);
+        return true;
+    case Answer::Kind::ToPrinter:
+        device.setPrinterName(answer.target);
+        device.setOutputFileName(QString());
+        return true;
+    case Answer::Kind::AsProposed:
+        return true;
+    }
+    return true;
+}
+
+QString unusedFileName(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate =
+            info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
 
 Printer::~Printer() = default;
 
@@ -226,24 +281,38 @@ QtPrinter::~QtPrinter() = default;
 bool QtPrinter::beginDocument(const QString& title)
 {
     m_failure.clear();
+    m_cancelled = false;
     if (!device)
         device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device->setDocName(title);
     device->setPageOrientation(layout.orientation());
-    QPrintDialog dialog(device.get(), QApplication::activeWindow());
-    dialog.setWindowTitle(title);
-    if (dialog.exec() != QDialog::Accepted)
+    // After a printout to a file the dialog proposes a name no file has yet, so that
+    // accepting it never replaces an earlier printout (the dialog asks before replacing
+    // a file the user names).
+    QString proposed;
+    if (!device->outputFileName().isEmpty()) {
+        proposed = unusedFileName(fileBase.isEmpty() ? device->outputFileName() : fileBase);
+        device->setOutputFileName(proposed);
+    }
+    if (!printDialogs().choose(*device, title)) {
+        m_cancelled = true;
         return false;
+    }
+    if (device->outputFileName() != proposed)
+        fileBase = device->outputFileName();
     chosen = true;
     return start(title);
 }
 
 bool QtPrinter::beginDocumentAsBefore(const QString& title)
 {
-    if (!chosen || !device)
+    // A printer prints again with the last choices; a file is not printed over unasked.
+    if (!chosen || !device || !device->outputFileName().isEmpty())
         return beginDocument(title);
     m_failure.clear();
+    m_cancelled = false;
     device->setDocName(title);
+    device->setPageOrientation(layout.orientation());
     return start(title);
 }
 
@@ -280,12 +349,15 @@ bool RecordingPrinter::beginDocumentAsBefore(const QString& title) { return begi
 bool RecordingPrinter::begin(const QString& title, bool dialogShown)
 {
     m_failure.clear();
+    m_cancelled = false;
     if (!available) {
         m_failure = QStringLiteral("no printer is available");
         return false;
     }
-    if (cancelsDialog && dialogShown)
+    if (cancelsDialog && dialogShown) {
+        m_cancelled = true;
         return false;
+    }
     if (!pdfPath.isEmpty()) {
         pdf = std::make_unique<QPdfWriter>(pdfPath);
         pdf->setTitle(title);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QPixmap>
+#include <QQueue>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -34,12 +35,16 @@ public:
     virtual PageOrientation orientation() const = 0;
     virtual void setOrientation(PageOrientation orientation) = 0;
 
-    // Starts a document; false when there is no printer or the user cancelled,
-    // in which case nothing else needs to be called.
+    // Starts a document; false when there is no printer, the printer fails or the user
+    // cancelled, in which case nothing else needs to be called.
     virtual bool beginDocument(const QString& title) = 0;
     // Starts a document with the choices made in the last print dialog, without showing
-    // it again (the dialog shows when no choice has been made yet).
+    // it again (the dialog shows when no choice has been made yet, and whenever the last
+    // choice was a file, so that no printout replaces an earlier one unasked).
     virtual bool beginDocumentAsBefore(const QString& title) { return beginDocument(title); }
+    // True when the last document was not started because the user cancelled the print
+    // dialog: nothing was printed and there is nothing to tell the user.
+    virtual bool cancelled() const { return false; }
     // Why the last document could not be started or completed; empty when it was
     // completed or the user cancelled the dialog.
     virtual QString failure() const { return {}; }
@@ -129,6 +134,41 @@ private:
     double penWidth = 15;
 };
 
+// The print dialog, on the printer it sets up: a printer, or a PDF file to print to.
+class PrintDialogService {
+public:
+    virtual ~PrintDialogService();
+    // True when the user accepted; the device then holds the choices.
+    virtual bool choose(QPrinter& device, const QString& title) = 0;
+};
+// The dialog in force (Qt's print dialog unless a test installs another).
+PrintDialogService& printDialogs();
+// Installs a dialog (not owned); nullptr restores Qt's.
+void setPrintDialogs(PrintDialogService* service);
+
+// Answers the print dialog from a queue, as a user would: print to a file, to a printer,
+// accept what the dialog proposes (also when the queue is empty), or cancel.
+class ScriptedPrintDialogs : public PrintDialogService {
+public:
+    struct Answer {
+        enum class Kind { AsProposed, ToFile, ToPrinter, Cancel } kind = Kind::AsProposed;
+        QString target; // the file or the printer's name
+    };
+    static Answer asProposed() { return {}; }
+    static Answer toFile(const QString& path) { return {Answer::Kind::ToFile, path}; }
+    static Answer toPrinter(const QString& name) { return {Answer::Kind::ToPrinter, name}; }
+    static Answer cancel() { return {Answer::Kind::Cancel, {}}; }
+
+    bool choose(QPrinter& device, const QString& title) override;
+    QStringList titles;        // per dialog shown
+    QStringList proposedFiles; // the output file each dialog opened with (empty: none)
+    QQueue<Answer> answers;
+};
+
+// The file name a printout to a file proposes instead of an existing file: the same name
+// when no file has it, else the first free of "name-2.ext", "name-3.ext", ...
+QString unusedFileName(const QString& path);
+
 // The system printer, chosen in the print dialog.
 class QtPrinter : public PaintedPrinter {
 public:
@@ -137,12 +177,15 @@ public:
     bool beginDocument(const QString& title) override;
     bool beginDocumentAsBefore(const QString& title) override;
     bool endDocument() override;
+    bool cancelled() const override { return m_cancelled; }
     QString failure() const override { return m_failure; }
 
 private:
     bool start(const QString& title);
     std::unique_ptr<QPrinter> device;
-    bool chosen = false; // a print dialog was accepted
+    bool chosen = false;   // a print dialog was accepted
+    QString fileBase;      // the file the user last chose to print to; later names are numbered from it
+    bool m_cancelled = false;
     QString m_failure;
 };
 
@@ -156,6 +199,7 @@ public:
     bool beginDocumentAsBefore(const QString& title) override;
     void newPage() override;
     bool endDocument() override;
+    bool cancelled() const override { return m_cancelled; }
     QString failure() const override { return m_failure; }
 
     // The texts drawn on one page of one document, in drawing order.
@@ -178,6 +222,7 @@ protected:
 private:
     bool begin(const QString& title, bool dialogShown);
     std::unique_ptr<QPdfWriter> pdf;
+    bool m_cancelled = false;
     QString m_failure;
 };
 

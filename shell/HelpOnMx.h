@@ -1,6 +1,11 @@
 #pragma once
-// The help window: where to find examples of using the program.
+// The help window: where to read about using the program.
 #include "core/Windows.h"
+
+#include <QString>
+
+// The README beside the program, as the help window names it (a full path).
+QString readmePath();
 
 class HelpOnMx : public ChildWindow {
 public:

@@ -8,8 +8,8 @@
 namespace {
 
 const char* const CommaMessage =
-    "Please use . (dot) as decimal symbol.\nCheck the Regional Settings on your computer, dot must be the decimal "
-    "symbol.\nFor further information see the ReadMe file.";
+    "Please use . (dot) as decimal symbol.\nTervix always uses the dot as decimal symbol, whatever the language "
+    "settings of the computer.\nFor further information see the README file.";
 
 } // namespace
 

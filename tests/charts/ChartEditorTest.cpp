@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Printer.h"
 #include "platform/Values.h"
+#include "SystemPrinter.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -298,9 +299,9 @@ TEST_F(ChartEditorTest, TheEighteenNumericFieldsRefuseTheCommaWithTheThreeLineMe
 {
     plotTwoSeries();
     ModifyChart& e = openEditor(0);
-    const QString message = QStringLiteral("Please use . (dot) as decimal symbol.\nCheck the Regional Settings on your "
-                                           "computer, dot must be the decimal symbol.\nFor further information see "
-                                           "the ReadMe file.");
+    const QString message = QStringLiteral("Please use . (dot) as decimal symbol.\nTervix always uses the dot as "
+                                           "decimal symbol, whatever the language settings of the computer.\nFor "
+                                           "further information see the README file.");
     QList<QLineEdit*> guarded = {e.Xmin, e.Xmax, e.Xorigin, e.Xnum, e.Xtic, e.Ymin, e.Ymax, e.Yorigin, e.Ynum,
                                  e.Ytic, e.SymbolSize, e.LineWidth, e.LabCoordX, e.LabCoordY};
     for (QLineEdit* box : e.SoLcm)
@@ -566,6 +567,43 @@ TEST_F(ChartEditorTest, PrintArgumentsFollowTheScalingMethodAndTheBoxesInCentime
     e.cmdPrint->click();
     EXPECT_EQ(messages.texts, QStringList{"The chart was not printed."});
     EXPECT_FALSE(e.isVisible());
+}
+
+TEST_F(ChartEditorTest, ACancelledPrintDialogIsSilentAndOnlyAPrinterThatFailsSaysSo)
+{
+    plotTwoSeries();
+    const struct {
+        const char* name;
+        bool available, refuses, cancels;
+        bool said;
+    } cases[] = {
+        {"cancelled", true, false, true, false},
+        {"no printer", false, false, false, true},
+        {"the job refused", true, true, false, true},
+        {"printed", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.texts.clear();
+        printer.available = c.available;
+        printer.refusesJobs = c.refuses;
+        printer.cancelsDialog = c.cancels;
+        const int finished = printer.finished;
+        ModifyChart& e = openEditor(0);
+        e.cmdPrint->click();
+        EXPECT_EQ(messages.texts, c.said ? QStringList{"The chart was not printed."} : QStringList{});
+        EXPECT_EQ(printer.finished, finished + (c.said || c.cancels ? 0 : 1));
+        EXPECT_FALSE(e.isVisible());
+    }
+
+    // The same through the system printer's own dialog.
+    SystemPrinterToFiles system;
+    system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::cancel());
+    messages.texts.clear();
+    openEditor(0).cmdPrint->click();
+    EXPECT_EQ(system.dialogs.titles.size(), 1);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_TRUE(system.files().isEmpty());
 }
 
 TEST_F(ChartEditorTest, PrintedChartLiesOnOnePageAtTheChosenPlaceAndSize)

@@ -213,9 +213,9 @@ TEST_F(ConcentrationTab, BadTextIsRefusedWithAMessageNamingTheFieldAndTheCellKee
 
 TEST_F(ConcentrationTab, CommaIsRefusedInEveryDecimalFieldAndLettersPassInTheBoxes)
 {
-    const QString comma = QStringLiteral("Please use . (dot) as decimal symbol.\nCheck the Regional Settings on your "
-                                         "computer, dot must be the decimal symbol.\nFor further information see the "
-                                         "ReadMe file.");
+    const QString comma = QStringLiteral("Please use . (dot) as decimal symbol.\nTervix always uses the dot as "
+                                         "decimal symbol, whatever the language settings of the computer.\nFor "
+                                         "further information see the README file.");
     layOut({5, 1, 2});
     click(w->ConcMSFlex, 1, 1);
     click(w->ConcIrMSFlex, 0, 3);

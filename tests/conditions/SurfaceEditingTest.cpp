@@ -92,9 +92,9 @@ TEST_F(SurfaceEditingTest, CommaIsRefusedInEveryEditor)
     EXPECT_EQ(w->SolConIrText->text(), "2");
     ASSERT_EQ(messages.texts.size(), 3);
     for (const QString& m : messages.texts)
-        EXPECT_EQ(m, QStringLiteral("Please use . (dot) as decimal symbol.\nCheck the Regional Settings on your "
-                                    "computer, dot must be the decimal symbol.\nFor further information see the "
-                                    "ReadMe file."));
+        EXPECT_EQ(m, QStringLiteral("Please use . (dot) as decimal symbol.\nTervix always uses the dot as "
+                                    "decimal symbol, whatever the language settings of the computer.\nFor further "
+                                    "information see the README file."));
 }
 
 TEST_F(SurfaceEditingTest, ControlKeysReachEveryEditor)

@@ -5,6 +5,7 @@
 
 #include "files/FilesServices.h"
 #include "platform/Printer.h"
+#include "SystemPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ namespace {
 
 QString fixturePath(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../problemfiles/fixtures/") + name);
+    return QStringLiteral(TERVIX_TESTS_SOURCE "/problemfiles/fixtures/") + name;
 }
 
 } // namespace
@@ -224,4 +225,31 @@ TEST_F(PrintMenuTest, AFailingPrinterSaysWhyAndACancelledDialogPrintsNothingMore
     printer.cancelsDialog = false;
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("after")));
     EXPECT_EQ(printer.finished, 1) << "the next print works";
+}
+
+// Through the system printer's own path to a PDF file: the surface table, printed with the
+// component table's choices, gets a file of its own, and the next print does not replace one.
+TEST_F(PrintMenuTest, ToAPdfFileTheSurfaceTableAndTheNextPrintEachGetAFileOfTheirOwn)
+{
+    const QString path = folder + QStringLiteral("surface.cti");
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("version2.4.cti")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    openThroughMenu(path);
+    ASSERT_EQ(NoSurf, 1);
+
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("input.pdf")));
+    ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("unused")));
+    system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::cancel());
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
+
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(system.dialogs.titles, (QStringList{"Calculation Results", "Calculation Results", "Chemical Matrix",
+                                                  "Chemical Matrix"}));
+    EXPECT_EQ(system.dialogs.proposedFiles.mid(1),
+              (QStringList{system.file("input-2.pdf"), system.file("input-3.pdf"), system.file("input-3.pdf")}))
+        << "a cancelled dialog leaves the name it proposed unused";
+    EXPECT_EQ(system.files(), (QStringList{"input-2.pdf", "input-3.pdf", "input.pdf"}));
 }

@@ -9,6 +9,7 @@
 #include "optimisation/OptOutput.h"
 #include "optimisation/OptResult.h"
 #include "platform/Printer.h"
+#include "SystemPrinter.h"
 
 #include <QCheckBox>
 #include <QMdiSubWindow>
@@ -196,4 +197,64 @@ TEST_F(PrintOptimisationTest, TheResultsWindowPrintsWhatItShowsAndNothingOnceUnl
     unload<OptResult>();
     window().PrintOptOK->click();
     EXPECT_EQ(printer.documents.size(), 3);
+}
+
+// Printed to PDF files through the system printer's own path, the dialog answered as a user
+// would: each ticked item a file of its own, and no later print replaces one unasked. Set
+// TERVIX_PRINT_PDF_DIR to keep the three printouts to look at.
+TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrintReplacesOne)
+{
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    auto& dialogs = system.dialogs;
+    OptResult& result = win<OptResult>();
+    result.setModelTable(model);
+    result.setResidualTable(residuals);
+    NoOfPoints = 3;
+    DXTable dx;
+    dx.clear(3);
+    const double bars[] = {-2.0e-3, 1.0e-3, 0.5e-3};
+    for (int p = 1; p <= 3; ++p)
+        dx.at(1, p) = {DXKind::Number, bars[p - 1]};
+    result.PlotAllDX(dx);
+
+    dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("fit.pdf")));
+    PrintOptimsationResults& w = window();
+    w.PrintOptOK->click();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    // The first job asks; each later one asks again, proposing a name no file has yet.
+    EXPECT_EQ(dialogs.proposedFiles, (QStringList{QString(), system.file("fit-2.pdf"), system.file("fit-3.pdf")}));
+    EXPECT_EQ(system.files(), (QStringList{"fit-2.pdf", "fit-3.pdf", "fit.pdf"}));
+    const QByteArray modelPdf = system.bytes(system.file("fit.pdf"));
+    const QByteArray dxPdf = system.bytes(system.file("fit-2.pdf"));
+    const QByteArray chartPdf = system.bytes(system.file("fit-3.pdf"));
+    for (const QByteArray* pdf : {&modelPdf, &dxPdf, &chartPdf})
+        EXPECT_TRUE(pdf->startsWith("%PDF"));
+    // The two tables are text; the chart is its picture.
+    EXPECT_NE(modelPdf, dxPdf);
+    EXPECT_FALSE(modelPdf.contains("/Subtype /Image"));
+    EXPECT_FALSE(dxPdf.contains("/Subtype /Image"));
+    EXPECT_TRUE(chartPdf.contains("/Subtype /Image"));
+    const QString keep = qEnvironmentVariable("TERVIX_PRINT_PDF_DIR");
+    if (!keep.isEmpty())
+        for (const char* name : {"fit.pdf", "fit-2.pdf", "fit-3.pdf"})
+            QFile::copy(system.file(name), QDir(keep).filePath(QStringLiteral("optimisation-") + QLatin1String(name)));
+
+    // Only "Model parameter" ticked afterwards: the dialog shows again and the chart's file stays.
+    window();
+    w.Check[1]->setChecked(false);
+    w.Check[2]->setChecked(false);
+    w.PrintOptOK->click();
+    EXPECT_EQ(dialogs.proposedFiles.size(), 4);
+    EXPECT_EQ(dialogs.proposedFiles.last(), system.file("fit-4.pdf"));
+    EXPECT_EQ(system.bytes(system.file("fit-3.pdf")), chartPdf);
+    EXPECT_TRUE(system.bytes(system.file("fit-4.pdf")).startsWith("%PDF"));
+
+    // A cancelled dialog prints nothing and says nothing.
+    dialogs.answers.enqueue(platform::ScriptedPrintDialogs::cancel());
+    window().PrintOptOK->click();
+    EXPECT_EQ(dialogs.proposedFiles.size(), 5);
+    EXPECT_EQ(system.files().size(), 4);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_FALSE(w.isVisible());
 }

@@ -15,8 +15,8 @@
 namespace {
 const QString kCommaMessage = QStringLiteral(
     "Please use . (dot) as decimal symbol.\n"
-    "Check the Regional Settings on your computer, dot must be the decimal symbol.\n"
-    "For further information see the ReadMe file.");
+    "Tervix always uses the dot as decimal symbol, whatever the language settings of the computer.\n"
+    "For further information see the README file.");
 }
 
 TEST_F(MatrixFixture, TypedNumbersAreStoredNormalisedAndNonNumbersLeaveTheCell)

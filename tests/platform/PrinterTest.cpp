@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
+#include "SystemPrinter.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -153,4 +154,143 @@ TEST(QtPrinter, KeepsTheOrientationAskedFor)
     p.setOrientation(PageOrientation::Landscape);
     EXPECT_EQ(p.orientation(), PageOrientation::Landscape);
     EXPECT_GT(p.pageSizeTwips().width(), p.pageSizeTwips().height());
+}
+
+// The system printer's own path, with the print dialog answered as a user would and
+// every printout going to a PDF file.
+class QtPrinterToFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(system.folder.isValid()); }
+
+    QString path(const char* name) const { return system.file(name); }
+    static QByteArray bytes(const QString& file) { return SystemPrinterToFiles::bytes(file); }
+    // Begins (through the dialog, or as before), draws a line of text and ends.
+    bool print(QtPrinter& p, const QString& text, bool asBefore)
+    {
+        if (!(asBefore ? p.beginDocumentAsBefore(text) : p.beginDocument(text)))
+            return false;
+        p.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+        p.drawText(QPointF(0, 0), text);
+        return p.endDocument();
+    }
+
+    SystemPrinterToFiles system;
+    ScriptedPrintDialogs& dialogs = system.dialogs;
+};
+
+TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedAndAsBeforeShowsTheDialogWithAnUnusedName)
+{
+    using D = ScriptedPrintDialogs;
+    QFile existing(path("a-3.pdf")); // a file from before this session is not used either
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
+    existing.close();
+
+    struct Step {
+        const char* what;
+        bool asBefore;
+        D::Answer answer;
+        const char* proposed; // the file the dialog opens with
+        const char* written;
+    };
+    const Step steps[] = {
+        {"the first print asks", false, D::toFile(path("a.pdf")), "", "a.pdf"},
+        {"as before after a file asks again", true, D::asProposed(), "a-2.pdf", "a-2.pdf"},
+        {"a menu's print skips a taken name", false, D::asProposed(), "a-4.pdf", "a-4.pdf"},
+        {"a name of the user's own", true, D::toFile(path("b.pdf")), "a-5.pdf", "b.pdf"},
+        {"numbered from the user's name", true, D::asProposed(), "b-2.pdf", "b-2.pdf"},
+    };
+    QtPrinter& p = system.printer;
+    QStringList written;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype dialogsBefore = dialogs.titles.size();
+        dialogs.answers.enqueue(step.answer);
+        ASSERT_TRUE(print(p, QString::fromLatin1(step.what), step.asBefore)) << p.failure().toStdString();
+        ASSERT_EQ(dialogs.titles.size(), dialogsBefore + 1) << "the dialog shows";
+        const QString proposed = dialogs.proposedFiles.last();
+        EXPECT_EQ(proposed, *step.proposed ? path(step.proposed) : QString());
+        EXPECT_FALSE(p.cancelled());
+        written.append(path(step.written));
+    }
+
+    // Every printout has a file of its own, each a PDF, and the older file is untouched.
+    for (const QString& file : written)
+        EXPECT_TRUE(bytes(file).startsWith("%PDF")) << file.toStdString();
+    EXPECT_EQ(bytes(path("a-3.pdf")), "kept");
+    EXPECT_EQ(system.files().size(), written.size() + 1);
+}
+
+TEST_F(QtPrinterToFile, ACancelledDialogIsNoFailureAndAFileThatCannotBeWrittenIs)
+{
+    QtPrinter& p = system.printer;
+    dialogs.answers.enqueue(ScriptedPrintDialogs::toFile(path("a.pdf")));
+    ASSERT_TRUE(print(p, QStringLiteral("first"), false));
+    const QByteArray first = bytes(path("a.pdf"));
+
+    dialogs.answers.enqueue(ScriptedPrintDialogs::cancel());
+    EXPECT_FALSE(p.beginDocumentAsBefore(QStringLiteral("second")));
+    EXPECT_TRUE(p.cancelled());
+    EXPECT_TRUE(p.failure().isEmpty());
+    EXPECT_EQ(bytes(path("a.pdf")), first);
+    EXPECT_EQ(system.files(), QStringList{"a.pdf"});
+
+    dialogs.answers.enqueue(ScriptedPrintDialogs::toFile(path("no-such-folder/c.pdf")));
+    EXPECT_FALSE(p.beginDocument(QStringLiteral("third")));
+    EXPECT_FALSE(p.cancelled());
+    EXPECT_TRUE(p.failure().contains(QStringLiteral("c.pdf"))) << p.failure().toStdString();
+
+    // A print after the cancel starts afresh.
+    dialogs.answers.enqueue(ScriptedPrintDialogs::toFile(path("d.pdf")));
+    EXPECT_TRUE(print(p, QStringLiteral("fourth"), false));
+    EXPECT_FALSE(p.cancelled());
+}
+
+TEST(RecordingPrinter, TellsACancelledDialogFromAPrinterThatFails)
+{
+    struct Case {
+        const char* name;
+        bool available, cancels, asBefore;
+        bool cancelled, failed;
+    };
+    const Case cases[] = {
+        {"cancelled", true, true, false, true, false},
+        {"no printer", false, false, false, false, true},
+        {"no printer, as before", false, true, true, false, true},
+        {"as before shows no dialog to cancel", true, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrinter p;
+        p.available = c.available;
+        p.cancelsDialog = c.cancels;
+        const bool begun = c.asBefore ? p.beginDocumentAsBefore("x") : p.beginDocument("x");
+        EXPECT_EQ(begun, !c.cancelled && !c.failed);
+        EXPECT_EQ(p.cancelled(), c.cancelled);
+        EXPECT_EQ(!p.failure().isEmpty(), c.failed);
+    }
+}
+
+TEST(UnusedFileName, KeepsAFreeNameAndNumbersATakenOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"r.pdf", "r-2.pdf", "table.v2.pdf", "plain"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* given;
+        const char* proposed;
+    } cases[] = {
+        {"free.pdf", "free.pdf"},
+        {"r.pdf", "r-3.pdf"},
+        {"table.v2.pdf", "table.v2-2.pdf"},
+        {"plain", "plain-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(unusedFileName(dir.filePath(QLatin1String(c.given))), dir.filePath(QLatin1String(c.proposed)));
+    }
+    EXPECT_EQ(unusedFileName(QString()), QString());
 }
