@@ -7,6 +7,7 @@
 #include "CaptionCheck.h"
 #include "charts/ChartEditor.h"
 #include "charts/ChartsServices.h"
+#include "platform/TabControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -270,6 +271,42 @@ TEST_F(WindowLayoutTest, CaptionsWholeNothingOnTopOfAnotherEverythingInsideItsFr
         unload<AcidBaseGasTutor>();
         unload<BuffTutor>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The six captions of "Modify Chart" stand whole in two rows of three, clear of the tabs'
+// edges (one row cannot hold them), and each page lies below the strip with all its
+// controls on it.
+TEST_F(WindowLayoutTest, ChartEditorTabsStandWholeInRowsAboveTheirPages)
+{
+    showChartEditorTab(0);
+    ModifyChart& e = win<ModifyChart>();
+    auto* tabs = qobject_cast<platform::TabControl*>(e.findChild<QWidget*>(QStringLiteral("SSTabChart")));
+    ASSERT_TRUE(tabs) << "SSTabChart is no tab control of rows";
+    const QStringList captions = {QStringLiteral("&Print/Save Chart"), QStringLiteral("&Title / Axes"),
+                                  QStringLiteral("&Legends"),          QStringLiteral("&Scaling"),
+                                  QStringLiteral("S&ymbols"),          QStringLiteral("L&ines")};
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->rowCount(), 2);
+    int widest = 0;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(tabs->tabText(i), captions[i]);
+        EXPECT_TRUE(tabs->captionFits(i)) << captions[i].toStdString();
+        widest = std::max(widest, tabs->fontMetrics().horizontalAdvance(QString(captions[i]).remove(QLatin1Char('&'))));
+    }
+    // One row of six would cut the widest caption.
+    EXPECT_GT(widest, tabs->width() / 6);
+    const int stripBottom = tabs->tabRect(5).bottom();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(captions[i].toStdString());
+        showChartEditorTab(i);
+        EXPECT_EQ(tabs->currentIndex(), i);
+        QWidget* page = tabs->widget(i);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_GT(page->y(), stripBottom);
+        EXPECT_TRUE(tabs->rect().contains(page->geometry()));
+        for (const std::string& fault : cutByContainer(page))
+            ADD_FAILURE() << fault;
     }
 }
 
