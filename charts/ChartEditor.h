@@ -15,10 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 namespace platform {
 class Chart;
+class TabControl;
 class FlexGrid;
 struct ChartSeriesStyle;
 }
@@ -83,7 +83,7 @@ public:
     // The series of chart group 1 the lists offer (the user chart's own count).
     int seriesCount() const;
 
-    QTabWidget* SSTabChart = nullptr;
+    platform::TabControl* SSTabChart = nullptr;
     // Tab 0
     std::array<QRadioButton*, 2> PLoc{};
     std::array<QRadioButton*, 3> PForm{};

@@ -4,12 +4,12 @@
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "platform/Chart.h"
+#include "platform/TabControl.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "results/ErrorMessages.h"
 
 #include <QPushButton>
-#include <QTabWidget>
 
 using platform::twipsToPixelsX;
 using platform::twipsRect;

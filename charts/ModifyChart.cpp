@@ -10,6 +10,7 @@
 #include "platform/Chart.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/TabControl.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "results/ErrorMessages.h"
@@ -23,8 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTabBar>
-#include <QTabWidget>
 
 #include <cmath>
 
@@ -89,6 +88,11 @@ const char* const ShapeNames[] = {"None",       "Dot",         "Box",   "Triangu
 
 QString str(const char* s) { return QString::fromLatin1(s); }
 
+// One row of tabs: the caption's line with a few pixels above and below.
+constexpr int TabRowHeight = 300;
+// Where OK, Apply and Cancel stand on tabs 1-5, in the page's coordinates.
+constexpr int FootTop = 2880;
+
 // A number field's value; nothing for an empty text, a text that is no number, or a value
 // the chart cannot hold.
 std::optional<double> fieldNumber(const QLineEdit* field)
@@ -134,17 +138,17 @@ ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringL
     QFont face(gridFontFamily());
     face.setPointSizeF(8.25);
     setFont(face);
-    SSTabChart = new QTabWidget(this);
+    SSTabChart = new platform::TabControl(this);
     SSTabChart->setObjectName(QStringLiteral("SSTabChart"));
+    // Two rows of three tabs: one row cannot hold the six captions whole. The pages lie
+    // below the strip, and their controls are placed in the page's own coordinates.
+    SSTabChart->setTabsPerRow(3);
+    SSTabChart->setTabHeightTwips(TabRowHeight);
     SSTabChart->setGeometry(twipsRect(60, 60, 5115, 4095));
-    // All six tabs in view at once, as on a tab control of fixed width.
-    SSTabChart->setUsesScrollButtons(false);
-    SSTabChart->tabBar()->setExpanding(true);
-    SSTabChart->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     std::array<QWidget*, 6> page{};
     const char* captions[] = {"&Print/Save Chart", "&Title / Axes", "&Legends", "&Scaling", "S&ymbols", "L&ines"};
     for (int i = 0; i < 6; ++i) {
-        page[std::size_t(i)] = new QWidget(SSTabChart);
+        page[std::size_t(i)] = new QWidget;
         page[std::size_t(i)]->setObjectName(QStringLiteral("SSTabChart_%1").arg(i));
         SSTabChart->addTab(page[std::size_t(i)], str(captions[i]));
     }
@@ -196,9 +200,9 @@ ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringL
     };
     // OK, Apply and Cancel along the foot of tabs 1-5.
     auto footButtons = [&](QWidget* parent, const char* ok, const char* apply, const char* cancel) {
-        return std::array<QPushButton*, 3>{button(parent, ok, "O&K", 1440, 3120, 1095),
-                                           button(parent, apply, "&Apply", 2640, 3120, 1095),
-                                           button(parent, cancel, "Ca&ncel", 3840, 3120, 1095)};
+        return std::array<QPushButton*, 3>{button(parent, ok, "O&K", 1440, FootTop, 1095),
+                                           button(parent, apply, "&Apply", 2640, FootTop, 1095),
+                                           button(parent, cancel, "Ca&ncel", 3840, FootTop, 1095)};
     };
 
     // Tab 0: printing and the picture.
@@ -254,10 +258,10 @@ ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringL
     // Tab 2: legend and labels.
     {
         QWidget* p = page[2];
-        CheckLegend = check(p, "CheckLegend", "Sho&w Legend", 120, 220, 2400);
-        cmdInsertLabels = button(p, "cmdInsertLabels", "I&nsert Labels", 120, 620, 1560);
-        cmdRemoveLabels = button(p, "cmdRemoveLabels", "R&emove Labels", 1800, 620, 1560);
-        QGroupBox* adjust = frame(p, "Adjust Label Position", 120, 1140, 4800, 1800);
+        CheckLegend = check(p, "CheckLegend", "Sho&w Legend", 120, 120, 2400);
+        cmdInsertLabels = button(p, "cmdInsertLabels", "I&nsert Labels", 120, 480, 1560);
+        cmdRemoveLabels = button(p, "cmdRemoveLabels", "R&emove Labels", 1800, 480, 1560);
+        QGroupBox* adjust = frame(p, "Adjust Label Position", 120, 960, 4800, 1800);
         label(adjust, "Select Series:", 120, 340, 1300);
         ComboLabels = list(adjust, "ComboLabels", 1440, 300, 3200);
         label(adjust, "Label:", 120, 780, 1300);
@@ -277,22 +281,22 @@ ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringL
     {
         QWidget* p = page[3];
         const char* rows[] = {"Min:", "Max:", "Origin:", "Major Unit:", "Minor Unit:"};
-        QGroupBox* xf = frame(p, "X-Axis", 120, 120, 2340, 2820);
-        QGroupBox* yf = frame(p, "Y-Axis", 2580, 120, 2340, 2820);
+        QGroupBox* xf = frame(p, "X-Axis", 120, 60, 2340, 2580);
+        QGroupBox* yf = frame(p, "Y-Axis", 2580, 60, 2340, 2580);
         const char* xNames[] = {"Xmin", "Xmax", "Xorigin", "Xnum", "Xtic"};
         const char* yNames[] = {"Ymin", "Ymax", "Yorigin", "Ynum", "Ytic"};
         std::array<QLineEdit*, 5> xs{}, ys{};
         for (int i = 0; i < 5; ++i) {
-            label(xf, rows[i], 120, 340 + 400 * i, 960);
-            xs[std::size_t(i)] = edit(xf, xNames[i], 1080, 300 + 400 * i, 1140);
-            label(yf, rows[i], 120, 340 + 400 * i, 960);
-            ys[std::size_t(i)] = edit(yf, yNames[i], 1080, 300 + 400 * i, 1140);
+            label(xf, rows[i], 120, 340 + 380 * i, 960);
+            xs[std::size_t(i)] = edit(xf, xNames[i], 1080, 300 + 380 * i, 1140);
+            label(yf, rows[i], 120, 340 + 380 * i, 960);
+            ys[std::size_t(i)] = edit(yf, yNames[i], 1080, 300 + 380 * i, 1140);
         }
         Xmin = xs[0], Xmax = xs[1], Xorigin = xs[2], Xnum = xs[3], Xtic = xs[4];
         Ymin = ys[0], Ymax = ys[1], Yorigin = ys[2], Ynum = ys[3], Ytic = ys[4];
-        ChkBoxXRev = check(xf, "ChkBoxXRev", "Reversed", 120, 2340, 1400);
-        ChkBoxYRev = check(yf, "ChkBoxYRev", "Reversed", 120, 2340, 1000);
-        ChkBoxYLog = check(yf, "ChkBoxYLog", "L&ogaritmic", 1140, 2340, 1140);
+        ChkBoxXRev = check(xf, "ChkBoxXRev", "Reversed", 120, 2220, 1400);
+        ChkBoxYRev = check(yf, "ChkBoxYRev", "Reversed", 120, 2220, 1000);
+        ChkBoxYLog = check(yf, "ChkBoxYLog", "L&ogaritmic", 1140, 2220, 1140);
         const auto b = footButtons(p, "cmdScale", "cmdScaleApp", "cmdScaleCancel");
         cmdScale = b[0], cmdScaleApp = b[1], cmdScaleCancel = b[2];
     }
@@ -302,8 +306,8 @@ ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringL
                         const char* colourText, const char* colourButton, const char* allName, const char* allText,
                         QComboBox*& seriesList, QComboBox*& first, QLineEdit*& sizeField, QLineEdit*& colour,
                         QPushButton*& colourPick, QCheckBox*& all) {
-        seriesList = list(p, listName, 120, 220, 4800);
-        QGroupBox* box = frame(p, boxTitle, 120, 700, 4800, 1800);
+        seriesList = list(p, listName, 120, 120, 4800);
+        QGroupBox* box = frame(p, boxTitle, 120, 540, 4800, 1800);
         label(box, firstCaption, 120, 360, 800);
         first = list(box, firstName, 960, 320, 2040);
         for (int i = 0; i < entryCount; ++i)
@@ -317,7 +321,7 @@ ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringL
         colour->setReadOnly(true);
         colourPick = button(colourFrame, colourButton, "...", 600, 760, 840, 315);
         colourPick->setAutoFillBackground(true);
-        all = check(p, allName, allText, 120, 2640, 2400);
+        all = check(p, allName, allText, 120, 2460, 2400);
     };
     {
         styleTab(page[4], "ComboSymbols", "Symbol Style", "Shape:", "SymbolShape", ShapeNames, 11, "SymbolSize",

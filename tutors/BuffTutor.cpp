@@ -54,7 +54,7 @@ BuffTutor::BuffTutor()
         Label1[std::size_t(i)] = label(VesselInfo, QStringLiteral("Label1_%1").arg(i), strong[i], left - 1140, 240, 1080,
                                        285, Qt::AlignRight | Qt::AlignVCenter);
         Label1[std::size_t(4 + i)] =
-            label(VesselInfo, QStringLiteral("Label1_%1").arg(4 + i), QStringLiteral("mM"), left + 560, 240, 400, 285);
+            label(VesselInfo, QStringLiteral("Label1_%1").arg(4 + i), QStringLiteral("mM"), left + 560, 240, 330, 285);
         m_validated.push_back({H0[std::size_t(i)], m_rule});
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "platform/Dialogs.h"
+#include "platform/OptionButton.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "tutors/TutorCharts.h"
@@ -24,6 +25,14 @@ namespace {
 
 const int Black = platform::chartRgb(0, 0, 0);
 
+// The first entry row of the vessel and the burette, a pixel clear of the frame's line under
+// its title (two pixels lower than the frames' design, whose titles sat in the line).
+constexpr int FirstRowTop = 240;
+
+// The pH chart's design place reaches this far up under the titration chart, whose lower
+// edge it shares instead, so that neither covers the other.
+constexpr int ChartOverlap = 345;
+
 std::vector<double> column(const std::array<double, tutorcalc::TitrationPoints>& values)
 {
     return std::vector<double>(values.begin(), values.end());
@@ -41,9 +50,13 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
     ExpInfo[0] = type;
     const QString types[] = {QStringLiteral("Titration of weak and strong acids with strong base"),
                              QStringLiteral("Titration of deprotonated weak acids and strong base with strong acid")};
-    const int typePlaces[2][4] = {{60, 180, 4095, 435}, {60, 510, 4390, 465}};
+    // The first caption takes one line, below the frame's line and above the second, which
+    // wraps onto two.
+    const int typePlaces[2][4] = {{60, 195, 4095, 315}, {60, 510, 4390, 465}};
     for (int i = 0; i < 2; ++i) {
-        TitType[std::size_t(i)] = new QRadioButton(types[i], type);
+        auto* option = new platform::OptionButton(types[i], type);
+        option->setWordWrap(i == 1);
+        TitType[std::size_t(i)] = option;
         TitType[std::size_t(i)]->setObjectName(QStringLiteral("TitType_%1").arg(i));
         place(TitType[std::size_t(i)], typePlaces[i][0], typePlaces[i][1], typePlaces[i][2], typePlaces[i][3]);
         connect(TitType[std::size_t(i)], &QRadioButton::clicked, this, [this] { TitType_Click(); });
@@ -87,7 +100,7 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
         int top, captionIndex, unitIndex;
     };
     const Row rows[] = {
-        {&V0, "V0", QStringLiteral("25"), QStringLiteral("Start volume"), QStringLiteral("ml"), 210, 0, 4},
+        {&V0, "V0", QStringLiteral("25"), QStringLiteral("Start volume"), QStringLiteral("ml"), FirstRowTop, 0, 4},
         {&H0, "H0", QStringLiteral("3"), QStringLiteral("Concentration strong acid"), QStringLiteral("mM"), 570, 1, 5},
         {&B0, "B0", gas ? QStringLiteral("1") : QStringLiteral("10"),
          gas ? QStringLiteral("Partial pressure (A)") : QStringLiteral("Concentration weak acid (A)"),
@@ -102,10 +115,10 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
         Label1[std::size_t(r.unitIndex)] =
             label(VesselInfo, QStringLiteral("Label1_%1").arg(r.unitIndex), r.unit, 3390, r.top, 500, 285);
     }
-    Ht = entry(BuretteInfo, QStringLiteral("Ht"), QStringLiteral("25"), 2820, 210);
-    Label2[0] = label(BuretteInfo, QStringLiteral("Label2_0"), QStringLiteral("Concentration strong base"), 45, 210,
-                      2700, 285, Qt::AlignRight | Qt::AlignVCenter);
-    Label2[1] = label(BuretteInfo, QStringLiteral("Label2_1"), QStringLiteral("mM"), 3390, 210, 500, 285);
+    Ht = entry(BuretteInfo, QStringLiteral("Ht"), QStringLiteral("25"), 2820, FirstRowTop);
+    Label2[0] = label(BuretteInfo, QStringLiteral("Label2_0"), QStringLiteral("Concentration strong base"), 45,
+                      FirstRowTop, 2700, 285, Qt::AlignRight | Qt::AlignVCenter);
+    Label2[1] = label(BuretteInfo, QStringLiteral("Label2_1"), QStringLiteral("mM"), 3390, FirstRowTop, 500, 285);
     C0->hide();
     Label1[3]->hide();
     Label1[7]->hide();
@@ -150,9 +163,7 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
     TitrationChart = tutors::tutorChart(this, QStringLiteral("TitrationChart"));
     place(TitrationChart, 5130, 840, 5055, 3315);
     pHChart = tutors::tutorChart(this, QStringLiteral("pHChart"));
-    place(pHChart, 5130, 3810, 5055, 3105);
-    pHChart->lower(); // the titration chart overlaps the pH chart's top
-    pHChart->setMargins(0, platform::twipsToPixelsY(345), 0, 0);
+    place(pHChart, 5130, 3810 + ChartOverlap, 5055, 3105 - ChartOverlap);
 
     m_curveTag = gas ? QStringLiteral("-(Abg13)") : QStringLiteral("-(AB12)");
     m_linesTag = gas ? QStringLiteral("-(ABg1)") : QStringLiteral("-(AB13)");
@@ -221,9 +232,9 @@ void TitrationTutor::Form_Load()
         TitrationChart->yAxis().setMax(30);
         TitrationChart->yAxis().setNumberSpacing(10);
         TitrationChart->yAxis().setTickSpacing(2);
+        // The pH over the same 0-14 as the diagram below, so that one reads across both.
+        TitrationChart->xAxis().setMin(0);
         TitrationChart->xAxis().setMax(14);
-        if (!m_volatileA)
-            TitrationChart->xAxis().setMin(0);
         using platform::chartRgb;
         const std::vector<std::pair<int, int>> designStyles =
             m_volatileA ? std::vector<std::pair<int, int>>{{Black, 2}, {chartRgb(50, 255, 0), 1}, {chartRgb(72, 209, 204), 1},
@@ -266,8 +277,8 @@ void TitrationTutor::Form_Resize()
     const tutorcalc::TitrationChartSizes s = tutorcalc::titrationChartSizes(float(W), float(H));
     TitrationChart->setGeometry(platform::twipsRect(5130, 840, int(std::lround(s.titrationWidth)),
                                                     int(std::lround(s.titrationHeight))));
-    pHChart->setGeometry(platform::twipsRect(5130, int(std::lround(s.pHTop)), int(std::lround(s.pHWidth)),
-                                             int(std::lround(s.pHHeight))));
+    pHChart->setGeometry(platform::twipsRect(5130, int(std::lround(s.pHTop + ChartOverlap)), int(std::lround(s.pHWidth)),
+                                             int(std::lround(s.pHHeight - ChartOverlap))));
     pHChart->setLayoutValues(TitrationChart->layoutValues());
 }
 

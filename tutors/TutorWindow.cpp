@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -148,7 +149,7 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
     place(frame, left, top, 2535, 2715);
     SystemInfo[std::size_t(system)] = frame;
     Label3[std::size_t(system)] = label(frame, QStringLiteral("Label3_%1").arg(system), QStringLiteral("Number of pKa:"),
-                                        120, 240, 1300);
+                                        120, 240, 1300, 210);
     const int counts = gasA ? 2 : 3;
     for (int k = 0; k < counts; ++k) {
         const int i = 3 * system + k;
@@ -174,10 +175,14 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
         steps = {{2, 900, 1110}, {0, 1500, 1710}, {1, 2130, 2355}};
     else
         steps = {{3 * system, 870, 1080}, {3 * system + 1, 1500, 1725}, {3 * system + 2, 2160, 2370}};
+    // A step's labels take one line with a free pixel above its bar, the value label up to
+    // the frame's edge ("pKa: 14.00").
     for (const Step& s : steps) {
-        Eq[std::size_t(s.index)] = label(frame, QStringLiteral("Eq_%1").arg(s.index), QString(), 60, s.labelTop, 1620);
+        const int labelTop = std::min(s.labelTop, s.barTop - 225);
+        Eq[std::size_t(s.index)] =
+            label(frame, QStringLiteral("Eq_%1").arg(s.index), QString(), 60, labelTop, 1620, 210);
         pKaValues[std::size_t(s.index)] =
-            label(frame, QStringLiteral("pKaValues_%1").arg(s.index), QString(), 1680, s.labelTop, 800);
+            label(frame, QStringLiteral("pKaValues_%1").arg(s.index), QString(), 1680, labelTop, 825, 210);
         if (gasA && s.index == 2)
             continue; // the lg K bar belongs to the gas window
         auto* bar = new QScrollBar(Qt::Horizontal, frame);

@@ -33,9 +33,11 @@ TEST_F(TutorTest, TitrationWindowsOpenAtTheirDesignSizeWithTheirDefaults)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Titration simulation"));
         EXPECT_EQ(twips(w).size(), QSize(10380, 7725));
         EXPECT_TRUE(samePlace(twips(w->TitrationChart), QRect(5130, 840, 5055, 3315)));
-        EXPECT_TRUE(samePlace(twips(w->pHChart), QRect(5130, 3810, 5055, 3105)));
+        // The pH chart's design place (5130, 3810, 5055 x 3105) less the 345 twips it would
+        // spend under the titration chart.
+        EXPECT_TRUE(samePlace(twips(w->pHChart), QRect(5130, 4155, 5055, 2760)));
         EXPECT_TRUE(samePlace(twips(w->Calculate), QRect(60, 6600, 1515, 315)));
-        EXPECT_TRUE(samePlace(twips(w->V0), QRect(2820, 210, 500, 285)));
+        EXPECT_TRUE(samePlace(twips(w->V0), QRect(2820, 240, 500, 285)));
         EXPECT_TRUE(w->TitType[0]->isChecked());
         EXPECT_EQ(w->InclInitConc->text(), QStringLiteral("Include line for initial concentration of strong acid "));
         EXPECT_FALSE(w->KeepOldCurve->isChecked());
@@ -336,14 +338,17 @@ TEST_F(TutorTest, ResizeRules)
     w.frame()->showNormal();
     w.setSizeTwips(12000, 9000);
     QCoreApplication::processEvents();
-    EXPECT_NEAR(twips(w.pHChart).height(), 3742.5, 15);
+    // The pH chart by the rules (height 3742.5 at top 4447.5) less the 345 twips under the
+    // titration chart, whose lower edge it starts at.
+    EXPECT_NEAR(twips(w.pHChart).height(), 3742.5 - 345, 15);
     EXPECT_NEAR(twips(w.TitrationChart).height(), 3952.5, 15);
     EXPECT_NEAR(twips(w.pHChart).width(), 6092.86, 15);
-    EXPECT_NEAR(twips(w.pHChart).top(), 4447.5, 15);
+    EXPECT_NEAR(twips(w.pHChart).top(), 4447.5 + 345, 15);
+    EXPECT_EQ(w.pHChart->y(), w.TitrationChart->geometry().bottom() + 1);
     w.setSizeTwips(9000, 7000);
     QCoreApplication::processEvents();
     EXPECT_EQ(twips(&w).size(), QSize(10380, 7725));
-    EXPECT_TRUE(samePlace(twips(w.pHChart), QRect(5130, 3810, 5055, 3105)));
+    EXPECT_TRUE(samePlace(twips(w.pHChart), QRect(5130, 4155, 5055, 2760)));
 
     BuffTutor& b = buffer();
     b.setSizeTwips(15255, 12000);
@@ -372,7 +377,7 @@ TEST_F(TutorTest, PrintingOneLandscapePageWithBothChartsWhole)
     EXPECT_EQ(w.size(), before);
     EXPECT_EQ(w.Eq[0]->font().family(), labelFont.family());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(samePlace(twips(w.pHChart), QRect(5130, 3810, 5055, 3105)));
+    EXPECT_TRUE(samePlace(twips(w.pHChart), QRect(5130, 4155, 5055, 2760)));
 
     // Without a printer nothing is printed and the window is as before.
     printer.available = false;
