@@ -359,11 +359,17 @@ void Input_Data::PrepairOptTab()
     for (const auto& [component, kind] : table.refused)
         platform::msgBox(optpoints::refusalMessage(component, kind));
 
-    // The species list: entry s is matrix row s.
+    // The species list: entry s is matrix row s, as the matrix stands (the counts may still be
+    // those of New or of the last calculation), up to the last row with a name to offer. A row
+    // emptied above it keeps its place until the next sort closes the gap.
+    int rows = 0;
+    for (int s = 1; s <= MaxMxRows; ++s)
+        if (!Chem_MX_Grid->textMatrix(s + 1, 1).isEmpty())
+            rows = s;
     OptSpecVal->blockSignals(true);
     OptSpecVal->clear();
     OptSpecVal->addItem(QStringLiteral("None"));
-    for (int s = 1; s <= NoSpecies + NoSolids; ++s)
+    for (int s = 1; s <= rows; ++s)
         OptSpecVal->addItem(Chem_MX_Grid->textMatrix(s + 1, 1));
     OptSpecVal->blockSignals(false);
     matchOptSpeciesToMatrix();
