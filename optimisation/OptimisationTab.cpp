@@ -411,6 +411,39 @@ void Input_Data::matchOptSpeciesToMatrix()
     }
 }
 
+void Input_Data::followMatrixRows(const std::vector<int>& newRow)
+{
+    const auto moved = [&](int row) {
+        return row >= 1 && row < int(newRow.size()) ? newRow[std::size_t(row)] : row;
+    };
+    for (int c = 1; c <= MaxOptCols; ++c) {
+        // A sum runs to its first empty field; every other kind reads only the first.
+        const int last = settingInt(OptColSettings(c, OptSel), SelEmptyCode) == SelSum ? OptSpecLast : OptSpecFirst;
+        std::vector<int> kept;
+        bool changed = false, lost = false;
+        for (int f = OptSpecFirst; f <= last; ++f) {
+            const int before = settingInt(OptColSettings(c, f), 0);
+            if (before == 0)
+                break;
+            const int after = moved(before);
+            changed = changed || after != before;
+            if (after == 0)
+                lost = true;
+            else
+                kept.push_back(after);
+        }
+        if (!changed)
+            continue;
+        // A sum closes up over a member that is gone; a single species that is gone leaves "None".
+        for (int f = OptSpecFirst; f <= last; ++f) {
+            const std::size_t k = std::size_t(f - OptSpecFirst);
+            OptColSettings(c, f) = int16_t(k < kept.size() ? kept[k] : 0);
+            if (lost)
+                OptSpecMSFlex->setTextMatrix(f, c, k < kept.size() ? Chem_MX_Grid->textMatrix(kept[k] + 1, 1) : QString());
+        }
+    }
+}
+
 // The point list's rows stand beside the data grid's: its first point row level with the
 // data's first, its last whole row level with the data's last. The list has one more heading
 // row and often no horizontal scroll bar of its own, so the laid-out heights alone would let
