@@ -287,7 +287,9 @@ void Input_Data::OptGridHeaders()
 
 void Input_Data::MSFlexConcShow_Click()
 {
-    const int r = MSFlexConcShow->row();
+    // The point under the pointer: a click on the mark column (a fixed column) does not move
+    // the current row.
+    const int r = MSFlexConcShow->mouseRow();
     if (r <= 1)
         return;
     MSFlexConcShow->setCol(0);
