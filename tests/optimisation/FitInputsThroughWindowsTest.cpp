@@ -124,3 +124,44 @@ TEST_F(FitInputsThroughWindows, TheSortBeforeTheFitKeepsTheDataColumnOnItsSpecie
         unload<OptResult>();
     }
 }
+
+// An absurd log B and a row with only its name are refused before anything is calculated or
+// fitted, with a message naming the row; the input window comes back to the matrix.
+TEST_F(FitInputsThroughWindows, AnAbsurdLogBAndANameOnlyRowAreRefusedBeforeTheCalculation)
+{
+    struct Case {
+        const char* what;
+        bool fit;
+        int gridRow, col;
+        const char* text;
+        QString message;
+    };
+    const QString beyond = QStringLiteral("The log B of row 5 (HAc) is beyond single precision: its size must stay below 3.4E+38.");
+    const QString ghost = QStringLiteral("Every coefficient of row 6 (ghost) is 0: a species must be formed from at least one component.");
+    const Case cases[] = {
+        {"log B 1E+40, calculated", false, 6, 2, "1E+40", beyond},
+        {"log B 1E+40 as a fit's start value", true, 6, 2, "1E+40", beyond},
+        {"a row with only its name, calculated", false, 7, 1, "ghost", ghost},
+        {"a row with only its name in a fit", true, 7, 1, "ghost", ghost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+        input->Chem_MX_Grid->moveTo(30, 1);
+        typeTitration(rowsWithTheSolidAt(0));
+        input->Chem_MX_Grid->setTextMatrix(c.gridRow, c.col, QString::fromLatin1(c.text));
+        if (c.fit) {
+            input->Chem_Properties_Grid->setTextMatrix(6, 1, QStringLiteral("Optimise logB"));
+            compareLogOf(1, [](int p) { return std::log10(hydrogen((p - 1) * Vt)); });
+        }
+        messages.texts.clear();
+        CalcResValid = FalseFlag;
+        pressF9();
+        EXPECT_EQ(messages.texts.join(" | ").toStdString(), c.message.toStdString());
+        EXPECT_NE(CalcResValid, TrueFlag);
+        EXPECT_FALSE(isLoaded<OptResult>());
+        EXPECT_TRUE(input->isVisible());
+        EXPECT_EQ(input->currentTab(), 0);
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(c.gridRow, c.col), QString::fromLatin1(c.text));
+    }
+}
