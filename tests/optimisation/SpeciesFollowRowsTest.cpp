@@ -99,7 +99,8 @@ TEST_F(SpeciesFollowRows, TheCanonicalSortCarriesEveryChosenSpeciesAlong)
                 {2, {5}, 0},           // [CuO(s)]: the solid goes last
                 {3, {4}, 0},           // [CuCl+]: stays
                 {4, {8, 6, 7, 5}, 4},  // a sum over rows that all move, in the order chosen
-                {5, {3}, 6}});         // Tc of Cl-: a component stays
+                {5, {3}, 6},           // Tc of Cl-: a component stays
+                {6, {7}, 0}});         // [D1]
     ASSERT_EQ(spec(3, 4), QStringLiteral("CuCl2"));
     ASSERT_EQ(spec(6, 4), QStringLiteral("CuO(s)"));
 
@@ -117,7 +118,16 @@ TEST_F(SpeciesFollowRows, TheCanonicalSortCarriesEveryChosenSpeciesAlong)
 
     // A second sort of the sorted matrix moves nothing.
     SortChemMx();
-    expectColumns({{1, {5}, {"OH-"}}, {4, {6, 5, 7, 8}, {"CuCl2", "OH-", "D1", "CuO(s)"}}}, "sorted again");
+    expectColumns({{1, {5}, {"OH-"}}, {4, {6, 5, 7, 8}, {"CuCl2", "OH-", "D1", "CuO(s)"}}, {6, {7}, {"D1"}}},
+                  "sorted again");
+
+    // D1 emptied by hand: the sort puts it among the empty rows, and it is no species any more.
+    for (int c = 1; c <= 2; ++c)
+        w->Chem_MX_Grid->setTextMatrix(8, c, QString());
+    w->Chem_PQR_Grid->setTextMatrix(8, 1, QString());
+    SortChemMx();
+    expectColumns({{4, {6, 5, 7}, {"CuCl2", "OH-", "CuO(s)"}}, {6, {}, {}}, {2, {7}, {"CuO(s)"}}}, "D1 emptied");
+    expectShown(6, QStringLiteral("None"));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
