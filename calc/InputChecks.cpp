@@ -233,6 +233,15 @@ std::optional<QStringList> volumeLines(const QString& text)
     return lines;
 }
 
+// A value of the matrix too large for the single precision the solver takes.
+QString beyondSingle(const Input_Data& in, int s, const QString& column)
+{
+    return QStringLiteral("The %1 of row %2 (%3) is beyond single precision: its size must stay below 3.4E+38.")
+        .arg(column)
+        .arg(s)
+        .arg(in.Chem_MX_Grid->textMatrix(s + 1, 1));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -276,6 +285,11 @@ int16_t TestChemMx()
                                      .arg(in.Chem_MX_Grid->textMatrix(r, 1)));
                 return;
             }
+            // The solver takes log B in single precision.
+            if (!toSingleValue(in.Chem_MX_Grid->textMatrix(r, 2))) {
+                result = fail(0, beyondSingle(in, s, QStringLiteral("log B")));
+                return;
+            }
 
             if (ionOn || donnanOn) {
                 if (!toSingleValue(in.Chem_Ion_Grid->textMatrix(r, 0))) {
@@ -304,12 +318,35 @@ int16_t TestChemMx()
             if (tempDepOn && in.Chem_MX_Grid->textMatrix(r, 3) != QStringLiteral("C")) {
                 const auto dH = toSingleValue(in.Chem_DHT_Grid->textMatrix(r, 0));
                 const auto t1 = toSingleValue(in.Chem_DHT_Grid->textMatrix(r, 1));
+                // A number too large for single precision is named; anything else that is no
+                // number keeps the matrix's own message.
+                for (const auto& [col, heading] : {std::pair{0, QStringLiteral("dH (kJ)")}, std::pair{1, QStringLiteral("T1")}})
+                    if (toDouble(in.Chem_DHT_Grid->textMatrix(r, col)) && !toSingleValue(in.Chem_DHT_Grid->textMatrix(r, col))) {
+                        result = fail(0, beyondSingle(in, s, heading));
+                        return;
+                    }
                 if (!dH || !t1) {
                     result = fail(0, tMessage);
                     return;
                 }
                 if (*t1 <= AbsoluteZeroCelsius) {
                     result = fail(0, QStringLiteral("The temperature T1 of row %1 (%2) is at or below absolute zero (-273.15 C).")
+                                         .arg(s)
+                                         .arg(in.Chem_MX_Grid->textMatrix(r, 1)));
+                    return;
+                }
+            }
+
+            // A species made of no component would be calculated at the fixed concentration
+            // 10^logB (1000 mM for a row with only its name typed). The component rows have the
+            // block test below.
+            if (s > NoComp) {
+                bool anyComponent = false;
+                for (int c = 0; c < NoComp && !anyComponent; ++c)
+                    anyComponent = toDouble(in.Chem_PQR_Grid->textMatrix(r, c)).value_or(0.0) != 0.0;
+                if (!anyComponent) {
+                    result = fail(0, QStringLiteral("Every coefficient of row %1 (%2) is 0: a species must be formed from "
+                                                    "at least one component.")
                                          .arg(s)
                                          .arg(in.Chem_MX_Grid->textMatrix(r, 1)));
                     return;

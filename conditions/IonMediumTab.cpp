@@ -199,6 +199,13 @@ void Input_Data::Default_Conditions_Tab34()
     emptyCombo(ComboDonH);
     for (int t = 0; t < MaxSurf; ++t)
         CCM[t]->setChecked(true);
+    // No capacitance of the last problem is fitted in the next, nor stored with a file that
+    // holds no choice of its own.
+    for (QComboBox* combo : Opt_surf_combo) {
+        combo->setCurrentIndex(combo->findText(QStringLiteral("None"), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setEditText(QStringLiteral("None"));
+    }
+    CapaInfo->hide();
 }
 
 // ---------------------------------------------------------------------------

@@ -347,6 +347,9 @@ public:
     void OptGridHeaders();
     void ShowOptColumn();
     void matchOptSpeciesToMatrix();
+    // The data columns name their species by matrix row; after the rows moved, newRow[s] is
+    // where matrix row s now stands (1-300), 0 when it was deleted or emptied. Index 0 is unused.
+    void followMatrixRows(const std::vector<int>& newRow);
     void fitPointListToData();
     void EnableOptionB();
     void OptSpecVal_Click();
@@ -416,6 +419,7 @@ private:
     void writeRowDefaults(int row);
     void renumberRows();
     void recountAfterRowOperation();
+    void followRowOperation(int row, int shift);
     std::vector<platform::FlexGrid*> matrixGrids() const;
     QString phaseOf(int row) const;
     static bool isPlaneLessPhase(const QString& phase);

@@ -66,6 +66,23 @@ void Input_Data::renumberRows()
         Chem_MX_Grid->setTextMatrix(r, 0, QString::number(r - 1));
 }
 
+// The data columns of a fit follow the rows that moved: grid row `row` (matrix row row - 1)
+// was inserted (shift 1), deleted (shift -1) or emptied (shift 0).
+void Input_Data::followRowOperation(int row, int shift)
+{
+    const int at = row - 1;
+    std::vector<int> newRow(MaxMxRows + 1);
+    for (int s = 1; s <= MaxMxRows; ++s) {
+        int to = s;
+        if (s == at && shift <= 0)
+            to = 0;
+        else if (s >= at)
+            to = s + shift;
+        newRow[std::size_t(s)] = to >= 1 && to <= MaxMxRows ? to : 0;
+    }
+    followMatrixRows(newRow);
+}
+
 // The counts follow the phases, so that a calculation splits species and solids right.
 void Input_Data::recountAfterRowOperation()
 {
@@ -133,6 +150,7 @@ void Input_Data::PopMenu_Clear_Row_Click()
             if (it != m_editorCell.end() && it->second.row == r)
                 e->clear();
         }
+        followRowOperation(r, 0);
         recountAfterRowOperation();
     });
 }
@@ -164,6 +182,7 @@ void Input_Data::PopMenu_Insert_Row_Click()
             Chem_DHT_Grid->setRow(r);
         Chem_MX_Grid->moveTo(r, 1);
         renumberRows();
+        followRowOperation(r, 1);
         reapplySurfaceModels();
         recountAfterRowOperation();
     });
@@ -182,6 +201,7 @@ void Input_Data::PopMenu_Delete_Row_Click()
             g->addItem(QString(), kLastMxRow);
         writeRowDefaults(kLastMxRow);
         renumberRows();
+        followRowOperation(r, -1);
         reapplySurfaceModels();
         recountAfterRowOperation();
     });

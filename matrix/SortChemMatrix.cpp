@@ -7,12 +7,12 @@
 #include "matrix/MatrixRowData.h"
 #include "matrix/SortGrids.h"
 #include "platform/FlexGrid.h"
-#include "platform/Values.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 using platform::FlexGrid;
@@ -128,21 +128,26 @@ void SortChemMx()
             scratch->setRows(MaxMxRows);
             scratch->clear();
 
+            // Keys as numbers, so that the order never depends on how a key would be shown.
             Keys keys;
-            for (const Carried& cell : carriedCells(in))
-                for (int s = 0; s < MaxMxRows; ++s)
-                    scratch->setTextMatrix(s, cell.scratchCol, cell.grid->textMatrix(s + matrix::kFirstMxRow, cell.gridCol));
+            std::vector<float> key(MaxMxRows);
             for (int s = 0; s < MaxMxRows; ++s) {
-                const bool empty = !matrix::rowHoldsData(*in.Chem_MX_Grid, *in.Chem_PQR_Grid, s + matrix::kFirstMxRow);
-                const float key = keys.keyOf(scratch->textMatrix(s, kMark), scratch->textMatrix(s, kPhase), empty);
-                scratch->setTextMatrix(s, kKey, platform::formatSingle(key));
+                const int r = s + matrix::kFirstMxRow;
+                const bool empty = !matrix::rowHoldsData(*in.Chem_MX_Grid, *in.Chem_PQR_Grid, r);
+                key[std::size_t(s)] = keys.keyOf(in.Chem_MX_Grid->textMatrix(r, 3), in.Chem_Properties_Grid->textMatrix(r, 0), empty);
             }
-
-            // Whole rows by the key, equal keys keeping their order.
-            scratch->moveTo(0, kKey);
-            scratch->setRowSel(MaxMxRows - 1);
-            scratch->setColSel(kKey);
-            scratch->sort(FlexGrid::SortNumericAscending);
+            // Whole rows by the key, equal keys keeping their order: scratch row i holds
+            // matrix row from[i] + 1.
+            std::vector<int> from(MaxMxRows);
+            std::iota(from.begin(), from.end(), 0);
+            std::stable_sort(from.begin(), from.end(),
+                             [&](int a, int b) { return key[std::size_t(a)] < key[std::size_t(b)]; });
+            for (const Carried& cell : carriedCells(in))
+                for (int i = 0; i < MaxMxRows; ++i)
+                    scratch->setTextMatrix(i, cell.scratchCol,
+                                           cell.grid->textMatrix(from[std::size_t(i)] + matrix::kFirstMxRow, cell.gridCol));
+            for (int i = 0; i < MaxMxRows; ++i)
+                scratch->setTextMatrix(i, kKey, QString::number(double(key[std::size_t(from[std::size_t(i)])]), 'g', 9));
 
             MxRebuild = TrueFlag;
             try {
@@ -157,6 +162,14 @@ void SortChemMx()
             for (const Carried& cell : carriedCells(in))
                 for (int s = 0; s < MaxMxRows; ++s)
                     cell.grid->setTextMatrix(s + matrix::kFirstMxRow, cell.gridCol, scratch->textMatrix(s, cell.scratchCol));
+
+            // The data columns of a fit name their species by row: they go where their rows went,
+            // and a row sorted among the empty ones is no species any more.
+            std::vector<int> newRow(MaxMxRows + 1, 0);
+            for (int i = 0; i < MaxMxRows; ++i)
+                if (key[std::size_t(from[std::size_t(i)])] != kEmptyKey)
+                    newRow[std::size_t(from[std::size_t(i)] + 1)] = i + 1;
+            in.followMatrixRows(newRow);
 
             for (QLineEdit* e : {in.GridText1, in.GridText2, in.GridText3, in.GridText4, in.GridText5}) {
                 e->clear();

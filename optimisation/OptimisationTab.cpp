@@ -287,7 +287,9 @@ void Input_Data::OptGridHeaders()
 
 void Input_Data::MSFlexConcShow_Click()
 {
-    const int r = MSFlexConcShow->row();
+    // The point under the pointer: a click on the mark column (a fixed column) does not move
+    // the current row.
+    const int r = MSFlexConcShow->mouseRow();
     if (r <= 1)
         return;
     MSFlexConcShow->setCol(0);
@@ -359,11 +361,17 @@ void Input_Data::PrepairOptTab()
     for (const auto& [component, kind] : table.refused)
         platform::msgBox(optpoints::refusalMessage(component, kind));
 
-    // The species list: entry s is matrix row s.
+    // The species list: entry s is matrix row s, as the matrix stands (the counts may still be
+    // those of New or of the last calculation), up to the last row with a name to offer. A row
+    // emptied above it keeps its place until the next sort closes the gap.
+    int rows = 0;
+    for (int s = 1; s <= MaxMxRows; ++s)
+        if (!Chem_MX_Grid->textMatrix(s + 1, 1).isEmpty())
+            rows = s;
     OptSpecVal->blockSignals(true);
     OptSpecVal->clear();
     OptSpecVal->addItem(QStringLiteral("None"));
-    for (int s = 1; s <= NoSpecies + NoSolids; ++s)
+    for (int s = 1; s <= rows; ++s)
         OptSpecVal->addItem(Chem_MX_Grid->textMatrix(s + 1, 1));
     OptSpecVal->blockSignals(false);
     matchOptSpeciesToMatrix();
@@ -401,6 +409,39 @@ void Input_Data::matchOptSpeciesToMatrix()
         } else {
             for (std::size_t k = 0; k < kept.size(); ++k)
                 OptSpecMSFlex->setTextMatrix(OptSpecFirst + int(k), c, OptSpecVal->itemText(kept[k]));
+        }
+    }
+}
+
+void Input_Data::followMatrixRows(const std::vector<int>& newRow)
+{
+    const auto moved = [&](int row) {
+        return row >= 1 && row < int(newRow.size()) ? newRow[std::size_t(row)] : row;
+    };
+    for (int c = 1; c <= MaxOptCols; ++c) {
+        // A sum runs to its first empty field; every other kind reads only the first.
+        const int last = settingInt(OptColSettings(c, OptSel), SelEmptyCode) == SelSum ? OptSpecLast : OptSpecFirst;
+        std::vector<int> kept;
+        bool changed = false, lost = false;
+        for (int f = OptSpecFirst; f <= last; ++f) {
+            const int before = settingInt(OptColSettings(c, f), 0);
+            if (before == 0)
+                break;
+            const int after = moved(before);
+            changed = changed || after != before;
+            if (after == 0)
+                lost = true;
+            else
+                kept.push_back(after);
+        }
+        if (!changed)
+            continue;
+        // A sum closes up over a member that is gone; a single species that is gone leaves "None".
+        for (int f = OptSpecFirst; f <= last; ++f) {
+            const std::size_t k = std::size_t(f - OptSpecFirst);
+            OptColSettings(c, f) = int16_t(k < kept.size() ? kept[k] : 0);
+            if (lost)
+                OptSpecMSFlex->setTextMatrix(f, c, k < kept.size() ? Chem_MX_Grid->textMatrix(kept[k] + 1, 1) : QString());
         }
     }
 }

@@ -1,6 +1,8 @@
 // The input checks, driven from problems entered in the input window.
 #include "InputChecksTestFixture.h"
 
+#include <functional>
+
 namespace {
 
 const QString zMessage = QStringLiteral("There is in an error in the z or a/e column.");
@@ -212,6 +214,79 @@ TEST_F(ChemMxCheck, ALogBThatIsNoNumberIsRefusedNamingTheRow)
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains("row 3 (HA)"));
     EXPECT_EQ(ReturnTab, 0);
+}
+
+// A species row that names no component, and values the solver's single precision cannot
+// hold, are refused with the row, its species and the column.
+TEST_F(ChemMxCheck, ARowOfNoComponentOrAValueBeyondSinglePrecisionIsRefused)
+{
+    const auto noComponent = [](int row, const char* name) {
+        return QStringLiteral("Every coefficient of row %1 (%2) is 0: a species must be formed from at least one component.")
+            .arg(row)
+            .arg(QString::fromLatin1(name));
+    };
+    const auto beyond = [](const char* column, int row, const char* name) {
+        return QStringLiteral("The %1 of row %2 (%3) is beyond single precision: its size must stay below 3.4E+38.")
+            .arg(QString::fromLatin1(column))
+            .arg(row)
+            .arg(QString::fromLatin1(name));
+    };
+    struct Case {
+        const char* what;
+        MxRow extra;          // typed between HA and the solid; no name: none
+        bool temperatureOn;
+        std::function<void(Input_Data*)> edit;
+        QString message;      // empty: the matrix passes
+    };
+    const auto cell = [](platform::FlexGrid* Input_Data::*grid, int r, int c, const char* text) {
+        return [=](Input_Data* in) { (in->*grid)->setTextMatrix(r, c, QString::fromLatin1(text)); };
+    };
+    const auto nothing = [](Input_Data*) {};
+    const MxRow none;
+    const Case cases[] = {
+        {"a row with only its name", {"ghost", "", {}}, false, nothing, noComponent(4, "ghost")},
+        {"a log B and zeros", {"X", "3", {"0", "0"}}, false, nothing, noComponent(4, "X")},
+        {"a coefficient of -0.5", {"X", "3", {"0", "-0.5"}}, false, nothing, QString()},
+        {"a solid of zeros", none, false, [](Input_Data* in) {
+             in->Chem_PQR_Grid->setTextMatrix(5, 1, QStringLiteral("0"));
+         }, noComponent(4, "NaA(s)")},
+        {"log B 1E+40", none, false, cell(&Input_Data::Chem_MX_Grid, 4, 2, "1E+40"), beyond("log B", 3, "HA")},
+        {"log B -3.5E+38", none, false, cell(&Input_Data::Chem_MX_Grid, 5, 2, "-3.5E+38"), beyond("log B", 4, "NaA(s)")},
+        {"log B 3E+38", none, false, cell(&Input_Data::Chem_MX_Grid, 4, 2, "3E+38"), QString()},
+        {"log B 1E-50", none, false, cell(&Input_Data::Chem_MX_Grid, 4, 2, "1E-50"), QString()},
+        {"dH 1E+40", none, true, cell(&Input_Data::Chem_DHT_Grid, 4, 0, "1E+40"), beyond("dH (kJ)", 3, "HA")},
+        {"T1 -1E+39", none, true, cell(&Input_Data::Chem_DHT_Grid, 5, 1, "-1E+39"), beyond("T1", 4, "NaA(s)")},
+        {"dH 1E+40 of a component", none, true, cell(&Input_Data::Chem_DHT_Grid, 2, 0, "1E+40"), QString()},
+        {"dH 1E+40 while the constants do not depend on temperature", none, false,
+         cell(&Input_Data::Chem_DHT_Grid, 4, 0, "1E+40"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.texts.clear();
+        ReturnTab = -99;
+        temperatureDependence(c.temperatureOn);
+        std::vector<MxRow> rows = {{"H+", "0", {"1", "0"}}, {"A-", "0", {"0", "1"}}, {"HA", "4.7", {"1", "1"}}};
+        if (!c.extra.name.isEmpty())
+            rows.push_back(c.extra);
+        rows.push_back({"NaA(s)", "2", {"0", "1"}, "Solid"});
+        for (MxRow& m : rows) {
+            m.dH = QStringLiteral("-10");
+            m.T1 = QStringLiteral("25");
+        }
+        for (int r = 2; r <= 8; ++r)
+            for (platform::FlexGrid* g : {w->Chem_MX_Grid, w->Chem_PQR_Grid, w->Chem_DHT_Grid})
+                for (int col = g == w->Chem_MX_Grid ? 1 : 0; col < g->cols(); ++col)
+                    g->setTextMatrix(r, col, QString());
+        enterMatrix(2, rows);
+        c.edit(w);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(TestChemMx(), 0);
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        } else {
+            failsWith(c.message);
+            EXPECT_EQ(ReturnTab, 0);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/UpDownControl.h"
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 namespace {
@@ -55,10 +56,17 @@ protected:
         input->OptSpecVal->setCurrentIndex(index);
         emit input->OptSpecVal->activated(index);
     }
+    // A click on the point's mark, as the user clicks it.
     void toggle(int point)
     {
-        input->MSFlexConcShow->setRow(point + 1);
-        input->MSFlexConcShow_Click();
+        platform::FlexGrid* g = input->MSFlexConcShow;
+        g->setTopRow(point + 1);
+        const QPointF at = g->cellRect(point + 1, 0).center() - g->viewport()->pos();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, g->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(g->viewport(), &e);
+        }
     }
     QString data(int r, int c) const { return input->OptDataMSFlex->textMatrix(r, c); }
     QString spec(int r, int c) const { return input->OptSpecMSFlex->textMatrix(r, c); }

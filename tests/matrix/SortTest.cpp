@@ -229,3 +229,31 @@ TEST_F(Sorting, RowsNoRuleKeysStayBehindTheComponents)
     SortChemMx();
     EXPECT_EQ(names(6), texts({"H+", "Cu2+", "Cl-", "odd mark", "unmarked surface component", "OH-"}));
 }
+
+// The key orders rows by its value alone: rows whose log B differ only in the 8th digit, and
+// a full matrix whose species keys run close together, keep their order and every digit.
+TEST_F(Sorting, RowsKeepTheirOrderAndEveryDigitWhateverTheirValues)
+{
+    nameComponents();
+    row(5, "CuO(s)", "Solid");
+    row(6, "A");
+    w->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("1.2345679"));
+    row(7, "B");
+    w->Chem_MX_Grid->setTextMatrix(7, 2, QStringLiteral("1.2345678"));
+    row(8, "C");
+    w->Chem_MX_Grid->setTextMatrix(8, 2, QStringLiteral("1.23456785"));
+    SortChemMx();
+    EXPECT_EQ(names(7), texts({"H+", "Cu2+", "Cl-", "A", "B", "C", "CuO(s)"}));
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(5, 2), QStringLiteral("1.2345679"));
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("1.2345678"));
+    EXPECT_EQ(w->Chem_MX_Grid->textMatrix(7, 2), QStringLiteral("1.23456785"));
+
+    // 296 species behind a solid: their keys climb from 2 to about 31.5 in steps of 0.1.
+    for (int r = 5; r <= 301; ++r)
+        row(r, QString::number(r).toLatin1().constData());
+    w->Chem_Properties_Grid->setTextMatrix(5, 0, QStringLiteral("Solid"));
+    SortChemMx();
+    for (int r = 5; r <= 300; ++r)
+        ASSERT_EQ(name(r), QString::number(r + 1)) << r;
+    EXPECT_EQ(name(301), QStringLiteral("5"));
+}

@@ -300,8 +300,7 @@ TEST_F(OptimisationTabEditing, NineHundredNinetyEightPointsAndFifteenColumnsStay
     expectPointsInStep("after typing at the foot");
 
     // Exclude the last point; away and back, all as left.
-    w->MSFlexConcShow->setRow(999);
-    w->MSFlexConcShow_Click();
+    click(w->MSFlexConcShow, 999, 0);
     timer.restart();
     w->selectTab(0);
     w->selectTab(5);

@@ -40,21 +40,40 @@ TEST_F(OptimisationTabTest, TickEnablesTheTabWithItsDefaultsAndHeadings)
 
 TEST_F(OptimisationTabTest, PointStatesToggleByClickAndStayWithTheirRow)
 {
-    openTab({2, 2, 2}, {"1", "1", "1"});
-    w->MSFlexConcShow->setRow(0);
-    w->MSFlexConcShow_Click();
+    openTab({3, 2, 2}, {"1", "1", "1"}, "12"); // H+ in steps: 12 points
+    platform::FlexGrid* g = w->MSFlexConcShow;
+    ASSERT_EQ(show(8, 1), QStringLiteral("7.000"));
+    // On a fresh tab: a click on a point's mark toggles that point.
+    click(g, 4, 0);
+    EXPECT_EQ(show(4, 0), QStringLiteral("Exclude"));
+    // A click on point 7's H+ cell makes row 8 current; the mark of point 10 is then clicked.
+    click(g, 8, 1);
+    EXPECT_EQ(show(8, 0), QStringLiteral("Exclude"));
+    click(g, 11, 0);
+    EXPECT_EQ(show(11, 0), QStringLiteral("Exclude"));
+    EXPECT_EQ(show(8, 0), QStringLiteral("Exclude"));
+    click(g, 11, 0);
+    EXPECT_EQ(show(11, 0), QStringLiteral("Include"));
+    EXPECT_EQ(show(8, 0), QStringLiteral("Exclude"));
+    // The heading rows change nothing.
+    click(g, 0, 0);
+    click(g, 1, 0);
+    click(g, 1, 2);
     EXPECT_EQ(show(0, 0), QStringLiteral("INPUT"));
-    // Beyond the one point of the problem, too.
-    for (int r : {3, 5, 5, 700}) {
-        w->MSFlexConcShow->setRow(r);
-        w->MSFlexConcShow_Click();
-    }
-    EXPECT_EQ(show(3, 0), QStringLiteral("Exclude"));
-    EXPECT_EQ(show(5, 0), QStringLiteral("Include"));
+    EXPECT_EQ(show(1, 0), QStringLiteral("DATA"));
+    EXPECT_EQ(show(1, 2), QStringLiteral("Tc (mM)"));
+    EXPECT_EQ(show(4, 0), QStringLiteral("Exclude"));
+    // Beyond the points of the problem, too.
+    g->setTopRow(700);
+    click(g, 700, 0);
+    click(g, 701, 0);
+    click(g, 701, 0);
     EXPECT_EQ(show(700, 0), QStringLiteral("Exclude"));
+    EXPECT_EQ(show(701, 0), QStringLiteral("Include"));
     w->selectTab(0);
     w->selectTab(5);
-    EXPECT_EQ(show(3, 0), QStringLiteral("Exclude"));
+    EXPECT_EQ(show(4, 0), QStringLiteral("Exclude"));
+    EXPECT_EQ(show(8, 0), QStringLiteral("Exclude"));
     EXPECT_EQ(show(700, 0), QStringLiteral("Exclude"));
 }
 
