@@ -36,6 +36,27 @@ TEST_F(MatrixFixture, LoadShowsSixTabsWithOnlyTheFirstTwoEnabled)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Input for Tervix Calculation"));
 }
 
+// A tab that cannot be chosen looks it: its caption is drawn in the disabled text colour, the
+// others in the ordinary one (the darkest pixel of each caption tells which).
+TEST_F(MatrixFixture, TabsThatCannotBeChosenAreDrawnGreyed)
+{
+    const QImage strip = w->InputTab->grab().toImage();
+    const int normal = qGray(w->InputTab->palette().color(QPalette::Active, QPalette::WindowText).rgb());
+    const int greyed = qGray(w->InputTab->palette().color(QPalette::Disabled, QPalette::WindowText).rgb());
+    ASSERT_GT(greyed - normal, 60) << "the style's disabled text is not lighter";
+    for (int t = 0; t < 6; ++t) {
+        const QRect caption = w->InputTab->tabRect(t).adjusted(4, 4, -4, -3);
+        int darkest = 255;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                darkest = std::min(darkest, qGray(strip.pixel(x, y)));
+        if (w->InputTab->isTabEnabled(t))
+            EXPECT_LE(darkest, normal + 20) << "tab " << t << " should look enabled";
+        else
+            EXPECT_GE(darkest, greyed - 20) << "tab " << t << " should look disabled";
+    }
+}
+
 TEST_F(MatrixFixture, NewMatrixHasThreeComponentsDefaultPropertiesAndNumberedRows)
 {
     for (platform::FlexGrid* g : grids())
