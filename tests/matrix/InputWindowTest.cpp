@@ -131,10 +131,13 @@ TEST_F(MatrixFixture, OptionalGridsArePlacedRightOfTheCoefficients)
         int q1q2Left, ionLeft, dhtLeft, propertiesLeft;
     };
     // The ion grid is 1110 twips wide (one "z" column), the enthalpy grid 1530; each next grid
-    // starts 310 twips before the right edge of the one to its left.
+    // starts 310 twips before the right edge of the one to its left. A single coefficient column
+    // is widened to hold its heading whole, and the grid to its right starts where it ends
+    // (kFollows), 40 twips past it as after six columns of 400.
+    constexpr int kFollows = -2;
     const Case cases[] = {
         {3, false, false, false, -1, -1, -1, 5200},
-        {1, false, false, false, -1, -1, -1, 4400},
+        {1, false, false, false, -1, -1, -1, kFollows},
         {6, false, false, false, -1, -1, -1, 6400},
         {15, false, false, false, -1, -1, -1, 6400},
         {6, true, false, false, 6400, -1, -1, 7620},
@@ -165,7 +168,12 @@ TEST_F(MatrixFixture, OptionalGridsArePlacedRightOfTheCoefficients)
             EXPECT_EQ(w->leftTwips(w->Chem_Ion_Grid), c.ionLeft) << what;
         if (c.dht)
             EXPECT_EQ(w->leftTwips(w->Chem_DHT_Grid), c.dhtLeft) << what;
-        EXPECT_EQ(w->leftTwips(w->Chem_Properties_Grid), c.propertiesLeft) << what;
+        if (c.propertiesLeft == kFollows) {
+            EXPECT_GT(w->Chem_PQR_Grid->colWidth(0), 400) << what;
+            EXPECT_EQ(w->leftTwips(w->Chem_Properties_Grid), 3960 + w->Chem_PQR_Grid->colWidth(0) + 40) << what;
+        } else {
+            EXPECT_EQ(w->leftTwips(w->Chem_Properties_Grid), c.propertiesLeft) << what;
+        }
         // The window is as wide as its minimum: 9800, or 3400 beyond the property grid's left edge.
         const int minWidth = c.propertiesLeft <= 6400 ? 9800 : c.propertiesLeft + 3400;
         EXPECT_EQ(w->width(), twipsToPixelsX(minWidth)) << what;
