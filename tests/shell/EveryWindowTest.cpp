@@ -75,11 +75,11 @@ class EveryWindow : public EndToEndTest {
 protected:
     void SetUp() override
     {
-        EndToEndTest::SetUp();
-        platform::setFileDialogs(&dialogs);
         // The program's own files (descriptions, model pictures), as the build lays them out.
         for (const QFileInfo& f : QDir(QStringLiteral(TERVIX_PROGRAMFILES)).entryInfoList(QDir::Files))
             QFile::copy(f.filePath(), programDir.filePath(f.fileName()));
+        EndToEndTest::SetUp();
+        platform::setFileDialogs(&dialogs);
         pictures = QString::fromLocal8Bit(qgetenv("TERVIX_WINDOWS_PNG"));
     }
     void TearDown() override
@@ -161,17 +161,19 @@ protected:
             input->OptDataMSFlex->setTextMatrix(p, 1, QString::number(-2.9 - 0.4 * p));
     }
 
-    // A surface on a new row of the matrix, as choosing "Surf.Comp." as its phase makes it.
+    // A surface on a new row of the matrix: the row made a component with a click on its mark,
+    // then "Surf.Comp." picked from its phase list.
     void typeSurface()
     {
-        input->Chem_MX_Grid->setTextMatrix(7, 1, QStringLiteral("SOH"));
-        input->Chem_MX_Grid->setTextMatrix(7, 2, QStringLiteral("0"));
-        input->Chem_Properties_Grid->setTextMatrix(7, 0, QStringLiteral("Surf.Comp."));
-        ShowQ1Q2 = TrueFlag;
-        input->Visible_Grids();
-        input->Nivå12B();
-        for (int t = 0; t < NoSurf; ++t)
-            input->applySurfaceModel(t, input->surfaceModel(t));
+        const int row = 7;
+        input->Chem_MX_Grid->setTextMatrix(row, 1, QStringLiteral("SOH"));
+        input->Chem_MX_Grid->moveTo(row, 1);
+        input->Chem_MX_Grid->moveTo(row, 3);
+        input->Chem_Properties_Grid->moveTo(row, 0);
+        const int i = input->GridCombo1->findText(QStringLiteral("Surf.Comp."), Qt::MatchExactly);
+        ASSERT_GE(i, 0) << "the phase list offers no surface";
+        input->GridCombo1->setCurrentIndex(i);
+        input->GridCombo1_Click();
     }
 
     platform::ScriptedFileDialogs dialogs;
@@ -194,6 +196,7 @@ struct WindowRow {
 TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
 {
     const std::vector<WindowRow> rows = {
+        // Shown maximised: its size is the screen's.
         {"main-window", [] {}, [this]() -> QWidget* { return main.get(); }, kAny, kAny, {}},
         {"splash",
          [this] {
@@ -216,8 +219,8 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              // write its empty text over the first name typed below.
              input->Chem_MX_Grid->moveTo(30, 1);
              input->selectTab(1);
-         }, [this]() -> QWidget* { return input; }, kInputWidth,
-         kInputHeight, {}},
+         },
+         [this]() -> QWidget* { return input; }, kInputWidth, kInputHeight, {}},
         {"input-tab5",
          [this] {
              typeFitProblem();
@@ -244,6 +247,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
          []() -> QWidget* { return &win<PrintOptimsationResults>(); }, 2715, 2235, {}},
         {"optimisation-information", [this] { trigger("Main_OptInfoCodes"); },
          []() -> QWidget* { return &win<OptInfo>(); }, 5490, 7605, {}},
+        // No layout table gives the preferences' size.
         {"preferences-optimisation", [] { win<OptInfo>().OptimOption->click(); },
          []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}},
         {"preferences-information", [this] { trigger("Main_About"); },
@@ -321,11 +325,8 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
         ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QStringLiteral(" | ")).toStdString();
         QWidget* window = row.window();
         ASSERT_NE(window, nullptr);
-        const QSize documented = row.widthTwips == kAny
-                                     ? QSize()
-                                     : QSize(platform::twipsToPixelsX(row.widthTwips),
-                                             row.heightTwips == kAny ? window->height()
-                                                                     : platform::twipsToPixelsY(row.heightTwips));
+        const QSize documented(row.widthTwips == kAny ? -1 : platform::twipsToPixelsX(row.widthTwips),
+                               row.heightTwips == kAny ? -1 : platform::twipsToPixelsY(row.heightTwips));
         for (const std::string& fault : caption_check::windowFaults(window, documented))
             ADD_FAILURE() << fault;
         for (const std::string& fault : caption_check::layoutFaults(window, row.allowed))

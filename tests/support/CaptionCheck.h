@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -256,17 +257,17 @@ inline std::vector<std::string> layoutFaults(const QWidget* root, const std::vec
 }
 
 // The faults of a shown window's own size and place. A child window: at its documented size
-// (when one is given, within a pixel), its frame holding it whole, the frame inside the
-// area's visible part, or, when larger, at its top or left with the area scrolling to the
-// rest. A top-level window: inside the screen's available area.
-inline std::vector<std::string> windowFaults(const QWidget* window, QSize documented = QSize())
+// in pixels (within a pixel; a negative width or height: not documented), its frame holding it
+// whole, the frame inside the area's visible part, or, when larger, at its top or left with the
+// area scrolling to the rest. A top-level window: inside the screen's available area.
+inline std::vector<std::string> windowFaults(const QWidget* window, QSize documented = QSize(-1, -1))
 {
     std::vector<std::string> faults;
     const std::string name = nameOf(window);
     if (!window->isVisible())
         return {name + " is not shown"};
-    if (documented.isValid() && (std::abs(window->width() - documented.width()) > 1 ||
-                                 std::abs(window->height() - documented.height()) > 1))
+    if ((documented.width() >= 0 && std::abs(window->width() - documented.width()) > 1) ||
+        (documented.height() >= 0 && std::abs(window->height() - documented.height()) > 1))
         faults.push_back(name + " is " + std::to_string(window->width()) + " x " + std::to_string(window->height()) +
                          " px, documented " + std::to_string(documented.width()) + " x " +
                          std::to_string(documented.height()));
