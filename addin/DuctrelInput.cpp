@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <iterator>
+
 using platform::FlexGrid;
 
 namespace {
@@ -269,11 +272,14 @@ DuctrelInfo::DuctrelInfo() : ChildWindow(QStringLiteral("DuctrelInfo"), QStringL
          "Surface reactions (incl. Donnan reactions) are not handled by this interface nor by Kinomar (Ductrel) "
          "(December 2005)."},
     };
-    for (const Text& t : texts) {
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const Text& t = texts[i];
         auto* label = new QLabel(QString::fromLatin1(t.text), this);
         label->setObjectName(QStringLiteral("Label1_%1").arg(t.index));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        placeTwips(label, 90, t.top, 4500, 600);
+        // 600 twips high, but never over the next text, which starts only 435 below the second.
+        const int next = i + 1 < std::size(texts) ? texts[i + 1].top : 1905;
+        placeTwips(label, 90, t.top, 4500, std::min(600, next - t.top));
     }
 }

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -111,9 +112,14 @@ DefColsToPlot::DefColsToPlot() : ChildWindow(QStringLiteral("DefColsToPlot"), QS
     Label1 = new QLabel(QStringLiteral("Do Not Plot Columns if the highest Y-value is less then:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(twipsToPixelsX(120), twipsToPixelsY(6780));
+    Label1->adjustSize();
     PlotLimit_txt = new QLineEdit(this);
     PlotLimit_txt->setObjectName(QStringLiteral("PlotLimit_txt"));
-    PlotLimit_txt->setGeometry(twipsRect(4020, 6720, 1545, 315));
+    // Its right edge where the designed box ends, its left clear of the whole caption
+    // (the substitute face sets the caption wider than the 3900 twips it was given).
+    const int limitRight = twipsToPixelsX(4020 + 1545);
+    const int limitLeft = std::max(twipsToPixelsX(4020), Label1->x() + Label1->sizeHint().width() + twipsToPixelsX(60));
+    PlotLimit_txt->setGeometry(limitLeft, twipsToPixelsY(6720), limitRight - limitLeft, twipsToPixelsY(315));
     auto* keys = new conditions::ConcKeyFilter(PlotLimit_txt);
     keys->onKeyPress = [](QObject*, int& key) {
         if (key == ',') {

@@ -46,6 +46,39 @@ public:
     explicit ChildFrame(ChildWindow* w) : m_window(w) {}
 
 protected:
+    // Whenever it is shown, the frame holds its window at the window's own size (a frame that
+    // was never shown, or was hidden while its window changed size, keeps a size of its own,
+    // down to a bare title bar), and stands inside the area's visible part.
+    void showEvent(QShowEvent* event) override
+    {
+        QMdiSubWindow::showEvent(event);
+        if (!m_window || isMaximized() || isMinimized())
+            return;
+        const QMargins m = contentsMargins();
+        const QSize wanted = m_window->size() + QSize(m.left() + m.right(), m.top() + m.bottom());
+        if (size() != wanted)
+            resize(wanted);
+        moveIntoView();
+    }
+
+public:
+    // Moved in just far enough where its place would leave the visible part; a frame larger
+    // than the area starts at its edge, and the area scrolls to the rest.
+    void moveIntoView()
+    {
+        const QMdiArea* a = mdiArea();
+        if (!a)
+            return;
+        const QSize view = a->viewport()->size();
+        const auto inside = [](int start, int extent, int room) {
+            return extent >= room ? 0 : std::clamp(start, 0, room - extent);
+        };
+        const QPoint to(inside(x(), width(), view.width()), inside(y(), height(), view.height()));
+        if (to != pos())
+            move(to);
+    }
+
+protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -77,10 +110,15 @@ void attachWindow(ChildWindow* w)
     a->addSubWindow(frame);
     w->m_frame = frame;
     frame->hide();
-    if (w->m_fixed) {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    }
+    if (w->m_fixed)
+        w->fixFrame();
+}
+
+// A fixed-size window's frame has a title and a close box, no minimise or maximise button.
+void ChildWindow::fixFrame()
+{
+    m_frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowCloseButtonHint);
 }
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption)
@@ -107,6 +145,10 @@ void ChildWindow::setVisible(bool visible)
 void ChildWindow::showAndFocus()
 {
     show();
+    // Brought forward, it comes into view as well: the area's scroll bars may have come and
+    // gone since it was first shown.
+    if (auto* f = dynamic_cast<ChildFrame*>(m_frame.data()); f && !f->isMaximized() && !f->isMinimized())
+        f->moveIntoView();
     if (m_frame && m_frame->mdiArea())
         m_frame->mdiArea()->setActiveSubWindow(m_frame);
     activateWindow();
@@ -115,6 +157,9 @@ void ChildWindow::showAndFocus()
 
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
 {
+    // A window may be made fixed in its load, when its frame is already there.
+    if (!m_fixed && m_frame)
+        fixFrame();
     m_fixed = true;
     setFixedSize(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
 }

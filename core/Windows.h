@@ -34,6 +34,7 @@ public:
 
 private:
     friend void attachWindow(ChildWindow*);
+    void fixFrame();
     QPointer<QMdiSubWindow> m_frame;
     bool m_syncing = false;
     bool m_fixed = false;

@@ -120,7 +120,8 @@ PrintOptimsationResults::PrintOptimsationResults()
         QCheckBox* box = new QCheckBox(QString::fromLatin1(captions[i]), this);
         box->setObjectName(QStringLiteral("Check_%1").arg(i));
         box->setChecked(true);
-        placeTwips(box, 357, 405 + 405 * i, 2000, 465);
+        // One 405-twip row each: the designed 465 would lay each box over the next.
+        placeTwips(box, 357, 405 + 405 * i, 2000, 405);
         Check[std::size_t(i)] = box;
     }
     PrintOptOK = new QPushButton(QStringLiteral("Print"), this);

@@ -5,6 +5,7 @@
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QCheckBox>
@@ -15,10 +16,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
+
 using platform::FlexGrid;
 using namespace matrix;
 
 namespace {
+
+// Each coefficient column is 400 twips wide, or wider where so few columns share the merged
+// "'pqr' Matrix" heading that it would be cut: they take its text, the grid's padding (two
+// pixels each side) and its line between them.
+int coefficientColumnWidth(const FlexGrid* grid, int columns)
+{
+    const int headingPx = grid->fontMetrics().horizontalAdvance(kPqrHeading) + 2 * 2 + 1;
+    const int perColumnPx = (headingPx + columns - 1) / std::max(columns, 1);
+    return std::max(kCoefficientWidth, int(std::ceil(platform::pixelsToTwipsX(perColumnPx))));
+}
 
 FlexGrid* newMatrixGrid(QWidget* page, const char* name, int cols, int fixedCols, FlexGrid::ScrollBars bars)
 {
@@ -317,8 +331,8 @@ void Input_Data::Visible_Grids()
 
         const GridLefts now{leftTwips(Chem_Q1Q2_Grid), leftTwips(Chem_Ion_Grid), leftTwips(Chem_DHT_Grid),
                             leftTwips(Chem_Properties_Grid)};
-        const GridLefts l = placeGrids(NoPQRCols, ShowQ1Q2 == TrueFlag, ShowIon == TrueFlag, ShowDHT == TrueFlag,
-                                       widthTwips(Chem_Ion_Grid), now);
+        const GridLefts l = placeGrids(NoPQRCols * coefficientColumnWidth(Chem_PQR_Grid, NoPQRCols), ShowQ1Q2 == TrueFlag, ShowIon == TrueFlag,
+                                       ShowDHT == TrueFlag, widthTwips(Chem_Ion_Grid), now);
         setLeftTwips(Chem_Q1Q2_Grid, l.q1q2);
         setLeftTwips(Chem_Ion_Grid, l.ion);
         setLeftTwips(Chem_DHT_Grid, l.dht);
@@ -358,8 +372,9 @@ void Input_Data::PQR_Kolumner()
     runWithHandler(QStringLiteral("-(In83)"), [&] {
         setHeightTwips(Chem_PQR_Grid, NoPQRCols <= 6 ? kShortGridHeight : kTallGridHeight);
         Chem_PQR_Grid->setCols(NoPQRCols);
+        const int columnWidth = coefficientColumnWidth(Chem_PQR_Grid, NoPQRCols);
         for (int c = 0; c < NoPQRCols; ++c) {
-            Chem_PQR_Grid->setColWidth(c, kCoefficientWidth);
+            Chem_PQR_Grid->setColWidth(c, columnWidth);
             Chem_PQR_Grid->setColAlignment(c, FlexGrid::AlignCenterCenter);
             Chem_PQR_Grid->setTextMatrix(0, c, kPqrHeading);
         }

@@ -33,11 +33,11 @@ int ionGridWidthForModel(int modelIndex)
     return modelIndex == 6 ? kIonWidthSit : kIonWidth;
 }
 
-GridLefts placeGrids(int pqrCols, bool showQ1Q2, bool showIon, bool showDht, int ionWidth,
+GridLefts placeGrids(int pqrColumnsWidth, bool showQ1Q2, bool showIon, bool showDht, int ionWidth,
                      const GridLefts& current)
 {
-    // Fewer than six coefficient columns leave room that the grids to the right take up.
-    const int s = pqrCols < 6 ? kCoefficientWidth * (6 - pqrCols) : 0;
+    // Narrower coefficient columns than six of 400 leave room that the grids to the right take up.
+    const int s = std::max(0, 6 * kCoefficientWidth - pqrColumnsWidth);
     GridLefts l = current;
     // The visible part of a grid ends 310 twips before its right edge (border and scroll bar).
     auto ionEnd = [&] { return l.ion + ionWidth - 310; };

@@ -53,9 +53,9 @@ struct GridLefts {
     int dht;
     int properties;
 };
-// pqrCols: number of coefficient columns; current: the present lefts (a hidden grid keeps its own);
-// ionWidth: the ion grid's present width.
-GridLefts placeGrids(int pqrCols, bool showQ1Q2, bool showIon, bool showDht, int ionWidth,
+// pqrColumnsWidth: the coefficient columns' width together; current: the present lefts (a
+// hidden grid keeps its own); ionWidth: the ion grid's present width.
+GridLefts placeGrids(int pqrColumnsWidth, bool showQ1Q2, bool showIon, bool showDht, int ionWidth,
                      const GridLefts& current);
 
 // The width Visible_Grids gives the window for a properties grid at left edge L,

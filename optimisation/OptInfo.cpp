@@ -73,6 +73,10 @@ OptInfo::OptInfo() : ChildWindow(QStringLiteral("OptInfo"), QStringLiteral("Opti
     Frame1 = new QGroupBox(QStringLiteral("Detailed code information"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     placeTwips(Frame1, 90, 3000, 5265, 3975);
+    // The first line of a frame starts below the frame's title, not on its line: each frame's
+    // texts move down together as far as its title reaches below their designed first top.
+    const auto drop = [](const QGroupBox* frame) { return std::max(0, frame->contentsRect().top() - twipsToPixelsY(240)); };
+    const int drops[2] = {drop(Frame1), drop(Frame2)};
     for (const CodeText& c : codeTexts) {
         QLabel* label = new QLabel(QString::fromLatin1(c.text), c.general ? Frame2 : Frame1);
         label->setObjectName(QStringLiteral("Label1_%1").arg(c.index));
@@ -81,6 +85,7 @@ OptInfo::OptInfo() : ChildWindow(QStringLiteral("OptInfo"), QStringLiteral("Opti
         // Sized to its text: faces wider than the classic one get the frame's whole width
         // before they wrap, so that the fixed tops still clear the label above.
         placeTwips(label, 150, c.top, std::max(c.width, 5070), c.height);
+        label->move(label->x(), label->y() + drops[c.general ? 1 : 0]);
         label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
         Label1[std::size_t(c.index)] = label;
     }

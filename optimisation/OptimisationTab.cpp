@@ -131,13 +131,14 @@ void Input_Data::buildOptimisationTab()
     QFont f = OptColValtxt->font();
     f.setBold(true);
     OptColValtxt->setFont(f);
-    placeIn(OptColValtxt, 990, 240, 450, 285);
+    // A free pixel or two right of its caption.
+    placeIn(OptColValtxt, 1020, 240, 450, 285);
     OptUpDownColVal = new platform::UpDownControl(Frame8);
     OptUpDownColVal->setObjectName(QStringLiteral("UpDownColVal"));
     OptUpDownColVal->setRange(1, MaxOptCols); // the record has 15 columns
     OptUpDownColVal->setValue(1);
     OptUpDownColVal->setToolTip(QStringLiteral("Up/Down Click to Choose Column to Display Results In"));
-    placeIn(OptUpDownColVal, 1440, 240, 240, 285);
+    placeIn(OptUpDownColVal, 1470, 240, 240, 285);
     OptUpDownColVal->onUpClick = [this] { runWithHandler(QStringLiteral("-(In137)"), [&] { OptUpDownColVal_Click(); }); };
     OptUpDownColVal->onDownClick = [this] { runWithHandler(QStringLiteral("-(In138)"), [&] { OptUpDownColVal_Click(); }); };
 

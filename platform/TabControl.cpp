@@ -304,7 +304,11 @@ void TabControl::paintEvent(QPaintEvent*)
 
         const bool enabled = m_tabs[size_t(i)].enabled && isEnabled();
         const QRect text = r.adjusted(kCaptionMargin, 2, -kCaptionMargin, 0);
-        style()->drawItemText(&p, text, Qt::AlignCenter | Qt::TextShowMnemonic, pal, enabled,
+        // The style takes the text colour from the palette's current group: a tab that cannot
+        // be chosen gets the disabled group, so that its caption is greyed.
+        QPalette captionPalette = pal;
+        captionPalette.setCurrentColorGroup(enabled ? pal.currentColorGroup() : QPalette::Disabled);
+        style()->drawItemText(&p, text, Qt::AlignCenter | Qt::TextShowMnemonic, captionPalette, enabled,
                               m_tabs[size_t(i)].caption, QPalette::WindowText);
         if (current && hasFocus()) {
             QStyleOptionFocusRect focus;

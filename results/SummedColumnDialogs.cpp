@@ -77,7 +77,9 @@ SumOfSpeciesDialog::SumOfSpeciesDialog(const QString& name, const QString& capti
     connect(ComboSpec, &QComboBox::activated, this, [this](int) { ComboSpec_Click(); });
     Label5 = new QLabel(QStringLiteral("Species to be Summarized:"), Frame2);
     Label5->setObjectName(QStringLiteral("Label5"));
-    place(Label5, 1980, 300, l.listWidth, 195);
+    // To the frame's inside edge, whatever the list's width: the caption is a little wider than
+    // the narrower list.
+    place(Label5, 1980, 300, l.frameWidth - 1980 - 90, 195);
     SpecList = new QListWidget(Frame2);
     SpecList->setObjectName(prefix + QStringLiteral("List"));
     place(SpecList, 1980, l.listTop, l.listWidth, 2010);

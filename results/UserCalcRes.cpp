@@ -270,6 +270,10 @@ void UserCalcRes::buildControls()
     ComboCha = makeList("ComboCha", true, 1875, 6645, 900, &UserCalcRes::ComboCha_Click);
     ComboOptData = makeList("ComboOptData", false, 1305, 7500, 1470, &UserCalcRes::ComboOptData_Click);
     ComboDX = makeList("ComboDX", false, 1305, 7800, 1470, &UserCalcRes::ComboDX_Click);
+    // "log B / lambda" stands only 255 twips above "Optim.data": the two optimisation lists
+    // start level with their options, a little lower, so that they stay clear of it.
+    for (QComboBox* list : {ComboOptData, ComboDX})
+        list->setGeometry(list->x(), list->y() + twipsToPixelsY(15), list->width(), twipsToPixelsY(285));
     for (const char* plane : {"@ Q0", "@ Q1", "@ Q2"}) {
         ComboPot->addItem(QString::fromLatin1(plane));
         ComboCha->addItem(QString::fromLatin1(plane));

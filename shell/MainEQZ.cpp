@@ -59,6 +59,9 @@ MainEQZ::MainEQZ()
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_mdi->setBackground(QApplication::palette().brush(QPalette::Dark));
+    // A child window larger than the area can be scrolled into view.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     windows::setMdiArea(m_mdi);
     current() = this;

@@ -114,8 +114,9 @@ Welcome::Welcome()
 void Welcome::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    // The green rectangle Line1-Line4, drawn over the frame.
+    // The green rectangle Line1-Line4, drawn over the frame in the frame's coordinates.
     QPainter p(this);
+    p.translate(Frame1->pos());
     p.setPen(QPen(QColor(0, 192, 0), 3));
-    p.drawRect(QRect(QPoint(px(75), py(60)), QPoint(px(7185), py(3960))));
+    p.drawRect(QRectF(QPointF(px(75), py(60)), QPointF(px(7185), py(3960))));
 }

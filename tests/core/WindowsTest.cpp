@@ -1,9 +1,12 @@
 #include "../shell/ShellFixture.h"
 
+#include "CaptionCheck.h"
 #include "core/Windows.h"
+#include "platform/Twips.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 namespace {
 
@@ -38,6 +41,29 @@ class FailingWindow : public ChildWindow {
 public:
     FailingWindow() : ChildWindow(QStringLiteral("FailingWindow"), QString()) {}
     void Form_Load() override { throw platform::RuntimeError(53, QStringLiteral("File not found")); }
+};
+
+// A fixed-size window that places its frame in its load and may hide itself there, as the
+// program's windows do; what it does is set before each load.
+class PlacedWindow : public ChildWindow {
+public:
+    PlacedWindow() : ChildWindow(QStringLiteral("PlacedWindow"), QStringLiteral("Placed"))
+    {
+        setFixedSize(size);
+    }
+    void Form_Load() override
+    {
+        if (fixInLoad) // as a window does that sizes itself in its load
+            setFixedSizeTwips(int(platform::pixelsToTwipsX(size.width())), int(platform::pixelsToTwipsY(size.height())));
+        if (frame())
+            frame()->move(place);
+        if (hideInLoad)
+            hide();
+    }
+    static inline QSize size;
+    static inline QPoint place;
+    static inline bool hideInLoad = false;
+    static inline bool fixInLoad = false;
 };
 
 } // namespace
@@ -120,4 +146,62 @@ TEST_F(ShellTest, AWindowWhoseLoadFailsIsNotLeftLoaded)
     EXPECT_FALSE(isLoaded<FailingWindow>());
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), framesBefore);
     EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("FailingWindow")), nullptr);
+}
+
+// However a window was loaded and wherever its place, it shows whole at its own size, its frame
+// inside the main window's visible area; one larger than the area starts at the area's edge and
+// the area scrolls to the rest.
+TEST_F(ShellTest, AChildWindowShowsWholeAtItsSizeInsideTheArea)
+{
+    ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+    QCoreApplication::processEvents();
+    const QSize view = main->mdiArea()->viewport()->size();
+    struct Case {
+        const char* what;
+        QSize size;
+        QPoint place;
+        bool loadedWithTheMainWindowHidden, hideInLoad, fixInLoad;
+        QPoint expected; // where the frame shows
+    };
+    const Case cases[] = {
+        {"hidden by its load at start-up, shown later", {312, 213}, {0, 0}, true, true, false, {0, 0}},
+        {"hidden by its load, shown later", {274, 223}, {3, 22}, false, true, false, {3, 22}},
+        {"sized fixed in its load", {274, 223}, {3, 22}, false, false, true, {3, 22}},
+        {"shown as loaded, at its place", {300, 200}, {40, 30}, false, false, false, {40, 30}},
+        {"placed past the area's right and bottom edges", {300, 200}, {view.width() - 100, view.height() - 50}, false,
+         true, false, {-1, -1}},
+        {"placed above and left of the area", {300, 200}, {-40, -30}, false, true, false, {0, 0}},
+        {"wider and taller than the area", {view.width() + 200, view.height() + 100}, {60, 40}, false, false, false,
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacedWindow::size = c.size;
+        PlacedWindow::place = c.place;
+        PlacedWindow::hideInLoad = c.hideInLoad;
+        PlacedWindow::fixInLoad = c.fixInLoad;
+        if (c.loadedWithTheMainWindowHidden)
+            main->hide();
+        PlacedWindow& w = win<PlacedWindow>();
+        if (c.loadedWithTheMainWindowHidden)
+            main->showMaximized();
+        w.showAndFocus();
+        QCoreApplication::processEvents();
+        for (const std::string& fault : caption_check::windowFaults(&w, c.size))
+            ADD_FAILURE() << fault;
+        QMdiSubWindow* f = w.frame();
+        ASSERT_NE(f, nullptr);
+        if (c.expected == QPoint(-1, -1)) { // moved in just far enough
+            EXPECT_EQ(f->geometry().right(), main->mdiArea()->viewport()->width() - 1);
+            EXPECT_EQ(f->geometry().bottom(), main->mdiArea()->viewport()->height() - 1);
+        } else {
+            EXPECT_EQ(f->pos(), c.expected);
+        }
+        if (c.fixInLoad) { // a fixed size offers neither minimise nor maximise
+            EXPECT_TRUE(f->windowFlags() & Qt::CustomizeWindowHint);
+            EXPECT_FALSE(f->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        }
+        unload<PlacedWindow>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

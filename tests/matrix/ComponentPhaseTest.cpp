@@ -42,6 +42,31 @@ TEST_F(MatrixFixture, AddingAComponentTakesItsPlaceInRowOrderAndAddsTheLastColum
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+// However few the components, the merged "'pqr' Matrix" heading stands whole over the
+// coefficient columns, and the phase grid to their right starts where the columns end.
+TEST_F(MatrixFixture, CoefficientHeadingStaysWholeWithFewComponents)
+{
+    const struct {
+        int rowToggledOff; // 0: none
+        int components;
+    } cases[] = {{0, 3}, {4, 2}, {3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.components);
+        if (c.rowToggledOff)
+            toggle(c.rowToggledOff);
+        ASSERT_EQ(NoComp, c.components);
+        platform::FlexGrid* g = w->Chem_PQR_Grid;
+        ASSERT_EQ(g->cols(), c.components);
+        const QRect first = g->cellRect(0, 0), last = g->cellRect(0, g->cols() - 1);
+        const int heading = last.right() + 1 - first.left();
+        // The text with the grid's two pixels of padding each side and its line.
+        const int wanted = g->fontMetrics().horizontalAdvance(g->textMatrix(0, 0)) + 2 * 2 + 1;
+        EXPECT_EQ(g->textMatrix(0, g->cols() - 1), QStringLiteral("'pqr' Matrix"));
+        EXPECT_GE(heading, wanted) << "the heading is cut";
+        EXPECT_GE(w->Chem_Properties_Grid->x(), g->x() + last.right()) << "the phase grid covers a coefficient column";
+    }
+}
+
 TEST_F(MatrixFixture, AClickOnTheMarkTogglesOnceAndOpensTheNameEditor)
 {
     click(w->Chem_MX_Grid, 6, 3);

@@ -36,6 +36,27 @@ TEST_F(MatrixFixture, LoadShowsSixTabsWithOnlyTheFirstTwoEnabled)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Input for Tervix Calculation"));
 }
 
+// A tab that cannot be chosen looks it: its caption is drawn in the disabled text colour, the
+// others in the ordinary one (the darkest pixel of each caption tells which).
+TEST_F(MatrixFixture, TabsThatCannotBeChosenAreDrawnGreyed)
+{
+    const QImage strip = w->InputTab->grab().toImage();
+    const int normal = qGray(w->InputTab->palette().color(QPalette::Active, QPalette::WindowText).rgb());
+    const int greyed = qGray(w->InputTab->palette().color(QPalette::Disabled, QPalette::WindowText).rgb());
+    ASSERT_GT(greyed - normal, 60) << "the style's disabled text is not lighter";
+    for (int t = 0; t < 6; ++t) {
+        const QRect caption = w->InputTab->tabRect(t).adjusted(4, 4, -4, -3);
+        int darkest = 255;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                darkest = std::min(darkest, qGray(strip.pixel(x, y)));
+        if (w->InputTab->isTabEnabled(t))
+            EXPECT_LE(darkest, normal + 20) << "tab " << t << " should look enabled";
+        else
+            EXPECT_GE(darkest, greyed - 20) << "tab " << t << " should look disabled";
+    }
+}
+
 TEST_F(MatrixFixture, NewMatrixHasThreeComponentsDefaultPropertiesAndNumberedRows)
 {
     for (platform::FlexGrid* g : grids())
@@ -110,10 +131,13 @@ TEST_F(MatrixFixture, OptionalGridsArePlacedRightOfTheCoefficients)
         int q1q2Left, ionLeft, dhtLeft, propertiesLeft;
     };
     // The ion grid is 1110 twips wide (one "z" column), the enthalpy grid 1530; each next grid
-    // starts 310 twips before the right edge of the one to its left.
+    // starts 310 twips before the right edge of the one to its left. A single coefficient column
+    // is widened to hold its heading whole, and the grid to its right starts where it ends
+    // (kFollows), 40 twips past it as after six columns of 400.
+    constexpr int kFollows = -2;
     const Case cases[] = {
         {3, false, false, false, -1, -1, -1, 5200},
-        {1, false, false, false, -1, -1, -1, 4400},
+        {1, false, false, false, -1, -1, -1, kFollows},
         {6, false, false, false, -1, -1, -1, 6400},
         {15, false, false, false, -1, -1, -1, 6400},
         {6, true, false, false, 6400, -1, -1, 7620},
@@ -144,7 +168,12 @@ TEST_F(MatrixFixture, OptionalGridsArePlacedRightOfTheCoefficients)
             EXPECT_EQ(w->leftTwips(w->Chem_Ion_Grid), c.ionLeft) << what;
         if (c.dht)
             EXPECT_EQ(w->leftTwips(w->Chem_DHT_Grid), c.dhtLeft) << what;
-        EXPECT_EQ(w->leftTwips(w->Chem_Properties_Grid), c.propertiesLeft) << what;
+        if (c.propertiesLeft == kFollows) {
+            EXPECT_GT(w->Chem_PQR_Grid->colWidth(0), 400) << what;
+            EXPECT_EQ(w->leftTwips(w->Chem_Properties_Grid), 3960 + w->Chem_PQR_Grid->colWidth(0) + 40) << what;
+        } else {
+            EXPECT_EQ(w->leftTwips(w->Chem_Properties_Grid), c.propertiesLeft) << what;
+        }
         // The window is as wide as its minimum: 9800, or 3400 beyond the property grid's left edge.
         const int minWidth = c.propertiesLeft <= 6400 ? 9800 : c.propertiesLeft + 3400;
         EXPECT_EQ(w->width(), twipsToPixelsX(minWidth)) << what;

@@ -10,6 +10,7 @@
 #include "platform/Values.h"
 #include "results/UserCalcRes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,6 +151,32 @@ protected:
         chooseKinds({2, 2});
         conc(1, 1, QStringLiteral("100"));
         conc(1, 2, QStringLiteral("100"));
+    }
+
+    // H2A with pKa1 4 and pKa2 9 (log B of HA- 9, of H2A 13), over pH 1-13 in steps of 0.1
+    // (log {H+} stepped, x as pH through the sign box) and log Tc(A) -2 and -4, with the
+    // predominance diagram over A-2 chosen.
+    void typeDiproticAcidDiagram()
+    {
+        typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                       {"A-2", "0", {"0", "1"}, "Soluble", "-2"},
+                       {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                       {"HA-", "9", {"1", "1"}, "Soluble", "-1"},
+                       {"H2A", "13", {"2", "1"}, "Soluble", "0"}});
+        chooseKinds({10, 7});
+        input->selectTab(1);
+        const int a = input->ComboDom->findText(QStringLiteral("A-2"));
+        ASSERT_GT(a, 0);
+        input->ComboDom->setCurrentIndex(a);
+        emit input->ComboDom->activated(a);
+        input->DomXtecken->setChecked(true);
+        input->selectTab(2);
+        conc(3, 1, QStringLiteral("-1"));
+        conc(5, 1, QStringLiteral("-0.1"));
+        conc(2, 2, QStringLiteral("-2"));
+        conc(5, 2, QStringLiteral("-2"));
+        boxText("NoPoints", QStringLiteral("121"));
+        boxText("NoGroups", QStringLiteral("2"));
     }
 
     // The acetic acid calculated with columns 1, 2 and 5 defined (3 and 4 never):

@@ -7,6 +7,7 @@
 #include "matrix/SortGrids.h"
 #include "shell/Preferences.h"
 #include "shell/Welcome.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -193,4 +194,24 @@ TEST_F(ShellTest, StartUpSetsTheSansSerifFaceTheWindowsWereLaidOutFor)
     for (const char* named : {"MS Sans Serif", "Arial"})
         EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(named))).family(), QStringLiteral("Liberation Sans")) << named;
     QApplication::setFont(before);
+}
+
+// The splash's green rectangle runs from (75, 60) to (7185, 3960) twips in its frame, the
+// frame lying 60 twips inside the window: as far from the left edge as from the right.
+TEST_F(ShellTest, SplashRectangleStandsInItsFrame)
+{
+    Welcome splash;
+    const QImage shown = splash.grab().toImage();
+    QRect green;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) == QColor(0, 192, 0))
+                green |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(green.isEmpty());
+    const QPoint frame = splash.Frame1->pos();
+    // The pen is 3 px wide, centred on the rectangle's edges.
+    const QRect expected = QRect(frame + QPoint(platform::twipsToPixelsX(75), platform::twipsToPixelsY(60)),
+                                 frame + QPoint(platform::twipsToPixelsX(7185), platform::twipsToPixelsY(3960)))
+                               .adjusted(-1, -1, 1, 1);
+    EXPECT_EQ(green, expected);
 }

@@ -1,14 +1,30 @@
 #pragma once
-// Whether the captions of a window are whole and clear of their neighbours: a label, check
-// box or option button whose caption is cut by its own size, or whose mark or text overlaps
-// another caption or comes within a pixel of another control.
+// Whether a window looks finished: its captions whole and clear of their neighbours, no two
+// controls on top of each other, every caption in a frame below the frame's title, and the
+// window itself at its size, in a frame that holds it, inside the area it is shown in.
+//
+// captionFaults: a label, check box or option button whose caption is cut by its own size,
+// or whose mark or text overlaps another caption or comes within a pixel of another control.
+// layoutFaults: those, and the rest of the list above for the controls of a window.
+// windowFaults: the window's size and place.
+#include "platform/TabControl.h"
+
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,6 +111,203 @@ inline std::vector<std::string> captionFaults(const QWidget* root)
             faults.push_back(nameOf(c) + " touches " + nameOf(other));
         }
     }
+    return faults;
+}
+
+// ---------------------------------------------------------------------------
+// The whole window
+
+// Two controls that a window's layout table itself puts on top of each other, with the reason
+// (for the reader of the table; the check only matches the names).
+struct AllowedOverlap {
+    const char* first;
+    const char* second;
+    const char* why;
+};
+
+namespace detail {
+
+inline std::string rectText(const QRect& r)
+{
+    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " px at (" + std::to_string(r.x()) + ", " +
+           std::to_string(r.y()) + ")";
+}
+
+// Frames, pages and plain panels hold the controls a window places; the parts of a composite
+// control (a list's scroll bars, a combo's field, a grid's editor) are its own business.
+inline bool holdsControls(const QWidget* w)
+{
+    const char* cls = w->metaObject()->className();
+    for (const char* container : {"QWidget", "QFrame", "QGroupBox", "QStackedWidget", "QTabWidget", "QStatusBar", "platform::TabControl"})
+        if (std::strcmp(cls, container) == 0)
+            return true;
+    return false;
+}
+
+inline bool allowed(const std::vector<AllowedOverlap>& list, const std::string& a, const std::string& b)
+{
+    for (const AllowedOverlap& o : list)
+        if ((a == o.first && b == o.second) || (a == o.second && b == o.first))
+            return true;
+    return false;
+}
+
+// Whether a push button's caption fits the room the style leaves inside its border.
+inline bool buttonCaptionFits(const QPushButton* b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    const QFontMetrics fm = b->fontMetrics();
+    return fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) <= room.width() && fm.height() <= room.height();
+}
+
+// Where a frame's title ends: the first pixel row of its inside.
+inline int insideTop(const QGroupBox* frame)
+{
+    return frame->contentsRect().top();
+}
+
+// The controls that hold (or are) the controls of the window, visible ones only.
+inline void collectContainers(const QWidget* w, std::vector<const QWidget*>& out)
+{
+    out.push_back(w);
+    for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible() && holdsControls(c))
+            collectContainers(c, out);
+}
+
+} // namespace detail
+
+// The faults of a shown window's controls: captionFaults, captions of buttons, frames and tabs
+// that are cut, two visible sibling controls overlapping by more than a pixel each way (a
+// frame round a control is its place; `allowed` lists what the layout itself overlaps), and
+// a caption in a frame that reaches up into the frame's title.
+inline std::vector<std::string> layoutFaults(const QWidget* root, const std::vector<AllowedOverlap>& allowed = {})
+{
+    std::vector<std::string> faults;
+    std::vector<const QWidget*> containers;
+    detail::collectContainers(root, containers);
+    for (const QWidget* holder : containers) {
+        // Captions of this container's own controls.
+        std::vector<const QWidget*> shown;
+        for (const QWidget* c : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible() && !c->objectName().startsWith(QLatin1String("qt_")))
+                shown.push_back(c);
+        for (const QWidget* c : shown) {
+            if (isCaptioned(c) && !captionOf(c).isEmpty()) {
+                const Ink ink = inkOf(c);
+                if (!ink.fits)
+                    faults.push_back(nameOf(c) + " is cut (" + std::to_string(c->sizeHint().width()) + " px wanted, " +
+                                     std::to_string(c->width()) + " given)");
+                if (auto* frame = qobject_cast<const QGroupBox*>(holder); frame && !frame->title().isEmpty() &&
+                                                                       ink.rect.top() < detail::insideTop(frame))
+                    faults.push_back(nameOf(c) + " reaches into the title of " + nameOf(frame) + " (its caption at y " +
+                                     std::to_string(ink.rect.top()) + ", the frame's inside at y " +
+                                     std::to_string(detail::insideTop(frame)) + ")");
+            }
+            if (auto* b = qobject_cast<const QPushButton*>(c); b && !detail::buttonCaptionFits(b))
+                faults.push_back(nameOf(c) + " is cut (the button's caption does not fit its " + std::to_string(b->width()) +
+                                 " x " + std::to_string(b->height()) + " px)");
+            if (auto* frame = qobject_cast<const QGroupBox*>(c); frame && !frame->title().isEmpty()) {
+                const int wanted = frame->fontMetrics().horizontalAdvance(QString(frame->title()).remove(QLatin1Char('&')));
+                if (wanted + 8 > frame->width())
+                    faults.push_back(nameOf(c) + "'s title is cut (" + std::to_string(wanted) + " px in a frame of " +
+                                     std::to_string(frame->width()) + ")");
+            }
+            if (auto* tabs = qobject_cast<const platform::TabControl*>(c))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (!tabs->captionFits(i))
+                        faults.push_back(nameOf(c) + "'s tab \"" + tabs->tabText(i).toStdString() + "\" is cut");
+        }
+        // Captions that touch a neighbour.
+        for (const QWidget* c : shown) {
+            if (!isCaptioned(c) || captionOf(c).isEmpty())
+                continue;
+            const QRect ink = inkOf(c).rect;
+            for (const QWidget* other : shown) {
+                if (other == c)
+                    continue;
+                if (isCaptioned(other) ? !inkOf(other).rect.intersects(ink)
+                                       : !other->geometry().intersects(ink.adjusted(-1, -1, 1, 1)))
+                    continue;
+                if (auto* frame = qobject_cast<const QGroupBox*>(other); frame && frame->geometry().contains(ink))
+                    continue;
+                faults.push_back(nameOf(c) + " touches " + nameOf(other));
+            }
+        }
+        // Siblings on top of each other.
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const QWidget* a = shown[i];
+                const QWidget* b = shown[j];
+                const QRect both = a->geometry().intersected(b->geometry());
+                if (both.width() <= 1 || both.height() <= 1)
+                    continue;
+                if ((qobject_cast<const QGroupBox*>(a) && a->geometry().contains(b->geometry())) ||
+                    (qobject_cast<const QGroupBox*>(b) && b->geometry().contains(a->geometry())))
+                    continue;
+                if (detail::allowed(allowed, nameOf(a), nameOf(b)))
+                    continue;
+                faults.push_back(nameOf(a) + " and " + nameOf(b) + " overlap by " + detail::rectText(both));
+            }
+    }
+    return faults;
+}
+
+// The faults of a shown window's own size and place. A child window: at its documented size
+// in pixels (within a pixel; a negative width or height: not documented), its frame holding it
+// whole, the frame inside the area's visible part, or, when larger, at its top or left with the
+// area scrolling to the rest. A top-level window: inside the screen's available area.
+inline std::vector<std::string> windowFaults(const QWidget* window, QSize documented = QSize(-1, -1))
+{
+    std::vector<std::string> faults;
+    const std::string name = nameOf(window);
+    if (!window->isVisible())
+        return {name + " is not shown"};
+    if ((documented.width() >= 0 && std::abs(window->width() - documented.width()) > 1) ||
+        (documented.height() >= 0 && std::abs(window->height() - documented.height()) > 1))
+        faults.push_back(name + " is " + std::to_string(window->width()) + " x " + std::to_string(window->height()) +
+                         " px, documented " + std::to_string(documented.width()) + " x " +
+                         std::to_string(documented.height()));
+    auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget());
+    if (!frame) {
+        const QScreen* screen = window->screen();
+        if (screen && !screen->availableGeometry().contains(window->frameGeometry()))
+            faults.push_back(name + " (" + detail::rectText(window->frameGeometry()) +
+                             ") is not inside the screen's available area " +
+                             detail::rectText(screen->availableGeometry()));
+        return faults;
+    }
+    if (!frame->isVisible())
+        faults.push_back(name + "'s frame is not shown");
+    if (!frame->contentsRect().contains(window->geometry()))
+        faults.push_back(name + "'s frame (" + detail::rectText(frame->geometry()) + ") does not hold the window (" +
+                         detail::rectText(window->geometry()) + ")");
+    const QMdiArea* area = frame->mdiArea();
+    if (!area)
+        return faults;
+    const QRect view = area->viewport()->rect();
+    const QRect f = frame->geometry();
+    // Each way: inside the view, or, when it cannot fit, at the view's start with the rest
+    // within reach of the scroll bar.
+    auto check = [&](const char* way, int start, int extent, int viewExtent, const QScrollBar* bar) {
+        if (extent <= viewExtent) {
+            if (start < 0 || start + extent > viewExtent)
+                faults.push_back(name + "'s frame (" + detail::rectText(f) + ") leaves the area's visible part " +
+                                 detail::rectText(view) + " " + way);
+            return;
+        }
+        if (start < 0 || start > 0)
+            faults.push_back(name + "'s frame (" + detail::rectText(f) + ") is larger than the area " + way +
+                             " but does not start at its edge");
+        if (!bar->isVisible() || bar->maximum() - bar->value() < start + extent - viewExtent)
+            faults.push_back(name + "'s frame (" + detail::rectText(f) + ") is larger than the area " + way +
+                             " and the area does not scroll to its end");
+    };
+    check("across", f.left(), f.width(), view.width(), area->horizontalScrollBar());
+    check("down", f.top(), f.height(), view.height(), area->verticalScrollBar());
     return faults;
 }
 

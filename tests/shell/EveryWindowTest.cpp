@@ -1,0 +1,336 @@
+// Every window of the program opened as a user opens it, one after another in one session, and
+// each checked the same way: shown at its documented size in a frame that holds it, inside the
+// main window's visible area (or at its edge with the area scrolling to the rest), no caption
+// cut or running into the title of its frame, and no two controls on top of each other
+// beyond the overlaps its layout table itself makes.
+//
+// For a look by eye: TERVIX_WINDOWS_PNG=<folder> saves a picture of each window there. Under
+// a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) the pictures are taken from the screen,
+// frames and all.
+#include "../results/EndToEndFixture.h"
+#include "CaptionCheck.h"
+
+#include "addin/AddinServices.h"
+#include "charts/ChartEditor.h"
+#include "charts/ChartsServices.h"
+#include "conditions/SurfaceModelPicture.h"
+#include "files/FilesServices.h"
+#include "optimisation/OptInfo.h"
+#include "optimisation/OptResult.h"
+#include "platform/Twips.h"
+#include "results/ErrorMessages.h"
+#include "results/SummedColumnDialogs.h"
+#include "shell/HelpOnMx.h"
+#include "shell/Preferences.h"
+#include "shell/Welcome.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kAny = -1; // a size no layout table gives
+
+// The six grids of the chemical matrix read as one table: each grid's left edge lies where
+// the columns of the grid to its left end, over that grid's border and scroll bar.
+std::vector<caption_check::AllowedOverlap> matrixGrids()
+{
+    static const char* const grids[] = {"Chem_MX_Grid",  "Chem_PQR_Grid", "Chem_Q1Q2_Grid",
+                                        "Chem_Ion_Grid", "Chem_DHT_Grid", "Chem_Properties_Grid"};
+    std::vector<caption_check::AllowedOverlap> joined;
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b)
+            joined.push_back({grids[a], grids[b], "the matrix grids are joined into one table"});
+    return joined;
+}
+
+// The optimisation tab's grids: the point list reaches under the two data grids, and the
+// settings view under the measured data, as the tab's table places them.
+const std::vector<caption_check::AllowedOverlap> kOptimisationGrids = {
+    {"MSFlexConcShow", "OptSpecMSFlex", "placed 285 twips into each other"},
+    {"MSFlexConcShow", "OptDataMSFlex", "placed 285 twips into each other"},
+    {"OptSpecMSFlex", "OptDataMSFlex", "the settings view reaches 270 twips over the data"},
+};
+
+// The input window: 9800 twips wide while the phase grid stands at 6400 or left of it, and at
+// its minimum height of 9030.
+constexpr int kInputWidth = 9800, kInputHeight = 9030;
+
+} // namespace
+
+class EveryWindow : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        // The program's own files (descriptions, model pictures), as the build lays them out.
+        for (const QFileInfo& f : QDir(QStringLiteral(TERVIX_PROGRAMFILES)).entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), programDir.filePath(f.fileName()));
+        EndToEndTest::SetUp();
+        platform::setFileDialogs(&dialogs);
+        pictures = QString::fromLocal8Bit(qgetenv("TERVIX_WINDOWS_PNG"));
+    }
+    void TearDown() override
+    {
+        for (void (*u)() : {&unload<DuctrelInput>, &unload<DuctrelInfo>, &unload<OptResult>, &unload<OptInfo>,
+                            &unload<ResultChart>, &unload<UserData>, &unload<DefColsToPlot>, &unload<Preferences>,
+                            &unload<HelpOnMx>, &unload<ErrorMessages>, &unload<SumOfSpeciesFi>,
+                            &unload<SumofSpeciesConc>, &unload<SurfModel>, &unload<PrintOptimsationResults>})
+            u();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setFileDialogs(nullptr);
+        EndToEndTest::TearDown();
+    }
+
+    // Lets the window system catch up: a real X server maps and sizes frames in its own time.
+    static void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        do
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (t.elapsed() < (QGuiApplication::platformName() == QLatin1String("xcb") ? 250 : 0));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void trigger(const char* item)
+    {
+        QAction* a = main->item(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+
+    // A left click on a control, as the mouse gives it.
+    static void click(QWidget* w)
+    {
+        const QPointF at = QRectF(w->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+
+    // Saves a picture of the window for a look by eye, when asked for.
+    void picture(const QString& name, QWidget* window)
+    {
+        if (pictures.isEmpty())
+            return;
+        QDir().mkpath(pictures);
+        QWidget* framed = window->parentWidget() ? window->parentWidget() : window;
+        QPixmap shot;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // What the screen shows, other windows on top included.
+            const QRect r(framed->mapToGlobal(QPoint(0, 0)), framed->size());
+            shot = QGuiApplication::primaryScreen()->grabWindow(0, r.x() - 8, r.y() - 8, r.width() + 16, r.height() + 16);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(pictures + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+        } else {
+            shot = framed->grab();
+        }
+        EXPECT_TRUE(shot.save(pictures + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    }
+
+    // The acetic-acid titration with log B of HAc fitted to measured log [H+], as the
+    // optimisation tests type it, and a predominance diagram over H+ asked for.
+    void typeFitProblem()
+    {
+        const int points = 11;
+        typeAceticTitration(QStringLiteral("4.5"), QString::number(points));
+        input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("4.5"));
+        input->Optim_chk->setChecked(true);
+        input->Chem_Properties_Grid->setTextMatrix(6, 1, QStringLiteral("Optimise logB"));
+        input->selectTab(5);
+        settle();
+        input->OptSpecVal->setCurrentIndex(1); // H+
+        emit input->OptSpecVal->activated(1);
+        input->OptOptionB[1]->click(); // log ([x]/M)
+        for (int p = 1; p <= points; ++p)
+            input->OptDataMSFlex->setTextMatrix(p, 1, QString::number(-2.9 - 0.4 * p));
+    }
+
+    // A surface on a new row of the matrix: the row made a component with a click on its mark,
+    // then "Surf.Comp." picked from its phase list.
+    void typeSurface()
+    {
+        const int row = 7;
+        input->Chem_MX_Grid->setTextMatrix(row, 1, QStringLiteral("SOH"));
+        input->Chem_MX_Grid->moveTo(row, 1);
+        input->Chem_MX_Grid->moveTo(row, 3);
+        input->Chem_Properties_Grid->moveTo(row, 0);
+        const int i = input->GridCombo1->findText(QStringLiteral("Surf.Comp."), Qt::MatchExactly);
+        ASSERT_GE(i, 0) << "the phase list offers no surface";
+        input->GridCombo1->setCurrentIndex(i);
+        input->GridCombo1_Click();
+    }
+
+    platform::ScriptedFileDialogs dialogs;
+    QString pictures;
+    std::unique_ptr<Welcome> splash;
+};
+
+// The rows of the table: how the user opens the window, the window, its documented size in
+// twips, and the overlaps its layout table makes. To add a window, add a row: open it as the
+// user does in `open` (the rows run in order, in one session, so a row may rely on what the
+// rows before it opened) and return the window in `window`.
+struct WindowRow {
+    const char* name; // the picture's name
+    std::function<void()> open;
+    std::function<QWidget*()> window;
+    int widthTwips, heightTwips;
+    std::vector<caption_check::AllowedOverlap> allowed;
+};
+
+TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
+{
+    const std::vector<WindowRow> rows = {
+        // Shown maximised: its size is the screen's.
+        {"main-window", [] {}, [this]() -> QWidget* { return main.get(); }, kAny, kAny, {}},
+        {"splash",
+         [this] {
+             splash = std::make_unique<Welcome>();
+             splash->lblVersion->setText(QStringLiteral("Version: ") + TervixVersion);
+             splash->show();
+         },
+         [this]() -> QWidget* { return splash.get(); }, 7380, 4185, {}},
+        {"input-tab0",
+         [this] {
+             splash.reset();
+             // A new matrix, as the user sees it.
+             trigger("Main_New_ChemMx");
+             input->selectTab(0);
+         },
+         [this]() -> QWidget* { return input; }, kInputWidth, kInputHeight, matrixGrids()},
+        {"input-tab1",
+         [this] {
+             // The name editor goes to an empty row, or the run's commit of pending edits would
+             // write its empty text over the first name typed below.
+             input->Chem_MX_Grid->moveTo(30, 1);
+             input->selectTab(1);
+         },
+         [this]() -> QWidget* { return input; }, kInputWidth, kInputHeight, {}},
+        {"input-tab5",
+         [this] {
+             typeFitProblem();
+             input->selectTab(5);
+         },
+         [this]() -> QWidget* { return input; }, kInputWidth, kInputHeight, kOptimisationGrids},
+        {"input-tab2", [this] { input->selectTab(2); }, [this]() -> QWidget* { return input; }, kInputWidth,
+         kInputHeight, {}},
+        {"input-tab4", [this] { input->selectTab(4); }, [this]() -> QWidget* { return input; }, kInputWidth,
+         kInputHeight, {}},
+        {"results",
+         [this] {
+             pressF9();
+             // Two columns to plot later: log [H+] and [Ac-] (mM).
+             define(1, 1, 2);
+             define(2, 2, 0);
+         },
+         []() -> QWidget* { return &win<UserCalcRes>(); }, 15000, 11000, {}},
+        // Its load makes it 9105 wide and its resize holds it at 9630 with the frame, 9240 inside.
+        {"optimisation-results", [] { win<OptResult>().showAndFocus(); },
+         []() -> QWidget* { return &win<OptResult>(); }, 9105, 9240,
+         {{"DXChart", "DXPlotCombo", "the column choice stands on the chart"}}},
+        {"print-optimisation", [this] { trigger("PrintOptRes"); },
+         []() -> QWidget* { return &win<PrintOptimsationResults>(); }, 2715, 2235, {}},
+        {"optimisation-information", [this] { trigger("Main_OptInfoCodes"); },
+         []() -> QWidget* { return &win<OptInfo>(); }, 5490, 7605, {}},
+        // No layout table gives the preferences' size.
+        {"preferences-optimisation", [] { win<OptInfo>().OptimOption->click(); },
+         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}},
+        {"preferences-information", [this] { trigger("Main_About"); },
+         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}},
+        {"preferences-location", [this] { trigger("MainPref"); },
+         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}},
+        {"summed-fi",
+         [this] {
+             win<Preferences>().PrefCancel->click();
+             UserCalcRes& r = win<UserCalcRes>();
+             r.showAndFocus();
+             r.SpecVal->setCurrentIndex(1); // H+, a component
+             r.SpecVal_Click();
+             trigger("FiSumSpec");
+         },
+         []() -> QWidget* { return &win<SumOfSpeciesFi>(); }, 6255, 3120, {}},
+        {"summed-concentration", [this] { trigger("ConcSumSpec"); },
+         []() -> QWidget* { return &win<SumofSpeciesConc>(); }, 6210, 2745, {}},
+        {"plot-columns", [this] { trigger("Main_PlotCalcData"); },
+         []() -> QWidget* { return &win<DefColsToPlot>(); }, 5715, 7560, {}},
+        {"user-chart", [] { win<DefColsToPlot>().PlotOK->click(); },
+         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}},
+        {"measured-data", [] { win<ResultChart>().cmdChart[6]->click(); },
+         []() -> QWidget* { return &win<UserData>(); }, 2985, 5880, {}},
+        {"predominance-chart",
+         [this] {
+             unload<UserData>();
+             trigger("Main_New_ChemMx");
+             input->Chem_MX_Grid->moveTo(30, 1);
+             typeDiproticAcidDiagram();
+             pressF9();
+             trigger("Main_DominanseDiag");
+         },
+         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}},
+        {"help", [this] { trigger("Hlp_HowToStart"); }, []() -> QWidget* { return &win<HelpOnMx>(); }, 6990,
+         1245, {}},
+        {"error-messages", [this] { trigger("Main_ErrMess"); },
+         []() -> QWidget* { return &win<ErrorMessages>(); }, 4665, 5040, {}},
+        {"addin",
+         [this] {
+             dialogs.answers.enqueue(locationDir.filePath(QStringLiteral("addin.cti")));
+             trigger("Main_Addins_Ductrel");
+         },
+         []() -> QWidget* { return &win<DuctrelInput>(); }, 4665, 6210,
+         {{"Molweightgrid", "MolText", "the grid's floating editor stands over its current cell"}}},
+        {"addin-information", [] { win<DuctrelInput>().DuktInput_Info->click(); },
+         []() -> QWidget* { return &win<DuctrelInfo>(); }, 4680, 1905, {}},
+        {"user-comments",
+         [this] {
+             win<DuctrelInput>().DuktInput_cancel->click();
+             settle();
+             input->showAndFocus();
+             input->selectTab(0);
+             input->AboutChMx->click();
+         },
+         []() -> QWidget* { return &win<AboutChemicalMx>(); }, 4680, 3195, {}},
+        {"input-tab3",
+         [this] {
+             win<AboutChemicalMx>().AboutChMxOK->click();
+             input->showAndFocus();
+             typeSurface();
+             input->selectTab(1);
+             input->selectTab(3);
+         },
+         // Wider: the plane-charge grid pushes the phase grid right.
+         [this]() -> QWidget* { return input; }, kAny, kInputHeight, matrixGrids()},
+        {"surface-model-picture", [this] { click(input->Label2[1]); },
+         []() -> QWidget* { return &win<SurfModel>(); }, 4110, 3345, {}},
+    };
+
+    for (const WindowRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.open();
+        settle();
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QStringLiteral(" | ")).toStdString();
+        QWidget* window = row.window();
+        ASSERT_NE(window, nullptr);
+        const QSize documented(row.widthTwips == kAny ? -1 : platform::twipsToPixelsX(row.widthTwips),
+                               row.heightTwips == kAny ? -1 : platform::twipsToPixelsY(row.heightTwips));
+        for (const std::string& fault : caption_check::windowFaults(window, documented))
+            ADD_FAILURE() << fault;
+        for (const std::string& fault : caption_check::layoutFaults(window, row.allowed))
+            ADD_FAILURE() << fault;
+        picture(QString::fromLatin1(row.name), window);
+    }
+}
