@@ -216,8 +216,9 @@ void StartOptim()
         }
 
         // 12. The goodness of fit: the chi-square is the sum of squares of the weighted
-        // residuals at the fitted values.
-        grid.setTextMatrix(0, 5, QString::fromStdString(GoodnessOfFitText(SumOfSquares(model.ResVec()), n, m)));
+        // residuals at the fitted values, over the residuals that are observations.
+        const int observed = model.Observations() >= 0 ? model.Observations() : m;
+        grid.setTextMatrix(0, 5, QString::fromStdString(GoodnessOfFitText(SumOfSquares(model.ResVec()), n, observed)));
 
         // 13.
         window.show();

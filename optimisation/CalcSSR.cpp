@@ -28,15 +28,12 @@ int concRow(const SSRProblem& pr, int s) { return 1 + 2 * pr.noComp + s; }
 // value(p, v): the calculated value in the column's unit, false when it has none.
 template <class Value>
 double compareColumn(const SSRProblem& pr, const CalcTable& calc, int c, int u, int markRow, Value value,
-                     std::vector<double>& resVec, DXTable& dx)
+                     std::vector<double>& resVec, DXTable& dx, const PointFlags* compared)
 {
     const OptColumn& column = pr.columns[c - 1];
     static const std::vector<double> none;
     const std::vector<double>& measured = c <= int(pr.measured.size()) ? pr.measured[c - 1] : none;
     const bool rowKnown = calc.hasRow(markRow);
-    // The residual carries the root of the weight, so that the sum of squares the minimiser
-    // sees (the chi-square of the statistics) is the weight x SSR the tables show.
-    const double scale = std::sqrt(std::max(column.weight, 0.0));
     double ssr = 0.0;
     for (int p = 1; p <= pr.noOfPoints; ++p) {
         const std::size_t pos = std::size_t(u - 1) * pr.noOfPoints + (p - 1);
@@ -53,13 +50,14 @@ double compareColumn(const SSRProblem& pr, const CalcTable& calc, int c, int u, 
         }
         const double m = p <= int(measured.size()) ? measured[p - 1] : kNaN;
         double v;
-        if (std::isnan(m) || !value(p, v)) {
-            cell.kind = DXKind::NaN; // no measurement, or no calculated value to compare
+        // No measurement, no calculated value to compare, or a point the fit does not compare.
+        if (std::isnan(m) || !value(p, v) || !std::isfinite(v) || (compared && !(*compared)[pos])) {
+            cell.kind = DXKind::NaN;
             continue;
         }
         const double d = v - m;
         cell = {DXKind::Number, d};
-        resVec[pos] = d * scale;
+        resVec[pos] = d * column.weight;
         ssr += d * d;
     }
     dx.at(c, 0) = {DXKind::Number, ssr};
@@ -75,21 +73,22 @@ bool concentration(const CalcTable& calc, int row, int p, double& v)
     return true;
 }
 
-double totals(const SSRProblem& pr, const CalcTable& calc, int c, int u, int row, std::vector<double>& resVec, DXTable& dx)
+double totals(const SSRProblem& pr, const CalcTable& calc, int c, int u, int row, std::vector<double>& resVec, DXTable& dx,
+              const PointFlags* compared)
 {
     return compareColumn(pr, calc, c, u, row, [&](int p, double& v) {
         if (!concentration(calc, row, p, v))
             return false;
         v *= 1000.0;
         return true;
-    }, resVec, dx);
+    }, resVec, dx, compared);
 }
 
 // 1000 x the sum of coefficient x [x] over the member rows; a member without a value makes
 // the point missing.
 double weightedSum(const SSRProblem& pr, const CalcTable& calc, int c, int u, int markRow,
                    const std::vector<std::pair<int, double>>& members, std::vector<double>& resVec, DXTable& dx,
-                   bool defined = true)
+                   const PointFlags* compared, bool defined = true)
 {
     for (const auto& member : members)
         if (!calc.hasRow(member.first))
@@ -107,10 +106,25 @@ double weightedSum(const SSRProblem& pr, const CalcTable& calc, int c, int u, in
         }
         v = 1000.0 * sum;
         return true;
-    }, resVec, dx);
+    }, resVec, dx, compared);
 }
 
 } // namespace
+
+PointFlags Differences(const SSRProblem& problem, const DXTable& dx, bool observations)
+{
+    PointFlags flags(std::size_t(problem.noOfPoints) * NoOptCols(problem), 0);
+    std::size_t pos = 0;
+    for (int c = 1; c <= 15; ++c) {
+        const OptColumn& column = problem.columns[c - 1];
+        if (column.use != 1 || column.sel == SelEmpty)
+            continue;
+        const bool counts = !observations || column.weight > 0;
+        for (int p = 1; p <= problem.noOfPoints; ++p, ++pos)
+            flags[pos] = counts && p <= dx.points() && dx.at(c, p).kind == DXKind::Number;
+    }
+    return flags;
+}
 
 const char* DXMarkerText(DXKind kind)
 {
@@ -153,7 +167,8 @@ int NoOptCols(const SSRProblem& problem)
     return n;
 }
 
-double CalcSSR(const SSRProblem& problem, const CalcTable& calc, std::vector<double>& resVec, DXTable& dx)
+double CalcSSR(const SSRProblem& problem, const CalcTable& calc, std::vector<double>& resVec, DXTable& dx,
+               const PointFlags* compared)
 {
     dx.clear(problem.noOfPoints);
     resVec.assign(std::size_t(problem.noOfPoints) * NoOptCols(problem), 0.0);
@@ -165,12 +180,12 @@ double CalcSSR(const SSRProblem& problem, const CalcTable& calc, std::vector<dou
             continue;
         ++u;
         switch (column.sel) {
-        case SelConc: total += SSR_Conc(problem, calc, c, u, resVec, dx); break;
-        case SelLogConc: total += SSR_LogConc(problem, calc, c, u, resVec, dx); break;
-        case SelTotFluid: total += SSR_TotFluid(problem, calc, c, u, resVec, dx); break;
-        case SelTotSolution: total += SSR_TotSolution(problem, calc, c, u, resVec, dx); break;
-        case SelSumConc: total += SSR_SumConc(problem, calc, c, u, resVec, dx); break;
-        case SelTotConc: total += SSR_TotConc(problem, calc, c, u, resVec, dx); break;
+        case SelConc: total += SSR_Conc(problem, calc, c, u, resVec, dx, compared); break;
+        case SelLogConc: total += SSR_LogConc(problem, calc, c, u, resVec, dx, compared); break;
+        case SelTotFluid: total += SSR_TotFluid(problem, calc, c, u, resVec, dx, compared); break;
+        case SelTotSolution: total += SSR_TotSolution(problem, calc, c, u, resVec, dx, compared); break;
+        case SelSumConc: total += SSR_SumConc(problem, calc, c, u, resVec, dx, compared); break;
+        case SelTotConc: total += SSR_TotConc(problem, calc, c, u, resVec, dx, compared); break;
         default: // an unknown code compares nothing: its block stays 0
             dx.at(c, 0) = {DXKind::Number, 0.0};
             break;
@@ -179,12 +194,14 @@ double CalcSSR(const SSRProblem& problem, const CalcTable& calc, std::vector<dou
     return total;
 }
 
-double SSR_Conc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
+double SSR_Conc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                const PointFlags* compared)
 {
-    return totals(pr, calc, c, u, concRow(pr, pr.columns[c - 1].spec[0]), resVec, dx);
+    return totals(pr, calc, c, u, concRow(pr, pr.columns[c - 1].spec[0]), resVec, dx, compared);
 }
 
-double SSR_LogConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
+double SSR_LogConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                   const PointFlags* compared)
 {
     const int row = concRow(pr, pr.columns[c - 1].spec[0]);
     return compareColumn(pr, calc, c, u, row, [&](int p, double& v) {
@@ -193,20 +210,23 @@ double SSR_LogConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, st
             return false;
         v = std::log(v) / std::log(10.0);
         return true;
-    }, resVec, dx);
+    }, resVec, dx, compared);
 }
 
-double SSR_TotFluid(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
+double SSR_TotFluid(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                    const PointFlags* compared)
 {
-    return totals(pr, calc, c, u, 1 + pr.columns[c - 1].spec[0], resVec, dx);
+    return totals(pr, calc, c, u, 1 + pr.columns[c - 1].spec[0], resVec, dx, compared);
 }
 
-double SSR_TotConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
+double SSR_TotConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                   const PointFlags* compared)
 {
-    return totals(pr, calc, c, u, 1 + pr.noComp + pr.columns[c - 1].spec[0], resVec, dx);
+    return totals(pr, calc, c, u, 1 + pr.noComp + pr.columns[c - 1].spec[0], resVec, dx, compared);
 }
 
-double SSR_SumConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
+double SSR_SumConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                   const PointFlags* compared)
 {
     const std::array<int, 30>& spec = pr.columns[c - 1].spec;
     std::vector<std::pair<int, double>> members;
@@ -215,10 +235,11 @@ double SSR_SumConc(const SSRProblem& pr, const CalcTable& calc, int c, int u, st
             break;
         members.emplace_back(concRow(pr, s), 1.0);
     }
-    return weightedSum(pr, calc, c, u, concRow(pr, spec[0]), members, resVec, dx);
+    return weightedSum(pr, calc, c, u, concRow(pr, spec[0]), members, resVec, dx, compared);
 }
 
-double SSR_TotSolution(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx)
+double SSR_TotSolution(const SSRProblem& pr, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                       const PointFlags* compared)
 {
     const int k = pr.columns[c - 1].spec[0];
     auto coefficient = [&](int r, int j) { return pr.pqr[std::size_t(r - 1) * pr.noComp + (j - 1)]; };
@@ -234,5 +255,5 @@ double SSR_TotSolution(const SSRProblem& pr, const CalcTable& calc, int c, int u
         for (int r = 1; r <= pr.noSpecies; ++r)
             if (pr.soluble[r - 1] && coefficient(r, j) != 0.0)
                 members.emplace_back(concRow(pr, r), coefficient(r, j));
-    return weightedSum(pr, calc, c, u, concRow(pr, k), members, resVec, dx, j > 0);
+    return weightedSum(pr, calc, c, u, concRow(pr, k), members, resVec, dx, compared, j > 0);
 }

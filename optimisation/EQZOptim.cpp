@@ -1,6 +1,7 @@
 // One evaluation of the chemical model for a trial vector.
 #include "optimisation/EQZOptim.h"
 
+#include <algorithm>
 #include <cmath>
 
 EQZ_Optim::EQZ_Optim(const EQZOptimInput& input, FitSolver& solver) : m_input(input), m_solver(solver)
@@ -50,7 +51,22 @@ bool EQZ_Optim::evaluate(const std::vector<double>& x)
     }
 
     m_solver.run(m_calc);
-    m_total = CalcSSR(m_input.ssr, m_calc, m_resVec, m_dx);
+    const SSRProblem& ssr = m_input.ssr;
+    if (!m_started) {
+        m_total = CalcSSR(ssr, m_calc, m_resVec, m_dx);
+        m_started = true;
+        m_compared = Differences(ssr, m_dx, false);
+        m_observed = Differences(ssr, m_dx, true);
+        m_observations = int(std::count(m_observed.begin(), m_observed.end(), 1));
+        return true;
+    }
+    m_total = CalcSSR(ssr, m_calc, m_resVec, m_dx, &m_compared);
+    const PointFlags now = Differences(ssr, m_dx, true);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (m_observed[i] && !now[i]) {
+            m_resVec.assign(m_resVec.size(), RejectedResidual);
+            return false;
+        }
     return true;
 }
 

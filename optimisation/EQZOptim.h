@@ -51,10 +51,17 @@ public:
     std::vector<std::vector<double>> LMFunc_JF(const std::vector<double>&) { return {}; }
 
     // Writes x into the solver input, runs the solver once and compares (no copy returned).
-    // False when the trial was rejected (ResVec then holds RejectedResidual).
+    // False when the trial was rejected (ResVec then holds RejectedResidual). The first
+    // evaluation that runs the solver is the start: the points that carry a difference there
+    // are the ones the fit compares. Later, a point without a difference at the start stays
+    // a missing value, and a trial at which an observation of the start has none is rejected,
+    // so that the fit cannot improve by losing data.
     bool evaluate(const std::vector<double>& x);
 
     int residualCount() const { return m_input.ssr.noOfPoints * NoOptCols(m_input.ssr); }
+    // The residuals that are observations: points of the start with a difference, in columns
+    // whose weight is above 0; -1 before the start has been evaluated.
+    int Observations() const override { return m_observations; }
     const std::vector<double>& ResVec() const { return m_resVec; }
     const DXTable& dxTable() const { return m_dx; }
     const CalcTable& calcRes() const { return m_calc; }
@@ -72,4 +79,7 @@ private:
     DXTable m_dx;
     CalcTable m_calc; // reused between evaluations
     double m_total = 0;
+    bool m_started = false;
+    PointFlags m_compared, m_observed; // at the start: every difference, the observations
+    int m_observations = -1;
 };

@@ -137,16 +137,32 @@ double OptWeightValue(std::string_view text);
 // Columns that take part: "Use" ticked and a selection other than Empty.
 int NoOptCols(const SSRProblem& problem);
 
-// Fills resVec (NoOfPoints x NoOptCols, blocks in column order; DX x sqrt(weight)) and dx
-// from the calculated results, and returns the total weighted SSR (weight x SSR per column),
-// which is the sum of squares of resVec.
-double CalcSSR(const SSRProblem& problem, const CalcTable& calc, std::vector<double>& resVec, DXTable& dx);
+// One flag per residual position (the layout of resVec): 1 where the point carries a
+// difference.
+using PointFlags = std::vector<char>;
+
+// Fills resVec (NoOfPoints x NoOptCols, blocks in column order; DX x weight, the weight being
+// 1/sigma of the column's measurements) and dx from the calculated results, and returns the
+// total weighted SSR as the tables show it (weight x SSR per column). compared, when given:
+// a point whose flag is 0 stays a missing value even where it could be compared now.
+double CalcSSR(const SSRProblem& problem, const CalcTable& calc, std::vector<double>& resVec, DXTable& dx,
+               const PointFlags* compared = nullptr);
+
+// The points of dx that carry a difference (their DX cell holds a number); observations:
+// only those of columns whose weight is above 0, the points the statistics count.
+PointFlags Differences(const SSRProblem& problem, const DXTable& dx, bool observations);
 
 // The computers for data column c, residual block u (both 1-based); each returns the
-// column's weighted SSR.
-double SSR_Conc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx);
-double SSR_LogConc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx);
-double SSR_TotFluid(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx);
-double SSR_TotSolution(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx);
-double SSR_SumConc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx);
-double SSR_TotConc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx);
+// column's weighted SSR (compared: as for CalcSSR).
+double SSR_Conc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                const PointFlags* compared = nullptr);
+double SSR_LogConc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                   const PointFlags* compared = nullptr);
+double SSR_TotFluid(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                    const PointFlags* compared = nullptr);
+double SSR_TotSolution(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                       const PointFlags* compared = nullptr);
+double SSR_SumConc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                   const PointFlags* compared = nullptr);
+double SSR_TotConc(const SSRProblem& problem, const CalcTable& calc, int c, int u, std::vector<double>& resVec, DXTable& dx,
+                   const PointFlags* compared = nullptr);

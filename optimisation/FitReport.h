@@ -25,13 +25,14 @@ double RoundedStdDev(double s);
 // The sum of squares of the residuals.
 double SumOfSquares(const std::vector<double>& residuals);
 
-// The goodness-of-fit text: Q = GammaQ((m - n) / 2, chi2 / 2) in "0.00000", "n/a" when
-// m <= n (no degrees of freedom) or the chi-square is no number.
+// The goodness-of-fit text: Q = GammaQ((m - n) / 2, chi2 / 2) in "0.00000", m the residuals
+// that are observations; "n/a" when m <= n (no degrees of freedom) or the chi-square is no
+// number.
 std::string GoodnessOfFitText(double chi2, int n, int m);
 
 // "0.000000" for the minimiser's last test values; "n/a" for a value it could not form.
 std::string TestValueText(double value);
 
-// A message when a taking-part column's weight is below 0 (the residuals carry the weight's
-// root), "" otherwise.
+// A message when a taking-part column's weight is below 0 (a weight is 1/sigma of the
+// column's measurements), "" otherwise.
 std::string NegativeWeightMessage(const SSRProblem& problem);

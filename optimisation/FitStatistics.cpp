@@ -97,10 +97,12 @@ int InvertMatrix(const std::vector<std::vector<double>>& a, std::vector<std::vec
     return 1;
 }
 
-void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<double>& stdDev)
+void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<double>& stdDev, int observations)
 {
     stdDev.assign(n, kNaN);
-    if (m <= n)
+    if (observations < 0)
+        observations = m;
+    if (observations <= n)
         return; // no degrees of freedom left
 
     std::vector<std::vector<double>> normal(n, std::vector<double>(n, 0.0));
@@ -114,7 +116,7 @@ void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<doubl
     std::vector<std::vector<double>> inverse;
     if (InvertMatrix(normal, inverse, n) == 0)
         return;
-    const double variance = ssr / double(m - n);
+    const double variance = ssr / double(observations - n);
     for (int k = 0; k < n; ++k) {
         const double c = variance * inverse[k][k];
         if (c >= 0.0 && std::isfinite(c))

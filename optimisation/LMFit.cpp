@@ -273,5 +273,5 @@ void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, doub
     }
 
     if (info != -1 && haveJacobian)
-        Covariance(lastJacobian, n, m, fnorm * fnorm, stdDev);
+        Covariance(lastJacobian, n, m, fnorm * fnorm, stdDev, func.Observations());
 }

@@ -15,13 +15,17 @@ struct LMFunc {
     virtual std::vector<double> F(const std::vector<double>& x) = 0;
     // Jacobian, n columns of m values: JF(x)[k][i] = d f_i / d x_k.
     virtual std::vector<std::vector<double>> JF(const std::vector<double>& x) = 0;
+    // How many of the m residuals are observations, for the degrees of freedom of the
+    // standard deviations; below 0 (the default): all m.
+    virtual int Observations() const { return -1; }
 };
 
 using LMMatrix = std::vector<std::vector<double>>; // [column][row]
 
 // Minimises |f(x)|^2 from the start x. info: -1 refused input (or a start the model cannot
 // evaluate), 2-8 the stopping rule that ended the run (see LMFit.cpp). fvec: residuals at the
-// returned x. stdDev: standard deviations of the parameters, NaN where none can be given.
+// returned x. stdDev: standard deviations of the parameters over func's observations, NaN
+// where none can be given.
 // deltaG, deltaF, deltaX: the last gradient cosine, |relative reduction| and relative step
 // bound (deltaX is NaN while the scaled parameter norm is 0). maxIts <= 0: no limit.
 void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, double epsF, double epsX,
@@ -62,10 +66,11 @@ void LMParameter(int n, LMMatrix& r, const std::vector<int>& ipvt, const std::ve
 // 1 when ainv is filled; 0 when a row of a is entirely 0 (ainv untouched).
 int InvertMatrix(const std::vector<std::vector<double>>& a, std::vector<std::vector<double>>& ainv, int n);
 
-// Standard deviations from C = s^2 (J^T J)^-1, s^2 = ssr / (m - n), for the Jacobian jac as
-// LMFit lays it out. NaN for every parameter when m <= n or J^T J cannot be inverted, and for
-// a parameter whose variance comes out negative or not finite.
-void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<double>& stdDev);
+// Standard deviations from C = s^2 (J^T J)^-1, s^2 = ssr / (observations - n), for the
+// Jacobian jac (m rows) as LMFit lays it out; observations below 0: all m. NaN for every
+// parameter when observations <= n or J^T J cannot be inverted, and for a parameter whose
+// variance comes out negative or not finite.
+void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<double>& stdDev, int observations = -1);
 
 // Probability that a chi-square at least chi2 arises by chance with m - n degrees of
 // freedom: GammaQ((m - n) / 2, chi2 / 2). NaN when m <= n; 1 when chi2 is 0.

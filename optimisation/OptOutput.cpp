@@ -69,6 +69,16 @@ double OptOutput(const EQZ_Optim& model, const std::vector<double>& optParam, co
     for (int r = 5; r < res.rows(); ++r)
         res.at(r, 0) = std::to_string(r - 4) + " ";
 
+    // A sum of squares over no compared point is no figure: it shows "n/a", never a 0 that
+    // would read as a perfect fit.
+    auto comparedAny = [&](int j) {
+        for (int p = 1; p <= std::min(points, dx.points()); ++p)
+            if (dx.at(j, p).kind == DXKind::Number)
+                return true;
+        return false;
+    };
+    bool anyCompared = false;
+
     for (int j = 1; j <= 15; ++j) {
         const OptColumn& column = ssr.columns[j - 1];
         if (column.sel == SelEmpty) {
@@ -77,27 +87,29 @@ double OptOutput(const EQZ_Optim& model, const std::vector<double>& optParam, co
             continue;
         }
         const DXCell& sum = dx.at(j, 0);
+        const bool compared = column.use == 1 && comparedAny(j);
+        anyCompared = anyCompared || compared;
         res.at(1, j).clear();
         res.at(2, j).clear();
         res.at(4, j).clear();
         if (column.use == 1 && sum.kind == DXKind::Number) {
             const double weighted = column.weight * sum.value;
-            res.at(1, j) = scientificText(weighted, 3);
+            res.at(1, j) = compared ? scientificText(weighted, 3) : "n/a";
             // An exact fit (or nothing compared) has no shares: the cells stay empty.
-            if (total != 0) {
+            if (total != 0 && compared) {
                 const double share = 100 * weighted / total;
                 res.at(2, j) = share < 0.001 ? scientificText(share, 3) : fixedText(share, 1);
             }
         }
         if (column.use == 1)
             res.at(4, j) = texts.selection[j] + " " + texts.firstSpec[j];
-        res.at(3, j) = sum.kind == DXKind::Number ? scientificText(sum.value, 3) : std::string();
+        res.at(3, j) = sum.kind != DXKind::Number ? std::string() : compared ? scientificText(sum.value, 3) : "n/a";
         for (int p = 1; p <= points; ++p)
             res.at(p + 4, j) = p <= dx.points() ? dxText(dx.at(j, p)) : std::string();
     }
 
     par.resize(std::max(par.rows(), 12), std::max(par.cols(), 6));
-    par.at(0, 3) = scientificText(total, 3);
+    par.at(0, 3) = anyCompared ? scientificText(total, 3) : "n/a";
     for (int i = 1; i <= 10; ++i) {
         std::string* cell[6] = {};
         for (int c = 1; c <= 5; ++c)

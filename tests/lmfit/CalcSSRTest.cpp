@@ -77,22 +77,55 @@ TEST_F(SSRFixture, DefaultColumnsTakeNoBlockAndBlocksFollowColumnOrder)
             EXPECT_EQ(dx.at(c, p).kind, DXKind::Empty) << c;
 }
 
-// The residual is DX x sqrt(weight): its square sums to weight x SSR, the figure the tables
-// show and the chi-square the statistics take.
-TEST_F(SSRFixture, WeightedResidualsSquareToTheWeightedSum)
+// The residual is DX x weight (the weight is 1/sigma of the column's measurements); the
+// column's figure is weight x SSR, the DX table keeps the plain SSR.
+TEST_F(SSRFixture, WeightedResidualIsDXTimesTheWeight)
+{
+    for (double weight : {1.0, 3.0, 500.0, 0.0}) {
+        SCOPED_TRACE(weight);
+        column(1, SelConc, {3}, weight);
+        conc(3, 2, 1E-3);
+        pr.measured[0][1] = 0.5; // only point 2 has a measurement: DX = 0.5 mM
+        EXPECT_DOUBLE_EQ(run(), 0.25 * weight);
+        ASSERT_EQ(res.size(), 3u);
+        EXPECT_EQ(res[0], 0.0);
+        EXPECT_DOUBLE_EQ(res[1], 0.5 * weight);
+        EXPECT_EQ(res[2], 0.0);
+        EXPECT_DOUBLE_EQ(dx.at(1, 0).value, 0.25);
+        EXPECT_EQ(text(1, 1), "NaN");
+        EXPECT_DOUBLE_EQ(dx.at(1, 2).value, 0.5);
+    }
+}
+
+// The points that carry a difference, and the observations among them (columns of weight
+// above 0); with flags given, a point without its flag stays a missing value although it
+// could be compared now. A calculated value that is not finite compares nothing.
+TEST_F(SSRFixture, DifferencesObservationsAndPointsKeptMissing)
 {
     column(1, SelConc, {3}, 2.0);
-    conc(3, 2, 1E-3);
-    pr.measured[0][1] = 0.5; // only point 2 has a measurement: DX = 0.5 mM
-    EXPECT_DOUBLE_EQ(run(), 0.5);
-    ASSERT_EQ(res.size(), 3u);
-    EXPECT_EQ(res[0], 0.0);
-    EXPECT_DOUBLE_EQ(res[1], 0.5 * std::sqrt(2.0));
-    EXPECT_EQ(res[2], 0.0);
-    EXPECT_DOUBLE_EQ(res[1] * res[1], run());
-    EXPECT_DOUBLE_EQ(dx.at(1, 0).value, 0.25);
-    EXPECT_EQ(text(1, 1), "NaN");
-    EXPECT_DOUBLE_EQ(dx.at(1, 2).value, 0.5);
+    column(3, SelConc, {3}, 0.0);
+    for (int c : {0, 2})
+        pr.measured[c] = {1.0, 1.0, kNaN};
+    pr.excluded[0] = true;
+    for (int p = 1; p <= kPoints; ++p)
+        conc(3, p, 1.5E-3); // DX 0.5 mM where compared
+    run();
+    EXPECT_EQ(Differences(pr, dx, false), (PointFlags{0, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(Differences(pr, dx, true), (PointFlags{0, 1, 0, 0, 0, 0}));
+
+    // Point 2 not flagged: missing although computable; the other column is compared.
+    const PointFlags compared{0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(CalcSSR(pr, calc, res, dx, &compared), 0.0);
+    EXPECT_EQ(text(1, 2), "NaN");
+    EXPECT_EQ(res[1], 0.0);
+    EXPECT_EQ(dx.at(1, 0).value, 0.0);
+    EXPECT_EQ(text(1, 1), "Exclude");
+    EXPECT_DOUBLE_EQ(dx.at(3, 2).value, 0.5);
+
+    conc(3, 2, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(run(), 0.0);
+    EXPECT_EQ(text(1, 2), "NaN");
+    EXPECT_EQ(res[1], 0.0);
 }
 
 TEST_F(SSRFixture, TestOrderExcludeThenMarkerThenMissingMeasurement)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -123,6 +125,135 @@ TEST(EQZOptim, TrialWithoutPositiveC2IsRejected)
         ASSERT_EQ(f.size(), 1u);
         EXPECT_EQ(f[0], RejectedResidual);
         EXPECT_EQ(solver.runs, 0);
+    }
+}
+
+// --- A fit cannot improve by losing data ---------------------------------------------
+
+// Its run writes what `value` gives for the trial log K into [x] of species row 1 (CalcRes
+// row 4), three points.
+struct TrialSolver : FitSolver {
+    std::function<void(double x, int p, CalcTable& calc)> value;
+    double x = 0;
+    void setLogK(int, double v) override { x = v; }
+    void setPlaneCharge(int, int, double) override {}
+    void setCapacitance(int, int, double) override {}
+    void run(CalcTable& calc) override
+    {
+        calc.resize(4, 3);
+        for (int p = 1; p <= 3; ++p)
+            value(x, p, calc);
+    }
+};
+
+EQZOptimInput threePoints(int sel, double weight)
+{
+    EQZOptimInput in;
+    in.ssr.noComp = 1;
+    in.ssr.noOfPoints = 3;
+    in.ssr.measured.assign(15, std::vector<double>(3, -3.0));
+    in.ssr.excluded.assign(3, false);
+    in.ssr.columns[0].use = 1;
+    in.ssr.columns[0].sel = sel;
+    in.ssr.columns[0].weight = weight;
+    in.ssr.columns[0].spec[0] = 1;
+    in.vars.NoOptLogB = 1;
+    in.vars.OptLogBRow[1] = 2;
+    return in;
+}
+
+// Start at log K 0, where every point has a value (1 mM) unless the case says otherwise, then
+// a trial at log K 1 that changes point 2.
+TEST(EQZOptim, TrialThatLosesAnObservationIsRejectedAndAPointMissingAtTheStartStaysMissing)
+{
+    struct Case {
+        const char* name;
+        int sel;
+        double weight;
+        double atStart2, atTrial2; // [x] of point 2 in M; NaN: marked "Err.2"
+        bool rejected;
+        int observations;
+    };
+    const double err = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"marker at the trial", SelConc, 1, 1E-3, err, true, 3},
+        {"no finite value at the trial", SelConc, 3, 1E-3, inf, true, 3},
+        {"0 under a logarithm", SelLogConc, 1, 1E-3, 0.0, true, 3},
+        {"below 0 under a logarithm", SelLogConc, 500, 1E-3, -1E-12, true, 3},
+        {"a column of weight 0 loses nothing", SelConc, 0, 1E-3, err, false, 0},
+        {"missing at the start, computable at the trial", SelConc, 1, err, 2E-3, false, 2},
+        {"missing at the start, 0 under a logarithm", SelLogConc, 1, 0.0, 1E-3, false, 2},
+        {"the point keeps its value", SelLogConc, 1, 1E-3, 1E-2, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrialSolver solver;
+        solver.value = [&](double x, int p, CalcTable& calc) {
+            const double v = p != 2 ? 1E-3 : x == 0 ? c.atStart2 : c.atTrial2;
+            if (std::isnan(v))
+                calc.set(4, p, 0, CalcMark::Err2);
+            else
+                calc.set(4, p, v);
+        };
+        EQZ_Optim model(threePoints(c.sel, c.weight), solver);
+        EXPECT_EQ(model.Observations(), -1) << "nothing is known before the start";
+        ASSERT_TRUE(model.evaluate({0.0}));
+        EXPECT_EQ(model.Observations(), c.observations);
+        const std::vector<double> f = model.LMFunc_F({1.0});
+        ASSERT_EQ(f.size(), 3u);
+        if (c.rejected) {
+            EXPECT_EQ(f, std::vector<double>(3, RejectedResidual));
+            continue;
+        }
+        EXPECT_LT(std::abs(f[1]), 1E3);
+        if (c.observations == 2) {
+            EXPECT_EQ(f[1], 0.0);
+            EXPECT_EQ(DXMarkerText(model.dxTable().at(1, 2).kind), std::string("NaN"));
+            // The missing point is no part of the sum of squares.
+            const double dx1 = model.dxTable().at(1, 1).value;
+            EXPECT_DOUBLE_EQ(model.dxTable().at(1, 0).value, 2 * dx1 * dx1);
+        }
+        EXPECT_EQ(model.Observations(), c.observations) << "the count is the start's";
+    }
+}
+
+// Values that vanish above log K 3 while the data call for 5: the minimiser, started on
+// either side of 3, never takes the step into the missing values. From below it ends short
+// of 3 with every point compared; from above, where nothing is compared at the start, it
+// returns the start with code 4.
+TEST(EQZOptimFit, CannotEscapeIntoMissingValues)
+{
+    for (double start : {0.0, -4.0, 4.0}) {
+        SCOPED_TRACE(start);
+        TrialSolver solver;
+        solver.value = [](double x, int p, CalcTable& calc) {
+            if (x < 3)
+                calc.set(4, p, x * 1E-3); // x mM
+            else
+                calc.set(4, p, 0, CalcMark::Err3);
+        };
+        EQZOptimInput in = threePoints(SelConc, 1);
+        in.ssr.measured[0] = {5.0, 5.0, 5.0};
+        EQZ_Optim model(in, solver);
+        std::vector<double> x{start}, fvec, sd;
+        int info = 0;
+        double dg, df, dx;
+        LMFit(model, 1, 3, x, 1e-10, 1e-10, 1e-10, 200, info, fvec, sd, dg, df, dx, false);
+        if (start < 3) {
+            EXPECT_LT(x[0], 3.0);
+            EXPECT_GT(x[0], 2.9);
+            ASSERT_EQ(fvec.size(), 3u);
+            for (double f : fvec)
+                EXPECT_NEAR(f, x[0] - 5, 1e-9);
+            EXPECT_GE(info, 1);
+            EXPECT_LE(info, 8);
+        } else {
+            EXPECT_EQ(info, 4);
+            EXPECT_EQ(x[0], start);
+            EXPECT_EQ(model.Observations(), 0);
+            EXPECT_TRUE(std::isnan(sd[0]));
+        }
     }
 }
 

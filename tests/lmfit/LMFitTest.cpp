@@ -254,3 +254,40 @@ TEST(LMFit, StoppingCodesWithEpsFZero)
 }
 
 } // namespace
+
+namespace {
+
+// A model that says how many of its residuals are observations.
+struct ObservedFunc : LambdaFunc {
+    int observations;
+    ObservedFunc(std::function<Vec(const Vec&)> f_, int obs) : LambdaFunc(std::move(f_)), observations(obs) {}
+    int Observations() const override { return observations; }
+};
+
+} // namespace
+
+// f_i = x - y_i on the first three of five residuals, 0 on the last two (no observations):
+// the deviation is s / sqrt(3) with s^2 = SSR / (observations - 1), over the observations the
+// model counts; none when they leave no degree of freedom.
+TEST(LMFit, DeviationsCountTheModelsObservations)
+{
+    const std::vector<double> y{1, 2, 4};
+    const double mean = 7.0 / 3, ssr = std::pow(1 - mean, 2) + std::pow(2 - mean, 2) + std::pow(4 - mean, 2);
+    struct Case {
+        int observations;
+        double sd; // NaN: none
+    };
+    const Case cases[] = {{3, std::sqrt(ssr / 2 / 3)}, {-1, std::sqrt(ssr / 4 / 3)}, {1, NAN}, {0, NAN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.observations);
+        ObservedFunc func([&](const std::vector<double>& x) { return std::vector<double>{x[0] - y[0], x[0] - y[1], x[0] - y[2], 0, 0}; },
+                          c.observations);
+        const FitRun r = runFit(func, 1, 5, {0.0}, false, 1E-10, 1E-10, 1E-10);
+        EXPECT_NEAR(r.x[0], mean, 1E-6);
+        ASSERT_EQ(r.stdDev.size(), 1u);
+        if (std::isnan(c.sd))
+            EXPECT_TRUE(std::isnan(r.stdDev[0]));
+        else
+            EXPECT_NEAR(r.stdDev[0], c.sd, 1E-6 * c.sd);
+    }
+}

@@ -117,6 +117,52 @@ TEST(OptOutput, ZeroTotalLeavesSharesEmpty)
     EXPECT_EQ(out.residuals.at(3, 1), "0.000E+00");
 }
 
+// A sum of squares over no compared point is no figure: "n/a", never a 0 that reads as a
+// perfect fit; a column that compared points beside it keeps its figures, and so does the
+// total.
+TEST(OptOutput, SumsOverNoComparedPointShowNA)
+{
+    struct Case {
+        const char* name;
+        bool excluded, secondColumn;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"every point missing", false, false, "n/a"},
+        {"every point excluded", true, false, "n/a"},
+        {"a compared column beside", false, true, "1.000E-02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EQZOptimInput in = columns(2);
+        useColumn(in, 1);
+        in.ssr.measured[0] = {std::nan(""), std::nan("")};
+        if (c.excluded) {
+            in.ssr.measured[0] = {1, 1};
+            in.ssr.excluded = {true, true};
+        }
+        if (c.secondColumn) {
+            useColumn(in, 2);
+            in.ssr.measured[1] = {-0.1, std::nan("")};
+        }
+        ZeroSolver solver;
+        EQZ_Optim model(in, solver);
+        model.evaluate({});
+        Output out;
+        OptOutput(model, {}, {}, out.residuals, out.parameters);
+        EXPECT_EQ(out.parameters.at(0, 3), c.total);
+        EXPECT_EQ(out.residuals.at(1, 1), "n/a");
+        EXPECT_EQ(out.residuals.at(2, 1), "") << "no share";
+        EXPECT_EQ(out.residuals.at(3, 1), "n/a");
+        EXPECT_EQ(out.residuals.at(5, 1), c.excluded ? "Exclude" : "NaN");
+        if (c.secondColumn) {
+            EXPECT_EQ(out.residuals.at(1, 2), "1.000E-02");
+            EXPECT_EQ(out.residuals.at(2, 2), "100.0");
+            EXPECT_EQ(out.residuals.at(3, 2), "1.000E-02");
+        }
+    }
+}
+
 // An Empty column is blank below its heading, also where an earlier run wrote; a column with
 // a selection that is not used has no figures; 25 points give 30 rows labelled "1 " to "25 ".
 TEST(OptOutput, EmptyAndUnusedColumnsAndRowLabels)

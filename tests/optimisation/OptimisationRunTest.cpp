@@ -2,7 +2,7 @@
 // worked out independently from the proton balance, "&Optimisation" ticked and F9 pressed.
 // Nothing of the run is replaced: the checks, the build, the solver, the minimiser, the
 // results window and the optimisation results window all take part.
-#include "../results/EndToEndFixture.h"
+#include "OptimisationRunFixture.h"
 
 #include "calc/OptimisationRun.h"
 #include "charts/ChartsServices.h"
@@ -17,90 +17,6 @@
 #include <QLabel>
 #include <QMdiArea>
 
-namespace {
-
-constexpr double TruePKa = 4.76;
-constexpr int Points = 21;
-constexpr double Vt = 2.25; // ml per addition: 0 to 45 ml of base into 50 ml of acid
-
-// [H+] after v ml of 0.1 M NaOH into 50 ml of 0.1 M acid of the given pKa: the root of
-// h + Na = Ac- + OH-, Ac- = ca Ka / (Ka + h).
-double hydrogen(double v, double pKa)
-{
-    const double ca = 0.1 * 50 / (50 + v), na = 0.1 * v / (50 + v);
-    const double ka = std::pow(10.0, -pKa);
-    return EndToEndTest::logRoot([&](double h) { return h + na - ca * ka / (ka + h) - 1e-14 / h; }, 1e-14, 1.0);
-}
-
-// A fixed, known pattern of scatter.
-double scatter(int p, double size) { return size * ((p % 3) - 1) * (p % 2 ? 1.0 : -1.0); }
-
-class OptimisationRunTest : public EndToEndTest {
-protected:
-    void SetUp() override
-    {
-        EndToEndTest::SetUp();
-        platform::setFileDialogs(&dialogs);
-    }
-    void TearDown() override
-    {
-        unload<OptResult>();
-        platform::setFileDialogs(nullptr);
-        EndToEndTest::TearDown();
-    }
-    platform::ScriptedFileDialogs dialogs;
-
-    // Acetic acid titrated with NaOH; HAc (matrix row 5, grid row 6) fitted from startLogB;
-    // data column 1 holds measured log [H+].
-    void typeFit(const QString& startLogB, double scatterSize)
-    {
-        typeAceticTitration(QString::number(Vt), QString::number(Points));
-        input->Chem_MX_Grid->setTextMatrix(6, 2, startLogB);
-        input->Optim_chk->setChecked(true);
-        input->Chem_Properties_Grid->setTextMatrix(6, 1, QStringLiteral("Optimise logB"));
-        input->selectTab(5);
-        QApplication::processEvents();
-        input->OptSpecVal->setCurrentIndex(1); // H+
-        emit input->OptSpecVal->activated(1);
-        input->OptOptionB[1]->click(); // log ([x]/M)
-        for (int p = 1; p <= Points; ++p)
-            input->OptDataMSFlex->setTextMatrix(p, 1, measured(p, scatterSize));
-    }
-    static QString measured(int p, double size)
-    {
-        return QString::number(std::log10(hydrogen((p - 1) * Vt, TruePKa)) + scatter(p, size), 'g', 12);
-    }
-
-    OptResult& result() { return win<OptResult>(); }
-    QString model(int r, int c) { return result().OptModelMSFlex->textMatrix(r, c); }
-    QString residual(int r, int c) { return result().OptResultMSFlex->textMatrix(r, c); }
-    double number(const QString& t) { return platform::parseNumber(t).value_or(std::nan("")); }
-
-    // The fitted log K as the solver input holds it after the run (HAc is matrix row 5).
-    static double fittedLogK() { return EQZ_Species(1, 5); }
-
-    // Independently: SSR and the linearised standard deviation s / |J| at pKa.
-    struct Hand {
-        double ssr = 0, sd = 0;
-    };
-    Hand byHand(double pKa, double scatterSize)
-    {
-        Hand h;
-        double jtj = 0;
-        const double d = 1e-5;
-        for (int p = 1; p <= Points; ++p) {
-            const double v = (p - 1) * Vt;
-            const double y = std::log10(hydrogen(v, pKa));
-            const double slope = (std::log10(hydrogen(v, pKa + d)) - std::log10(hydrogen(v, pKa - d))) / (2 * d);
-            h.ssr += std::pow(y - number(measured(p, scatterSize)), 2);
-            jtj += slope * slope;
-        }
-        h.sd = std::sqrt(h.ssr / (Points - 1) / jtj);
-        return h;
-    }
-};
-
-} // namespace
 
 TEST_F(OptimisationRunTest, ExactTitrationGivesBackThePKa)
 {
@@ -536,8 +452,8 @@ TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
 }
 
 // A weight of 4 on the only column: the fitted constant and its deviation stay as they are,
-// the SSR total is 4 x the hand SSR, and the goodness of fit takes that total as its
-// chi-square (the residuals carry the root of the weight).
+// the SSR total is 4 x the hand SSR, and the goodness of fit takes the sum of squares of the
+// residuals DX x 4 as its chi-square.
 TEST_F(OptimisationRunTest, AWeightScalesTheChiSquareButNotTheConstantOrItsDeviation)
 {
     const double size = 0.004;
@@ -558,5 +474,5 @@ TEST_F(OptimisationRunTest, AWeightScalesTheChiSquareButNotTheConstantOrItsDevia
     EXPECT_NEAR(total, 4 * hand.ssr, 0.001 * 4 * hand.ssr);
     EXPECT_EQ(residual(1, 1), model(0, 3)) << "weight x SSR";
     EXPECT_NEAR(number(residual(3, 1)), hand.ssr, 0.001 * hand.ssr);
-    EXPECT_NEAR(number(model(0, 5)), GammaQ((Points - 1) / 2.0, total / 2), 2e-5);
+    EXPECT_NEAR(number(model(0, 5)), GammaQ((Points - 1) / 2.0, 16 * hand.ssr / 2), 2e-5);
 }
