@@ -79,6 +79,8 @@ QString refusal(const EQZOptimInput& in)
 {
     if (solverBufferSizes().total() > MaxSolverValues)
         return tooLargeMessage();
+    if (const std::string message = NoSpeciesMessage(in.ssr); !message.empty())
+        return QString::fromStdString(message);
     return QString::fromStdString(NegativeWeightMessage(in.ssr));
 }
 

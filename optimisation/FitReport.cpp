@@ -71,3 +71,14 @@ std::string NegativeWeightMessage(const SSRProblem& problem)
     }
     return {};
 }
+
+std::string NoSpeciesMessage(const SSRProblem& problem)
+{
+    for (int c = 1; c <= 15; ++c) {
+        const OptColumn& column = problem.columns[c - 1];
+        if (column.use == 1 && column.sel != SelEmpty && column.spec[0] <= 0)
+            return "Data column " + std::to_string(c)
+                   + " has no species or component chosen. Choose one on the optimisation tab, or set the column to Empty.";
+    }
+    return {};
+}

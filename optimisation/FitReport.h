@@ -36,3 +36,7 @@ std::string TestValueText(double value);
 // A message when a taking-part column's weight is below 0 (a weight is 1/sigma of the
 // column's measurements), "" otherwise.
 std::string NegativeWeightMessage(const SSRProblem& problem);
+
+// A message when a taking-part column has no species or component (its species was set to
+// "None", or its row was deleted or emptied): it would be compared with an unrelated result row.
+std::string NoSpeciesMessage(const SSRProblem& problem);

@@ -476,3 +476,24 @@ TEST_F(OptimisationRunTest, AWeightScalesTheChiSquareButNotTheConstantOrItsDevia
     EXPECT_NEAR(number(residual(3, 1)), hand.ssr, 0.001 * hand.ssr);
     EXPECT_NEAR(number(model(0, 5)), GammaQ((Points - 1) / 2.0, 16 * hand.ssr / 2), 2e-5);
 }
+
+// A column whose species row was emptied is left without a species by the sort before the fit;
+// compared anyway, it would meet an unrelated result row, so the fit is refused.
+TEST_F(OptimisationRunTest, AColumnLeftWithoutItsSpeciesIsRefused)
+{
+    typeFit(QStringLiteral("4.46"), 0.004);
+    chooseSpecies(4); // OH-
+    input->OptOptionB[0]->click();
+    input->OptOptionB[1]->click(); // log ([x]/M) of OH-
+    ASSERT_EQ(OptColSettings(1, OptSpecFirst).number(), 4);
+    for (int c = 1; c <= 2; ++c)
+        input->Chem_MX_Grid->setTextMatrix(5, c, QString());
+    for (int c = 0; c < 3; ++c)
+        input->Chem_PQR_Grid->setTextMatrix(5, c, QString());
+    messages.texts.clear();
+    pressF9();
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Data column 1 has no species or component chosen. Choose one "
+                                                         "on the optimisation tab, or set the column to Empty.")});
+    EXPECT_FALSE(isLoaded<OptResult>() && result().isVisible());
+    EXPECT_TRUE(input->isVisible());
+}
