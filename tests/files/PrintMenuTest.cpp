@@ -14,7 +14,7 @@ namespace {
 
 QString fixturePath(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../problemfiles/fixtures/") + name);
+    return QStringLiteral(TERVIX_FIXTURES "/") + name;
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 
 inline QString fixturePath(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../problemfiles/fixtures/") + name);
+    return QStringLiteral(TERVIX_FIXTURES "/") + name;
 }
 
 inline QByteArray readAll(const QString& path)

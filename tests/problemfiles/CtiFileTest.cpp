@@ -16,7 +16,7 @@ namespace {
 
 QByteArray fixture(const QString& name)
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + name));
+    QFile f(QStringLiteral(TERVIX_FIXTURES "/") + name);
     if (!f.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name.toStdString();
     return f.readAll();
