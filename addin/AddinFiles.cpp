@@ -1,7 +1,7 @@
 #include "addin/AddinFiles.h"
 
-#include "addin/TextFile.h"
 #include "platform/Values.h"
+#include "platform/Windows1252.h"
 
 #include <array>
 #include <cmath>
@@ -134,7 +134,7 @@ QString fieldFault(const QString& text, bool semicolonBreaks)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             return QStringLiteral("holds a line end");
     }
-    if (const auto c = firstCharacterOutsideWindows1252(text))
+    if (const auto c = platform::firstOutsideWindows1252(text))
         return QStringLiteral("holds \"%1\", a character that cannot be written").arg(*c);
     return {};
 }

@@ -119,3 +119,17 @@ TEST_F(ResultExportMenuTest, AFolderInPlaceOfTheFileIsRefusedWithTheMessage)
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts[0], "The file is used by another program");
 }
+
+TEST_F(ResultExportMenuTest, NumbersKeepEveryDigitInTheProgramsGeneralForm)
+{
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
+    ResGridCopy(3, 1) = CellValue(100000.0);
+    ResGridCopy(3, 2) = CellValue(0.1 + 0.2);
+    ResGridCopy(3, 5) = CellValue(1e15);
+    ASSERT_NO_FATAL_FAILURE(exportThroughMenu(folder + QStringLiteral("general.txt")));
+    const QList<QByteArray> cells = readAll(folder + QStringLiteral("general.txt")).split('\n')[2].split('\t');
+    ASSERT_EQ(cells.size(), 6);
+    EXPECT_EQ(cells[0], "100000");
+    EXPECT_EQ(cells[1], "0.30000000000000004");
+    EXPECT_EQ(cells[4], "1E+15");
+}
