@@ -226,14 +226,6 @@ ConstantFileLines Write_ConstantFile(const AddinSnapshot& p)
     return out;
 }
 
-AddinLocation splitChosenPath(const QString& path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString name = path.mid(slash + 1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return {path.left(slash + 1), dot < 0 ? name : name.left(dot)};
-}
-
 QString addinOutputPath(const AddinLocation& location)
 {
     return location.folder + location.baseName + QStringLiteral(".txt");

@@ -18,21 +18,9 @@ QString writeTextFile(const QString& path, const QStringList& lines)
         platform::appendWindows1252(bytes, lines[i]);
         bytes += "\r\n";
     }
-    QString cause;
-    switch (platform::writeWholeFile(path, bytes, &cause)) {
-    case platform::WriteFailure::None:
-        return {};
-    case platform::WriteFailure::ReadOnlyFolder:
-        return QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'");
-    case platform::WriteFailure::ReadOnlyFile:
-        cause = QStringLiteral("the file is marked as read-only");
-        break;
-    case platform::WriteFailure::NotOpened:
-    case platform::WriteFailure::Failed:
-        break;
-    }
-    return QStringLiteral("%1 could not be written: %2").arg(path, cause);
+    return platform::writeWholeFileMessage(path, bytes);
 }
+
 std::optional<QStringList> readTextLines(const QString& path)
 {
     QFile file(path);

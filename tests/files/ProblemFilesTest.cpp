@@ -351,7 +351,7 @@ TEST_F(ProblemFilesTest, AReadOnlyOldFileOpensAndItsResaveFailsWithTheMessage)
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     const QByteArray before = readAll(path);
     openThroughMenu(path);
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_EQ(messages.texts, QStringList{path + QStringLiteral(" could not be written: the file is marked as 'Read only'.")});
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(mx(4, 1), QStringLiteral("SOH2+"));
     EXPECT_EQ(DataFileName, QStringLiteral("old"));
@@ -502,9 +502,63 @@ TEST_F(ProblemFilesTest, ASaveIntoAFolderThatVanishedShowsTheMessage)
     openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("here.cti")));
     messages.texts.clear();
     saveAsThroughMenu(folder + QStringLiteral("gone/there.cti"));
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_EQ(messages.texts, QStringList{folder + QStringLiteral("gone/there.cti could not be written: the folder ") + folder
+                                          + QStringLiteral("gone does not exist.")});
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("gone")));
     EXPECT_EQ(mx(6, 1), QStringLiteral("Ca3(PO4)2(s)"));
+    EXPECT_EQ(heading(), QStringLiteral("Data File: here"));
+}
+
+TEST_F(ProblemFilesTest, AFailedSaveAsChangesNoNameAndSaysWhy)
+{
+    const QString path = place(QStringLiteral("version2.5.cti"), QStringLiteral("here.cti"));
+    openThroughMenu(path);
+    saveThroughMenu();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const QByteArray before = readAll(path);
+    writeAll(folder + QStringLiteral("plain.txt"), "a file, not a folder");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("locked")));
+    writeAll(folder + QStringLiteral("locked/there.cti"), "old");
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    writeAll(folder + QStringLiteral("kept.cti"), "old");
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("kept.cti"), QFileDevice::ReadOwner));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("taken.cti")));
+
+    const struct {
+        const char* what;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"a folder that does not exist", folder + "gone/there.cti",
+         folder + "gone/there.cti could not be written: the folder " + folder + "gone does not exist."},
+        {"a path through a regular file", folder + "plain.txt/there.cti",
+         folder + "plain.txt/there.cti could not be written: " + folder + "plain.txt is a file, not a folder."},
+        {"a read-only folder", folder + "locked/there.cti", "Cannot save to the folder. The folder is marked as 'Read only'"},
+        {"a read-only file", folder + "kept.cti", folder + "kept.cti could not be written: the file is marked as 'Read only'."},
+        {"a folder in the file's place", folder + "taken.cti",
+         folder + "taken.cti could not be written: a folder of that name is in the way."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.texts.clear();
+        saveAsThroughMenu(c.path);
+        EXPECT_EQ(messages.texts, QStringList{c.message});
+        EXPECT_EQ(SaveFolder, folder);
+        EXPECT_EQ(SaveFileName, QStringLiteral("here"));
+        EXPECT_EQ(DataFileName, QStringLiteral("here"));
+        EXPECT_EQ(heading(), QStringLiteral("Data File: here"));
+    }
+    EXPECT_EQ(readAll(folder + QStringLiteral("locked/there.cti")), "old");
+    EXPECT_EQ(readAll(folder + QStringLiteral("kept.cti")), "old");
+    QFile::setPermissions(folder + QStringLiteral("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // The next Save writes the problem under its own name, as before.
+    messages.texts.clear();
+    saveThroughMenu();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("gone")));
 }
 
 TEST_F(ProblemFilesTest, HardNumbersComeBackAsTheSameValuesAfterSaveAndOpen)
