@@ -118,10 +118,12 @@ public:
     // A plane charge: a number the writer stores as a single, or nothing (written as 0).
     QString single(const Where& where)
     {
-        const QString text = value(where).textForm();
-        if (!text.isEmpty() && !ctiSingle(text))
-            fail(QStringLiteral("\"%1\" is no single-precision number").arg(text));
-        return text;
+        const CtiValue v = value(where);
+        const bool single = v.kind == CtiValue::Kind::Number ? platform::toSingle(v.number).has_value()
+                                                             : v.isEmpty() || ctiSingle(v.text).has_value();
+        if (!single)
+            fail(QStringLiteral("\"%1\" is no single-precision number").arg(v.textForm()));
+        return v.textForm();
     }
     // A text that is no number reads as 0.
     int16_t integer(const Where& where) { return toInteger(fromWindows1252(next(where).bytes)); }
