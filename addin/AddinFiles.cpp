@@ -1,7 +1,7 @@
 #include "addin/AddinFiles.h"
 
-#include "addin/TextFile.h"
 #include "platform/Values.h"
+#include "platform/Windows1252.h"
 
 #include <array>
 #include <cmath>
@@ -134,7 +134,7 @@ QString fieldFault(const QString& text, bool semicolonBreaks)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             return QStringLiteral("holds a line end");
     }
-    if (const auto c = firstCharacterOutsideWindows1252(text))
+    if (const auto c = platform::firstOutsideWindows1252(text))
         return QStringLiteral("holds \"%1\", a character that cannot be written").arg(*c);
     return {};
 }
@@ -224,14 +224,6 @@ ConstantFileLines Write_ConstantFile(const AddinSnapshot& p)
     if (!out.ok())
         l.clear();
     return out;
-}
-
-AddinLocation splitChosenPath(const QString& path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString name = path.mid(slash + 1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return {path.left(slash + 1), dot < 0 ? name : name.left(dot)};
 }
 
 QString addinOutputPath(const AddinLocation& location)

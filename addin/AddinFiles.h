@@ -1,6 +1,8 @@
 #pragma once
 // The matrix file and the constant file for Kinomar, formatted from a plain snapshot of the
 // problem. No widgets: the add-in window fills the snapshot and writes the returned lines.
+#include "platform/WholeFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -70,11 +72,8 @@ ConstantFileLines Write_ConstantFile(const AddinSnapshot& problem);
 
 // A chosen output path split as the dialogs do: the folder with its trailing "/" and the
 // file name up to its last "." (the whole name when it has none).
-struct AddinLocation {
-    QString folder;
-    QString baseName;
-};
-AddinLocation splitChosenPath(const QString& path);
+using AddinLocation = platform::ChosenPath;
+using platform::splitChosenPath;
 // The file a writer writes: folder + base name + ".txt".
 QString addinOutputPath(const AddinLocation& location);
 

@@ -63,11 +63,12 @@ void Read_MolWeights();
 // Writes the mol-weight column to the side file beside the saved problem; false after a
 // failure, which has been shown.
 bool Save_MolWeights();
-// The save dialogs of the two files; false when the user cancels.
-bool MatrixFileDialog();
-bool ConstantFileDialog();
-// Each runs its dialog and writes the lines into the chosen file; false after a failure, which
-// has been shown. A cancelled dialog writes nothing and is no failure.
+// The save dialogs of the two files: the chosen folder and base name, nothing on Cancel.
+std::optional<addin::AddinLocation> MatrixFileDialog();
+std::optional<addin::AddinLocation> ConstantFileDialog();
+// Each runs its dialog and writes the lines into the chosen file, which AddinFolder and
+// AddinFileName then name; false after a failure, which has been shown and changed neither.
+// A cancelled dialog writes nothing and is no failure.
 bool Write_MatrixFile(const QStringList& lines);
 bool Write_ConstantFile(const QStringList& lines);
 

@@ -10,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 QString AddinFolder;
@@ -31,22 +30,10 @@ addin::SurfaceModel toAddinModel(SurfModel model)
     return addin::SurfaceModel::CCM;
 }
 
-bool chooseOutputFile(const QString& title, const QString& filter, const QString& proposed)
+std::optional<addin::AddinLocation> chooseOutputFile(const QString& title, const QString& filter, const QString& proposed)
 {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Kind::Save;
-    request.title = title;
-    request.filter = filter;
-    request.folder = AddinFolder;
-    request.fileName = proposed;
-    const QString path = platform::fileDialogs().choose(request);
-    if (path.isEmpty())
-        return false;
-    QCoreApplication::processEvents();
-    const addin::AddinLocation chosen = addin::splitChosenPath(path);
-    AddinFolder = chosen.folder;
-    AddinFileName = chosen.baseName;
-    return true;
+    return platform::chooseFile(platform::FileDialogRequest::Kind::Save, title, AddinFolder, proposed, filter,
+                                QStringLiteral("txt"));
 }
 
 // The file a writer has just written in this Create, so that the other never replaces it.
@@ -56,13 +43,17 @@ QString& writtenMatrixFile()
     return path;
 }
 
-bool writeChosenFile(const QStringList& lines)
+// Writes the lines into the chosen file, which the add-in's folder and name then name.
+bool writeChosenFile(const addin::AddinLocation& chosen, const QStringList& lines)
 {
-    const QString message = addin::writeTextFile(addin::addinOutputPath({AddinFolder, AddinFileName}), lines);
-    if (message.isEmpty())
-        return true;
-    platform::msgBox(message);
-    return false;
+    const QString message = addin::writeTextFile(addin::addinOutputPath(chosen), lines);
+    if (!message.isEmpty()) {
+        platform::msgBox(message);
+        return false;
+    }
+    AddinFolder = chosen.folder;
+    AddinFileName = chosen.baseName;
+    return true;
 }
 
 } // namespace
@@ -113,7 +104,7 @@ addin::AddinSnapshot addinSnapshot()
     return p;
 }
 
-bool MatrixFileDialog()
+std::optional<addin::AddinLocation> MatrixFileDialog()
 {
     if (AddinFolder.isEmpty())
         AddinFolder = OpenFolder;
@@ -121,7 +112,7 @@ bool MatrixFileDialog()
                             QStringLiteral("Matrix"));
 }
 
-bool ConstantFileDialog()
+std::optional<addin::AddinLocation> ConstantFileDialog()
 {
     return chooseOutputFile(QStringLiteral("Constant file for Kinomar input"),
                             QStringLiteral("Constant file (*.txt)|*.txt"), QStringLiteral("Constant"));
@@ -130,25 +121,26 @@ bool ConstantFileDialog()
 bool Write_MatrixFile(const QStringList& lines)
 {
     writtenMatrixFile().clear();
-    if (!MatrixFileDialog())
+    const auto chosen = MatrixFileDialog();
+    if (!chosen)
         return true;
-    if (!writeChosenFile(lines))
+    if (!writeChosenFile(*chosen, lines))
         return false;
-    writtenMatrixFile() = addin::addinOutputPath({AddinFolder, AddinFileName});
+    writtenMatrixFile() = addin::addinOutputPath(*chosen);
     return true;
 }
 
 bool Write_ConstantFile(const QStringList& lines)
 {
-    if (!ConstantFileDialog())
+    const auto chosen = ConstantFileDialog();
+    if (!chosen)
         return true;
-    if (!writtenMatrixFile().isEmpty()
-        && addin::addinOutputPath({AddinFolder, AddinFileName}) == writtenMatrixFile()) {
+    if (!writtenMatrixFile().isEmpty() && addin::addinOutputPath(*chosen) == writtenMatrixFile()) {
         platform::msgBox(QStringLiteral("The constant file is not written: %1 is the matrix file just written.")
                              .arg(writtenMatrixFile()));
         return false;
     }
-    return writeChosenFile(lines);
+    return writeChosenFile(*chosen, lines);
 }
 
 void Read_MolWeights()

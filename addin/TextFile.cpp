@@ -7,67 +7,18 @@
 
 namespace addin {
 
-namespace {
-
-std::optional<char> byteOf(QChar c)
-{
-    const int b = platform::windows1252Byte(c.unicode());
-    if (b < 0)
-        return std::nullopt;
-    return static_cast<char>(b);
-}
-
-} // namespace
-
-std::optional<QByteArray> toWindows1252(const QString& text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar c : text) {
-        const auto b = byteOf(c);
-        if (!b)
-            return std::nullopt;
-        bytes.append(*b);
-    }
-    return bytes;
-}
-
-std::optional<QChar> firstCharacterOutsideWindows1252(const QString& text)
-{
-    for (const QChar c : text)
-        if (!byteOf(c))
-            return c;
-    return std::nullopt;
-}
-
-QString fromWindows1252(const QByteArray& bytes) { return platform::fromWindows1252(bytes); }
-
 QString writeTextFile(const QString& path, const QStringList& lines)
 {
     QByteArray bytes;
     for (int i = 0; i < lines.size(); ++i) {
-        const auto encoded = toWindows1252(lines[i]);
-        if (!encoded)
+        if (!platform::fitsWindows1252(lines[i]))
             return QStringLiteral("%1 cannot be written: line %2 holds a character that Windows-1252 lacks.")
                 .arg(path)
                 .arg(i + 1);
-        bytes += *encoded;
+        platform::appendWindows1252(bytes, lines[i]);
         bytes += "\r\n";
     }
-    QString cause;
-    switch (platform::writeWholeFile(path, bytes, &cause)) {
-    case platform::WriteFailure::None:
-        return {};
-    case platform::WriteFailure::ReadOnlyFolder:
-        return QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'");
-    case platform::WriteFailure::ReadOnlyFile:
-        cause = QStringLiteral("the file is marked as read-only");
-        break;
-    case platform::WriteFailure::NotOpened:
-    case platform::WriteFailure::Failed:
-        break;
-    }
-    return QStringLiteral("%1 could not be written: %2").arg(path, cause);
+    return platform::writeWholeFileMessage(path, bytes);
 }
 
 std::optional<QStringList> readTextLines(const QString& path)
@@ -79,7 +30,7 @@ std::optional<QStringList> readTextLines(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     bytes.replace("\r\n", "\n");
-    QStringList lines = fromWindows1252(bytes).split(QLatin1Char('\n'));
+    QStringList lines = platform::fromWindows1252(bytes).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the end of the last line, not an empty line after it
     return lines;

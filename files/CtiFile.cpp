@@ -10,25 +10,8 @@
 
 namespace {
 
-QString decode1252(QByteArrayView bytes) { return platform::fromWindows1252(bytes); }
-int encode1252(char16_t u) { return platform::windows1252Byte(u); }
-
-void append1252(QByteArray& out, QChar ch)
-{
-    const char16_t u = ch.unicode();
-    if (u < 0x80) {
-        out.append(char(u));
-        return;
-    }
-    const int b = encode1252(u);
-    out.append(b < 0 ? '?' : char(b));
-}
-
-void append1252(QByteArray& out, const QString& text)
-{
-    for (QChar ch : text)
-        append1252(out, ch);
-}
+using platform::appendWindows1252;
+using platform::fromWindows1252;
 
 // Line breaks of a text item: CR LF in the file, LF in the program.
 QString toProgramBreaks(QString text)
@@ -41,7 +24,7 @@ QString toProgramBreaks(QString text)
 }
 
 // ---------------------------------------------------------------------------
-// What an item is, for the messages; formatted only when a read fails.
+// What an item is, for the messages; formatted only when a read fails or a check finds a fault.
 struct Where {
     const char* what;
     int a = 0;
@@ -119,21 +102,31 @@ public:
     }
 
     // Typed reads.
-    QString text(const Where& where) { return toProgramBreaks(decode1252(next(where).bytes)); }
+    QString text(const Where& where) { return toProgramBreaks(fromWindows1252(next(where).bytes)); }
     CtiValue value(const Where& where)
     {
         const Item item = next(where);
         if (item.quoted)
-            return CtiValue::fromText(toProgramBreaks(decode1252(item.bytes)));
+            return CtiValue::fromText(toProgramBreaks(fromWindows1252(item.bytes)));
         if (item.bytes.isEmpty())
             return {};
-        const QString raw = decode1252(item.bytes);
+        const QString raw = fromWindows1252(item.bytes);
         if (const auto number = platform::parseNumber(raw))
             return CtiValue::fromNumber(*number);
         return CtiValue::fromText(raw);
     }
+    // A plane charge: a number the writer stores as a single, or nothing (written as 0).
+    QString single(const Where& where)
+    {
+        const CtiValue v = value(where);
+        const bool single = v.kind == CtiValue::Kind::Number ? platform::toSingle(v.number).has_value()
+                                                             : v.isEmpty() || ctiSingle(v.text).has_value();
+        if (!single)
+            fail(QStringLiteral("\"%1\" is no single-precision number").arg(v.textForm()));
+        return v.textForm();
+    }
     // A text that is no number reads as 0.
-    int16_t integer(const Where& where) { return toInteger(decode1252(next(where).bytes)); }
+    int16_t integer(const Where& where) { return toInteger(fromWindows1252(next(where).bytes)); }
     int16_t toInteger(const QString& text) const
     {
         const auto number = platform::parseNumber(text);
@@ -270,7 +263,7 @@ CtiDocument parse(const QByteArray& bytes)
     const QByteArrayView description = r.wholeLine({"matrix description"});
     if (description.size() < 2)
         r.fail(QStringLiteral("the description line is shorter than its two quotes"));
-    d.description = decode1252(description.sliced(1, description.size() - 2));
+    d.description = fromWindows1252(description.sliced(1, description.size() - 2));
 
     const int rows = d.noSpecies + d.noSolids;
     d.rows.resize(std::size_t(rows));
@@ -285,8 +278,8 @@ CtiDocument parse(const QByteArray& bytes)
         for (int t = 1; t <= d.noSurf; ++t) {
             CtiPlanes& p = row.planes[std::size_t(t - 1)];
             p.q0 = r.value({"matrix row %1, Q0 of surface %2", s, t}).textForm();
-            p.q1 = r.value({"matrix row %1, Q1 of surface %2", s, t}).textForm();
-            p.q2 = r.value({"matrix row %1, Q2 of surface %2", s, t}).textForm();
+            p.q1 = r.single({"matrix row %1, Q1 of surface %2", s, t});
+            p.q2 = r.single({"matrix row %1, Q2 of surface %2", s, t});
         }
         if (s <= d.noSpecies && (d.ionicStrength || d.donnan)) {
             row.z = r.value({"matrix row %1, charge z", s}).textForm();
@@ -404,28 +397,145 @@ CtiDocument parse(const QByteArray& bytes)
 }
 
 // ---------------------------------------------------------------------------
-// Writing: every item but the last of its line is followed by a comma.
+// The document as the 2.5 layout holds it: every item in file order, with what it is. The
+// writer writes the items and the check looks at them, so that whatever is written is checked.
+//
+// Items: text(text, where, endsLine), integer(value, endsLine), single(cell, where, endsLine),
+// value(value, where, endsLine) and description(text, where); every item but the last of its
+// line is followed by a comma.
+template <typename Items>
+void walkIrregular(Items& items, const QStringList& values, const char* what, int column)
+{
+    if (values.isEmpty()) {
+        items.text(QStringLiteral("0"), {what, column}, true);
+        return;
+    }
+    items.integer(int(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        items.text(values.at(i), {what, column, int(i + 1)}, i + 1 == values.size());
+}
+
+template <typename Items>
+void walkDocument(const CtiDocument& d, Items& items)
+{
+    items.text(QStringLiteral("Version2.5"), {"version record"}, true);
+
+    items.integer(d.noComp);
+    items.integer(d.noSurf);
+    items.integer(d.noSpecies);
+    items.integer(d.noSolids);
+    items.integer(d.ionicStrength);
+    items.integer(d.donnan);
+    items.integer(d.temperature);
+    items.integer(d.tempDependent);
+    items.integer(d.optimisation);
+    items.integer(d.activityModel, true);
+    items.description(d.description, {"The matrix description"});
+
+    for (std::size_t s = 0; s < d.rows.size(); ++s) {
+        const CtiMatrixRow& row = d.rows[s];
+        const int r = int(s + 1);
+        items.text(row.name.isEmpty() ? QStringLiteral("NoName") : row.name, {"Matrix row %1, name", r});
+        items.text(row.logB, {"Matrix row %1, log B", r});
+        items.text(row.mark, {"Matrix row %1, component mark", r});
+        for (int j = 0; j < d.noComp; ++j)
+            items.text(j < row.coefficients.size() ? row.coefficients.at(j) : QString(), {"Matrix row %1, coefficient %2", r, j + 1});
+        for (int t = 0; t < d.noSurf; ++t) {
+            const CtiPlanes p = std::size_t(t) < row.planes.size() ? row.planes[std::size_t(t)] : CtiPlanes{};
+            items.text(p.q0, {"Matrix row %1, Q0 of surface %2", r, t + 1});
+            items.single(p.q1, {"Matrix row %1, Q1 of surface %2", r, t + 1});
+            items.single(p.q2, {"Matrix row %1, Q2 of surface %2", r, t + 1});
+        }
+        if (int(s) < d.noSpecies && (d.ionicStrength || d.donnan)) {
+            items.text(row.z, {"Matrix row %1, z", r});
+            if (d.ionicStrength && (d.activityModel == CtiExtDebyeHueckel || d.activityModel == CtiSIT))
+                items.text(row.a, {"Matrix row %1, a/Ba", r});
+            if (d.ionicStrength && d.activityModel == CtiSIT)
+                items.text(row.e, {"Matrix row %1, e", r});
+        }
+        if (d.tempDependent) {
+            items.text(row.dH, {"Matrix row %1, dH", r});
+            items.text(row.t1, {"Matrix row %1, T1", r}, true);
+        }
+        items.text(row.phase, {"Matrix row %1, phase", r});
+        items.text(row.usage, {"Matrix row %1, usage", r}, true);
+    }
+
+    for (int16_t kind : d.varOption)
+        items.integer(kind);
+    items.text(QStringLiteral(" "), {"end of the variation kinds"}, true);
+    items.text(d.comboDom, {"The predominance diagram component"});
+    items.integer(d.inklSolids);
+    items.integer(d.inklAllSolids);
+    items.integer(d.domPQR);
+    items.integer(d.domXtecken);
+    items.integer(d.domYtecken, true);
+    for (int k = 0; k < d.noComp; ++k) {
+        const CtiComponent c = std::size_t(k) < d.components.size() ? d.components[std::size_t(k)] : CtiComponent{};
+        for (std::size_t i = 0; i < c.conc.size(); ++i)
+            items.text(c.conc[i], {"Component %1, concentration row %2", k + 1, int(i + 1)});
+        walkIrregular(items, c.irregular, "Component %1, irregular value %2", k + 1);
+    }
+    items.text(d.v0, {"V0"});
+    items.text(d.vt, {"Vt"});
+    items.text(d.noPoints, {"Number of points"});
+    items.text(d.noGroups, {"Number of groups"});
+    items.text(d.vtIrreg, {"Irregular volumes"}, true);
+    for (int t = 0; t < d.noSurf; ++t) {
+        const CtiSurface s = std::size_t(t) < d.surfaces.size() ? d.surfaces[std::size_t(t)] : CtiSurface{};
+        for (std::size_t i = 0; i < s.solidConc.size(); ++i)
+            items.text(s.solidConc[i], {"Surface %1, solid concentration row %2", t + 1, int(i + 1)});
+        for (std::size_t i = 0; i < s.elek.size(); ++i)
+            items.text(s.elek[i], {"Surface %1, capacitance/area row %2", t + 1, int(i)});
+        items.text(QString::number(s.model), {"Surface %1, model code", t + 1});
+        items.text(s.capacitanceFit.value_or(QStringLiteral("None")), {"Surface %1, capacitance fit", t + 1}, true);
+        walkIrregular(items, s.irregular, "Surface %1, irregular value %2", t + 1);
+    }
+    for (int i = 0; i < 6; ++i)
+        items.text(d.ionicMedium[std::size_t(i)], {"Ionic medium field %1", i + 1}, i == 5);
+    items.text(d.temperatur, {"Temperature"});
+    items.text(d.dielectric, {"Dielectric constant"}, true);
+    const std::array<QString, 3> donnan = d.donnanRecord.value_or(std::array<QString, 3>{});
+    for (int i = 0; i < 3; ++i)
+        items.text(donnan[std::size_t(i)], {"Donnan field %1", i + 1}, i == 2);
+
+    const CtiOptimisation& o = d.optim ? *d.optim : CtiOptimisation::reset();
+    for (int c = 1; c <= CtiOptColumns; ++c)
+        for (int f = 0; f < CtiOptFields; ++f)
+            items.value(o.setting(c, f), {"Optimisation column %1, setting %2", c, f}, true);
+    for (int c = 1; c <= CtiOptColumns; ++c)
+        for (int r = 1; r <= CtiOptRows; ++r)
+            items.text(o.cell(r, c), {"Measured data column %1, point %2", c, r}, true);
+    const std::vector<QString> marks = o.pointMarks.value_or(std::vector<QString>(CtiOptRows, QStringLiteral("Include")));
+    for (std::size_t p = 0; p < marks.size(); ++p)
+        items.text(marks[p], {"Point mark %1", int(p + 1)}, true);
+}
+
+// The bytes of the items: texts quoted (a double quote inside as an apostrophe, line breaks
+// as CR LF), numbers bare, an empty value as nothing.
 class ItemWriter {
 public:
     explicit ItemWriter(qsizetype reserve) { m_out.reserve(reserve); }
 
-    void text(const QString& t, bool endsLine = false)
+    void text(const QString& t, const Where&, bool endsLine = false)
     {
         m_out.append('"');
+        qsizetype run = 0; // start of the characters not yet written
         for (qsizetype i = 0; i < t.size(); ++i) {
             const QChar ch = t.at(i);
+            if (ch != QLatin1Char('"') && ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
+                continue;
+            appendWindows1252(m_out, QStringView(t).sliced(run, i - run));
             if (ch == QLatin1Char('"')) {
                 m_out.append('\''); // a quote would end the item early on reading
-            } else if (ch == QLatin1Char('\r')) {
-                m_out.append("\r\n");
-                if (i + 1 < t.size() && t.at(i + 1) == QLatin1Char('\n'))
-                    ++i;
-            } else if (ch == QLatin1Char('\n')) {
-                m_out.append("\r\n");
             } else {
-                append1252(m_out, ch);
+                m_out.append("\r\n");
+                if (ch == QLatin1Char('\r') && i + 1 < t.size() && t.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
             }
+            run = i + 1;
         }
+        appendWindows1252(m_out, QStringView(t).sliced(run));
         m_out.append('"');
         end(endsLine);
     }
@@ -434,29 +544,29 @@ public:
         m_out.append(QByteArray::number(v));
         end(endsLine);
     }
-    void single(const QString& cell, bool endsLine = false)
+    void single(const QString& cell, const Where&, bool endsLine = false)
     {
         const auto v = ctiSingle(cell);
-        append1252(m_out, platform::formatSingle(v ? *v : 0.0f));
+        appendWindows1252(m_out, platform::formatRoundTripSingle(v ? *v : 0.0f));
         end(endsLine);
     }
-    void value(const CtiValue& v, bool endsLine = false)
+    void value(const CtiValue& v, const Where& where, bool endsLine = false)
     {
         switch (v.kind) {
         case CtiValue::Kind::Empty:
             end(endsLine);
             break;
         case CtiValue::Kind::Number:
-            append1252(m_out, platform::formatGeneral(v.number));
+            appendWindows1252(m_out, platform::formatRoundTripDouble(v.number));
             end(endsLine);
             break;
         case CtiValue::Kind::Text:
-            text(v.text, endsLine);
+            text(v.text, where, endsLine);
             break;
         }
     }
     // The description: one whole line between quotes, each line break "##".
-    void description(const QString& d)
+    void description(const QString& d, const Where&)
     {
         qsizetype length = d.size();
         while (length > 0 && d.at(length - 1) == QLatin1Char(' '))
@@ -476,7 +586,7 @@ public:
             }
         }
         m_out.append('"');
-        append1252(m_out, t);
+        appendWindows1252(m_out, t);
         m_out.append('"');
         end(true);
     }
@@ -487,16 +597,33 @@ private:
     QByteArray m_out;
 };
 
-void writeIrregular(ItemWriter& w, const QStringList& values)
-{
-    if (values.isEmpty()) {
-        w.text(QStringLiteral("0"), true);
-        return;
+// The first item the writer would not store faithfully.
+class ItemCheck {
+public:
+    void text(const QString& t, const Where& where, bool = false)
+    {
+        if (m_problem)
+            return;
+        if (const auto ch = platform::firstOutsideWindows1252(t))
+            m_problem = QStringLiteral("%1: the character \"%2\" cannot be stored in a problem file").arg(where.text(), QString(*ch));
     }
-    w.integer(int(values.size()));
-    for (qsizetype i = 0; i < values.size(); ++i)
-        w.text(values.at(i), i + 1 == values.size());
-}
+    void integer(int, bool = false) {}
+    void single(const QString& cell, const Where& where, bool = false)
+    {
+        if (!m_problem && !cell.isEmpty() && !ctiSingle(cell))
+            m_problem = QStringLiteral("%1: \"%2\" is no number").arg(where.text(), cell);
+    }
+    void value(const CtiValue& v, const Where& where, bool = false)
+    {
+        if (v.kind == CtiValue::Kind::Text)
+            text(v.text, where);
+    }
+    void description(const QString& d, const Where& where) { text(d, where); }
+    const std::optional<QString>& problem() const { return m_problem; }
+
+private:
+    std::optional<QString> m_problem;
+};
 
 } // namespace
 
@@ -505,7 +632,7 @@ QString CtiValue::textForm() const
 {
     switch (kind) {
     case Kind::Number:
-        return platform::formatGeneral(number);
+        return platform::formatRoundTripDouble(number);
     case Kind::Text:
         return text;
     case Kind::Empty:
@@ -537,22 +664,6 @@ CtiOptimisation CtiOptimisation::reset()
     return o;
 }
 
-QByteArray toWindows1252(const QString& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    append1252(out, text);
-    return out;
-}
-
-bool fitsWindows1252(const QString& text)
-{
-    for (QChar ch : text)
-        if (ch.unicode() >= 0x80 && encode1252(ch.unicode()) < 0)
-            return false;
-    return true;
-}
-
 std::optional<float> ctiSingle(const QString& text)
 {
     const auto v = platform::parseNumber(text);
@@ -573,178 +684,13 @@ std::optional<CtiDocument> readCti(const QByteArray& bytes, QString* error)
 QByteArray writeCti(const CtiDocument& d)
 {
     ItemWriter w(1024 + qsizetype(d.rows.size()) * 160 + (CtiOptColumns * (CtiOptFields + CtiOptRows * 4)) + CtiOptRows * 10);
-    w.text(QStringLiteral("Version2.5"), true);
-
-    w.integer(d.noComp);
-    w.integer(d.noSurf);
-    w.integer(d.noSpecies);
-    w.integer(d.noSolids);
-    w.integer(d.ionicStrength);
-    w.integer(d.donnan);
-    w.integer(d.temperature);
-    w.integer(d.tempDependent);
-    w.integer(d.optimisation);
-    w.integer(d.activityModel, true);
-    w.description(d.description);
-
-    for (std::size_t s = 0; s < d.rows.size(); ++s) {
-        const CtiMatrixRow& row = d.rows[s];
-        w.text(row.name.isEmpty() ? QStringLiteral("NoName") : row.name);
-        w.text(row.logB);
-        w.text(row.mark);
-        for (int j = 0; j < d.noComp; ++j)
-            w.text(j < row.coefficients.size() ? row.coefficients.at(j) : QString());
-        for (int t = 0; t < d.noSurf; ++t) {
-            const CtiPlanes p = std::size_t(t) < row.planes.size() ? row.planes[std::size_t(t)] : CtiPlanes{};
-            w.text(p.q0);
-            w.single(p.q1);
-            w.single(p.q2);
-        }
-        if (int(s) < d.noSpecies && (d.ionicStrength || d.donnan)) {
-            w.text(row.z);
-            if (d.ionicStrength && (d.activityModel == CtiExtDebyeHueckel || d.activityModel == CtiSIT))
-                w.text(row.a);
-            if (d.ionicStrength && d.activityModel == CtiSIT)
-                w.text(row.e);
-        }
-        if (d.tempDependent) {
-            w.text(row.dH);
-            w.text(row.t1, true);
-        }
-        w.text(row.phase);
-        w.text(row.usage, true);
-    }
-
-    for (int16_t kind : d.varOption)
-        w.integer(kind);
-    w.text(QStringLiteral(" "), true);
-    w.text(d.comboDom);
-    w.integer(d.inklSolids);
-    w.integer(d.inklAllSolids);
-    w.integer(d.domPQR);
-    w.integer(d.domXtecken);
-    w.integer(d.domYtecken, true);
-    for (int k = 0; k < d.noComp; ++k) {
-        const CtiComponent c = std::size_t(k) < d.components.size() ? d.components[std::size_t(k)] : CtiComponent{};
-        for (const QString& cell : c.conc)
-            w.text(cell);
-        writeIrregular(w, c.irregular);
-    }
-    w.text(d.v0);
-    w.text(d.vt);
-    w.text(d.noPoints);
-    w.text(d.noGroups);
-    w.text(d.vtIrreg, true);
-    for (int t = 0; t < d.noSurf; ++t) {
-        const CtiSurface s = std::size_t(t) < d.surfaces.size() ? d.surfaces[std::size_t(t)] : CtiSurface{};
-        for (const QString& cell : s.solidConc)
-            w.text(cell);
-        for (const QString& cell : s.elek)
-            w.text(cell);
-        w.text(QString::number(s.model));
-        w.text(s.capacitanceFit.value_or(QStringLiteral("None")), true);
-        writeIrregular(w, s.irregular);
-    }
-    for (int i = 0; i < 6; ++i)
-        w.text(d.ionicMedium[std::size_t(i)], i == 5);
-    w.text(d.temperatur);
-    w.text(d.dielectric, true);
-    const std::array<QString, 3> donnan = d.donnanRecord.value_or(std::array<QString, 3>{});
-    w.text(donnan[0]);
-    w.text(donnan[1]);
-    w.text(donnan[2], true);
-
-    const CtiOptimisation& o = d.optim ? *d.optim : CtiOptimisation::reset();
-    for (const CtiValue& setting : o.settings)
-        w.value(setting, true);
-    for (const QString& cell : o.data)
-        w.text(cell, true);
-    const std::vector<QString> marks = o.pointMarks.value_or(std::vector<QString>(CtiOptRows, QStringLiteral("Include")));
-    for (const QString& mark : marks)
-        w.text(mark, true);
+    walkDocument(d, w);
     return w.take();
 }
 
 std::optional<QString> findUnwritable(const CtiDocument& d)
 {
-    auto check = [](const QString& text, const QString& where) -> std::optional<QString> {
-        if (fitsWindows1252(text))
-            return std::nullopt;
-        for (QChar ch : text)
-            if (ch.unicode() >= 0x80 && encode1252(ch.unicode()) < 0)
-                return QStringLiteral("%1: the character \"%2\" cannot be stored in a problem file").arg(where, QString(ch));
-        return std::nullopt;
-    };
-#define CTI_CHECK(text, where)                \
-    if (auto problem = check((text), (where))) \
-        return problem;
-
-    CTI_CHECK(d.description, QStringLiteral("The matrix description"));
-    for (std::size_t s = 0; s < d.rows.size(); ++s) {
-        const CtiMatrixRow& row = d.rows[s];
-        const QString at = QStringLiteral("Matrix row %1").arg(s + 1);
-        CTI_CHECK(row.name, at + QStringLiteral(", name"));
-        CTI_CHECK(row.logB, at + QStringLiteral(", log B"));
-        CTI_CHECK(row.mark, at + QStringLiteral(", component mark"));
-        for (qsizetype j = 0; j < row.coefficients.size(); ++j)
-            CTI_CHECK(row.coefficients.at(j), at + QStringLiteral(", coefficient %1").arg(j + 1));
-        for (std::size_t t = 0; t < row.planes.size(); ++t) {
-            const CtiPlanes& p = row.planes[t];
-            CTI_CHECK(p.q0, at + QStringLiteral(", Q0 of surface %1").arg(t + 1));
-            const QString* q[2] = {&p.q1, &p.q2};
-            for (int i = 0; i < 2; ++i)
-                if (!q[i]->isEmpty() && !ctiSingle(*q[i]))
-                    return at + QStringLiteral(", Q%1 of surface %2: \"%3\" is no number").arg(i + 1).arg(t + 1).arg(*q[i]);
-        }
-        CTI_CHECK(row.z, at + QStringLiteral(", z"));
-        CTI_CHECK(row.a, at + QStringLiteral(", a/Ba"));
-        CTI_CHECK(row.e, at + QStringLiteral(", e"));
-        CTI_CHECK(row.dH, at + QStringLiteral(", dH"));
-        CTI_CHECK(row.t1, at + QStringLiteral(", T1"));
-        CTI_CHECK(row.phase, at + QStringLiteral(", phase"));
-        CTI_CHECK(row.usage, at + QStringLiteral(", usage"));
-    }
-    CTI_CHECK(d.comboDom, QStringLiteral("The predominance diagram component"));
-    for (std::size_t k = 0; k < d.components.size(); ++k) {
-        const CtiComponent& c = d.components[k];
-        for (std::size_t i = 0; i < c.conc.size(); ++i)
-            CTI_CHECK(c.conc[i], QStringLiteral("Component %1, concentration row %2").arg(k + 1).arg(i + 1));
-        for (qsizetype i = 0; i < c.irregular.size(); ++i)
-            CTI_CHECK(c.irregular.at(i), QStringLiteral("Component %1, irregular value %2").arg(k + 1).arg(i + 1));
-    }
-    CTI_CHECK(d.v0, QStringLiteral("V0"));
-    CTI_CHECK(d.vt, QStringLiteral("Vt"));
-    CTI_CHECK(d.noPoints, QStringLiteral("Number of points"));
-    CTI_CHECK(d.noGroups, QStringLiteral("Number of groups"));
-    CTI_CHECK(d.vtIrreg, QStringLiteral("Irregular volumes"));
-    for (std::size_t t = 0; t < d.surfaces.size(); ++t) {
-        const CtiSurface& s = d.surfaces[t];
-        for (std::size_t i = 0; i < s.solidConc.size(); ++i)
-            CTI_CHECK(s.solidConc[i], QStringLiteral("Surface %1, solid concentration row %2").arg(t + 1).arg(i + 1));
-        for (std::size_t i = 0; i < s.elek.size(); ++i)
-            CTI_CHECK(s.elek[i], QStringLiteral("Surface %1, capacitance/area row %2").arg(t + 1).arg(i));
-        CTI_CHECK(s.capacitanceFit.value_or(QString()), QStringLiteral("Surface %1, capacitance fit").arg(t + 1));
-        for (qsizetype i = 0; i < s.irregular.size(); ++i)
-            CTI_CHECK(s.irregular.at(i), QStringLiteral("Surface %1, irregular value %2").arg(t + 1).arg(i + 1));
-    }
-    for (std::size_t i = 0; i < d.ionicMedium.size(); ++i)
-        CTI_CHECK(d.ionicMedium[i], QStringLiteral("Ionic medium field %1").arg(i + 1));
-    CTI_CHECK(d.temperatur, QStringLiteral("Temperature"));
-    CTI_CHECK(d.dielectric, QStringLiteral("Dielectric constant"));
-    if (d.donnanRecord)
-        for (std::size_t i = 0; i < 3; ++i)
-            CTI_CHECK((*d.donnanRecord)[i], QStringLiteral("Donnan field %1").arg(i + 1));
-    if (d.optim) {
-        for (int c = 1; c <= CtiOptColumns; ++c)
-            for (int f = 0; f < CtiOptFields; ++f)
-                CTI_CHECK(d.optim->setting(c, f).text, QStringLiteral("Optimisation column %1, setting %2").arg(c).arg(f));
-        for (int c = 1; c <= CtiOptColumns; ++c)
-            for (int r = 1; r <= CtiOptRows; ++r)
-                CTI_CHECK(d.optim->cell(r, c), QStringLiteral("Measured data column %1, point %2").arg(c).arg(r));
-        if (d.optim->pointMarks)
-            for (std::size_t p = 0; p < d.optim->pointMarks->size(); ++p)
-                CTI_CHECK((*d.optim->pointMarks)[p], QStringLiteral("Point mark %1").arg(p + 1));
-    }
-#undef CTI_CHECK
-    return std::nullopt;
+    ItemCheck check;
+    walkDocument(d, check);
+    return check.problem();
 }

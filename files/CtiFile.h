@@ -26,7 +26,8 @@ struct CtiValue {
     static CtiValue fromNumber(double v) { return {Kind::Number, v, {}}; }
     static CtiValue fromText(const QString& t) { return {Kind::Text, 0, t}; }
     bool isEmpty() const { return kind == Kind::Empty; }
-    // What a grid cell or a text box gets: a number in its shortest "." form, a text as it is.
+    // What a grid cell or a text box gets: a number as the shortest "." text that reads back
+    // to the same double, a text as it is.
     QString textForm() const;
     bool operator==(const CtiValue& other) const;
 };
@@ -133,23 +134,23 @@ struct CtiDocument {
 
 // Reads a whole problem file and checks it: an accepted version, counts within the limits
 // (1-15 components, 0-5 surfaces, at most 300 rows and 31 solids), a known activity model,
-// surface models 1-6, at most 998 irregular values per column, and every record the version
-// calls for. On failure: nothing, and an error text naming the line and the item.
+// surface models 1-6, at most 998 irregular values per column, Q1 and Q2 plane charges that
+// are single-precision numbers (or empty), and every record the version calls for. On
+// failure: nothing, and an error text naming the line and the item.
 std::optional<CtiDocument> readCti(const QByteArray& bytes, QString* error);
 
 // The bytes of the document in the 2.5 layout. An empty species name is written "NoName",
 // a double quote in a text item (the description aside) as an apostrophe, each line break
-// of the description as "##". Check the document with findUnwritable() first: a character
-// outside Windows-1252 would be written as "?" and a Q1/Q2 that is no number as 0.
+// of the description as "##". Numbers are written as the shortest text that reads back to
+// the same value (Q1 and Q2 to the same single). Check the document with findUnwritable()
+// first: a character outside Windows-1252 would be written as "?" and a Q1/Q2 that is no
+// number as 0.
 QByteArray writeCti(const CtiDocument& doc);
 
 // The first item the writer cannot store faithfully: a character outside Windows-1252, or
-// a Q1/Q2 plane charge that is no single-precision number. The text names the item.
+// a Q1/Q2 plane charge that is no single-precision number. The text names the item. It
+// looks at exactly the items writeCti writes.
 std::optional<QString> findUnwritable(const CtiDocument& doc);
 
-// Helpers the input window shares with the format.
-bool fitsWindows1252(const QString& text);
-// The text in Windows-1252 (a character outside it as "?"; check with fitsWindows1252 first).
-QByteArray toWindows1252(const QString& text);
 // A Q1/Q2 cell as the file stores it: a single-precision number ("." decimals).
 std::optional<float> ctiSingle(const QString& text);

@@ -11,7 +11,8 @@ class QPushButton;
 class QTextEdit;
 
 // File menu: choose a problem file and open it; choose a name and save; save under the
-// present name; the automatic save before every calculation.
+// present name; the automatic save before every calculation. A save that fails changes no
+// name: the problem keeps the names, the heading and the folder it had.
 void OpenDialog_cti();
 void SaveAsDialog_cti();
 void Save_cti();
@@ -22,12 +23,15 @@ void AutoSave_cti();
 bool Open_cti(const QString& folder, const QString& baseName);
 
 // The chart editor's "Save Chart as Pict&ure": choose the file, then write the user chart as
-// a JPEG picture of quality 100 under ChartFolder + ChartFileName + ".jpg".
+// a JPEG picture of quality 100 under the chosen folder and base name + ".jpg"; ChartFolder and
+// ChartFileName take the choice once the picture is written.
 void SaveChartDialog();
-// File menu "&Export Result": choose the file, then write the results table to it.
+// File menu "&Export Result": choose the file, then write the results table to it;
+// ExportFolder and ExportFileName take the choice once the file is written.
 void ExportResultDialog();
-// The results table as tab-separated text into ExportFolder + ExportFileName + ".txt".
-void Export_Result();
+// The results table as tab-separated text into folder + baseName + ".txt"; false (after a
+// message) when it was not written.
+bool Export_Result(const QString& folder, const QString& baseName);
 // File > Print: the chemical matrix, the input data (the component table, then the
 // surface table when there are surfaces) and the results table (files/PrintGrids.cpp).
 void PrintMxGrid();

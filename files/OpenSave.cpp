@@ -24,29 +24,21 @@
 
 namespace {
 
-const QString ReadOnlyMessage = QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'");
 const QString CtiFilter = QStringLiteral("Tervix input (*.cti)|*.cti");
 
-// Folders from the dialogs end in "/"; one set from the default location may not.
-QString ctiPath(const QString& folder, const QString& baseName)
+// folder + base name + extension; folders from the dialogs end in "/", one set from the
+// default location may not.
+QString pathIn(const QString& folder, const QString& baseName, const QString& extension)
 {
     QString path = folder;
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    return path + baseName + QStringLiteral(".cti");
+    return path + baseName + extension;
 }
 
-// A chosen path as a folder ending in "/" and a base name cut before its last "."
-// (a name without "." is the base name whole).
-std::pair<QString, QString> splitChosenPath(const QString& path)
+QString ctiPath(const QString& folder, const QString& baseName)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = path.left(slash + 1);
-    QString name = path.mid(slash + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    return {folder, name};
+    return pathIn(folder, baseName, QStringLiteral(".cti"));
 }
 
 void writeHeading(Input_Data& w, const QString& name)
@@ -64,32 +56,35 @@ CtiDocument collectProblem(Input_Data& w)
     return doc;
 }
 
-using platform::WriteFailure;
-using platform::writeWholeFile;
-
-bool writeWhole(const QString& path, const QByteArray& bytes)
+// A file written whole, or a message saying why not (the old file stays); true when written.
+bool writeOrSay(const QString& path, const QByteArray& bytes)
 {
-    return writeWholeFile(path, bytes) == WriteFailure::None;
+    const QString message = platform::writeWholeFileMessage(path, bytes);
+    if (!message.isEmpty())
+        platform::msgBox(message);
+    return message.isEmpty();
 }
 
-// A picture or an export written whole, or a message saying why not; the old file stays.
-void writeOrSay(const QString& path, const QByteArray& bytes)
+// Writes the problem as folder + name + ".cti"; the heading takes the name only when the file
+// is written, so that a failed save changes no name.
+bool saveProblemAs(const QString& folder, const QString& name)
 {
-    QString cause;
-    switch (writeWholeFile(path, bytes, &cause)) {
-    case WriteFailure::None:
-        return;
-    case WriteFailure::ReadOnlyFolder:
-    case WriteFailure::ReadOnlyFile:
-        platform::msgBox(ReadOnlyMessage);
-        return;
-    case WriteFailure::NotOpened:
-        platform::msgBox(QStringLiteral("The file is used by another program"));
-        return;
-    case WriteFailure::Failed:
-        platform::msgBox(QStringLiteral("%1 could not be written (%2). The file is unchanged.").arg(path, cause));
-        return;
+    Input_Data& w = win<Input_Data>();
+    w.Chem_Properties_Grid_Scroll();
+    w.commitOptDataEditor();
+    w.selectTab(0);
+    // An unsorted matrix would lose its rows after a gap.
+    SortChemMx();
+    CountMxRows();
+    const CtiDocument doc = collectProblem(w);
+    if (const std::optional<QString> problem = findUnwritable(doc)) {
+        platform::msgBox(QStringLiteral("The problem is not saved: %1.").arg(*problem));
+        return false;
     }
+    if (!writeOrSay(ctiPath(folder, name), writeCti(doc)))
+        return false;
+    writeHeading(w, name);
+    return true;
 }
 
 } // namespace
@@ -169,18 +164,7 @@ void Save_cti()
             SaveAsDialog_cti();
             return;
         }
-        w.selectTab(0);
-        writeHeading(w, SaveFileName);
-        // An unsorted matrix would lose its rows after a gap.
-        SortChemMx();
-        CountMxRows();
-        const CtiDocument doc = collectProblem(w);
-        if (const std::optional<QString> problem = findUnwritable(doc)) {
-            platform::msgBox(QStringLiteral("The problem is not saved: %1.").arg(*problem));
-            return;
-        }
-        if (!writeWhole(ctiPath(SaveFolder, SaveFileName), writeCti(doc)))
-            platform::msgBox(ReadOnlyMessage);
+        saveProblemAs(SaveFolder, SaveFileName);
     });
 }
 
@@ -194,7 +178,7 @@ void AutoSave_cti()
         const CtiDocument doc = collectProblem(win<Input_Data>());
         if (findUnwritable(doc))
             return;
-        writeWhole(QDir(DefaultFileLocation).filePath(QStringLiteral("AutoSave.cti")), writeCti(doc));
+        platform::writeWholeFile(QDir(DefaultFileLocation).filePath(QStringLiteral("AutoSave.cti")), writeCti(doc));
     });
 }
 
@@ -203,27 +187,16 @@ void AutoSave_cti()
 
 namespace {
 
-// Shows a problem-file dialog starting in `folder` (an empty folder first takes the default
-// location, which it keeps on Cancel) and returns the chosen folder and base name.
-std::optional<std::pair<QString, QString>> chooseFile(platform::FileDialogRequest::Kind kind, const QString& title,
-                                                      QString& folder, const QString& fileName,
-                                                      const QString& filter = CtiFilter,
-                                                      const QString& defaultSuffix = QStringLiteral("cti"))
+// Shows a file dialog starting in `folder` (an empty folder first takes the default location,
+// which it keeps on Cancel) and returns the chosen folder and base name.
+std::optional<platform::ChosenPath> chooseFile(platform::FileDialogRequest::Kind kind, const QString& title,
+                                               QString& folder, const QString& fileName,
+                                               const QString& filter = CtiFilter,
+                                               const QString& defaultSuffix = QStringLiteral("cti"))
 {
     if (folder.isEmpty())
         folder = DefaultFileLocation;
-    platform::FileDialogRequest request;
-    request.kind = kind;
-    request.title = title;
-    request.folder = folder;
-    request.fileName = fileName;
-    request.filter = filter;
-    request.defaultSuffix = defaultSuffix;
-    const QString path = platform::fileDialogs().choose(request);
-    if (path.isEmpty())
-        return std::nullopt;
-    QCoreApplication::processEvents();
-    return splitChosenPath(path);
+    return platform::chooseFile(kind, title, folder, fileName, filter, defaultSuffix);
 }
 
 } // namespace
@@ -235,7 +208,7 @@ void OpenDialog_cti()
                                               QStringLiteral("Open Tervix input"), OpenFolder, QString());
         if (!chosen)
             return;
-        Open_cti(chosen->first, chosen->second);
+        Open_cti(chosen->folder, chosen->baseName);
         if (isLoaded<Input_Data>()) {
             setMenuItemsEnabled({"Calc_Eq"}, true);
             win<Input_Data>().TabStopOnOff();
@@ -248,12 +221,11 @@ void SaveAsDialog_cti()
     runWithHandler(QStringLiteral("-(Com2)"), [] {
         const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Save,
                                               QStringLiteral("Save Tervix input"), SaveFolder, DataFileName);
-        if (!chosen)
+        if (!chosen || !saveProblemAs(chosen->folder, chosen->baseName))
             return;
-        SaveFolder = chosen->first;
-        SaveFileName = chosen->second;
-        DataFileName = chosen->second;
-        Save_cti();
+        SaveFolder = chosen->folder;
+        SaveFileName = chosen->baseName;
+        DataFileName = chosen->baseName;
     });
 }
 
@@ -263,32 +235,28 @@ void SaveChartDialog()
         const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Save, QStringLiteral("Save Tervix chart"),
                                        ChartFolder, ChartFileName, QStringLiteral("Tervix chart (*.jpg)|*.jpg"),
                                        QStringLiteral("jpg"));
-        if (!chosen)
+        if (!chosen || !isLoaded<ResultChart>())
             return;
-        ChartFolder = chosen->first;
-        ChartFileName = chosen->second;
-        QString folder = ChartFolder;
-        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        const QString path = folder + ChartFileName + QStringLiteral(".jpg");
-        if (!isLoaded<ResultChart>())
-            return;
+        const QString path = pathIn(chosen->folder, chosen->baseName, QStringLiteral(".jpg"));
         // The picture is written whole or not at all; a failure says so and keeps an old picture.
         const std::optional<QByteArray> bytes = win<ResultChart>().UserChart->jpegBytes();
         if (!bytes) {
             platform::msgBox(QStringLiteral("The chart picture could not be made. %1 is unchanged.").arg(path));
             return;
         }
-        writeOrSay(path, *bytes);
+        if (!writeOrSay(path, *bytes))
+            return;
+        ChartFolder = chosen->folder;
+        ChartFileName = chosen->baseName;
     });
 }
 
 // ---------------------------------------------------------------------------
 // The results export
 
-void Export_Result()
+bool Export_Result(const QString& folder, const QString& baseName)
 {
-    const QString path = ExportFolder + ExportFileName + QStringLiteral(".txt");
+    const QString path = pathIn(folder, baseName, QStringLiteral(".txt"));
     // A failure names the file and leaves any old file as it was; the program goes on.
     try {
         UserCalcRes& w = win<UserCalcRes>();
@@ -309,14 +277,15 @@ void Export_Result()
         const std::optional<QByteArray> bytes = rescalc::resultExportBytes(table, &problem);
         if (!bytes) {
             platform::msgBox(QStringLiteral("The result is not exported: %1.").arg(problem));
-            return;
+            return false;
         }
-        writeOrSay(path, *bytes);
+        return writeOrSay(path, *bytes);
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (const std::exception&) {
         platform::msgBox(QStringLiteral("%1 could not be written. The file is unchanged.").arg(path));
     }
+    return false;
 }
 
 void ExportResultDialog()
@@ -325,10 +294,9 @@ void ExportResultDialog()
         const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Save, QStringLiteral("Export Result"),
                                        ExportFolder, ExportFileName,
                                        QStringLiteral("Tervix result (*.txt)|*.txt"), QStringLiteral("txt"));
-        if (!chosen)
+        if (!chosen || !Export_Result(chosen->folder, chosen->baseName))
             return;
-        ExportFolder = chosen->first;
-        ExportFileName = chosen->second;
-        Export_Result();
+        ExportFolder = chosen->folder;
+        ExportFileName = chosen->baseName;
     });
 }

@@ -207,6 +207,17 @@ QString ScriptedFileDialogs::choose(const FileDialogRequest& request)
     return answers.isEmpty() ? QString() : answers.dequeue();
 }
 
+std::optional<ChosenPath> chooseFile(FileDialogRequest::Kind kind, const QString& title, const QString& folder,
+                                     const QString& fileName, const QString& filter, const QString& defaultSuffix)
+{
+    const QString path = fileDialogs().choose({.kind = kind, .title = title, .folder = folder, .fileName = fileName,
+                                               .filter = filter, .defaultSuffix = defaultSuffix});
+    if (path.isEmpty())
+        return std::nullopt;
+    QCoreApplication::processEvents(); // the windows behind the dialog repaint
+    return splitChosenPath(path);
+}
+
 ColourDialogService& colourDialogs() { return colourDialogSeam.get(); }
 void setColourDialogs(ColourDialogService* service) { colourDialogSeam.install(service); }
 

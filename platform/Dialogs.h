@@ -2,12 +2,14 @@
 // Message boxes, the standard error box, file and colour dialogs. Each is a small
 // interface with a Qt implementation (the default) and a scripted one for tests.
 #include "platform/RuntimeError.h"
+#include "platform/WholeFile.h"
 
 #include <QColor>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QWidget;
@@ -86,6 +88,10 @@ public:
     QList<FileDialogRequest> requests;
     QQueue<QString> answers; // empty text = cancelled
 };
+// Shows a file dialog and returns the chosen path as a folder and a base name (the extension
+// dropped), or nothing on Cancel; pending events run once after the dialog has closed.
+std::optional<ChosenPath> chooseFile(FileDialogRequest::Kind kind, const QString& title, const QString& folder,
+                                     const QString& fileName, const QString& filter, const QString& defaultSuffix);
 // A filter in either form, "Name (*.a)|*.a|Other|*.b;*.c" or Qt's own, as Qt's
 // file dialogs take it ("Name (*.a);;Other (*.b *.c)").
 QString qtFileFilter(const QString& filter);

@@ -35,13 +35,20 @@ struct Decimal {
     bool negative = false;
 };
 
+// A text read back as the program reads it: a double, or a double taken to single precision.
+double readBack(const char* text, double) { return std::strtod(text, nullptr); }
+float readBack(const char* text, float)
+{
+    return toSingle(std::strtod(text, nullptr)).value_or(std::numeric_limits<float>::quiet_NaN());
+}
+
 template <typename T>
 Decimal shortestDecimal(T value, int maxDigits)
 {
     char buffer[64];
     for (int precision = 1; precision <= maxDigits; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
-        const T back = static_cast<T>(std::strtod(buffer, nullptr));
+        const T back = readBack(buffer, T());
         if (back == value || precision == maxDigits)
             break;
     }
@@ -83,8 +90,10 @@ QString layOut(const Decimal& d, int largeExponent)
     return out;
 }
 
+// plainDigits: a number whose first digit stands for 10^plainDigits or more takes the
+// exponent form; the general form's limit is its number of digits.
 template <typename T>
-QString formatFinite(T value, int maxDigits)
+QString formatFinite(T value, int maxDigits, int plainDigits)
 {
     if (std::isnan(value))
         return QStringLiteral("NaN");
@@ -92,30 +101,38 @@ QString formatFinite(T value, int maxDigits)
         return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     if (value == 0)
         return QStringLiteral("0"); // also -0
-    // Plain digits as long as every significant digit can be shown.
-    return layOut(shortestDecimal(value, maxDigits), maxDigits);
+    return layOut(shortestDecimal(value, maxDigits), plainDigits);
 }
 
 } // namespace
 
 QString formatGeneral(double value)
 {
-    return formatFinite(value, 15);
+    return formatFinite(value, 15, 15);
 }
 
 QString formatSingle(float value)
 {
-    return formatFinite(value, 7);
+    return formatFinite(value, 7, 7);
+}
+
+QString formatRoundTripDouble(double value)
+{
+    return formatFinite(value, 17, 15);
+}
+
+QString formatRoundTripSingle(float value)
+{
+    return formatFinite(value, 9, 7);
 }
 
 std::optional<float> toSingle(double value)
 {
-    if (!std::isfinite(value))
+    // Half a unit of the last place above the largest single still rounds down to it.
+    static const double overflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (!std::isfinite(value) || std::fabs(value) >= overflow)
         return std::nullopt;
-    const float single = static_cast<float>(value);
-    if (!std::isfinite(single) || std::fabs(value) > static_cast<double>(FLT_MAX))
-        return std::nullopt;
-    return single;
+    return static_cast<float>(value);
 }
 
 double widenedSingle(double value)

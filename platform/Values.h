@@ -17,7 +17,14 @@ std::optional<double> parseNumber(const QString& text);
 QString formatGeneral(double value);
 QString formatSingle(float value);
 
-// Conversion through single precision (values beyond its range give nothing).
+// The shortest text that reads back to the same value, laid out as above: doubles with up to
+// 17 significant digits, singles with up to 9 (read back as parseNumber, then toSingle). The
+// form files store numbers in; the grids keep the shorter forms above.
+QString formatRoundTripDouble(double value);
+QString formatRoundTripSingle(float value);
+
+// Conversion through single precision, rounding to the nearest single (values that round
+// beyond the largest single give nothing).
 std::optional<float> toSingle(double value);
 // The double a single-precision value widens to (0.1 -> 0.100000001490116...).
 double widenedSingle(double value);

@@ -1,16 +1,42 @@
 #pragma once
-
+// Files the program writes, written whole or not at all, and the names the file dialogs give.
 #include <QByteArray>
 #include <QString>
 
 namespace platform {
 
-enum class WriteFailure { None, ReadOnlyFolder, ReadOnlyFile, NotOpened, Failed };
+// Why a file was not written. Each cause is told apart, so that a message can name it.
+enum class WriteFailure {
+    None,
+    FolderMissing,   // the folder does not exist
+    PathThroughFile, // a part of the folder's path is a regular file
+    ReadOnlyFolder,  // the folder is marked read-only (or not writable for this user)
+    IsFolder,        // a folder stands where the file should go
+    ReadOnlyFile,    // the file is marked read-only
+    InUse,           // the file could not be replaced: another program holds it
+    Failed,          // anything else (a full disk, ...): the system's reason
+};
 
 // Writes the whole file or nothing: the bytes go to a temporary file beside the target, which
 // replaces it only when complete, so a failure at any point leaves the old file as it was.
 // A folder or file marked read-only by its mode bits is refused whoever runs the program.
-// On NotOpened and Failed, cause (when given) receives the system's reason.
+// cause (when given) receives what the message names: the missing folder, the file in the
+// way, the target, or the system's reason.
 WriteFailure writeWholeFile(const QString& path, const QByteArray& bytes, QString* cause = nullptr);
+
+// The message that tells the user why the file at path was not written: the program's own
+// texts for a read-only folder and a file in use, else the file and the cause.
+QString writeFailureMessage(const QString& path, WriteFailure failure, const QString& cause);
+
+// writeWholeFile, with its failure as the message to show (empty when the file was written).
+QString writeWholeFileMessage(const QString& path, const QByteArray& bytes);
+
+// A path chosen in a file dialog as the program keeps it: the folder with its trailing "/"
+// and the file name up to its last "." (the whole name when it has none).
+struct ChosenPath {
+    QString folder;
+    QString baseName;
+};
+ChosenPath splitChosenPath(const QString& path);
 
 } // namespace platform

@@ -30,4 +30,35 @@ QString fromWindows1252(QByteArrayView bytes)
     return out;
 }
 
+std::optional<QChar> firstOutsideWindows1252(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && windows1252Byte(c.unicode()) < 0)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> toWindows1252(QStringView text)
+{
+    if (!fitsWindows1252(text))
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(text.size());
+    appendWindows1252(out, text);
+    return out;
+}
+
+void appendWindows1252(QByteArray& out, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            out.append(char(u));
+            continue;
+        }
+        const int b = windows1252Byte(u);
+        out.append(b < 0 ? '?' : char(b));
+    }
+}
+
 } // namespace platform

@@ -1,9 +1,7 @@
 #include "results/ResultExport.h"
 
-#include "files/CtiFile.h"
-
-#include <QLocale>
-#include <cmath>
+#include "platform/Values.h"
+#include "platform/Windows1252.h"
 
 namespace rescalc {
 
@@ -27,13 +25,8 @@ QString exportValueText(const CellValue& value)
 {
     if (!value.isNumber())
         return value.text();
-    const double v = value.number();
-    if (std::isnan(v))
-        return QStringLiteral("NaN");
-    if (v == 0)
-        return QStringLiteral("0"); // no "-0"
-    // 'G' with the shortest round-trip precision: "0.5", "1E-05", "1.2345678901234567E+20".
-    return QString::number(v, 'G', QLocale::FloatingPointShortest);
+    // Every digit kept, in the form the grids and files use: "100000", "0.5", "1E-05".
+    return platform::formatRoundTripDouble(value.number());
 }
 
 namespace {
@@ -56,7 +49,7 @@ std::optional<QByteArray> resultExportBytes(const ResultExportTable& table, QStr
     const auto headingLine = [&](const QStringList& row, const QString& rowName) -> bool {
         for (int c = 1; c <= L; ++c) {
             const QString cell = oneCell(c <= row.size() ? row[c - 1] : QString());
-            if (!fitsWindows1252(cell)) {
+            if (!platform::fitsWindows1252(cell)) {
                 if (problem)
                     *problem = QStringLiteral("the %1 of column %2 (\"%3\") holds a character that cannot be written")
                                    .arg(rowName).arg(c).arg(cell);
@@ -77,7 +70,7 @@ std::optional<QByteArray> resultExportBytes(const ResultExportTable& table, QStr
             QString cell = exportValueText(v);
             if (v.isText()) {
                 cell = oneCell(cell);
-                if (!fitsWindows1252(cell)) {
+                if (!platform::fitsWindows1252(cell)) {
                     if (problem)
                         *problem = QStringLiteral("the value of point %1 in column %2 holds a character that cannot be written")
                                        .arg(p).arg(c);
@@ -89,7 +82,7 @@ std::optional<QByteArray> resultExportBytes(const ResultExportTable& table, QStr
         }
         text += QStringLiteral(" \r\n");
     }
-    return toWindows1252(text);
+    return platform::toWindows1252(text);
 }
 
 } // namespace rescalc

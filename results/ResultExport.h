@@ -16,8 +16,9 @@ namespace rescalc {
 // (never defined) nor 18 (emptied); 0 when there is none.
 int exportColumnCount(const FortranArray<CellValue>& colDef);
 
-// A value as the file holds it: a number in the shortest form that reads back to the same
-// double ("." decimals, "1E-05"), a marker text unchanged, no value as the empty text.
+// A value as the file holds it: a number as the shortest text that reads back to the same
+// double, in the program's general form ("100000", "0.5", "1E-05"), a marker text unchanged,
+// no value as the empty text.
 QString exportValueText(const CellValue& value);
 
 struct ResultExportTable {

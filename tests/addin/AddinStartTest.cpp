@@ -115,6 +115,31 @@ TEST_F(AddinFixture, UnnamedProblemIsSavedFirstAndACancelStillOpensTheWindow)
     EXPECT_EQ(QDir(dir()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+TEST_F(AddinFixture, AFailedSaveAtTheStartLeavesTheProblemUnnamedAndSaysWhy)
+{
+    addinSteps() = savedSteps; // the real save, through its dialog
+    SaveFileName.clear();
+    DataFileName.clear();
+    dialogs.answers << dir() + QStringLiteral("gone/acid.cti");
+    Addin_Start();
+    EXPECT_EQ(messages.texts, QStringList{dir() + QStringLiteral("gone/acid.cti could not be written: the folder ") + dir()
+                                          + QStringLiteral("gone does not exist.")});
+    EXPECT_TRUE(SaveFileName.isEmpty());
+    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_EQ(SaveFolder, dir());
+    ASSERT_TRUE(isLoaded<DuctrelInput>());
+
+    // Create writes the two files and no side file, where the save has left no trace.
+    messages.texts.clear();
+    dialogs.answers << dir() + QStringLiteral("Matrix.txt") << dir() + QStringLiteral("Constant.txt");
+    addin().CreateTextFile_Click();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_FALSE(isLoaded<DuctrelInput>());
+    QStringList written = QDir(dir()).entryList(QDir::Files | QDir::Hidden);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"Constant.txt", "Matrix.txt"}));
+}
+
 TEST_F(AddinFixture, StartingAgainBringsTheOpenWindowForward)
 {
     Addin_Start();

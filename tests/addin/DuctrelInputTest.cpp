@@ -239,6 +239,38 @@ TEST_F(AddinWindowTest, UnwritableFolderShowsAMessageAndKeepsTheWindow)
     EXPECT_TRUE(endedWith.isEmpty());
 }
 
+TEST_F(AddinWindowTest, AFailedFileKeepsTheAddinFolderAndNameAndSaysWhy)
+{
+    writeFile(dir() + QStringLiteral("plain.txt"), "a file, not a folder");
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {dir() + "gone/Matrix.txt", dir() + "gone/Matrix.txt could not be written: the folder " + dir() + "gone does not exist."},
+        {dir() + "plain.txt/Matrix.txt",
+         dir() + "plain.txt/Matrix.txt could not be written: " + dir() + "plain.txt is a file, not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.texts.clear();
+        dialogs.answers << c.path;
+        addin().CreateTextFile_Click();
+        EXPECT_EQ(messages.texts, QStringList{c.message});
+        EXPECT_EQ(AddinFolder, dir()); // the open folder the first dialog started in
+        EXPECT_TRUE(AddinFileName.isEmpty());
+        EXPECT_TRUE(isLoaded<DuctrelInput>());
+    }
+
+    // The side file beside a problem whose folder has gone: the cause, and the window stays.
+    SaveFolder = dir() + QStringLiteral("moved/");
+    messages.texts.clear();
+    dialogs.answers << dir() + QStringLiteral("Matrix.txt") << dir() + QStringLiteral("Constant.txt");
+    addin().CreateTextFile_Click();
+    EXPECT_EQ(messages.texts, QStringList{dir() + QStringLiteral("moved/acid.dtr could not be written: the folder ") + dir()
+                                          + QStringLiteral("moved does not exist.")});
+    EXPECT_TRUE(isLoaded<DuctrelInput>());
+}
+
 TEST_F(AddinWindowTest, InformationWindowTexts)
 {
     addin().DuktInput_Info_Click();

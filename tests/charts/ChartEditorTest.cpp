@@ -720,6 +720,40 @@ TEST_F(ChartEditorTest, ChartPictureIsAJpegUnderTheBaseNameAndAFailureIsReported
     ChartFileName.clear();
 }
 
+TEST_F(ChartEditorTest, AFailedChartPictureKeepsTheChartNameAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/");
+    ChartFolder = folder;
+    ChartFileName = QStringLiteral("titration");
+    {
+        QFile f(folder + QStringLiteral("plain.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    plotTwoSeries();
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {folder + "gone/peak.jpg", folder + "gone/peak.jpg could not be written: the folder " + folder + "gone does not exist."},
+        {folder + "plain.txt/peak.jpg",
+         folder + "plain.txt/peak.jpg could not be written: " + folder + "plain.txt is a file, not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.texts.clear();
+        ModifyChart& e = openEditor(0);
+        files.answers.enqueue(c.path);
+        e.cmdSave->click();
+        EXPECT_EQ(messages.texts, QStringList{c.message});
+        EXPECT_EQ(ChartFolder, folder);
+        EXPECT_EQ(ChartFileName, "titration");
+    }
+    EXPECT_EQ(endedTag, QString());
+    ChartFolder.clear();
+    ChartFileName.clear();
+}
+
 // ---- measured data ----
 
 class MeasuredDataTest : public ChartEditorTest {

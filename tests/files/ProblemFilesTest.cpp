@@ -307,6 +307,12 @@ TEST_F(ProblemFilesTest, BadFilesLeaveTheProblemOnScreen)
         {"missing", [&] { return folder + "missing.cti"; }, "File not found"},
         {"no extension", [&] { return folder + "noext"; }, "File not found"},
         {"a folder that vanished", [&] { return folder + "gone/x.cti"; }, "File not found"},
+        {"a plane charge that is no number", [&] {
+             QByteArray b = readAll(fixturePath(QStringLiteral("version2.4.cti")));
+             b.replace("\"SOH2+\",\"5\",\"\",\"1\",\"1\",\"1\",0,0", "\"SOH2+\",\"5\",\"\",\"1\",\"1\",\"1\",NaN,0");
+             writeAll(folder + "nan.cti", b);
+             return folder + "nan.cti";
+         }, "Line 6, item 7 (matrix row 3, Q1 of surface 1)"},
     };
     for (const Bad& bad : bads) {
         SCOPED_TRACE(bad.name);
@@ -345,7 +351,7 @@ TEST_F(ProblemFilesTest, AReadOnlyOldFileOpensAndItsResaveFailsWithTheMessage)
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     const QByteArray before = readAll(path);
     openThroughMenu(path);
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_EQ(messages.texts, QStringList{path + QStringLiteral(" could not be written: the file is marked as 'Read only'.")});
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(mx(4, 1), QStringLiteral("SOH2+"));
     EXPECT_EQ(DataFileName, QStringLiteral("old"));
@@ -496,7 +502,106 @@ TEST_F(ProblemFilesTest, ASaveIntoAFolderThatVanishedShowsTheMessage)
     openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("here.cti")));
     messages.texts.clear();
     saveAsThroughMenu(folder + QStringLiteral("gone/there.cti"));
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Cannot save to the folder. The folder is marked as 'Read only'")});
+    EXPECT_EQ(messages.texts, QStringList{folder + QStringLiteral("gone/there.cti could not be written: the folder ") + folder
+                                          + QStringLiteral("gone does not exist.")});
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("gone")));
     EXPECT_EQ(mx(6, 1), QStringLiteral("Ca3(PO4)2(s)"));
+    EXPECT_EQ(heading(), QStringLiteral("Data File: here"));
+}
+
+TEST_F(ProblemFilesTest, AFailedSaveAsChangesNoNameAndSaysWhy)
+{
+    const QString path = place(QStringLiteral("version2.5.cti"), QStringLiteral("here.cti"));
+    openThroughMenu(path);
+    saveThroughMenu();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const QByteArray before = readAll(path);
+    writeAll(folder + QStringLiteral("plain.txt"), "a file, not a folder");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("locked")));
+    writeAll(folder + QStringLiteral("locked/there.cti"), "old");
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    writeAll(folder + QStringLiteral("kept.cti"), "old");
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("kept.cti"), QFileDevice::ReadOwner));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("taken.cti")));
+
+    const struct {
+        const char* what;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"a folder that does not exist", folder + "gone/there.cti",
+         folder + "gone/there.cti could not be written: the folder " + folder + "gone does not exist."},
+        {"a path through a regular file", folder + "plain.txt/there.cti",
+         folder + "plain.txt/there.cti could not be written: " + folder + "plain.txt is a file, not a folder."},
+        {"a read-only folder", folder + "locked/there.cti", "Cannot save to the folder. The folder is marked as 'Read only'"},
+        {"a read-only file", folder + "kept.cti", folder + "kept.cti could not be written: the file is marked as 'Read only'."},
+        {"a folder in the file's place", folder + "taken.cti",
+         folder + "taken.cti could not be written: a folder of that name is in the way."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.texts.clear();
+        saveAsThroughMenu(c.path);
+        EXPECT_EQ(messages.texts, QStringList{c.message});
+        EXPECT_EQ(SaveFolder, folder);
+        EXPECT_EQ(SaveFileName, QStringLiteral("here"));
+        EXPECT_EQ(DataFileName, QStringLiteral("here"));
+        EXPECT_EQ(heading(), QStringLiteral("Data File: here"));
+    }
+    EXPECT_EQ(readAll(folder + QStringLiteral("locked/there.cti")), "old");
+    EXPECT_EQ(readAll(folder + QStringLiteral("kept.cti")), "old");
+    QFile::setPermissions(folder + QStringLiteral("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // The next Save writes the problem under its own name, as before.
+    messages.texts.clear();
+    saveThroughMenu();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("gone")));
+}
+
+TEST_F(ProblemFilesTest, HardNumbersComeBackAsTheSameValuesAfterSaveAndOpen)
+{
+    // Plane charges that need 8 or 9 digits (thirds, 2^24 + 1, the smallest normal single,
+    // negative zero, both sides of the exponent form), and settings and measured values that
+    // need 17: saved and opened again, each reads as the value the file held.
+    const QString path = place(QStringLiteral("hardvalues2.5.cti"), QStringLiteral("hard.cti"));
+    const CtiDocument file = *readCti(readAll(path), nullptr);
+    auto single = [](const QString& text) { return ctiSingle(text).value_or(-999.0f); };
+    auto number = [](const QString& text) { return platform::parseNumber(text).value_or(-999.0); };
+    auto expectTheFilesValues = [&] {
+        ASSERT_EQ(NoSurf, 2);
+        for (std::size_t s = 0; s < file.rows.size(); ++s) {
+            int r = 2;
+            while (r < 2 + NoSpecies && mx(r, 1) != file.rows[s].name)
+                ++r;
+            ASSERT_EQ(mx(r, 1), file.rows[s].name);
+            for (int t = 0; t < 2; ++t) {
+                const CtiPlanes& p = file.rows[s].planes[std::size_t(t)];
+                EXPECT_EQ(single(input->Chem_Q1Q2_Grid->textMatrix(r, 3 * t + 1)), single(p.q1)) << p.q1.toStdString();
+                EXPECT_EQ(single(input->Chem_Q1Q2_Grid->textMatrix(r, 3 * t + 2)), single(p.q2)) << p.q2.toStdString();
+            }
+        }
+        for (int c = 1; c <= CtiOptColumns; ++c)
+            for (int f : {2, 33, 34, 35})
+                EXPECT_EQ(OptColSettings(c, f).number(), file.optim->setting(c, f).number) << c << ", " << f;
+        for (int c : {1, 2})
+            for (int r = 1; r <= 20; ++r)
+                EXPECT_EQ(number(input->OptDataMSFlex->textMatrix(r, c)), number(file.optim->cell(r, c)))
+                    << file.optim->cell(r, c).toStdString();
+    };
+    openThroughMenu(path);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    expectTheFilesValues();
+    saveThroughMenu();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    openThroughMenu(path);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    expectTheFilesValues();
+    // The texts written are the shortest that read back to the same value.
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.contains(",0.33333334,-0.6666667,\"0\",1.6777216E+07,-1.6777216E+07,")) << saved.mid(60, 400).toStdString();
+    EXPECT_TRUE(saved.contains("\r\n0.30000000000000004\r\n"));
 }

@@ -117,5 +117,51 @@ TEST_F(ResultExportMenuTest, AFolderInPlaceOfTheFileIsRefusedWithTheMessage)
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("taken.txt")));
     ASSERT_NO_FATAL_FAILURE(exportThroughMenu(folder + QStringLiteral("taken.txt")));
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_EQ(messages.texts[0], "The file is used by another program");
+    EXPECT_EQ(messages.texts[0], folder + "taken.txt could not be written: a folder of that name is in the way.");
+}
+
+TEST_F(ResultExportMenuTest, AFailedExportKeepsTheExportNameAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
+    ASSERT_NO_FATAL_FAILURE(exportThroughMenu(folder + QStringLiteral("first.txt")));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    {
+        QFile f(folder + QStringLiteral("plain.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a file, not a folder");
+    }
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {folder + "gone/second.txt", folder + "gone/second.txt could not be written: the folder " + folder + "gone does not exist."},
+        {folder + "plain.txt/second.txt",
+         folder + "plain.txt/second.txt could not be written: " + folder + "plain.txt is a file, not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.texts.clear();
+        ASSERT_NO_FATAL_FAILURE(exportThroughMenu(c.path));
+        EXPECT_EQ(messages.texts, QStringList{c.message});
+        EXPECT_EQ(ExportFolder, folder);
+        EXPECT_EQ(ExportFileName, "first");
+    }
+    // The next export dialog offers the last file written.
+    ASSERT_NO_FATAL_FAILURE(exportThroughMenu(QString()));
+    EXPECT_EQ(dialogs.requests.last().folder, folder);
+    EXPECT_EQ(dialogs.requests.last().fileName, "first");
+}
+
+TEST_F(ResultExportMenuTest, NumbersKeepEveryDigitInTheProgramsGeneralForm)
+{
+    ASSERT_NO_FATAL_FAILURE(calculateAceticColumns125());
+    ResGridCopy(3, 1) = CellValue(100000.0);
+    ResGridCopy(3, 2) = CellValue(0.1 + 0.2);
+    ResGridCopy(3, 5) = CellValue(1e15);
+    ASSERT_NO_FATAL_FAILURE(exportThroughMenu(folder + QStringLiteral("general.txt")));
+    const QList<QByteArray> cells = readAll(folder + QStringLiteral("general.txt")).split('\n')[2].split('\t');
+    ASSERT_EQ(cells.size(), 6);
+    EXPECT_EQ(cells[0], "100000");
+    EXPECT_EQ(cells[1], "0.30000000000000004");
+    EXPECT_EQ(cells[4], "1E+15");
 }

@@ -1,6 +1,7 @@
 // Problem files: every accepted version read, the 2.5 layout written, and every bad file refused.
 #include "files/CtiFile.h"
 #include "LargestProblem.h"
+#include "platform/Values.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <chrono>
+#include <limits>
 #include <functional>
 #include <random>
 
@@ -249,6 +252,109 @@ TEST(CtiWrite, EveryOldVersionBecomesA25FileThatReadsBackTheSame)
             EXPECT_EQ(again.optim->data, old.optim->data);
         }
     }
+}
+
+namespace {
+
+double number(const QString& text)
+{
+    const auto v = platform::parseNumber(text);
+    EXPECT_TRUE(v.has_value()) << '"' << text.toStdString() << "\" is no number";
+    return v.value_or(0);
+}
+
+// The numbers of two documents, item by item as the file stores them: Q1 and Q2 as singles,
+// the optimisation settings as values, a measured value that is a number as a double, and
+// every other item as its text.
+void expectSameNumbers(const CtiDocument& read, const CtiDocument& again)
+{
+    ASSERT_EQ(again.rows.size(), read.rows.size());
+    for (std::size_t s = 0; s < read.rows.size(); ++s) {
+        CtiMatrixRow a = read.rows[s], b = again.rows[s];
+        ASSERT_EQ(a.planes.size(), b.planes.size());
+        for (std::size_t t = 0; t < a.planes.size(); ++t) {
+            for (auto q : {&CtiPlanes::q1, &CtiPlanes::q2}) {
+                const QString& x = a.planes[t].*q;
+                const QString& y = b.planes[t].*q;
+                if (x.isEmpty()) // an empty plane charge is written as 0
+                    EXPECT_EQ(ctiSingle(y), 0.0f);
+                else
+                    EXPECT_EQ(ctiSingle(y).value_or(-1), ctiSingle(x).value_or(1))
+                        << "row " << s + 1 << ", surface " << t + 1 << ": " << x.toStdString() << " came back as "
+                        << y.toStdString();
+                a.planes[t].*q = b.planes[t].*q;
+            }
+        }
+        EXPECT_EQ(a, b) << "row " << s + 1;
+    }
+    EXPECT_EQ(again.components, read.components);
+    EXPECT_EQ(again.surfaces.size(), read.surfaces.size());
+    if (!read.optim) // an old file without the block is written with a reset one
+        return;
+    ASSERT_TRUE(again.optim.has_value());
+    for (int c = 1; c <= CtiOptColumns; ++c)
+        for (int f = 0; f < CtiOptFields; ++f)
+            EXPECT_EQ(again.optim->setting(c, f), read.optim->setting(c, f)) << "column " << c << ", setting " << f;
+    for (int c = 1; c <= CtiOptColumns; ++c)
+        for (int r = 1; r <= CtiOptRows; ++r) {
+            const QString& x = read.optim->cell(r, c);
+            const QString& y = again.optim->cell(r, c);
+            if (platform::parseNumber(x))
+                EXPECT_EQ(number(y), number(x)) << "column " << c << ", point " << r << ": " << x.toStdString();
+            else
+                EXPECT_EQ(y, x);
+        }
+}
+
+const char* const everyFixture[] = {"version0.cti", "version1.cti", "version1.1.cti", "version2.1.cti",
+                                    "version2.2.cti", "version2.4.cti", "version2.5.cti", "hardvalues2.5.cti"};
+
+} // namespace
+
+TEST(CtiWrite, EveryFixtureWrittenAndReadAgainHoldsTheSameNumbers)
+{
+    for (const char* name : everyFixture) {
+        SCOPED_TRACE(name);
+        const CtiDocument first = read(fixture(QString::fromLatin1(name)));
+        const QByteArray bytes = writeCti(first);
+        const CtiDocument again = read(bytes);
+        expectSameNumbers(first, again);
+        EXPECT_EQ(writeCti(again), bytes);
+    }
+}
+
+TEST(CtiRead, HardNumbersAreReadWithoutLoss)
+{
+    // Plane charges: thirds, 2^24 + 1, the smallest normal and subnormal singles, the largest
+    // single, negative zero and values on either side of the exponent form's switch. Settings
+    // and measured values: doubles that need all 17 digits.
+    const CtiDocument d = read(fixture(QStringLiteral("hardvalues2.5.cti")));
+    const struct {
+        int row, surface;
+        QString CtiPlanes::*q;
+        float value;
+    } singles[] = {
+        {1, 1, &CtiPlanes::q1, 1.0f / 3.0f},
+        {1, 2, &CtiPlanes::q1, 16777216.0f},
+        {2, 1, &CtiPlanes::q1, FLT_MIN},
+        {2, 1, &CtiPlanes::q2, -0.0f},
+        {2, 2, &CtiPlanes::q1, std::numeric_limits<float>::denorm_min()},
+        {2, 2, &CtiPlanes::q2, FLT_MAX},
+        {3, 1, &CtiPlanes::q2, 1e7f},
+        {3, 2, &CtiPlanes::q1, 1e8f},
+        {4, 1, &CtiPlanes::q1, 1e-5f},
+        {7, 1, &CtiPlanes::q2, -3.4028234e38f},
+    };
+    for (const auto& c : singles)
+        EXPECT_EQ(ctiSingle(d.rows[std::size_t(c.row - 1)].planes[std::size_t(c.surface - 1)].*c.q), c.value)
+            << "row " << c.row << ", surface " << c.surface;
+    EXPECT_EQ(d.optim->setting(1, 2), CtiValue::fromNumber(1.0 / 3.0));
+    EXPECT_EQ(d.optim->setting(1, 33), CtiValue::fromNumber(0.1 + 0.2));
+    EXPECT_EQ(number(d.optim->cell(1, 1)), 1.0 / 3.0);
+    EXPECT_EQ(number(d.optim->cell(2, 1)), 0.1 + 0.2);
+    EXPECT_EQ(number(d.optim->cell(4, 1)), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(number(d.optim->cell(6, 1)), DBL_MAX);
+    EXPECT_EQ(number(d.optim->cell(10, 1)), 1000000000000000.125);
 }
 
 TEST(CtiWrite, TheLargestProblemRoundTrips)
@@ -511,6 +617,81 @@ const BadFile badFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, CtiBadFiles, ::testing::ValuesIn(badFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CtiRead, APlaneChargeTheWriterCannotWriteBackIsRefused)
+{
+    // Line 4 is the first row: Q1 of surface 1 is item 7, Q2 item 8.
+    const QByteArray bytes = fixture(QStringLiteral("version2.4.cti"));
+    const struct {
+        const char* q1q2;
+        const char* where;
+    } cases[] = {
+        {"NaN,0", "Line 4, item 7 (matrix row 1, Q1 of surface 1)"},
+        {"0,\"NaN\"", "Line 4, item 8 (matrix row 1, Q2 of surface 1)"},
+        {"\"x\",0", "Line 4, item 7 (matrix row 1, Q1 of surface 1)"},
+        {"inf,0", "Line 4, item 7 (matrix row 1, Q1 of surface 1)"},
+        {"0,1e999", "Line 4, item 8 (matrix row 1, Q2 of surface 1)"},
+        {"1e39,0", "Line 4, item 7 (matrix row 1, Q1 of surface 1)"}, // beyond single precision
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.q1q2);
+        const QString error = readError(replaced(bytes, "\"H+\",\"0\",\"C\",\"1\",\"0\",\"0\",0,0",
+                                                 (QByteArray("\"H+\",\"0\",\"C\",\"1\",\"0\",\"0\",") + c.q1q2).constData()));
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.where))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("no single-precision number"))) << error.toStdString();
+    }
+}
+
+TEST(CtiRead, BadNumbersInEveryNumericItemAreRefusedOrSaveBackUnchanged)
+{
+    // Each numeric item kind of the 2.5 layout with a bad entry: either the read refuses it,
+    // naming the line and item, or the problem written and read again writes the same bytes
+    // and holds the same numbers.
+    const QByteArray current = writeCti(read(fixture(QStringLiteral("version2.4.cti")))); // in the 2.5 layout
+    struct Place {
+        const char* kind;
+        const char* before; // the item in its context: "@" stands for the item
+        const char* item;   // the item the context holds in the file
+        const char* refusedAt; // nullptr: a bad entry here is taken
+    };
+    const Place places[] = {
+        {"header check box", "2,1,4,0,@,0,0,0,0,5", "0", nullptr},
+        {"header count", "2,1,4,@,0,0,0,0,0,5", "0", nullptr},
+        {"variation kind", "8,@,2,2,2,2", "2", nullptr},
+        {"predominance flag", "\"No diagram\",@,0,0,0,0", "0", nullptr},
+        {"Q1", "\"H+\",\"0\",\"C\",\"1\",\"0\",\"0\",@,0,", "0", "Line 4, item 7"},
+        {"Q2", "\"SO-\",\"-7\",\"\",\"-1\",\"1\",\"-1\",0,@,", "0", "Line 7, item 8"},
+        {"log B", "\"SOH2+\",@,", "\"5\"", nullptr},
+        {"concentration", "\"1\",\"\",\"\",@,\"\",\"0\"", "\"\"", nullptr},
+        {"optimisation setting", "\"\"\r\n0\r\n5\r\n@\r\n", "1", nullptr},
+        {"measured value", "\r\n\r\n@\r\n", "\"\"", nullptr}, // the first point after the settings
+        {"point mark", "\"\"\r\n@\r\n\"Include\"", "\"Include\"", nullptr},
+    };
+    const char* const entries[] = {"NaN", "inf", "1e999", "\"x\"", ""};
+    for (const Place& place : places) {
+        for (const char* entry : entries) {
+            SCOPED_TRACE(std::string(place.kind) + " holding " + entry);
+            const QByteArray context = QByteArray(place.before).replace("@", place.item);
+            const QByteArray bad = QByteArray(place.before).replace("@", entry);
+            ASSERT_TRUE(current.contains(context)) << context.toStdString();
+            QByteArray bytes = current;
+            bytes.replace(bytes.indexOf(context), context.size(), bad);
+            QString error;
+            const auto doc = readCti(bytes, &error);
+            const bool empty = !*entry;
+            if (place.refusedAt && !empty) {
+                EXPECT_FALSE(doc.has_value());
+                EXPECT_TRUE(error.startsWith(QString::fromLatin1(place.refusedAt))) << error.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(doc.has_value()) << error.toStdString();
+            const QByteArray saved = writeCti(*doc);
+            const CtiDocument again = read(saved);
+            expectSameNumbers(*doc, again);
+            EXPECT_EQ(writeCti(again), saved);
+        }
+    }
+}
 
 TEST(CtiRead, SurfaceModelCodesOutsideOneToSixAreRefused)
 {

@@ -46,10 +46,58 @@ TEST(WholeFile, RefusalsKeepTheOldFileAndSayWhy)
     EXPECT_EQ(readBytes(path), QByteArray("old"));
 
     QString cause;
-    EXPECT_EQ(writeWholeFile(dir.filePath(QStringLiteral("no/such/a.cti")), "x", &cause), WriteFailure::NotOpened);
+    EXPECT_EQ(writeWholeFile(dir.filePath(QStringLiteral("no/such/a.cti")), "x", &cause), WriteFailure::FolderMissing);
     EXPECT_FALSE(cause.isEmpty());
     cause.clear();
-    EXPECT_EQ(writeWholeFile(dir.path(), "x", &cause), WriteFailure::NotOpened);
+    EXPECT_EQ(writeWholeFile(dir.path(), "x", &cause), WriteFailure::IsFolder);
     EXPECT_FALSE(cause.isEmpty());
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+TEST(WholeFile, EachCauseIsToldApartAndNamedInItsMessage)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    QFile plain(d + QStringLiteral("/plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/locked")));
+    ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/taken.txt")));
+    ASSERT_EQ(writeWholeFile(d + QStringLiteral("/kept.txt"), "old"), WriteFailure::None);
+    QFile::setPermissions(d + QStringLiteral("/kept.txt"), QFile::ReadOwner);
+    QFile::setPermissions(d + QStringLiteral("/locked"), QFile::ReadOwner | QFile::ExeOwner);
+
+    const struct {
+        const char* what;
+        QString path;
+        WriteFailure failure;
+        QString message;
+    } cases[] = {
+        {"written", d + "/new.txt", WriteFailure::None, QString()},
+        {"a folder that does not exist", d + "/no/such/a.txt", WriteFailure::FolderMissing,
+         d + "/no/such/a.txt could not be written: the folder " + d + "/no/such does not exist."},
+        {"a path through a regular file", d + "/plain.txt/deeper/a.txt", WriteFailure::PathThroughFile,
+         d + "/plain.txt/deeper/a.txt could not be written: " + d + "/plain.txt is a file, not a folder."},
+        {"a read-only folder", d + "/locked/a.txt", WriteFailure::ReadOnlyFolder,
+         "Cannot save to the folder. The folder is marked as 'Read only'"},
+        {"a read-only file", d + "/kept.txt", WriteFailure::ReadOnlyFile,
+         d + "/kept.txt could not be written: the file is marked as 'Read only'."},
+        {"a folder in the file's place", d + "/taken.txt", WriteFailure::IsFolder,
+         d + "/taken.txt could not be written: a folder of that name is in the way."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString cause;
+        const WriteFailure failure = writeWholeFile(c.path, "new", &cause);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(platform::writeFailureMessage(c.path, failure, cause), c.message);
+        EXPECT_EQ(platform::writeWholeFileMessage(c.path, "new"), c.failure == WriteFailure::None ? QString() : c.message);
+    }
+    // A target another program holds, and any other failure with the system's reason.
+    EXPECT_EQ(platform::writeFailureMessage(d + "/a.txt", WriteFailure::InUse, d + "/a.txt"),
+              "The file is used by another program");
+    EXPECT_EQ(platform::writeFailureMessage(d + "/a.txt", WriteFailure::Failed, "No space left on device"),
+              d + "/a.txt could not be written: No space left on device.");
+    QFile::setPermissions(d + QStringLiteral("/locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readBytes(d + QStringLiteral("/kept.txt")), QByteArray("old"));
 }
