@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <random>
@@ -85,9 +86,11 @@ Problem weakAcidTitration(int act)
     return pr;
 }
 
+enum class Activity { Ideal, Davies, ExtendedDH };
+
 // H+ titrated into a mixture of 6 metals and 7 ligands with about 150 rows;
-// with act, Davies activity coefficients (charges from the compositions).
-Problem bigTitration(bool act)
+// with activity coefficients, the charges come from the compositions.
+Problem bigTitration(Activity act)
 {
     std::mt19937_64 rng(7);
     auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
@@ -127,7 +130,7 @@ Problem bigTitration(bool act)
     pr.V0 = 0.05;
     pr.Vt = 0.05e-3 / 3.5; // up to 0.5 equivalents of base over 700 points
     pr.nPoints = 700;
-    if (act) {
+    if (act == Activity::Davies) {
         const double z[] = {1, 2, 2, 2, 2, 2, 3, -2, -2, -3, -3, -4, -1, 0};
         const double A = 0.5079053904472094, invB = 3.0422497931848813, ln10 = 2.302585092994046;
         for (int k = 0; k < nc; ++k) {
@@ -141,6 +144,22 @@ Problem bigTitration(bool act)
                 r.z += r.p[k] * z[k];
             r.a = invB;
             r.b3 = r.z * r.z * 0.3 * A * ln10;
+        }
+        pr.actCode = 2;
+        pr.bg[0] = pr.bg[2] = 0.1; // 0.1 M NaCl medium
+    } else if (act == Activity::ExtendedDH) {
+        // each free ion its own size (angstrom), complexes theirs by charge; no linear term
+        const double z[] = {1, 2, 2, 2, 2, 2, 3, -2, -2, -3, -3, -4, -1, 0};
+        const double size[] = {9, 6, 8, 6, 6, 6, 9, 4.5, 4, 4, 5, 6, 3, 0};
+        for (int k = 0; k < nc; ++k) {
+            pr.comps[k].z = z[k];
+            pr.comps[k].a = size[k];
+        }
+        for (auto& r : pr.rows) {
+            r.z = 0;
+            for (int k = 0; k < nc; ++k)
+                r.z += r.p[k] * z[k];
+            r.a = r.z == 0 ? 0 : std::fabs(r.z) == 1 ? 4 : std::fabs(r.z) == 2 ? 5 : 6;
         }
         pr.actCode = 2;
         pr.bg[0] = pr.bg[2] = 0.1; // 0.1 M NaCl medium
@@ -270,10 +289,19 @@ BENCHMARK(BM_WeakAcidTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchma
 
 void BM_FourteenComponentTitration(benchmark::State& state)
 {
-    Problem pr = bigTitration(state.range(0) != 0);
+    Problem pr = bigTitration(state.range(0) ? Activity::Davies : Activity::Ideal);
     runCalls(state, pr);
 }
 BENCHMARK(BM_FourteenComponentTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
+
+// The same problem and points with extended Debye-Hückel coefficients (ion
+// sizes), beside its ideal twin.
+void BM_FourteenComponentTitrationExtendedDH(benchmark::State& state)
+{
+    Problem pr = bigTitration(state.range(0) ? Activity::ExtendedDH : Activity::Ideal);
+    runCalls(state, pr);
+}
+BENCHMARK(BM_FourteenComponentTitrationExtendedDH)->Arg(0)->Arg(1)->ArgName("edh")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -304,7 +332,7 @@ BENCHMARK(BM_FitLikeWeakAcid)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark
 
 void BM_FitLikeFourteenComponents(benchmark::State& state)
 {
-    runFitLike(state, bigTitration(state.range(0) != 0));
+    runFitLike(state, bigTitration(state.range(0) ? Activity::Davies : Activity::Ideal));
 }
 BENCHMARK(BM_FitLikeFourteenComponents)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
 
