@@ -590,15 +590,18 @@ EQZ_WIDE_KERNEL void byIndexT(const double* v, const double* table, int nTable, 
     byIndexTail<Op>(v, table, idx, out, r, n);
 }
 
-__attribute__((optimize("fp-contract=off"))) inline double gatheredRowSum(const double* a, const double* b, int nk,
-                                                                         const double (*coef)[kMaxRows],
-                                                                         const uint16_t (*idx)[kMaxRows],
-                                                                         const double* table, double d, int r)
+// gatheredRowSums over the rows [r, n) one by one
+__attribute__((optimize("fp-contract=off"))) void gatheredRowSumsFrom(int r, const double* a, const double* b, int nk,
+                                                                     const double (*coef)[kMaxRows],
+                                                                     const uint16_t (*idx)[kMaxRows],
+                                                                     const double* table, double d, double* out, int n)
 {
-    double v = a[r] - b[r];
-    for (int k = 0; k < nk; ++k)
-        v += coef[k][r] * table[idx[k][r]];
-    return v / d;
+    for (; r < n; ++r) {
+        double v = a[r] - b[r];
+        for (int k = 0; k < nk; ++k)
+            v += coef[k][r] * table[idx[k][r]];
+        out[r] = v / d;
+    }
 }
 
 template <int Tables>
@@ -616,8 +619,7 @@ gatheredRowSumsT(const double* a, const double* b, int nk, const double (*coef)[
             v += load<Vec8>(coef[k] + r) * pick<Tables>(t, idx[k] + r);
         store<Vec8>(out + r, v / dv);
     }
-    for (; r < n; ++r)
-        out[r] = gatheredRowSum(a, b, nk, coef, idx, table, d, r);
+    gatheredRowSumsFrom(r, a, b, nk, coef, idx, table, d, out, n);
 }
 
 inline bool classProduct(const double* c, const double* lnG, const double* clsG, const double* clsLn,
@@ -657,8 +659,10 @@ EQZ_WIDE_KERNEL bool classProductsT(const double* c, const double* lnG, const do
     return ok;
 }
 
-// Elsewhere with AVX2, four rows at a time by a gather.
-const bool kGatherHere = (__builtin_cpu_init(), __builtin_cpu_supports("x86-64-v3"));
+// Elsewhere with AVX2, four rows at a time by a gather (over a few rows the
+// scalar loop costs less).
+const bool kGatherAvailable = (__builtin_cpu_init(), __builtin_cpu_supports("x86-64-v3"));
+inline bool gathered(int n) { return kGatherAvailable && n >= 16; }
 #define EQZ_GATHER_KERNEL __attribute__((target("arch=x86-64-v3")))
 
 EQZ_GATHER_KERNEL [[gnu::always_inline]] inline __m256d gather4(const double* table, const uint16_t* idx)
@@ -689,8 +693,7 @@ gatheredRowSums4(const double* a, const double* b, int nk, const double (*coef)[
             v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(coef[k] + r), gather4(table, idx[k] + r)));
         _mm256_storeu_pd(out + r, _mm256_div_pd(v, dv));
     }
-    for (; r < n; ++r)
-        out[r] = gatheredRowSum(a, b, nk, coef, idx, table, d, r);
+    gatheredRowSumsFrom(r, a, b, nk, coef, idx, table, d, out, n);
 }
 
 EQZ_GATHER_KERNEL bool classProducts4(const double* c, const double* lnG, const double* clsG, const double* clsLn,
@@ -729,7 +732,7 @@ void byIndex(const double* v, const double* table, int nTable, const uint16_t* i
 {
     if (inRegisters(nTable, n))
         return withTables(nTable, [&](auto t) { return byIndexT<t(), Op>(v, table, nTable, idx, out, n); });
-    if (kGatherHere)
+    if (gathered(n))
         return byIndex4<Op>(v, table, idx, out, n);
     byIndexTail<Op>(v, table, idx, out, 0, n);
 }
@@ -757,10 +760,9 @@ void gatheredRowSums(const double* a, const double* b, int nk, const double (*co
     if (inRegisters(nTable, n))
         return withTables(nTable,
                           [&](auto t) { return gatheredRowSumsT<t()>(a, b, nk, coef, idx, table, nTable, d, out, n); });
-    if (kGatherHere)
+    if (gathered(n))
         return gatheredRowSums4(a, b, nk, coef, idx, table, d, out, n);
-    for (int r = 0; r < n; ++r)
-        out[r] = gatheredRowSum(a, b, nk, coef, idx, table, d, r);
+    gatheredRowSumsFrom(0, a, b, nk, coef, idx, table, d, out, n);
 }
 
 bool classProducts(const double* c, const double* lnG, const double* clsG, const double* clsLn, int nCls,
@@ -768,7 +770,7 @@ bool classProducts(const double* c, const double* lnG, const double* clsG, const
 {
     if (inRegisters(nCls, n))
         return withTables(nCls, [&](auto t) { return classProductsT<t()>(c, lnG, clsG, clsLn, nCls, idx, out, n); });
-    if (kGatherHere)
+    if (gathered(n))
         return classProducts4(c, lnG, clsG, clsLn, idx, out, n);
     bool ok = true;
     for (int r = 0; r < n; ++r)
