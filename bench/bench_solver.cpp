@@ -6,52 +6,144 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using eqztest::Problem;
 
 namespace {
 
-// Runs the built arrays repeatedly; the output buffers are allocated once.
-// `diagram` is the request of EQZ_Diagram; an iteration makes `calls` calls,
-// and `vary(c)` may change the input before call c (as a fit does).
+// A problem's arrays, built once, with output buffers for all its points.
+struct Caller {
+    Problem pr;
+    long long np = 0;
+    int d = 0;
+    std::vector<double> result, logB, dom;
+    int32_t rc = 0, lc = 0, nDom = 0;
+
+    // `diagram` is the request of EQZ_Diagram
+    explicit Caller(Problem p, std::array<int32_t, 4> diagram = {0, 0, 0, 0}) : pr(std::move(p))
+    {
+        pr.build();
+        for (int i = 0; i < 4; ++i)
+            pr.diagram[i] = diagram[i];
+        np = static_cast<long long>(pr.points[0]) * (pr.points[1] > 0 ? pr.points[1] : 1);
+        d = pr.output[0];
+        result.assign((d + 1) * np, 0.0);
+        logB.assign((pr.N() + 3) * np, 0.0);
+        dom.assign(50 * np, 0.0);
+        rc = static_cast<int32_t>(result.size());
+        lc = static_cast<int32_t>(logB.size());
+    }
+
+    void call()
+    {
+        nDom = static_cast<int32_t>(np);
+        NEWDLLEQZ(pr.intHead.data(), pr.realHead.data(), pr.diagram.data(), pr.backElec.data(), pr.donnan.data(),
+                  pr.excluded.data(), pr.surfPairs.data(), pr.output.data(), pr.points.data(), pr.varKind.data(),
+                  pr.conc.data(), pr.species.data(), pr.ionPar.data(), logB.data(), result.data(), &lc, &rc, &nDom,
+                  dom.data());
+        benchmark::DoNotOptimize(result.data());
+    }
+
+    // Why the last call's figure would mean nothing, or null: every point
+    // must have converged (and, in a diagram, have its record).
+    const char* fault() const
+    {
+        if (pr.diagram[0] != 0 && nDom != np)
+            return "a point has no predominance record";
+        for (long long p = 0; p < np; ++p)
+            if (result[p * d] == -99990.0 || result[p * d] == -99991.0 || result[p * d] == -99992.0)
+                return "a point did not converge";
+        return nullptr;
+    }
+};
+
+// Runs the built arrays repeatedly. An iteration makes `calls` calls, and
+// `vary(c)` may change the input before call c (as a fit does).
 void runCalls(benchmark::State& state, Problem& pr, std::array<int32_t, 4> diagram = {0, 0, 0, 0}, int calls = 1,
               const std::function<void(Problem&, int)>& vary = {})
 {
-    pr.build();
-    for (int i = 0; i < 4; ++i)
-        pr.diagram[i] = diagram[i];
-    const long long np = static_cast<long long>(pr.points[0]) * (pr.points[1] > 0 ? pr.points[1] : 1);
-    const int d = pr.output[0];
-    std::vector<double> result((d + 1) * np), logB((pr.N() + 3) * np), dom(50 * np);
-    int32_t rc = static_cast<int32_t>(result.size()), lc = static_cast<int32_t>(logB.size());
-    int32_t nDom = 0;
+    Caller c(pr, diagram);
     for (auto _ : state) {
-        for (int c = 0; c < calls; ++c) {
+        for (int k = 0; k < calls; ++k) {
             if (vary)
-                vary(pr, c);
-            nDom = static_cast<int32_t>(np);
-            NEWDLLEQZ(pr.intHead.data(), pr.realHead.data(), pr.diagram.data(), pr.backElec.data(),
-                      pr.donnan.data(), pr.excluded.data(), pr.surfPairs.data(), pr.output.data(), pr.points.data(),
-                      pr.varKind.data(), pr.conc.data(), pr.species.data(), pr.ionPar.data(), logB.data(),
-                      result.data(), &lc, &rc, &nDom, dom.data());
-            benchmark::DoNotOptimize(result.data());
+                vary(c.pr, k);
+            c.call();
         }
     }
-    if (diagram[0] != 0 && nDom != np)
-        state.SkipWithError("a point has no predominance record");
-    // every point must have converged for the figure to mean anything
-    for (long long p = 0; p < np; ++p)
-        if (result[p * d] == -99990.0 || result[p * d] == -99991.0 || result[p * d] == -99992.0) {
-            state.SkipWithError("a point did not converge");
-            break;
-        }
+    if (const char* why = c.fault())
+        state.SkipWithError(why);
     // microseconds per point (shown with the unit "s" of an inverted rate)
     state.counters["us_per_point"] =
-        benchmark::Counter(static_cast<double>(np) * calls * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(c.np) * calls * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+}
+
+// Processor time of this thread in seconds: a loaded machine does not inflate it.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Ratios of the cost per point of several problems within one run. Each
+// iteration is a round that calls the problems in turn (each `calls` times,
+// so that each takes a similar share of the round; every other round in the
+// reverse order) and times each by this thread's processor time. The counters are the medians over the rounds of
+// each problem's microseconds per point (`<name>_us`) and of each ratio of
+// two of them taken within a round: a change of the machine's speed during
+// the run slows both sides of a ratio alike.
+struct Timed {
+    const char* name;
+    Caller* caller;
+    int calls;
+};
+struct Ratio {
+    const char* name;
+    int over, under; // indices into the timed problems
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void runRounds(benchmark::State& state, const std::vector<Timed>& timed, const std::vector<Ratio>& ratios)
+{
+    std::vector<std::vector<double>> us(timed.size()), rs(ratios.size());
+    std::vector<double> t(timed.size());
+    bool reverse = false;
+    for (auto _ : state) {
+        // every other round in the reverse order: the problem called first
+        // after another pays for caches the other left
+        for (size_t j = 0; j < timed.size(); ++j) {
+            const size_t i = reverse ? timed.size() - 1 - j : j;
+            const double t0 = cpuSeconds();
+            for (int k = 0; k < timed[i].calls; ++k)
+                timed[i].caller->call();
+            t[i] = (cpuSeconds() - t0) * 1e6 / (static_cast<double>(timed[i].caller->np) * timed[i].calls);
+            us[i].push_back(t[i]);
+        }
+        for (size_t k = 0; k < ratios.size(); ++k)
+            rs[k].push_back(t[ratios[k].over] / t[ratios[k].under]);
+        reverse = !reverse;
+    }
+    for (const Timed& p : timed)
+        if (const char* why = p.caller->fault())
+            state.SkipWithError(why);
+    for (size_t i = 0; i < timed.size(); ++i)
+        state.counters[std::string(timed[i].name) + "_us"] = median(us[i]);
+    for (size_t k = 0; k < ratios.size(); ++k)
+        state.counters[ratios[k].name] = median(rs[k]);
 }
 
 Problem weakAcidTitration(int act)
@@ -85,9 +177,11 @@ Problem weakAcidTitration(int act)
     return pr;
 }
 
+enum class Activity { Ideal, Davies, ExtendedDH };
+
 // H+ titrated into a mixture of 6 metals and 7 ligands with about 150 rows;
-// with act, Davies activity coefficients (charges from the compositions).
-Problem bigTitration(bool act)
+// with activity coefficients, the charges come from the compositions.
+Problem bigTitration(Activity act)
 {
     std::mt19937_64 rng(7);
     auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
@@ -127,7 +221,7 @@ Problem bigTitration(bool act)
     pr.V0 = 0.05;
     pr.Vt = 0.05e-3 / 3.5; // up to 0.5 equivalents of base over 700 points
     pr.nPoints = 700;
-    if (act) {
+    if (act == Activity::Davies) {
         const double z[] = {1, 2, 2, 2, 2, 2, 3, -2, -2, -3, -3, -4, -1, 0};
         const double A = 0.5079053904472094, invB = 3.0422497931848813, ln10 = 2.302585092994046;
         for (int k = 0; k < nc; ++k) {
@@ -141,6 +235,22 @@ Problem bigTitration(bool act)
                 r.z += r.p[k] * z[k];
             r.a = invB;
             r.b3 = r.z * r.z * 0.3 * A * ln10;
+        }
+        pr.actCode = 2;
+        pr.bg[0] = pr.bg[2] = 0.1; // 0.1 M NaCl medium
+    } else if (act == Activity::ExtendedDH) {
+        // each free ion its own size (angstrom), complexes theirs by charge; no linear term
+        const double z[] = {1, 2, 2, 2, 2, 2, 3, -2, -2, -3, -3, -4, -1, 0};
+        const double size[] = {9, 6, 8, 6, 6, 6, 9, 4.5, 4, 4, 5, 6, 3, 0};
+        for (int k = 0; k < nc; ++k) {
+            pr.comps[k].z = z[k];
+            pr.comps[k].a = size[k];
+        }
+        for (auto& r : pr.rows) {
+            r.z = 0;
+            for (int k = 0; k < nc; ++k)
+                r.z += r.p[k] * z[k];
+            r.a = r.z == 0 ? 0 : std::fabs(r.z) == 1 ? 4 : std::fabs(r.z) == 2 ? 5 : 6;
         }
         pr.actCode = 2;
         pr.bg[0] = pr.bg[2] = 0.1; // 0.1 M NaCl medium
@@ -201,6 +311,18 @@ void BM_PredominanceDiagram200x200(benchmark::State& state)
     runCalls(state, pr, {40 + 30 + 2, -1, 2, 2});
 }
 BENCHMARK(BM_PredominanceDiagram200x200)->Unit(benchmark::kMillisecond);
+
+// How the cost per point grows: the 14-component titration and the diagram
+// against the weak acid, all without activity coefficients (the ratios; see
+// runRounds).
+void BM_CostGrowthRatios(benchmark::State& state)
+{
+    Caller weak(weakAcidTitration(0)), big(bigTitration(Activity::Ideal));
+    Caller diagram(copperDiagram(), {40 + 30 + 2, -1, 2, 2});
+    runRounds(state, {{"weak", &weak, 50}, {"fourteen", &big, 8}, {"diagram", &diagram, 1}},
+              {{"fourteen_over_weak", 1, 0}, {"diagram_over_weak", 2, 0}});
+}
+BENCHMARK(BM_CostGrowthRatios)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void BM_FitLikeRepeatedCalls(benchmark::State& state)
 {
@@ -270,10 +392,34 @@ BENCHMARK(BM_WeakAcidTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchma
 
 void BM_FourteenComponentTitration(benchmark::State& state)
 {
-    Problem pr = bigTitration(state.range(0) != 0);
+    Problem pr = bigTitration(state.range(0) ? Activity::Davies : Activity::Ideal);
     runCalls(state, pr);
 }
 BENCHMARK(BM_FourteenComponentTitration)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
+
+// The same problem and points with extended Debye-Hückel coefficients (ion
+// sizes), beside its ideal twin.
+void BM_FourteenComponentTitrationExtendedDH(benchmark::State& state)
+{
+    Problem pr = bigTitration(state.range(0) ? Activity::ExtendedDH : Activity::Ideal);
+    runCalls(state, pr);
+}
+BENCHMARK(BM_FourteenComponentTitrationExtendedDH)->Arg(0)->Arg(1)->ArgName("edh")->Unit(benchmark::kMillisecond);
+
+// What activity coefficients cost: each titration with them against the same
+// problem and points without (the ratios; see runRounds).
+void BM_ActivityCostRatios(benchmark::State& state)
+{
+    Caller weak(weakAcidTitration(0)), weakDavies(weakAcidTitration(1));
+    Caller big(bigTitration(Activity::Ideal)), bigDavies(bigTitration(Activity::Davies)),
+        bigEdh(bigTitration(Activity::ExtendedDH));
+    runRounds(state,
+              {{"weak", &weak, 6}, {"weak_davies", &weakDavies, 6}, {"fourteen", &big, 1},
+               {"fourteen_davies", &bigDavies, 1}, {"fourteen_edh", &bigEdh, 1}},
+              {{"weak_davies_over_ideal", 1, 0}, {"fourteen_davies_over_ideal", 3, 2},
+               {"fourteen_edh_over_ideal", 4, 2}});
+}
+BENCHMARK(BM_ActivityCostRatios)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -304,7 +450,7 @@ BENCHMARK(BM_FitLikeWeakAcid)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark
 
 void BM_FitLikeFourteenComponents(benchmark::State& state)
 {
-    runFitLike(state, bigTitration(state.range(0) != 0));
+    runFitLike(state, bigTitration(state.range(0) ? Activity::Davies : Activity::Ideal));
 }
 BENCHMARK(BM_FitLikeFourteenComponents)->Arg(0)->Arg(1)->ArgName("davies")->Unit(benchmark::kMillisecond);
 

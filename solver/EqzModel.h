@@ -165,7 +165,17 @@ private:
     bool setupPoint(const PointInput& in);
     double fixedPart(int s) const;
     void setGammas(double I);
+    void storeGammas();
     double ionicFromConc() const;
+    void layoutGammas();
+
+    // the balances and the ionic strength solved together (see there)
+    bool ionicCoupledApplies(bool warm, uint32_t set, double I) const;
+    bool solveCoupledFrom(double* x, double& I, uint32_t set, double& phi);
+    bool solveWithIonicStrength(double* x, double& I, double& phi);
+    double ionicCoupling(double I, const double* wz, double* b, double* u);
+    void keptSolve(const double* rhs, double* out) const;
+    bool moveWithIonicStrength(double* x, double& I, double dI);
 
     // Neither the activity coefficients nor a diffuse layer depend on I: the
     // balances alone decide a point.
@@ -290,13 +300,29 @@ private:
     double xFixed_[kMaxVar];
 
     double lnGam_[kMaxRows];
-    bool gammaOne_ = true; // every lnGam_ is 0
+    bool gammaOne_ = true; // every ln gamma is 0
+    bool lnGamZero_ = true; // every lnGam_ is 0
     // Bulk rows with the same charge and ion parameters share ln gamma: it is
-    // computed once per class (representative row gamRep_) at each I.
+    // computed once per class (representative row gamRep_) at each I. With
+    // classes, lnGam_ is filled from them once a point is solved (storeGammas).
     static constexpr int kMaxGamClasses = 64;
     int nGamCls_ = -1;           // -1: too many classes, every row on its own
     int gamCls_[kMaxRows];       // class of a bulk row, -1 for the others
     int gamRep_[kMaxGamClasses];
+    // the class of each row, nGamCls_ for the rows without one: the entry
+    // after the classes in clsLn_ and clsDer_ stays 0
+    uint16_t rowCls_[kMaxRows];
+    double clsLn_[kMaxGamClasses + 1] = {};  // ln gamma of each class at curI_
+    double clsDer_[kMaxGamClasses + 1] = {}; // and its derivative in I (ionicCoupling)
+    // each class's z^2, ion size (0 where it is not positive) and linear term
+    double clsZ2_[kMaxGamClasses], clsA_[kMaxGamClasses], clsB3_[kMaxGamClasses];
+    void classGammas(double I, double sqrtI, double pitzer);
+    void classGammaSlopes(double sqrtI);
+    // by the compact index of the rows in the balances, over nap_: the class
+    // of each (nGamCls_ for rows other than bulk rows and the padding), and
+    // z^2 of the bulk rows (0 for the others)
+    alignas(64) uint16_t aCls_[kRowsPadded]; // not a character type: stores of doubles cannot alias it
+    alignas(64) double aZ2_[kRowsPadded];
     double Icur_ = 0.0;
     int budget_ = 0, preciseBudget_ = 0; // Newton iterations left for the point
     mutable double work_ = 0.0;          // work left for the point (see kWorkBudget)

@@ -45,12 +45,19 @@
 // met, the step that settles the last digits reuses the last factorisation
 // when it was taken close by (a chord step), and concentrations that move by
 // less than 1e-4 in ln follow by their Taylor series instead of an
-// exponential each. The ionic strength is iterated around all this,
+// exponential each. With activity coefficients, a point that starts close
+// (along a series) with no solid present and no potentials takes the ionic
+// strength as one more unknown of its Newton steps: the equation I =
+// I(composition) borders the Hessian, and eliminating it costs one more
+// solve with the same factorisation, so that such a point costs about what
+// it costs at fixed activity coefficients. Elsewhere, and where that does
+// not converge at once, the ionic strength is iterated around all this,
 // inside a bracket: by Newton where no solid is present (the slope of
 // I(composition) from the sensitivity of the balances to I, which also moves
 // the solution to the next I; its factorisation too is the last one when that
 // is close), else by secant. Activity coefficients are computed once per
-// class of rows with the same charge and ion parameters.
+// class of rows with the same charge and ion parameters, and reach the rows
+// through each row's class.
 //
 // Surfaces and the Donnan phase add unknowns of their own after the free
 // columns: the plane potentials (F psi / RT) and ln lambda. A species'
@@ -508,6 +515,14 @@ Solver::Solver(const Problem& prob) : P(prob)
         }
         gamCls_[s] = c;
     }
+    for (int s = 0; s < P.nRows; ++s)
+        rowCls_[s] = static_cast<uint16_t>(nGamCls_ >= 0 && gamCls_[s] >= 0 ? gamCls_[s] : nGamCls_);
+    for (int c = 0; c < nGamCls_; ++c) {
+        const int s = gamRep_[c];
+        clsZ2_[c] = P.z[s] * P.z[s];
+        clsA_[c] = P.ionA[s] > 0.0 ? P.ionA[s] : 0.0;
+        clsB3_[c] = P.ionB3[s];
+    }
     for (int j = 0; j < P.nComp; ++j) {
         colPos_[j] = colNeg_[j] = false;
         xFixed_[j] = 0.0;
@@ -763,6 +778,7 @@ bool Solver::setupPoint(const PointInput& in)
     for (int i = 0; i < ns_; ++i)
         solidsInPlace_ &= sidx_[i] == i;
     layoutRowPasses();
+    layoutGammas();
     // the fixed columns' coefficients of the balances' rows, then the solids'
     nFix_ = 0;
     for (int j = 0; j < nc; ++j)
@@ -863,9 +879,15 @@ void Solver::setGammas(double I)
     if (nDiff_)
         setDiffuse(I);
     if (P.act == ActModel::Ideal || !(I > 0.0)) {
-        if (!gammaOne_)
-            for (int s = 0; s < P.nRows; ++s)
-                lnGam_[s] = 0.0;
+        if (!gammaOne_) {
+            for (int c = 0; c < nGamCls_; ++c)
+                clsLn_[c] = 0.0;
+            if (nGamCls_ < 0) {
+                for (int s = 0; s < P.nRows; ++s)
+                    lnGam_[s] = 0.0;
+                lnGamZero_ = true;
+            }
+        }
         gammaOne_ = true;
     } else {
         gammaOne_ = false;
@@ -873,32 +895,93 @@ void Solver::setGammas(double I)
         const double sq = std::sqrt(I);
         const double pitzer = P.act == ActModel::PitzerDH ? pitzerTerm(sq) : 0.0;
         if (nGamCls_ >= 0) {
-            double cls[kMaxGamClasses];
-            for (int c = 0; c < nGamCls_; ++c)
-                cls[c] = lnGammaAt(gamRep_[c], I, sq, pitzer);
-            for (int s = 0; s < P.nRows; ++s)
-                lnGam_[s] = gamCls_[s] >= 0 ? cls[gamCls_[s]] : 0.0;
+            classGammas(I, sq, pitzer);
         } else {
             for (int s = 0; s < P.nRows; ++s)
                 lnGam_[s] = P.phase[s] == Phase::Bulk ? lnGammaAt(s, I, sq, pitzer) : 0.0;
+            lnGamZero_ = false;
         }
     }
-    if (gammaOne_ && donnanShift_ == 0.0)
+    if (gammaOne_ && donnanShift_ == 0.0) {
         std::memcpy(lnKa_, lnKa0_, sizeof(double) * na_);
-    else
-        for (int r = 0; r < na_; ++r)
-            lnKa_[r] = lnKa0_[r] - lnGam_[arow_[r]] + (P.phase[arow_[r]] == Phase::Donnan ? donnanShift_ : 0.0);
+    } else if (nGamCls_ >= 0 && donnanShift_ == 0.0) {
+        subtractByIndex(lnKa0_, clsLn_, nGamCls_ + 1, aCls_, lnKa_, nap_);
+    } else {
+        for (int r = 0; r < na_; ++r) {
+            const int s = arow_[r];
+            const double lnGam = nGamCls_ >= 0 ? clsLn_[aCls_[r]] : lnGam_[s];
+            lnKa_[r] = lnKa0_[r] - lnGam + (P.phase[s] == Phase::Donnan ? donnanShift_ : 0.0);
+        }
+    }
 }
 
+// ln gamma of each class at I (given sqrt(I) and the Pitzer term): lnGammaAt
+// over the classes, in one loop that vectorises.
+void Solver::classGammas(double I, double sq, double pitzer)
+{
+    const int n = nGamCls_;
+    if (P.act == ActModel::PitzerDH) {
+        for (int c = 0; c < n; ++c)
+            clsLn_[c] = clsZ2_[c] * pitzer;
+        return;
+    }
+    const double k = -kLn10 * P.A;
+    for (int c = 0; c < n; ++c)
+        clsLn_[c] = k * clsZ2_[c] * sq / (1.0 + P.B * clsA_[c] * sq) + clsB3_[c] * I;
+}
+
+// The same for d ln gamma / dI (dLnGammaAt), into clsDer_.
+void Solver::classGammaSlopes(double sq)
+{
+    const int n = nGamCls_;
+    if (P.act == ActModel::PitzerDH) {
+        const double aphi = P.A * kLn10 / 3.0;
+        const double u = 1.0 + 1.2 * sq;
+        const double f = aphi * (1.0 / (u * u) + 2.0 / u) / (2.0 * sq);
+        for (int c = 0; c < n; ++c)
+            clsDer_[c] = -clsZ2_[c] * f;
+        return;
+    }
+    const double k = -kLn10 * P.A;
+    for (int c = 0; c < n; ++c) {
+        const double u = 1.0 + P.B * clsA_[c] * sq;
+        clsDer_[c] = k * clsZ2_[c] / (2.0 * sq * u * u) + clsB3_[c];
+    }
+}
+
+// Each row's ln gamma at the point's solution, from the classes where they
+// serve (setGammas fills it row by row where they do not).
+void Solver::storeGammas()
+{
+    // (without classes, or with every ln gamma 0 where lnGam_ holds zeros, it is filled)
+    if (gammaOne_ ? lnGamZero_ : nGamCls_ < 0)
+        return;
+    if (gammaOne_) {
+        for (int s = 0; s < P.nRows; ++s)
+            lnGam_[s] = 0.0;
+        lnGamZero_ = true;
+        return;
+    }
+    gatherByIndex(clsLn_, nGamCls_ + 1, rowCls_, lnGam_, P.nRows);
+    lnGamZero_ = false;
+}
+
+// The class and z^2 of each row in the balances, by its compact index.
+void Solver::layoutGammas()
+{
+    for (int r = 0; r < nap_; ++r) {
+        const int s = r < na_ ? arow_[r] : -1;
+        const bool bulk = s >= 0 && P.phase[s] == Phase::Bulk;
+        aCls_[r] = static_cast<uint16_t>(bulk && nGamCls_ >= 0 && gamCls_[s] >= 0 ? gamCls_[s] : nGamCls_);
+        aZ2_[r] = bulk ? P.z[s] * P.z[s] : 0.0;
+    }
+}
+
+// I of the bulk solution's charged rows and the background (a row without a
+// charge adds nothing, whatever its concentration).
 double Solver::ionicFromConc() const
 {
-    double I = 0.0;
-    for (int r = 0; r < na_; ++r) {
-        const int s = arow_[r];
-        if (P.phase[s] == Phase::Bulk && P.z[s] != 0.0)
-            I += P.z[s] * P.z[s] * ca_[r];
-    }
-    return 0.5 * I + P.ionBg;
+    return 0.5 * maskedDot(aZ2_, ca_, nap_) + P.ionBg;
 }
 
 bool Solver::evalConc(const double* x)
@@ -1586,6 +1669,213 @@ double Solver::ionicSlope(const double* x, double I)
         slope += 0.5 * P.z[s] * P.z[s] * ca_[r] * dl;
     }
     return slope;
+}
+
+// The balances and the ionic strength solved together. With h(x, I) =
+// I(composition at x and I) - I as one more equation, Newton's system is the
+// Hessian H bordered by b = dg/dI (how the balances move with the activity
+// coefficients), u = dI(composition)/dx and e = dh/dI:
+//     [H  b] [dx]     [g]
+//     [u' e] [dI] = - [h].
+// Eliminating dI leaves H alone: with y = H^-1 b, dI = (u'H^-1 g - h) / (e - u'y)
+// and dx = -H^-1 g - y dI, two solves with one factorisation. So a point whose
+// start is close costs about what it costs at fixed activity coefficients
+// (the iteration around the fixed-gamma solution, below, solves it once per
+// ionic strength tried). It serves a warm start with no solid present and no
+// potentials: the fixed-gamma solution's line search and phase search are
+// not needed there, and a step too long for Newton alone ends it (false),
+// as does a point that does not converge within a few steps.
+namespace {
+constexpr int kCoupledSteps = 8;          // Newton steps on (x, I) before giving up
+constexpr double kCoupledStepMax = 0.5;   // longest step taken without a line search (ln units)
+} // namespace
+
+bool Solver::ionicCoupledApplies(bool warm, uint32_t set, double I) const
+{
+    return warm && set == 0 && nPot_ == 0 && nDiff_ == 0 && nGamCls_ >= 0 && P.act != ActModel::Ideal && I > 0.0;
+}
+
+// Solves the point from x and I with solveWithIonicStrength and checks that no
+// absent solid is supersaturated there (phi as there); false (x and I as
+// they were, the activity coefficients at I) where it does not hold.
+bool Solver::solveCoupledFrom(double* x, double& I, uint32_t set, double& phi)
+{
+    double x0[kMaxVar];
+    std::memcpy(x0, x, sizeof(double) * nf_);
+    const double I0 = I;
+    bool ok = solveWithIonicStrength(x, I, phi);
+    if (ok && ns_ > 0) {
+        int idx[kMaxSolids];
+        ok = supersaturated(set, x, idx) == 0;
+    }
+    if (ok) {
+        caValid_ = true;
+        std::memcpy(caX_, x, sizeof(double) * nf_);
+        std::memcpy(caLnKa_, lnKa_, sizeof(double) * na_);
+        return true;
+    }
+    std::memcpy(x, x0, sizeof(double) * nf_);
+    I = I0;
+    phi = kNaN;
+    setGammas(I);
+    caValid_ = false; // ca_ no longer holds the last solution
+    return false;
+}
+
+// Newton on (x, I) from x and I (the activity coefficients set at I); true
+// when the balances hold to kBalanceTol and I to 1e-12 of itself, with x, I
+// and the concentrations at the solution, and phi the ionic strength of those
+// concentrations (NaN where a last step settling the digits moved them).
+bool Solver::solveWithIonicStrength(double* x, double& I, double& phi)
+{
+    const int nf = nf_;
+    phi = kNaN;
+    if (!startConc(x))
+        return false;
+    double b[kMaxVar], u[kMaxVar], y[kMaxVar];
+    alignas(64) double wz[kRowsPadded];
+    double e = -1.0;
+    bool stepped = false; // a Newton step was taken: its factorisation is kept
+    bool settle = false;  // the equations hold: the step only settles the last digits
+    int chordRun = 0;
+    double lastStep = kInf;
+    for (int it = 0; it < kCoupledSteps; ++it) {
+        if (--budget_ < 0 || !spend(iterCost_))
+            return false;
+        // the balances; their scale only once the point can finish
+        const bool scaled = stepped;
+        columnSums(Pa_, nf, nap_, ca_, g_, scaled && !allOneSign_ ? scale_ : nullptr, colOneSign_);
+        bool conv = scaled;
+        for (int f = 0; f < nf; ++f) {
+            if (scaled)
+                scale_[f] = std::max(allOneSign_ ? std::fabs(g_[f]) : scale_[f], std::fabs(T_[f]));
+            g_[f] -= T_[f];
+            conv = conv && std::fabs(g_[f]) <= kBalanceTol * scale_[f];
+        }
+        phi = 0.5 * maskedDot(aZ2_, ca_, nap_, wz) + P.ionBg; // (ionicFromConc, keeping its terms)
+        const double h = phi - I;
+        conv = conv && std::fabs(h) <= 1e-12 * phi;
+        // as at fixed activity coefficients: one more step while the last was
+        // still visible, so that small concentrations are settled too
+        if (conv && (lastStep <= 1e-6 || settle))
+            return true;
+        settle = conv;
+        // the step at fixed I: with the last factorisation where it was taken
+        // close by (a chord step), else with a new one
+        bool chord = false;
+        if (stepped && chordRun < 3 && chordStep(nf, x)) {
+            double m = 0.0;
+            for (int f = 0; f < nf; ++f)
+                m = std::max(m, std::fabs(dx_[f]));
+            chord = m <= kChordStep && chordAge_ * m <= 1e-14;
+        }
+        if (chord) {
+            ++chordRun; // b, u, e and y stay those of the factorisation
+        } else {
+            chordRun = 0;
+            double H[kMaxVar][kMaxVar], R[kMaxVar];
+            assemble<double>(nf, nullptr, 0, x, nullptr, H, R);
+            // (an ill-conditioned point needs the polishing of the fixed-gamma solution)
+            if (!newtonStep<double>(nf, H, R, x) || !(pivotRatio_ >= 1e-10))
+                return false;
+            stepped = true;
+            e = ionicCoupling(I, wz, b, u);
+            keptSolve(b, y);
+        }
+        double uy = 0.0, ud = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            uy += u[f] * y[f];
+            ud += u[f] * dx_[f];
+        }
+        const double dI = (-ud - h) / (e - uy);
+        if (!(std::fabs(dI) <= 0.1 * I))
+            return false;
+        double maxStep = 0.0;
+        for (int f = 0; f < nf; ++f) {
+            dx_[f] -= y[f] * dI;
+            maxStep = std::max(maxStep, std::fabs(dx_[f]));
+        }
+        if (!(maxStep <= kCoupledStepMax) || !moveWithIonicStrength(x, I, dI))
+            return false;
+        lastStep = maxStep;
+        phi = kNaN; // the concentrations moved
+        if (settle && chord)
+            return true;
+    }
+    return false;
+}
+
+// b = dg/dI and u = dI(composition)/dx at the concentrations ca_ and I
+// (wz: c z^2 of each row in the balances); returns e = dh/dI.
+double Solver::ionicCoupling(double I, const double* wz, double* b, double* u)
+{
+    const double sq = std::sqrt(I);
+    // d ln gamma / dI of each class. Where it is z^2 times one factor in
+    // every class (Davies, the Debye-Hückel term alone), c d(ln gamma)/dI is
+    // that factor times c z^2 and b a multiple of u: one pass over the rows.
+    classGammaSlopes(sq);
+    double ratio = kNaN;
+    bool proportional = true;
+    for (int c = 0; c < nGamCls_; ++c) {
+        const double z2 = clsZ2_[c];
+        if (z2 == 0.0) {
+            proportional &= clsDer_[c] == 0.0;
+        } else {
+            const double q = clsDer_[c] / z2;
+            if (std::isnan(ratio))
+                ratio = q;
+            proportional &= std::fabs(q - ratio) <= 1e-12 * std::fabs(ratio);
+        }
+    }
+    if (proportional && std::isfinite(ratio)) {
+        columnSums(Pa_, nf_, nap_, wz, u, nullptr);
+        for (int f = 0; f < nf_; ++f) {
+            b[f] = -ratio * u[f];
+            u[f] *= 0.5;
+        }
+        return -0.5 * ratio * maskedDot(aZ2_, wz, nap_) - 1.0;
+    }
+    // per row: c d(ln gamma)/dI
+    alignas(64) double wg[kRowsPadded];
+    multiplyByIndex(ca_, clsDer_, nGamCls_ + 1, aCls_, wg, nap_);
+    columnSums2(Pa_, nf_, nap_, wg, wz, b, u);
+    for (int f = 0; f < nf_; ++f) {
+        b[f] = -b[f];
+        u[f] *= 0.5;
+    }
+    return -0.5 * maskedDot(aZ2_, wg, nap_) - 1.0;
+}
+
+// out = H^-1 rhs with the kept factorisation of the scaled Hessian.
+void Solver::keptSolve(const double* rhs, double* out) const
+{
+    double t[kMaxVar];
+    for (int f = 0; f < luN_; ++f)
+        t[f] = luD_[f] * rhs[f];
+    keptResolve(t);
+    for (int f = 0; f < luN_; ++f)
+        out[f] = luD_[f] * t[f];
+}
+
+// x moves by dx_ and I by dI; the concentrations follow by their Taylor
+// series where every row moves by less than kTaylorMax in ln, else from mass
+// action.
+bool Solver::moveWithIonicStrength(double* x, double& I, double dI)
+{
+    alignas(64) double dK[kRowsPadded];
+    std::memcpy(dK, lnKa_, sizeof(double) * nap_);
+    for (int f = 0; f < nf_; ++f)
+        x[f] += dx_[f];
+    I += dI;
+    setGammas(I);
+    for (int r = 0; r < nap_; ++r)
+        dK[r] = lnKa_[r] - dK[r];
+    const double qMax = rowDots(Pa_, nf_, nap_, dx_, dK, q_, &slots_);
+    if (qMax <= kTaylorMax) {
+        growBy(ca_, q_, nap_);
+        return true;
+    }
+    return evalConc(x);
 }
 
 // Newton on the KKT system of one phase set. Returns 0 when converged (with
@@ -2872,6 +3162,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
     }
     double amount[kMaxSolids];
     Status st = Status::Unstable;
+    double phiSolved = kNaN; // I of the solution's concentrations, where the solution gave it
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt == 1) {
@@ -2894,6 +3185,8 @@ Status Solver::solve(const PointInput& in, PointState& state)
         }
         if (P.act == ActModel::Ideal && nDiff_ == 0) {
             st = solveFixedGamma(x, set, amount);
+        } else if (ionicCoupledApplies(warm, set, I) && solveCoupledFrom(x, I, set, phiSolved)) {
+            st = Status::Ok;
         } else {
             // Root of h(I) = I(composition at I) - I: h(lo) >= 0 always holds at
             // the background's I, and a bracket [lo, hi] is kept once h < 0 is
@@ -2952,7 +3245,8 @@ Status Solver::solve(const PointInput& in, PointState& state)
 
     seriesKeep(st == Status::Ok ? x : nullptr, set, followed);
     // what a caller needs from the point, also when it failed
-    Icur_ = P.reportI ? ionicFromConc() : 0.0;
+    Icur_ = !P.reportI ? 0.0 : std::isnan(phiSolved) ? ionicFromConc() : phiSolved;
+    storeGammas();
     // the solution before this one joins the history while the series goes on
     if (state.valid && st == Status::Ok) {
         state.head = state.head == 0 ? PointState::kHistory - 1 : state.head - 1;

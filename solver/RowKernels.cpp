@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <limits>
+#include <type_traits>
 
 // Vec4/Vec8 values only pass between inlined helpers: no call's ABI depends on them.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -115,12 +117,16 @@ template <typename V>
 
 EQZ_WIDE_KERNEL bool expAllWide(const double* in, double* out, int n) { return expAllOf(in, out, n); }
 
-// columnSums with (Scale) or without the sums of |terms|; inlined into each
-// compiled form of it.
-template <bool Scale>
+// columnSums with or without a second sum per column; inlined into each
+// compiled form of it. The second sum (in h) is that of the |terms| (Second
+// == kAbs) or of the coefficients times d (Second == kOther).
+enum Second { kNone, kAbs, kOther };
+template <Second S>
 [[gnu::always_inline]] inline void columnSumsOf(const double (*Pa)[kRowsPadded], int nf, int na, const double* c,
-                                                double* g, double* scale)
+                                                const double* d, double* g, double* h)
 {
+    // the second term of coefficient p and weight c (the first is p c)
+    auto second = [d](double p, double t, int r) { return S == kAbs ? std::fabs(t) : p * d[r]; };
     // four unknowns at a time: each c[r] is loaded once for them
     int f = 0;
     for (; f + 4 <= nf; f += 4) {
@@ -133,22 +139,22 @@ template <bool Scale>
             s1 += t1;
             s2 += t2;
             s3 += t3;
-            if constexpr (Scale) {
-                a0 += std::fabs(t0);
-                a1 += std::fabs(t1);
-                a2 += std::fabs(t2);
-                a3 += std::fabs(t3);
+            if constexpr (S != kNone) {
+                a0 += second(p0[r], t0, r);
+                a1 += second(p1[r], t1, r);
+                a2 += second(p2[r], t2, r);
+                a3 += second(p3[r], t3, r);
             }
         }
         g[f] = s0;
         g[f + 1] = s1;
         g[f + 2] = s2;
         g[f + 3] = s3;
-        if constexpr (Scale) {
-            scale[f] = a0;
-            scale[f + 1] = a1;
-            scale[f + 2] = a2;
-            scale[f + 3] = a3;
+        if constexpr (S != kNone) {
+            h[f] = a0;
+            h[f + 1] = a1;
+            h[f + 2] = a2;
+            h[f + 3] = a3;
         }
     }
     for (; f < nf; ++f) {
@@ -158,12 +164,12 @@ template <bool Scale>
         for (int r = 0; r < na; ++r) {
             const double t = p[r] * c[r];
             s += t;
-            if constexpr (Scale)
-                a += std::fabs(t);
+            if constexpr (S != kNone)
+                a += second(p[r], t, r);
         }
         g[f] = s;
-        if constexpr (Scale)
-            scale[f] = a;
+        if constexpr (S != kNone)
+            h[f] = a;
     }
 }
 
@@ -253,6 +259,49 @@ EQZ_WIDE_KERNEL void columnSumsWide(const double (*Pa)[kRowsPadded], int nf, int
     if (scale)
         for (f = 0; f < nf; ++f)
             scale[f] = oneSign && oneSign[f] ? std::fabs(g[f]) : columnOf<true>(Pa[f], na, c);
+}
+
+// The wide columnSums2: four unknowns at a time over eight rows, each
+// coefficient loaded once for both sums.
+EQZ_WIDE_KERNEL void columnSums2Wide(const double (*Pa)[kRowsPadded], int nf, int na, const double* c, const double* d,
+                                     double* g, double* h)
+{
+    int f = 0;
+    for (; f + 4 <= nf; f += 4) {
+        const double* p[4] = {Pa[f], Pa[f + 1], Pa[f + 2], Pa[f + 3]};
+        Vec8 s[4] = {}, t[4] = {};
+        int r = 0;
+        for (; r + 8 <= na; r += 8) {
+            const Vec8 c0 = load<Vec8>(c + r), d0 = load<Vec8>(d + r);
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) {
+                const Vec8 v = load<Vec8>(p[i] + r);
+                s[i] += v * c0;
+                t[i] += v * d0;
+            }
+        }
+        double gs[4], hs[4];
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            gs[i] = sum8(s[i]);
+            hs[i] = sum8(t[i]);
+        }
+        for (; r < na; ++r)
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) {
+                gs[i] += p[i][r] * c[r];
+                hs[i] += p[i][r] * d[r];
+            }
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            g[f + i] = gs[i];
+            h[f + i] = hs[i];
+        }
+    }
+    for (; f < nf; ++f) {
+        g[f] = columnOf<false>(Pa[f], na, c);
+        h[f] = columnOf<false>(Pa[f], na, d);
+    }
 }
 
 [[gnu::always_inline]] inline double rowDotsOf(const double (*Pa)[kRowsPadded], int nf, int na, const double* v,
@@ -415,9 +464,18 @@ EQZ_NARROW_KERNEL void columnSums(const double (*Pa)[kRowsPadded], int nf, int n
     if (wide(na))
         columnSumsWide(Pa, nf, na, c, g, scale, oneSign);
     else if (scale)
-        columnSumsOf<true>(Pa, nf, na, c, g, scale);
+        columnSumsOf<kAbs>(Pa, nf, na, c, nullptr, g, scale);
     else
-        columnSumsOf<false>(Pa, nf, na, c, g, scale);
+        columnSumsOf<kNone>(Pa, nf, na, c, nullptr, g, nullptr);
+}
+
+EQZ_NARROW_KERNEL void columnSums2(const double (*Pa)[kRowsPadded], int nf, int na, const double* c, const double* d,
+                                   double* g, double* h)
+{
+    if (wide(na))
+        columnSums2Wide(Pa, nf, na, c, d, g, h);
+    else
+        columnSumsOf<kOther>(Pa, nf, na, c, d, g, h);
 }
 
 EQZ_NARROW_KERNEL double rowDots(const double (*Pa)[kRowsPadded], int nf, int na, const double* v, const double* base,
@@ -476,6 +534,263 @@ EQZ_NARROW_KERNEL double sumOf(const double* v, int n)
     if (wide(n))
         return sumOfWide(v, n);
     return sumOfOf(v, n);
+}
+
+namespace {
+
+// Where the processor has AVX-512, a table of up to 32 values is held in
+// registers and read by index eight rows at a time (a permute, where a
+// gather costs several times as much).
+constexpr int kRegisterTable = 32;
+// (over a few rows, the scalar loop costs less than setting up the table)
+inline bool inRegisters(int nTable, int n) { return kWideHere && nTable <= kRegisterTable && n >= 16; }
+
+// the table in Tables registers, 0 past its nTable values (which are not read)
+template <int Tables>
+EQZ_WIDE_KERNEL [[gnu::always_inline]] inline void loadTable(__m512d* t, const double* table, int nTable)
+{
+    for (int j = 0; j < Tables; ++j) {
+        const int left = nTable - 8 * j;
+        const __mmask8 m = left >= 8 ? 0xff : left > 0 ? static_cast<__mmask8>((1u << left) - 1) : 0;
+        t[j] = _mm512_maskz_loadu_pd(m, table + 8 * j);
+    }
+}
+
+// out[r] = v[r] op table[idx[r]]: v minus it, v times it, or it alone.
+enum class ByIndex { Subtract, Multiply, Copy };
+template <ByIndex Op, typename V>
+[[gnu::always_inline]] inline V applyByIndex(V v, V t)
+{
+    if constexpr (Op == ByIndex::Subtract)
+        return v - t;
+    else if constexpr (Op == ByIndex::Multiply)
+        return v * t;
+    else
+        return t;
+}
+
+template <ByIndex Op>
+[[gnu::always_inline]] inline void byIndexTail(const double* v, const double* table, const uint16_t* idx, double* out,
+                                               int r, int n)
+{
+    for (; r < n; ++r)
+        out[r] = applyByIndex<Op>(Op == ByIndex::Copy ? 0.0 : v[r], table[idx[r]]);
+}
+
+template <int Tables, ByIndex Op>
+EQZ_WIDE_KERNEL void byIndexT(const double* v, const double* table, int nTable, const uint16_t* idx, double* out,
+                              int n)
+{
+    __m512d t[Tables];
+    loadTable<Tables>(t, table, nTable);
+    int r = 0;
+    for (; r + 8 <= n; r += 8)
+        store<Vec8>(out + r, applyByIndex<Op>(Op == ByIndex::Copy ? Vec8{} : load<Vec8>(v + r),
+                                              static_cast<Vec8>(pick<Tables>(t, idx + r))));
+    byIndexTail<Op>(v, table, idx, out, r, n);
+}
+
+// gatheredRowSums over the rows [r, n) one by one
+__attribute__((optimize("fp-contract=off"))) void gatheredRowSumsFrom(int r, const double* a, const double* b, int nk,
+                                                                     const double (*coef)[kMaxRows],
+                                                                     const uint16_t (*idx)[kMaxRows],
+                                                                     const double* table, double d, double* out, int n)
+{
+    for (; r < n; ++r) {
+        double v = a[r] - b[r];
+        for (int k = 0; k < nk; ++k)
+            v += coef[k][r] * table[idx[k][r]];
+        out[r] = v / d;
+    }
+}
+
+template <int Tables>
+EQZ_WIDE_KERNEL __attribute__((optimize("fp-contract=off"))) void
+gatheredRowSumsT(const double* a, const double* b, int nk, const double (*coef)[kMaxRows],
+                 const uint16_t (*idx)[kMaxRows], const double* table, int nTable, double d, double* out, int n)
+{
+    __m512d t[Tables];
+    loadTable<Tables>(t, table, nTable);
+    const Vec8 dv = {d, d, d, d, d, d, d, d};
+    int r = 0;
+    for (; r + 8 <= n; r += 8) {
+        Vec8 v = load<Vec8>(a + r) - load<Vec8>(b + r);
+        for (int k = 0; k < nk; ++k)
+            v += load<Vec8>(coef[k] + r) * pick<Tables>(t, idx[k] + r);
+        store<Vec8>(out + r, v / dv);
+    }
+    gatheredRowSumsFrom(r, a, b, nk, coef, idx, table, d, out, n);
+}
+
+inline bool classProduct(const double* c, const double* lnG, const double* clsG, const double* clsLn,
+                         const uint16_t* idx, double* out, int r)
+{
+    constexpr double lo = std::numeric_limits<double>::min(), hi = std::numeric_limits<double>::max();
+    const double g = clsG[idx[r]], ln = clsLn[idx[r]], a = c[r] * g;
+    out[r] = a;
+    const double ag = std::fabs(g), aa = std::fabs(a);
+    return lnG[r] == ln && (ln == 0.0 || (ag >= lo && ag <= hi && aa >= lo && aa <= hi));
+}
+
+template <int Tables>
+EQZ_WIDE_KERNEL bool classProductsT(const double* c, const double* lnG, const double* clsG, const double* clsLn,
+                                    int nCls, const uint16_t* idx, double* out, int n)
+{
+    __m512d tg[Tables], tl[Tables];
+    loadTable<Tables>(tg, clsG, nCls);
+    loadTable<Tables>(tl, clsLn, nCls);
+    constexpr double lo = std::numeric_limits<double>::min(), hi = std::numeric_limits<double>::max();
+    const __m512d vlo = _mm512_set1_pd(lo), vhi = _mm512_set1_pd(hi), zero = _mm512_setzero_pd();
+    __mmask8 odd = 0;
+    int r = 0;
+    for (; r + 8 <= n; r += 8) {
+        const __m512d g = pick<Tables>(tg, idx + r), ln = pick<Tables>(tl, idx + r);
+        const __m512d a = _mm512_mul_pd(_mm512_loadu_pd(c + r), g);
+        _mm512_storeu_pd(out + r, a);
+        const __m512d ag = _mm512_abs_pd(g), aa = _mm512_abs_pd(a);
+        const __mmask8 inRange = _mm512_cmp_pd_mask(ag, vlo, _CMP_GE_OQ) & _mm512_cmp_pd_mask(ag, vhi, _CMP_LE_OQ) &
+                                 _mm512_cmp_pd_mask(aa, vlo, _CMP_GE_OQ) & _mm512_cmp_pd_mask(aa, vhi, _CMP_LE_OQ);
+        odd |= _mm512_cmp_pd_mask(_mm512_loadu_pd(lnG + r), ln, _CMP_NEQ_UQ) |
+               (_mm512_cmp_pd_mask(ln, zero, _CMP_NEQ_UQ) & static_cast<__mmask8>(~inRange));
+    }
+    bool ok = odd == 0;
+    for (; r < n; ++r)
+        ok &= classProduct(c, lnG, clsG, clsLn, idx, out, r);
+    return ok;
+}
+
+// Elsewhere with AVX2, four rows at a time by a gather (over a few rows the
+// scalar loop costs less).
+const bool kGatherAvailable = (__builtin_cpu_init(), __builtin_cpu_supports("x86-64-v3"));
+inline bool gathered(int n) { return kGatherAvailable && n >= 16; }
+#define EQZ_GATHER_KERNEL __attribute__((target("arch=x86-64-v3")))
+
+EQZ_GATHER_KERNEL [[gnu::always_inline]] inline __m256d gather4(const double* table, const uint16_t* idx)
+{
+    const __m128i i = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(idx)));
+    return _mm256_i32gather_pd(table, i, 8);
+}
+
+template <ByIndex Op>
+EQZ_GATHER_KERNEL void byIndex4(const double* v, const double* table, const uint16_t* idx, double* out, int n)
+{
+    int r = 0;
+    for (; r + 4 <= n; r += 4)
+        store<Vec4>(out + r, applyByIndex<Op>(Op == ByIndex::Copy ? Vec4{} : load<Vec4>(v + r),
+                                              static_cast<Vec4>(gather4(table, idx + r))));
+    byIndexTail<Op>(v, table, idx, out, r, n);
+}
+
+EQZ_GATHER_KERNEL __attribute__((optimize("fp-contract=off"))) void
+gatheredRowSums4(const double* a, const double* b, int nk, const double (*coef)[kMaxRows],
+                 const uint16_t (*idx)[kMaxRows], const double* table, double d, double* out, int n)
+{
+    const __m256d dv = _mm256_set1_pd(d);
+    int r = 0;
+    for (; r + 4 <= n; r += 4) {
+        __m256d v = _mm256_sub_pd(_mm256_loadu_pd(a + r), _mm256_loadu_pd(b + r));
+        for (int k = 0; k < nk; ++k)
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(coef[k] + r), gather4(table, idx[k] + r)));
+        _mm256_storeu_pd(out + r, _mm256_div_pd(v, dv));
+    }
+    gatheredRowSumsFrom(r, a, b, nk, coef, idx, table, d, out, n);
+}
+
+EQZ_GATHER_KERNEL bool classProducts4(const double* c, const double* lnG, const double* clsG, const double* clsLn,
+                                      const uint16_t* idx, double* out, int n)
+{
+    constexpr double lo = std::numeric_limits<double>::min(), hi = std::numeric_limits<double>::max();
+    const Vec4 vlo = {lo, lo, lo, lo}, vhi = {hi, hi, hi, hi}, zero = {0.0, 0.0, 0.0, 0.0};
+    Bits4 odd = {0, 0, 0, 0};
+    int r = 0;
+    for (; r + 4 <= n; r += 4) {
+        const Vec4 g = gather4(clsG, idx + r), ln = gather4(clsLn, idx + r), a = load<Vec4>(c + r) * g;
+        store<Vec4>(out + r, a);
+        const Vec4 ag = abs4(g), aa = abs4(a);
+        const Bits4 inRange = (Bits4)((ag >= vlo) & (ag <= vhi) & (aa >= vlo) & (aa <= vhi));
+        odd |= (Bits4)(load<Vec4>(lnG + r) != ln) | ((Bits4)(ln != zero) & ~inRange);
+    }
+    bool ok = (odd[0] | odd[1] | odd[2] | odd[3]) == 0;
+    for (; r < n; ++r)
+        ok &= classProduct(c, lnG, clsG, clsLn, idx, out, r);
+    return ok;
+}
+
+// Calls call(t) with t the fewest registers (1, 2 or 4) that hold nTable values.
+template <typename Call>
+decltype(auto) withTables(int nTable, Call call)
+{
+    if (nTable <= 8)
+        return call(std::integral_constant<int, 1>{});
+    if (nTable <= 16)
+        return call(std::integral_constant<int, 2>{});
+    return call(std::integral_constant<int, 4>{});
+}
+
+template <ByIndex Op>
+void byIndex(const double* v, const double* table, int nTable, const uint16_t* idx, double* out, int n)
+{
+    if (inRegisters(nTable, n))
+        return withTables(nTable, [&](auto t) { return byIndexT<t(), Op>(v, table, nTable, idx, out, n); });
+    if (gathered(n))
+        return byIndex4<Op>(v, table, idx, out, n);
+    byIndexTail<Op>(v, table, idx, out, 0, n);
+}
+
+} // namespace
+
+void subtractByIndex(const double* base, const double* table, int nTable, const uint16_t* idx, double* out, int n)
+{
+    byIndex<ByIndex::Subtract>(base, table, nTable, idx, out, n);
+}
+
+void multiplyByIndex(const double* v, const double* table, int nTable, const uint16_t* idx, double* out, int n)
+{
+    byIndex<ByIndex::Multiply>(v, table, nTable, idx, out, n);
+}
+
+void gatherByIndex(const double* table, int nTable, const uint16_t* idx, double* out, int n)
+{
+    byIndex<ByIndex::Copy>(nullptr, table, nTable, idx, out, n);
+}
+
+void gatheredRowSums(const double* a, const double* b, int nk, const double (*coef)[kMaxRows],
+                     const uint16_t (*idx)[kMaxRows], const double* table, int nTable, double d, double* out, int n)
+{
+    if (inRegisters(nTable, n))
+        return withTables(nTable,
+                          [&](auto t) { return gatheredRowSumsT<t()>(a, b, nk, coef, idx, table, nTable, d, out, n); });
+    if (gathered(n))
+        return gatheredRowSums4(a, b, nk, coef, idx, table, d, out, n);
+    gatheredRowSumsFrom(0, a, b, nk, coef, idx, table, d, out, n);
+}
+
+bool classProducts(const double* c, const double* lnG, const double* clsG, const double* clsLn, int nCls,
+                   const uint16_t* idx, double* out, int n)
+{
+    if (inRegisters(nCls, n))
+        return withTables(nCls, [&](auto t) { return classProductsT<t()>(c, lnG, clsG, clsLn, nCls, idx, out, n); });
+    if (gathered(n))
+        return classProducts4(c, lnG, clsG, clsLn, idx, out, n);
+    bool ok = true;
+    for (int r = 0; r < n; ++r)
+        ok &= classProduct(c, lnG, clsG, clsLn, idx, out, r);
+    return ok;
+}
+
+EQZ_NARROW_KERNEL double maskedDot(const double* w, const double* c, int n, double* out)
+{
+    // four partial sums, each over every fourth row
+    Vec4 s = {0.0, 0.0, 0.0, 0.0};
+    const Vec4 zero = s;
+    for (int r = 0; r < n; r += 4) {
+        const Vec4 wr = load<Vec4>(w + r);
+        const Vec4 t = (Vec4)((Bits4)(wr * load<Vec4>(c + r)) & (Bits4)(wr != zero));
+        if (out)
+            store<Vec4>(out + r, t);
+        s += t;
+    }
+    return sum4(s);
 }
 
 EQZ_NARROW_KERNEL bool scaleBy(double* c, const double* em, int n)

@@ -4,6 +4,7 @@
 
 #include "solver/EqzModel.h"
 #include "solver/Predominance.h"
+#include "solver/RowKernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -259,8 +260,9 @@ struct PointConditions {
     }
 };
 
-bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, int i, int g,
-                PointInput& in, PointConditions& pc)
+// (out of line: the point loop around it keeps its registers)
+[[gnu::noinline]] bool pointInput(const Args& a, const Layout& L, const Problem& P, long long p, int i, int g,
+                                  PointInput& in, PointConditions& pc)
 {
     const double V0 = L.V0;
     double V = 0.0;
@@ -394,6 +396,16 @@ struct AnswerPlan {
     alignas(32) double onTopDense[kMaxRows][kCompPadded];
     int termRow[kMaxRows * kMaxComp];
     double termCoef[kMaxRows * kMaxComp];
+    // each row's coefficients by slot (slot k: its k-th non-zero coefficient,
+    // columns ascending, and that column; past its last, -0 on column
+    // kMaxComp, which adds nothing to any sum), so that the constants of all
+    // rows are one pass with their terms in column order
+    int nLogBSlots = 0;
+    alignas(32) double logBCoef[kMaxComp][kMaxRows];
+    alignas(32) uint16_t logBCol[kMaxComp][kMaxRows];
+    // the class of each bulk row by row number, for the rows 0 .. nBulk - 1
+    // where they are the bulk rows (bulkFirst)
+    alignas(32) uint16_t gamClsOf[kMaxRows];
 };
 
 void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
@@ -434,6 +446,20 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
         plan.clsStart[k] = b;
     }
     plan.actByClass = plan.nBulk >= 3 * plan.nGamCls;
+    if (plan.bulkFirst)
+        for (int s = 0; s < plan.nBulk; ++s)
+            plan.gamClsOf[s] = static_cast<uint16_t>(plan.gamCls[s]);
+    // (only activity coefficients move the constants)
+    plan.nLogBSlots = 0;
+    if (P.act != ActModel::Ideal)
+        for (int s = 0; s < P.nRows; ++s)
+            plan.nLogBSlots = std::max(plan.nLogBSlots, P.nzCount[s]);
+    for (int k = 0; k < plan.nLogBSlots; ++k)
+        for (int s = 0; s < P.nRows; ++s) {
+            const bool has = k < P.nzCount[s];
+            plan.logBCoef[k][s] = has ? P.nzCoef[s][k] : -0.0;
+            plan.logBCol[k][s] = static_cast<uint16_t>(has ? P.nzCol[s][k] : kMaxComp);
+        }
     int n = 0;
     plan.anySplit = false;
     for (int j = 0; j < P.nComp; ++j) {
@@ -486,12 +512,10 @@ void planAnswers(const Problem& P, bool wantAct, AnswerPlan& plan)
 
 // The conditional constants log B of every row at the point's activity
 // coefficients: (ln K - ln gamma + sum of a_j ln gamma_j of the components) / ln 10.
-void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, PointAnswers& ans)
+[[gnu::noinline]] void computeLogBAt(const Problem& P, const Solver& S, const AnswerPlan& plan, PointAnswers& ans)
 {
     const double* lnGam = S.lnGammas();
     if (ans.logBValid) {
-        if (ans.logBGammaOne && S.gammaOne())
-            return;
         // compared bit for bit, in blocks: the first rows mostly tell
         uint64_t changed = 0;
         constexpr int kBlock = 16;
@@ -504,30 +528,35 @@ void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, Poin
         if (!changed)
             return;
     }
-    double lnGamCol[kMaxComp];
+    double lnGamCol[kMaxComp + 1];
     bool colGamma = false; // some component has an activity coefficient
     for (int j = 0; j < P.nComp; ++j) {
         const int k = P.colComp[j];
         lnGamCol[j] = k >= 0 ? lnGam[k] / P.compCoef[k] : 0.0;
         colGamma |= lnGamCol[j] != 0.0;
     }
+    lnGamCol[kMaxComp] = 0.0;
     double* lb = ans.logB;
-    for (int s = 0; s < P.nRows; ++s)
-        lb[s] = P.lnK[s] - lnGam[s];
-    // column by column: each row still adds its terms in column order
-    if (colGamma)
-        for (int j = 0; j < P.nComp; ++j) {
-            const double g = lnGamCol[j];
-            for (int t = plan.termStart[j]; t < plan.termStart[j + 1]; ++t)
-                lb[plan.termRow[t]] += plan.termCoef[t] * g;
-        }
-    for (int s = 0; s < P.nRows; ++s)
-        lb[s] /= kLn10;
+    if (colGamma) {
+        // each row adds its terms in column order
+        gatheredRowSums(P.lnK, lnGam, plan.nLogBSlots, plan.logBCoef, plan.logBCol, lnGamCol, kMaxComp + 1, kLn10, lb,
+                        P.nRows);
+    } else {
+        for (int s = 0; s < P.nRows; ++s)
+            lb[s] = (P.lnK[s] - lnGam[s]) / kLn10;
+    }
     for (int i = 0; i < plan.nInvalid; ++i)
         lb[plan.invalid[i]] = kNaN;
     std::copy(lnGam, lnGam + P.nRows, ans.logBLnGam);
     ans.logBValid = true;
     ans.logBGammaOne = S.gammaOne();
+}
+
+inline void computeLogB(const Problem& P, const Solver& S, const AnswerPlan& plan, PointAnswers& ans)
+{
+    // (they stay put while every ln gamma stays 0)
+    if (!(ans.logBValid && ans.logBGammaOne && S.gammaOne()))
+        computeLogBAt(P, S, plan, ans);
 }
 
 // Copies n values to a (and to b unless it is null); returns whether any is
@@ -675,6 +704,20 @@ bool balances(const Problem& P, const AnswerPlan& plan, const PointInput& in, co
     return plan.anySplit ? sparseBalances<true>(P, plan, in, wv, ans) : sparseBalances<false>(P, plan, in, wv, ans);
 }
 
+// The activities of the bulk rows 0 .. nBulk - 1 from their concentrations,
+// c gamma by class in one pass (the exponentials of the classes in one); false
+// where a row's ln gamma is not its class's, or its gamma or product is out
+// of range: the caller then takes the rows one by one.
+[[gnu::noinline]] bool bulkActivitiesInOrder(const AnswerPlan& plan, const double* lnGamma, PointAnswers& ans)
+{
+    double clsLn[kMaxRows], clsG[kMaxRows];
+    for (int k = 0; k < plan.nGamCls; ++k)
+        clsLn[k] = lnGamma[plan.bulk[plan.clsStart[k]]];
+    // (a gamma out of range, or not finite, fails the test below)
+    expAll(clsLn, clsG, plan.nGamCls);
+    return classProducts(ans.conc, lnGamma, clsG, clsLn, plan.nGamCls, plan.gamClsOf, ans.act, plan.nBulk);
+}
+
 // Fills the answers (log B only with wantLogB; activities of bulk rows and
 // absent solids only where asked for); returns whether the reported
 // concentrations meet every prescribed total to 1e-10 of the size of its
@@ -774,6 +817,10 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
             } else if (!plan.actByClass) {
                 for (int b = 0; b < nb; ++b)
                     ans.act[plan.bulk[b]] = solvedAct(plan.bulk[b], ans.conc[plan.bulk[b]]);
+            } else if (inOrder) {
+                if (!bulkActivitiesInOrder(plan, lnGamma, ans))
+                    for (int b = 0; b < nb; ++b)
+                        ans.act[b] = solvedAct(b, ans.conc[b]);
             } else {
                 for (int k = 0; k < plan.nGamCls; ++k) {
                     const int b0 = plan.clsStart[k], b1 = plan.clsStart[k + 1];

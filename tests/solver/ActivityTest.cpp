@@ -207,3 +207,194 @@ TEST(Activity, ActivityBeyondTheRangeOfItsGammaComesFromMassAction)
         EXPECT_EQ(r.c(0, row), 0.0) << z;
     }
 }
+
+namespace {
+
+// ln gamma of a bulk row of charge z and ion parameters (a, b3) at I, under
+// activity code 1 (the Debye-Hückel term of Pitzer's model) or 2.
+double lnGammaOf(int actCode, double z, double a, double b3, double I)
+{
+    const double A = dhA(298.15, 78.54), B = dhB(298.15, 78.54), s = std::sqrt(I);
+    if (actCode == 1)
+        return -z * z * A * ln10 / 3 * (s / (1 + 1.2 * s) + (2 / 1.2) * std::log(1 + 1.2 * s));
+    return -ln10 * A * z * z * s / (1 + B * a * s) + b3 * I;
+}
+
+// Every point of a run against the definitions, row by row: the ionic
+// strength reported is that of the bulk rows' concentrations and the
+// background; each bulk row's gamma is its formula at that I; the activities
+// follow mass action; the totals (given as expected per point) are met to
+// 1e-10 of their terms; the constants output holds log K + sum a_j log
+// gamma_j - log gamma_s; a solid is present with Omega 1 or absent with
+// Omega <= 1.
+void checkAlongTheRun(const Problem& pr, const Outcome& r, double Ibg,
+                      const std::function<double(int p, int k)>& total, const std::string& what)
+{
+    const auto rows = pr.orderedRows();
+    const int nc = static_cast<int>(pr.comps.size()), N = static_cast<int>(rows.size());
+    const int nSol = pr.nSolids();
+    for (int p = 0; p < static_cast<int>(r.pts.size()); ++p) {
+        SCOPED_TRACE(what + ", point " + std::to_string(p));
+        ASSERT_EQ(r.pts[p].flag, 0);
+        double I = Ibg;
+        for (int s = 0; s < N - nSol; ++s)
+            I += 0.5 * rows[s].z * rows[s].z * r.c(p, s + 1);
+        const double Irep = r.logB.at(static_cast<size_t>(p) * (N + 3) + N);
+        EXPECT_NEAR(Irep, I, 1e-12 * I);
+        std::vector<double> lnG(N, 0.0);
+        for (int s = 0; s < N - nSol; ++s) {
+            lnG[s] = lnGammaOf(pr.actCode, rows[s].z, rows[s].a, rows[s].b3, Irep);
+            EXPECT_NEAR(std::log(r.a(p, s + 1) / r.c(p, s + 1)), lnG[s], 1e-9) << rows[s].name;
+        }
+        for (int s = nc; s < N; ++s) {
+            double la = rows[s].logK;
+            for (int j = 0; j < nc; ++j)
+                la += rows[s].p[j] * std::log10(r.a(p, j + 1));
+            if (s >= N - nSol) {
+                const double amount = r.c(p, s + 1);
+                EXPECT_GE(amount, 0.0) << rows[s].name;
+                if (amount > 0)
+                    EXPECT_NEAR(la, 0.0, 1e-9) << rows[s].name;
+                else
+                    EXPECT_LE(la, 1e-9) << rows[s].name;
+            } else {
+                EXPECT_NEAR(std::log10(r.a(p, s + 1)), la, 1e-9) << rows[s].name;
+            }
+            double lb = rows[s].logK - lnG[s] / ln10;
+            for (int j = 0; j < nc; ++j)
+                lb += rows[s].p[j] * lnG[j] / ln10;
+            EXPECT_NEAR(r.logB.at(static_cast<size_t>(p) * (N + 3) + s), lb, 1e-10) << rows[s].name;
+        }
+        for (int k = 0; k < nc; ++k) {
+            double sum = 0.0, size = 0.0;
+            for (int s = 0; s < N; ++s) {
+                sum += rows[s].p[k] * r.c(p, s + 1);
+                size += std::fabs(rows[s].p[k] * r.c(p, s + 1));
+            }
+            EXPECT_NEAR(sum, total(p, k), 1e-10 * size) << pr.comps[k].name;
+        }
+    }
+}
+
+// Charges, ion sizes and linear terms of every row of a problem: z from the
+// components' charges, a and b3 from the charge (a 0: no ion size).
+void setIonParameters(Problem& pr, const std::vector<double>& zc, const std::function<double(double z)>& a,
+                      const std::function<double(double z)>& b3)
+{
+    for (size_t k = 0; k < pr.comps.size(); ++k) {
+        pr.comps[k].z = zc[k];
+        pr.comps[k].a = a(zc[k]);
+        pr.comps[k].b3 = b3(zc[k]);
+    }
+    for (Row& row : pr.rows) {
+        row.z = 0;
+        for (size_t k = 0; k < pr.comps.size(); ++k)
+            row.z += row.p[k] * zc[k];
+        row.a = a(row.z);
+        row.b3 = b3(row.z);
+    }
+}
+
+} // namespace
+
+// Along a series the ionic strength and the activity coefficients are solved
+// with the composition from the last points' solutions: every point must
+// still meet the definitions, whichever activity model, when a solid
+// appears on the way, and when the ionic strength jumps between points.
+TEST(Activity, EveryPointOfASeriesMeetsTheDefinitions)
+{
+    const double A = dhA(298.15, 78.54), B = dhB(298.15, 78.54);
+    auto davies = [&](double z) { return z == 0 ? 0.0 : 1 / B; };
+    auto daviesB3 = [&](double z) { return 0.3 * A * ln10 * z * z; };
+    auto none = [](double) { return 0.0; };
+    // a titration's totals per point (kind 5, constant additions)
+    auto titrated = [](const Problem& pr) {
+        return [&pr](int p, int k) {
+            const double v = p * pr.Vt;
+            return (pr.V0 * pr.comps[k].r1 + v * pr.comps[k].r5) / (pr.V0 + v);
+        };
+    };
+
+    {
+        // 25 ml of 0.1 M acetic acid with 0.1 M NaOH in 0.1 M NaCl, Davies
+        Problem pr;
+        pr.addComp("H+", 5, 0.1, 0, -0.1);
+        pr.addComp("Ac-", 5, 0.1, 0, 0.0);
+        pr.add("OH-", -14, {-1, 0});
+        pr.add("HAc", 4.76, {1, 1});
+        pr.V0 = 0.025;
+        pr.Vt = 0.0005;
+        pr.nPoints = 80;
+        pr.actCode = 2;
+        pr.bg[0] = pr.bg[2] = 0.1;
+        setIonParameters(pr, {1, -1}, davies, daviesB3);
+        checkAlongTheRun(pr, pr.run(), 0.1, titrated(pr), "weak acid, Davies");
+        // the same with the Debye-Hückel term of Pitzer's model
+        pr.actCode = 1;
+        checkAlongTheRun(pr, pr.run(), 0.1, titrated(pr), "weak acid, Pitzer's term");
+    }
+    {
+        // Ni(II) and an ethylenediamine-like ligand, protonated, titrated
+        // with base: every ion its own size (extended Debye-Hückel), and a
+        // linear term of the neutral ligand alone (its gamma moves with I
+        // without a charge)
+        Problem pr;
+        pr.addComp("H+", 5, 0.03, 0, -0.1);
+        pr.addComp("Ni2+", 5, 0.003, 0, 0.0);
+        pr.addComp("en", 5, 0.012, 0, 0.0);
+        pr.add("OH-", -14, {-1, 0, 0});
+        pr.add("Hen+", 9.9, {1, 0, 1});
+        pr.add("H2en+2", 17.0, {2, 0, 1});
+        pr.add("Nien+2", 7.3, {0, 1, 1});
+        pr.add("Nien2+2", 13.5, {0, 1, 2});
+        pr.add("Nien3+2", 17.6, {0, 1, 3});
+        pr.add("NiOH+", -9.9, {-1, 1, 0});
+        pr.V0 = 0.02;
+        pr.Vt = 0.0001;
+        pr.nPoints = 60;
+        pr.actCode = 2;
+        pr.bg[0] = pr.bg[2] = 0.05;
+        setIonParameters(pr, {1, 2, 0}, [](double z) { return 3.0 + std::fabs(z); }, none);
+        pr.comps[0].a = 9;
+        pr.comps[1].a = 6;
+        pr.comps[2].b3 = 0.1 * ln10;
+        checkAlongTheRun(pr, pr.run(), 0.05, titrated(pr), "nickel and ligand, ion sizes");
+    }
+    {
+        // Cu2+ titrated with base in 0.01 M salt (Davies): Cu(OH)2(s) forms on
+        // the way, and the ionic strength falls as it does
+        Problem pr;
+        pr.addComp("H+", 5, 0.001, 0, -0.05);
+        pr.addComp("Cu2+", 5, 0.004, 0, 0.0);
+        pr.add("OH-", -14, {-1, 0});
+        pr.add("CuOH+", -8, {-1, 1});
+        pr.add("Cu(OH)2", -16.2, {-2, 1});
+        pr.add("Cu(OH)3-", -26.9, {-3, 1});
+        pr.addSolid("Cu(OH)2(s)", -8.64, {-2, 1});
+        pr.V0 = 0.05;
+        pr.Vt = 0.0001;
+        pr.nPoints = 70;
+        pr.actCode = 2;
+        pr.bg[0] = pr.bg[2] = 0.01;
+        setIonParameters(pr, {1, 2}, davies, daviesB3);
+        const Outcome r = pr.run();
+        const int solid = pr.row("Cu(OH)2(s)");
+        EXPECT_EQ(r.c(0, solid), 0.0);
+        EXPECT_GT(r.c(69, solid), 0.0);
+        checkAlongTheRun(pr, r, 0.01, titrated(pr), "copper hydroxide, Davies");
+    }
+    {
+        // CaSO4 ion pairing with the calcium total rising tenfold a point
+        // (kind 6): I moves by far more than a step can take at once
+        Problem pr;
+        pr.addComp("Ca++", 6, -4.0, 1.0);
+        pr.addComp("SO4--", 2, 0.02);
+        pr.add("CaSO4", 2.3, {1, 1});
+        pr.nPoints = 5;
+        pr.actCode = 2;
+        setIonParameters(pr, {2, -2}, davies, daviesB3);
+        checkAlongTheRun(pr, pr.run(), 0.0,
+                         [](int p, int k) { return k == 0 ? std::pow(10.0, -4.0 + p) : 0.02; },
+                         "calcium sulfate, totals by decades");
+    }
+}

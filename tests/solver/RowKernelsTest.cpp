@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -168,19 +170,25 @@ TEST(RowKernels, RowPassesAsPlainLoopsOverEverySizeAndForm)
             }
             oneSign[f] = !(pos && neg);
         }
-        double g[kMaxVar], sc[kMaxVar], g1[kMaxVar], sc1[kMaxVar];
+        double g[kMaxVar], sc[kMaxVar], g1[kMaxVar], sc1[kMaxVar], g2[kMaxVar], h2[kMaxVar];
         columnSums(Pa, k.nf, k.na, s.c.data(), g, sc);
         columnSums(Pa, k.nf, k.na, s.c.data(), g1, sc1, oneSign);
+        // two sets of weights at once: the concentrations and the base values
+        columnSums2(Pa, k.nf, k.na, s.c.data(), s.base.data(), g2, h2);
         for (int f = 0; f < k.nf; ++f) {
-            double want = 0.0, a = 0.0;
+            double want = 0.0, a = 0.0, wantB = 0.0, aB = 0.0;
             for (int r = 0; r < k.na; ++r) {
                 want += Pa[f][r] * s.c[r];
                 a += std::fabs(Pa[f][r] * s.c[r]);
+                wantB += Pa[f][r] * s.base[r];
+                aB += std::fabs(Pa[f][r] * s.base[r]);
             }
             EXPECT_NEAR(g[f], want, 1e-15 * a) << f;
             EXPECT_NEAR(sc[f], a, 1e-15 * a) << f;
             EXPECT_EQ(g1[f], g[f]) << f;
             EXPECT_EQ(sc1[f], oneSign[f] ? std::fabs(g[f]) : sc[f]) << f;
+            EXPECT_NEAR(g2[f], want, 1e-15 * a) << f;
+            EXPECT_NEAR(h2[f], wantB, 1e-15 * aB) << f;
         }
 
         static RowSlots slots;
@@ -229,5 +237,141 @@ TEST(RowKernels, RowPassesAsPlainLoopsOverEverySizeAndForm)
             EXPECT_NEAR(grown[r], s.c[r] * std::exp(q[r]), 3e-16 * s.c[r]) << r;
             EXPECT_NEAR(e[r], std::exp(out[r]), 3e-16 * std::exp(out[r])) << r;
         }
+    }
+}
+
+// The passes that read a small table by each row's index (a class of rows),
+// over tables that fit the registers of the wide form (up to 8, 16 and 32
+// values) and that do not, and over rows that fill its groups of eight or
+// leave a tail: every value as the scalar arithmetic gives it, bit for bit.
+TEST(RowKernels, PassesByIndexAsPlainLoops)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::mt19937_64 rng(41);
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    for (int nTable : {3, 8, 9, 16, 17, 32, 33, 64}) {
+        for (int n : {4, 12, 16, 40, 152, 300}) {
+            SCOPED_TRACE(testing::Message() << nTable << " classes, " << n << " rows");
+            std::uniform_int_distribution<int> pick(0, nTable - 1);
+            std::vector<double> table(nTable), base(n), v(n), out(n);
+            std::vector<uint16_t> idx(n);
+            for (double& t : table)
+                t = u(rng);
+            table[nTable - 1] = 0.0;
+            for (int r = 0; r < n; ++r) {
+                idx[r] = static_cast<uint16_t>(pick(rng));
+                base[r] = u(rng);
+                v[r] = std::exp(10.0 * u(rng));
+            }
+            subtractByIndex(base.data(), table.data(), nTable, idx.data(), out.data(), n);
+            for (int r = 0; r < n; ++r)
+                EXPECT_EQ(out[r], base[r] - table[idx[r]]) << r;
+            multiplyByIndex(v.data(), table.data(), nTable, idx.data(), out.data(), n);
+            for (int r = 0; r < n; ++r)
+                EXPECT_EQ(out[r], v[r] * table[idx[r]]) << r;
+            gatherByIndex(table.data(), nTable, idx.data(), out.data(), n);
+            for (int r = 0; r < n; ++r)
+                EXPECT_EQ(out[r], table[idx[r]]) << r;
+
+            // sums of terms by slot, in slot order, each product rounded; a
+            // slot past a row's terms (-0 on the zero entry) changes nothing,
+            // not even a -0
+            static double coef[kMaxComp][kMaxRows];
+            static uint16_t col[kMaxComp][kMaxRows];
+            const int nk = 4;
+            std::vector<double> a(n), b(n);
+            for (int r = 0; r < n; ++r) {
+                a[r] = r % 7 == 0 ? -0.0 : u(rng);
+                b[r] = r % 7 == 0 ? 0.0 : u(rng);
+                const int terms = r % 5;
+                for (int k = 0; k < nk; ++k) {
+                    coef[k][r] = k < terms ? std::round(3.0 * u(rng)) : -0.0;
+                    col[k][r] = static_cast<uint16_t>(k < terms ? pick(rng) : nTable - 1);
+                }
+            }
+            gatheredRowSums(a.data(), b.data(), nk, coef, col, table.data(), nTable, 2.5, out.data(), n);
+            for (int r = 0; r < n; ++r) {
+                volatile double w = a[r] - b[r]; // each product and sum rounded as written
+                for (int k = 0; k < nk; ++k) {
+                    volatile double t = coef[k][r] * table[col[k][r]];
+                    w = w + t;
+                }
+                const double want = w / 2.5;
+                EXPECT_EQ(std::bit_cast<uint64_t>(out[r]), std::bit_cast<uint64_t>(want)) << r;
+            }
+
+            // c gamma by class: true while every row has its class's ln gamma
+            // and, where that is not 0, gamma and the product are in range
+            std::vector<double> lnCls(nTable), gCls(nTable), c(n), lnG(n);
+            for (int k = 0; k < nTable; ++k) {
+                lnCls[k] = k == nTable - 1 ? 0.0 : u(rng);
+                gCls[k] = std::exp(lnCls[k]);
+            }
+            for (int r = 0; r < n; ++r) {
+                c[r] = std::exp(-30.0 * std::fabs(u(rng)));
+                lnG[r] = lnCls[idx[r]];
+            }
+            EXPECT_TRUE(classProducts(c.data(), lnG.data(), gCls.data(), lnCls.data(), nTable, idx.data(),
+                                      out.data(), n));
+            for (int r = 0; r < n; ++r)
+                EXPECT_EQ(out[r], c[r] * gCls[idx[r]]) << r;
+            struct Odd {
+                const char* what;
+                std::function<void(int r)> make;
+                bool holds;
+            };
+            // (the row put in class 0, which has a coefficient)
+            auto inClass0 = [&](int r) {
+                idx[r] = 0;
+                lnG[r] = lnCls[0];
+            };
+            const Odd odds[] = {
+                {"a row's own ln gamma", [&](int r) { lnG[r] += 1e-3; }, false},
+                {"a gamma not finite", [&](int r) { inClass0(r), gCls[0] = inf; }, false},
+                {"a product below the normal range", [&](int r) { inClass0(r), c[r] = 1e-310; }, false},
+                // a class without a coefficient: the concentration as it is
+                {"a tiny concentration of gamma 1",
+                 [&](int r) {
+                     idx[r] = static_cast<uint16_t>(nTable - 1);
+                     lnG[r] = 0.0;
+                     c[r] = 1e-310;
+                 },
+                 true},
+            };
+            for (const Odd& o : odds) {
+                for (int r : {0, n - 1}) {
+                    const auto c0 = c, lnG0 = lnG, g0 = gCls;
+                    const auto idx0 = idx;
+                    o.make(r);
+                    EXPECT_EQ(classProducts(c.data(), lnG.data(), gCls.data(), lnCls.data(), nTable, idx.data(),
+                                            out.data(), n),
+                              o.holds)
+                        << o.what << ", row " << r;
+                    c = c0, lnG = lnG0, gCls = g0, idx = idx0;
+                }
+            }
+        }
+    }
+}
+
+// sum w c over the rows with w not 0, whatever c is where w is 0.
+TEST(RowKernels, MaskedDotLeavesOutTheRowsOfWeightZero)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    for (int n : {4, 8, 152}) {
+        std::vector<double> w(n), c(n), out(n);
+        double want = 0.0, size = 0.0;
+        for (int r = 0; r < n; ++r) {
+            w[r] = r % 3 == 0 ? 0.0 : (r % 5) * (r % 5);
+            c[r] = r % 3 == 0 ? (r % 2 ? inf : nan) : std::exp(-0.3 * r);
+            if (w[r] != 0.0) {
+                want += w[r] * c[r];
+                size += std::fabs(w[r] * c[r]);
+            }
+        }
+        EXPECT_NEAR(maskedDot(w.data(), c.data(), n), want, 1e-15 * size) << n;
+        EXPECT_NEAR(maskedDot(w.data(), c.data(), n, out.data()), want, 1e-15 * size) << n;
+        for (int r = 0; r < n; ++r)
+            EXPECT_EQ(out[r], w[r] != 0.0 ? w[r] * c[r] : 0.0) << r;
     }
 }
