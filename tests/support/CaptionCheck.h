@@ -40,6 +40,7 @@ namespace caption_check {
 struct Ink {
     QRect rect;
     bool fits = true;
+    QSize wanted, given; // the caption's size and the room it has, where it does not fit
 };
 
 inline bool isCaptioned(const QWidget* c)
@@ -72,14 +73,16 @@ inline Ink inkOf(const QWidget* c)
             // A caption that wraps, as a label's does, takes the lines it breaks into.
             const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
             const QRect text = c->fontMetrics().boundingRect(contents, flags, b->text());
-            return {mark.united(text.intersected(contents)).translated(g.topLeft()), contents.contains(text)};
+            return {mark.united(text.intersected(contents)).translated(g.topLeft()), contents.contains(text), text.size(),
+                    contents.size()};
         }
         const int textWidth = c->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
         const bool rtl = opt.direction == Qt::RightToLeft;
         const int textHeight = c->fontMetrics().height();
         const QRect text(rtl ? contents.right() + 1 - textWidth : contents.left(),
                          contents.top() + (contents.height() - textHeight) / 2, textWidth, textHeight);
-        return {mark.united(text).translated(g.topLeft()), textWidth <= contents.width() && textHeight <= g.height()};
+        return {mark.united(text).translated(g.topLeft()), textWidth <= contents.width() && textHeight <= g.height(),
+                text.size(), QSize(contents.width(), g.height())};
     }
     if (auto* l = qobject_cast<const QLabel*>(c)) {
         const QRect box = l->contentsRect();
@@ -87,7 +90,7 @@ inline Ink inkOf(const QWidget* c)
         if (l->wordWrap())
             flags |= Qt::TextWordWrap;
         const QRect text = l->fontMetrics().boundingRect(box, flags, l->text());
-        return {text.intersected(box).translated(g.topLeft()), box.contains(text)};
+        return {text.intersected(box).translated(g.topLeft()), box.contains(text), text.size(), box.size()};
     }
     return {g, true};
 }
@@ -108,10 +111,11 @@ inline bool touches(const QRect& ink, const QWidget* other)
     return !(frame && frame->geometry().contains(ink));
 }
 
-inline std::string cutText(const QWidget* c)
+inline std::string cutText(const QWidget* c, const Ink& ink)
 {
-    return nameOf(c) + " is cut (" + std::to_string(c->sizeHint().width()) + " px wanted, " + std::to_string(c->width()) +
-           " given)";
+    return nameOf(c) + " is cut (its caption takes " + std::to_string(ink.wanted.width()) + " x " +
+           std::to_string(ink.wanted.height()) + " px, the control gives it " + std::to_string(ink.given.width()) + " x " +
+           std::to_string(ink.given.height()) + ")";
 }
 
 // Every fault among the shown captions under root, one text each.
@@ -123,7 +127,7 @@ inline std::vector<std::string> captionFaults(const QWidget* root)
             continue;
         const Ink ink = inkOf(c);
         if (!ink.fits)
-            faults.push_back(cutText(c));
+            faults.push_back(cutText(c, ink));
         for (const QWidget* other : c->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (other != c && !other->isHidden() && touches(ink.rect, other))
                 faults.push_back(nameOf(c) + " touches " + nameOf(other));
@@ -244,7 +248,7 @@ inline std::vector<std::string> layoutFaults(const QWidget* root, const std::vec
             const bool captioned = isCaptioned(c) && !captionOf(c).isEmpty();
             const Ink ink = captioned ? inkOf(c) : Ink{c->geometry()};
             if (!ink.fits)
-                faults.push_back(cutText(c));
+                faults.push_back(cutText(c, ink));
             if (captioned)
                 for (const QWidget* other : shown)
                     if (other != c && touches(ink.rect, other))
