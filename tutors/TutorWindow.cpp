@@ -148,14 +148,15 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
     frame->setObjectName(QStringLiteral("SystemInfo_%1").arg(system));
     place(frame, left, top, 2535, 2715);
     SystemInfo[std::size_t(system)] = frame;
+    // The label below the frame's title, the options just clear of it and of the line.
     Label3[std::size_t(system)] = label(frame, QStringLiteral("Label3_%1").arg(system), QStringLiteral("Number of pKa:"),
-                                        120, 240, 1300, 210);
+                                        120, 270, 1300, 210);
     const int counts = gasA ? 2 : 3;
     for (int k = 0; k < counts; ++k) {
         const int i = 3 * system + k;
         auto* option = new QRadioButton(QStringLiteral("&%1").arg(k + 1), frame);
         option->setObjectName(QStringLiteral("NopKa_%1").arg(i));
-        place(option, 120 + 600 * k, 450, 500, 255);
+        place(option, 120 + 600 * k, 465, 500, 255);
         connect(option, &QRadioButton::clicked, this, [this, i] { NopKa_Click(i); });
         NopKa[std::size_t(i)] = option;
     }

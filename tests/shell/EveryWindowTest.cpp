@@ -8,6 +8,7 @@
 // a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) the pictures are taken from the screen,
 // frames and all.
 #include "../results/EndToEndFixture.h"
+#include "../tutors/TutorStates.h"
 #include "CaptionCheck.h"
 
 #include "addin/AddinServices.h"
@@ -69,15 +70,25 @@ const std::vector<caption_check::AllowedOverlap> kOptimisationGrids = {
 // its minimum height of 9030.
 constexpr int kInputWidth = 9800, kInputHeight = 9030;
 
+// The chart editor's tabs, in the order of its strip and of the chart window's buttons.
+const char* const kEditorTabs[] = {"chart-editor-print-save", "chart-editor-title-axes", "chart-editor-legends",
+                                   "chart-editor-scaling",    "chart-editor-symbols",    "chart-editor-lines"};
+
+// The two titration calculators as they open.
+constexpr int kTitrationWidth = 10380, kTitrationHeight = 7725;
+
 } // namespace
 
 class EveryWindow : public EndToEndTest {
 protected:
     void SetUp() override
     {
-        // The program's own files (descriptions, model pictures), as the build lays them out.
+        // The program's own files (descriptions, model pictures, the README), as the build lays
+        // them out, in a folder whose path the help window cannot show on one line.
+        programSubfolder = QStringLiteral("Equilibrium calculations/programs/tervix-4.2.10/build-release");
+        ASSERT_TRUE(QDir(programDir.path()).mkpath(programSubfolder));
         for (const QFileInfo& f : QDir(QStringLiteral(TERVIX_PROGRAMFILES)).entryInfoList(QDir::Files))
-            QFile::copy(f.filePath(), programDir.filePath(f.fileName()));
+            QFile::copy(f.filePath(), QDir(programFolder()).filePath(f.fileName()));
         EndToEndTest::SetUp();
         platform::setFileDialogs(&dialogs);
         pictures = QString::fromLocal8Bit(qgetenv("TERVIX_WINDOWS_PNG"));
@@ -85,7 +96,8 @@ protected:
     void TearDown() override
     {
         for (void (*u)() : {&unload<DuctrelInput>, &unload<DuctrelInfo>, &unload<OptResult>, &unload<OptInfo>,
-                            &unload<ResultChart>, &unload<UserData>, &unload<DefColsToPlot>, &unload<Preferences>,
+                            &unload<ModifyChart>, &unload<ResultChart>, &unload<UserData>, &unload<AcidBaseTutor>,
+                            &unload<AcidBaseGasTutor>, &unload<BuffTutor>, &unload<DefColsToPlot>, &unload<Preferences>,
                             &unload<HelpOnMx>, &unload<ErrorMessages>, &unload<SumOfSpeciesFi>,
                             &unload<SumofSpeciesConc>, &unload<SurfModel>, &unload<PrintOptimsationResults>})
             u();
@@ -195,6 +207,10 @@ struct WindowRow {
 
 TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
 {
+    const auto editorRow = [](int tab) {
+        return WindowRow{kEditorTabs[tab], [tab] { win<ResultChart>().cmdChart[std::size_t(tab)]->click(); },
+                         []() -> QWidget* { return &win<ModifyChart>(); }, 5235, 4245, {}};
+    };
     const std::vector<WindowRow> rows = {
         // Shown maximised: its size is the screen's.
         {"main-window", [] {}, [this]() -> QWidget* { return main.get(); }, kAny, kAny, {}},
@@ -270,7 +286,13 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
          []() -> QWidget* { return &win<DefColsToPlot>(); }, 5715, 7560, {}},
         {"user-chart", [] { win<DefColsToPlot>().PlotOK->click(); },
          []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}},
-        {"measured-data", [] { win<ResultChart>().cmdChart[6]->click(); },
+        // The chart editor on each of its tabs, as the chart window's buttons show them.
+        editorRow(0), editorRow(1), editorRow(2), editorRow(3), editorRow(4), editorRow(5),
+        {"measured-data",
+         [] {
+             win<ModifyChart>().hide();
+             win<ResultChart>().cmdChart[6]->click();
+         },
          []() -> QWidget* { return &win<UserData>(); }, 2985, 5880, {}},
         {"predominance-chart",
          [this] {
@@ -286,8 +308,33 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
          1245, {}},
         {"error-messages", [this] { trigger("Main_ErrMess"); },
          []() -> QWidget* { return &win<ErrorMessages>(); }, 4665, 5040, {}},
+        // The calculators as the Tutorials menu opens them, and in the states with their
+        // longest captions. Before the add-in, which greys the menus while it is shown.
+        {"acid-base-calculator", [this] { trigger("AcidBaseTutorMenu"); },
+         []() -> QWidget* { return &win<AcidBaseTutor>(); }, kTitrationWidth, kTitrationHeight, {}},
+        {"acid-base-calculator-everything-shown",
+         [] { tutor_states::titrationWithEverythingShown(win<AcidBaseTutor>()); },
+         []() -> QWidget* { return &win<AcidBaseTutor>(); }, kTitrationWidth, kTitrationHeight, {}},
+        {"gas-calculator",
+         [this] {
+             unload<AcidBaseTutor>();
+             trigger("AcidBaseGasTutorMenu");
+         },
+         []() -> QWidget* { return &win<AcidBaseGasTutor>(); }, kTitrationWidth, kTitrationHeight, {}},
+        {"gas-calculator-everything-shown",
+         [] { tutor_states::titrationWithEverythingShown(win<AcidBaseGasTutor>()); },
+         []() -> QWidget* { return &win<AcidBaseGasTutor>(); }, kTitrationWidth, kTitrationHeight, {}},
+        {"buffer-calculator",
+         [this] {
+             unload<AcidBaseGasTutor>();
+             trigger("BufferTutorMenu");
+         },
+         []() -> QWidget* { return &win<BuffTutor>(); }, 10380, 6750, {}},
+        {"buffer-calculator-everything-shown", [] { tutor_states::bufferWithEverythingShown(win<BuffTutor>()); },
+         []() -> QWidget* { return &win<BuffTutor>(); }, 10380, 6750, {}},
         {"addin",
          [this] {
+             unload<BuffTutor>();
              dialogs.answers.enqueue(locationDir.filePath(QStringLiteral("addin.cti")));
              trigger("Main_Addins_Ductrel");
          },

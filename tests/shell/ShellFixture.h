@@ -56,8 +56,12 @@ protected:
         platform::setMessages(nullptr);
     }
 
-    QString programFolder() const { return programDir.path(); }
-    QString iniPath() const { return programDir.filePath(QStringLiteral("Tervix.ini")); }
+    // The folder the program runs from: the temporary folder, or `programSubfolder` below it.
+    QString programFolder() const
+    {
+        return programSubfolder.isEmpty() ? programDir.path() : programDir.filePath(programSubfolder);
+    }
+    QString iniPath() const { return QDir(programFolder()).filePath(QStringLiteral("Tervix.ini")); }
 
     void writeIni(const QByteArray& bytes)
     {
@@ -105,6 +109,7 @@ protected:
     static void recordProgramEnd() { ++programEnds(); }
 
     QTemporaryDir programDir;
+    QString programSubfolder;
     QTemporaryDir locationDir;
     platform::ScriptedMessages messages;
     std::unique_ptr<MainEQZ> main;

@@ -1,10 +1,13 @@
 #pragma once
 // Whether a window looks finished: its captions whole and clear of their neighbours, no two
-// controls on top of each other, every caption in a frame below the frame's title, and the
-// window itself at its size, in a frame that holds it, inside the area it is shown in.
+// controls on top of each other, every control whole on what holds it and, in a titled frame,
+// inside the frame's box below its title, and the window itself at its size, in a frame that
+// holds it, inside the area it is shown in.
 //
 // captionFaults: a label, check box or option button whose caption is cut by its own size,
 // or whose mark or text overlaps another caption or comes within a pixel of another control.
+// A caption that wraps (a label's, or an option button's with a true "wordWrap" property) is
+// measured over the lines it breaks into.
 // layoutFaults: those, and the rest of the list above for the controls of a window.
 // windowFaults: the window's size and place.
 #include "platform/TabControl.h"
@@ -22,7 +25,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionGroupBox>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,6 +40,7 @@ namespace caption_check {
 struct Ink {
     QRect rect;
     bool fits = true;
+    QSize wanted, given; // the caption's size and the room it has, where it does not fit
 };
 
 inline bool isCaptioned(const QWidget* c)
@@ -63,12 +69,20 @@ inline Ink inkOf(const QWidget* c)
         opt.text = b->text();
         const QRect mark = c->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, c);
         const QRect contents = c->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, c);
+        if (c->property("wordWrap").toBool()) {
+            // A caption that wraps, as a label's does, takes the lines it breaks into.
+            const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+            const QRect text = c->fontMetrics().boundingRect(contents, flags, b->text());
+            return {mark.united(text.intersected(contents)).translated(g.topLeft()), contents.contains(text), text.size(),
+                    contents.size()};
+        }
         const int textWidth = c->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
         const bool rtl = opt.direction == Qt::RightToLeft;
         const int textHeight = c->fontMetrics().height();
         const QRect text(rtl ? contents.right() + 1 - textWidth : contents.left(),
                          contents.top() + (contents.height() - textHeight) / 2, textWidth, textHeight);
-        return {mark.united(text).translated(g.topLeft()), textWidth <= contents.width() && textHeight <= g.height()};
+        return {mark.united(text).translated(g.topLeft()), textWidth <= contents.width() && textHeight <= g.height(),
+                text.size(), QSize(contents.width(), g.height())};
     }
     if (auto* l = qobject_cast<const QLabel*>(c)) {
         const QRect box = l->contentsRect();
@@ -76,7 +90,7 @@ inline Ink inkOf(const QWidget* c)
         if (l->wordWrap())
             flags |= Qt::TextWordWrap;
         const QRect text = l->fontMetrics().boundingRect(box, flags, l->text());
-        return {text.intersected(box).translated(g.topLeft()), box.contains(text)};
+        return {text.intersected(box).translated(g.topLeft()), box.contains(text), text.size(), box.size()};
     }
     return {g, true};
 }
@@ -84,6 +98,24 @@ inline Ink inkOf(const QWidget* c)
 inline std::string nameOf(const QWidget* c)
 {
     return (c->objectName().isEmpty() ? captionOf(c) : c->objectName()).toStdString();
+}
+
+// Whether a caption's ink meets another control: two captions touch when their marks or texts
+// overlap; a caption touches any other control when it comes closer than one free pixel. A
+// frame round the caption is its place, not a collision.
+inline bool touches(const QRect& ink, const QWidget* other)
+{
+    if (isCaptioned(other) ? !inkOf(other).rect.intersects(ink) : !other->geometry().intersects(ink.adjusted(-1, -1, 1, 1)))
+        return false;
+    auto* frame = qobject_cast<const QGroupBox*>(other);
+    return !(frame && frame->geometry().contains(ink));
+}
+
+inline std::string cutText(const QWidget* c, const Ink& ink)
+{
+    return nameOf(c) + " is cut (its caption takes " + std::to_string(ink.wanted.width()) + " x " +
+           std::to_string(ink.wanted.height()) + " px, the control gives it " + std::to_string(ink.given.width()) + " x " +
+           std::to_string(ink.given.height()) + ")";
 }
 
 // Every fault among the shown captions under root, one text each.
@@ -95,21 +127,10 @@ inline std::vector<std::string> captionFaults(const QWidget* root)
             continue;
         const Ink ink = inkOf(c);
         if (!ink.fits)
-            faults.push_back(nameOf(c) + " is cut (" + std::to_string(c->sizeHint().width()) + " px wanted, " +
-                             std::to_string(c->width()) + " given)");
-        for (const QWidget* other : c->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other == c || other->isHidden())
-                continue;
-            // Two captions touch when their marks or texts overlap; a caption touches any
-            // other control when it comes closer than one free pixel.
-            if (isCaptioned(other) ? !inkOf(other).rect.intersects(ink.rect)
-                                   : !other->geometry().intersects(ink.rect.adjusted(-1, -1, 1, 1)))
-                continue;
-            // A frame around the caption is its place, not a collision.
-            if (auto* frame = qobject_cast<const QGroupBox*>(other); frame && frame->geometry().contains(ink.rect))
-                continue;
-            faults.push_back(nameOf(c) + " touches " + nameOf(other));
-        }
+            faults.push_back(cutText(c, ink));
+        for (const QWidget* other : c->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != c && !other->isHidden() && touches(ink.rect, other))
+                faults.push_back(nameOf(c) + " touches " + nameOf(other));
     }
     return faults;
 }
@@ -163,10 +184,34 @@ inline bool buttonCaptionFits(const QPushButton* b)
     return fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) <= room.width() && fm.height() <= room.height();
 }
 
-// Where a frame's title ends: the first pixel row of its inside.
-inline int insideTop(const QGroupBox* frame)
+// The inside of the box a titled frame draws, clear of its lines, in the frame's own
+// coordinates: below the title for a caption (whose ink may not reach the title's line
+// space), below the title's text for any other control.
+struct FrameInside {
+    QRect box;
+    int captionTop;
+    int controlTop;
+};
+
+inline FrameInside frameInside(const QGroupBox* frame)
 {
-    return frame->contentsRect().top();
+    QStyleOptionGroupBox opt;
+    opt.initFrom(frame);
+    opt.text = frame->title();
+    opt.textAlignment = frame->alignment();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QStyle* style = frame->style();
+    const QRect box = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, frame).adjusted(1, 1, -1, -1);
+    const int titleBottom = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame).bottom();
+    return {box, std::max(frame->contentsRect().top(), titleBottom + 1), titleBottom + 1};
+}
+
+// A separator line runs from edge to edge of what holds it, by design.
+inline bool isLine(const QWidget* w)
+{
+    const auto* line = qobject_cast<const QFrame*>(w);
+    return line && line->frameShape() == QFrame::HLine;
 }
 
 // The controls that hold (or are) the controls of the window, visible ones only.
@@ -182,30 +227,43 @@ inline void collectContainers(const QWidget* w, std::vector<const QWidget*>& out
 
 // The faults of a shown window's controls: captionFaults, captions of buttons, frames and tabs
 // that are cut, two visible sibling controls overlapping by more than a pixel each way (a
-// frame round a control is its place; `allowed` lists what the layout itself overlaps), and
-// a caption in a frame that reaches up into the frame's title.
+// frame round a control is its place; `allowed` lists what the layout itself overlaps), a
+// control reaching past the edge of the page, frame or window that holds it, and a control
+// of a titled frame outside the box the frame draws or up in its title.
 inline std::vector<std::string> layoutFaults(const QWidget* root, const std::vector<AllowedOverlap>& allowed = {})
 {
     std::vector<std::string> faults;
     std::vector<const QWidget*> containers;
     detail::collectContainers(root, containers);
     for (const QWidget* holder : containers) {
-        // Captions of this container's own controls.
         std::vector<const QWidget*> shown;
         for (const QWidget* c : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible() && !c->objectName().startsWith(QLatin1String("qt_")))
+            if (c->isVisible() && !c->isWindow() && !c->objectName().startsWith(QLatin1String("qt_")))
                 shown.push_back(c);
+        const auto* titled = qobject_cast<const QGroupBox*>(holder);
+        if (titled && titled->title().isEmpty())
+            titled = nullptr;
+        const detail::FrameInside inside = titled ? detail::frameInside(titled) : detail::FrameInside{};
         for (const QWidget* c : shown) {
-            if (isCaptioned(c) && !captionOf(c).isEmpty()) {
-                const Ink ink = inkOf(c);
-                if (!ink.fits)
-                    faults.push_back(nameOf(c) + " is cut (" + std::to_string(c->sizeHint().width()) + " px wanted, " +
-                                     std::to_string(c->width()) + " given)");
-                if (auto* frame = qobject_cast<const QGroupBox*>(holder); frame && !frame->title().isEmpty() &&
-                                                                       ink.rect.top() < detail::insideTop(frame))
-                    faults.push_back(nameOf(c) + " reaches into the title of " + nameOf(frame) + " (its caption at y " +
-                                     std::to_string(ink.rect.top()) + ", the frame's inside at y " +
-                                     std::to_string(detail::insideTop(frame)) + ")");
+            const bool captioned = isCaptioned(c) && !captionOf(c).isEmpty();
+            const Ink ink = captioned ? inkOf(c) : Ink{c->geometry()};
+            if (!ink.fits)
+                faults.push_back(cutText(c, ink));
+            if (captioned)
+                for (const QWidget* other : shown)
+                    if (other != c && touches(ink.rect, other))
+                        faults.push_back(nameOf(c) + " touches " + nameOf(other));
+            if (!detail::isLine(c) && !holder->rect().contains(c->geometry()))
+                faults.push_back(nameOf(c) + " (" + detail::rectText(c->geometry()) + ") reaches past the edge of " +
+                                 nameOf(holder) + " (" + detail::rectText(holder->rect()) + ")");
+            if (titled && !detail::isLine(c)) {
+                const int top = captioned ? inside.captionTop : inside.controlTop;
+                if (ink.rect.top() < top)
+                    faults.push_back(nameOf(c) + " reaches into the title of " + nameOf(titled) + " (at y " +
+                                     std::to_string(ink.rect.top()) + ", the frame's inside at y " + std::to_string(top) + ")");
+                else if (!inside.box.contains(ink.rect))
+                    faults.push_back(nameOf(c) + " (" + detail::rectText(ink.rect) + ") is not inside the box of " +
+                                     nameOf(titled) + " (" + detail::rectText(inside.box) + ")");
             }
             if (auto* b = qobject_cast<const QPushButton*>(c); b && !detail::buttonCaptionFits(b))
                 faults.push_back(nameOf(c) + " is cut (the button's caption does not fit its " + std::to_string(b->width()) +
@@ -220,22 +278,6 @@ inline std::vector<std::string> layoutFaults(const QWidget* root, const std::vec
                 for (int i = 0; i < tabs->count(); ++i)
                     if (!tabs->captionFits(i))
                         faults.push_back(nameOf(c) + "'s tab \"" + tabs->tabText(i).toStdString() + "\" is cut");
-        }
-        // Captions that touch a neighbour.
-        for (const QWidget* c : shown) {
-            if (!isCaptioned(c) || captionOf(c).isEmpty())
-                continue;
-            const QRect ink = inkOf(c).rect;
-            for (const QWidget* other : shown) {
-                if (other == c)
-                    continue;
-                if (isCaptioned(other) ? !inkOf(other).rect.intersects(ink)
-                                       : !other->geometry().intersects(ink.adjusted(-1, -1, 1, 1)))
-                    continue;
-                if (auto* frame = qobject_cast<const QGroupBox*>(other); frame && frame->geometry().contains(ink))
-                    continue;
-                faults.push_back(nameOf(c) + " touches " + nameOf(other));
-            }
         }
         // Siblings on top of each other.
         for (std::size_t i = 0; i < shown.size(); ++i)

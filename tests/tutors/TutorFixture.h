@@ -2,6 +2,7 @@
 // The program started with its main window; the calculators opened from the Tutorials menu
 // and driven as a student does (typing into entries, Enter, clicks).
 #include "../shell/ShellFixture.h"
+#include "TutorStates.h"
 
 #include "core/Windows.h"
 #include "platform/Chart.h"
@@ -44,19 +45,7 @@ protected:
     AcidBaseTutor& acidBase() { return open<AcidBaseTutor>("AcidBaseTutorMenu"); }
     AcidBaseGasTutor& gas() { return open<AcidBaseGasTutor>("AcidBaseGasTutorMenu"); }
 
-    // Types a text into an entry as a student does: the entry takes the focus, its old text
-    // is replaced, and the focus leaves it again (its validator runs) unless `stay`.
-    static void type(QLineEdit* box, const QString& text, bool stay = false)
-    {
-        box->setFocus();
-        box->selectAll();
-        box->insert(text);
-        box->setText(text); // also when the entry's validator would refuse a keystroke
-        if (!stay) {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QCoreApplication::sendEvent(box, &out);
-        }
-    }
+    static void type(QLineEdit* box, const QString& text, bool stay = false) { tutor_states::type(box, text, stay); }
     // Enter in a control: it goes up to the window, whose default button is Calculate.
     static void pressEnter(QWidget* w)
     {

@@ -10,185 +10,11 @@
 #include "platform/TabControl.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QGroupBox>
-#include <QStyleOptionGroupBox>
 #include <qcustomplot.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace {
-
-// The widgets that hold other controls of the window (pages, frames); a control's own inner
-// parts (a chart's plot, a list's field) are the control's business.
-bool isContainer(const QWidget* w)
-{
-    const QByteArray kind = w->metaObject()->className();
-    return kind == "QWidget" || kind == "QGroupBox" || kind == "QFrame" || kind == "platform::TabControl";
-}
-
-// The controls placed on a container, shown ones only.
-std::vector<QWidget*> shownControls(const QWidget* container)
-{
-    std::vector<QWidget*> controls;
-    for (QWidget* c : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!c->isHidden() && !c->isWindow())
-            controls.push_back(c);
-    return controls;
-}
-
-// Every container under root (root included) that is shown.
-std::vector<const QWidget*> shownContainers(const QWidget* root)
-{
-    std::vector<const QWidget*> all{root};
-    for (std::size_t i = 0; i < all.size(); ++i)
-        for (QWidget* c : shownControls(all[i]))
-            if (isContainer(c))
-                all.push_back(c);
-    return all;
-}
-
-std::string nameOf(const QWidget* w) { return caption_check::nameOf(w); }
-
-bool isLine(const QWidget* w)
-{
-    const auto* line = qobject_cast<const QFrame*>(w);
-    return line && line->frameShape() == QFrame::HLine;
-}
-
-// A caption's ink as caption_check measures it, except that an option button whose caption
-// wraps (its "wordWrap" property, as a label's) is measured over the lines it wraps into.
-caption_check::Ink inkOf(const QWidget* c)
-{
-    const auto* button = qobject_cast<const QRadioButton*>(c);
-    if (!button || !button->property("wordWrap").toBool())
-        return caption_check::inkOf(c);
-    QStyleOptionButton opt;
-    opt.initFrom(button);
-    opt.text = button->text();
-    const QRect mark = c->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, c);
-    const QRect contents = c->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, c);
-    const QRect text = c->fontMetrics().boundingRect(contents, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap),
-                                                     button->text());
-    return {mark.united(text.intersected(contents)).translated(c->pos()), contents.contains(text)};
-}
-
-// caption_check::captionFaults with the ink above: a caption cut by its control's size, or
-// whose ink meets another caption's or comes within a pixel of another control.
-std::vector<std::string> captionFaults(const QWidget* root)
-{
-    std::vector<std::string> faults;
-    for (const QWidget* c : root->findChildren<QWidget*>()) {
-        if (!caption_check::isCaptioned(c) || c->isHidden() || caption_check::captionOf(c).isEmpty() ||
-            !c->parentWidget())
-            continue;
-        const caption_check::Ink ink = inkOf(c);
-        if (!ink.fits)
-            faults.push_back(nameOf(c) + " is cut");
-        for (const QWidget* other : c->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other == c || other->isHidden())
-                continue;
-            if (caption_check::isCaptioned(other) ? !inkOf(other).rect.intersects(ink.rect)
-                                                  : !other->geometry().intersects(ink.rect.adjusted(-1, -1, 1, 1)))
-                continue;
-            if (auto* frame = qobject_cast<const QGroupBox*>(other); frame && frame->geometry().contains(ink.rect))
-                continue;
-            faults.push_back(nameOf(c) + " touches " + nameOf(other));
-        }
-    }
-    return faults;
-}
-
-// Two controls of one container that cover each other by more than a pixel both ways; a
-// control lying wholly inside a frame it is drawn over is in that frame's place.
-std::vector<std::string> overlaps(const QWidget* root)
-{
-    std::vector<std::string> faults;
-    for (const QWidget* container : shownContainers(root)) {
-        const std::vector<QWidget*> controls = shownControls(container);
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            for (std::size_t j = i + 1; j < controls.size(); ++j) {
-                const QRect a = controls[i]->geometry(), b = controls[j]->geometry();
-                const QRect common = a.intersected(b);
-                if (common.width() <= 1 || common.height() <= 1)
-                    continue;
-                if ((isContainer(controls[i]) && a.contains(b)) || (isContainer(controls[j]) && b.contains(a)))
-                    continue;
-                faults.push_back(nameOf(controls[i]) + " and " + nameOf(controls[j]) + " overlap by " +
-                                 std::to_string(common.width()) + " x " + std::to_string(common.height()) + " px");
-            }
-    }
-    return faults;
-}
-
-// The box a titled frame draws, in its own coordinates, and where its title ends.
-struct FrameBox {
-    QRect box;
-    int titleBottom;
-};
-
-FrameBox frameBox(const QGroupBox* frame)
-{
-    QStyleOptionGroupBox opt;
-    opt.initFrom(frame);
-    opt.text = frame->title();
-    opt.textAlignment = frame->alignment();
-    opt.lineWidth = 1;
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QStyle* style = frame->style();
-    return {style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, frame),
-            style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame).bottom()};
-}
-
-// Every control of a titled frame lies inside the box it draws, clear of its lines and
-// below its title (a caption by its ink, any other control by its place); separator lines
-// run from edge to edge by design.
-std::vector<std::string> frameFaults(const QWidget* root)
-{
-    std::vector<std::string> faults;
-    for (const QWidget* container : shownContainers(root)) {
-        const auto* frame = qobject_cast<const QGroupBox*>(container);
-        if (!frame || frame->title().isEmpty())
-            continue;
-        const FrameBox f = frameBox(frame);
-        const QRect inside = f.box.adjusted(1, 1, -1, -1);
-        for (const QWidget* c : shownControls(frame)) {
-            if (isLine(c))
-                continue;
-            const QRect r = caption_check::isCaptioned(c) ? inkOf(c).rect : c->geometry();
-            if (!inside.contains(r) || r.top() <= f.titleBottom)
-                faults.push_back(nameOf(c) + " is not inside frame " + nameOf(frame) + " (at " + std::to_string(r.left()) +
-                                 ", " + std::to_string(r.top()) + ", " + std::to_string(r.width()) + " x " +
-                                 std::to_string(r.height()) + "; the box holds " + std::to_string(inside.left()) + ", " +
-                                 std::to_string(std::max(inside.top(), f.titleBottom + 1)) + " to " +
-                                 std::to_string(inside.right()) + ", " + std::to_string(inside.bottom()) + ")");
-        }
-    }
-    return faults;
-}
-
-// Every control lies whole on the page, frame or window that holds it.
-std::vector<std::string> cutByContainer(const QWidget* root)
-{
-    std::vector<std::string> faults;
-    for (const QWidget* container : shownContainers(root))
-        for (const QWidget* c : shownControls(container))
-            if (!container->rect().contains(c->geometry()) && !isLine(c))
-                faults.push_back(nameOf(c) + " reaches past the edge of " + nameOf(container));
-    return faults;
-}
-
-std::vector<std::string> layoutFaults(const QWidget* root)
-{
-    std::vector<std::string> all = captionFaults(root);
-    for (const std::vector<std::string>& more : {overlaps(root), frameFaults(root), cutByContainer(root)})
-        all.insert(all.end(), more.begin(), more.end());
-    return all;
-}
-
-} // namespace
 
 class WindowLayoutTest : public TutorTest {
 protected:
@@ -196,28 +22,6 @@ protected:
     {
         unload<ModifyChart>();
         TutorTest::TearDown();
-    }
-
-    // A titration window with both acids and three pKa each where it has them, every pKa
-    // label at its widest, titrated with strong acid (the longer captions), after a run that
-    // kept the sample curve, with the initial line drawn.
-    template <class W>
-    W& titrationWithEverythingShown(W& w)
-    {
-        w.NoAcid[w.lgK ? 1 : 2]->click();
-        if (!w.lgK)
-            w.NopKa[2]->click();
-        w.NopKa[5]->click();
-        w.TitType[1]->click();
-        for (QScrollBar* bar : w.pka)
-            if (bar)
-                bar->setValue(1400);
-        if (w.lgK)
-            w.lgK->setValue(-700);
-        w.KeepOldCurve->click();
-        w.InclInitConc->click();
-        w.Calculate->click();
-        return w;
     }
 };
 
@@ -231,24 +35,13 @@ TEST_F(WindowLayoutTest, CaptionsWholeNothingOnTopOfAnotherEverythingInsideItsFr
     const std::vector<Row> rows = {
         {"AcidBaseTutor as opened from the Tutorials menu", [&] { return static_cast<QWidget*>(&acidBase()); }},
         {"AcidBaseTutor with two acids of three pKa, titrated with strong acid",
-         [&] { return static_cast<QWidget*>(&titrationWithEverythingShown(acidBase())); }},
+         [&] { return static_cast<QWidget*>(&tutor_states::titrationWithEverythingShown(acidBase())); }},
         {"AcidBaseGasTutor as opened from the Tutorials menu", [&] { return static_cast<QWidget*>(&gas()); }},
         {"AcidBaseGasTutor with two acids, B of three pKa, titrated with strong acid",
-         [&] { return static_cast<QWidget*>(&titrationWithEverythingShown(gas())); }},
+         [&] { return static_cast<QWidget*>(&tutor_states::titrationWithEverythingShown(gas())); }},
         {"BuffTutor as opened from the Tutorials menu", [&] { return static_cast<QWidget*>(&buffer()); }},
         {"BuffTutor with two acids of three pKa, calculated",
-         [&] {
-             BuffTutor& b = buffer();
-             b.NoAcid[1]->click();
-             b.NopKa[2]->click();
-             b.NopKa[5]->click();
-             for (QScrollBar* bar : b.pka)
-                 bar->setValue(1235);
-             for (QLineEdit* box : b.B0)
-                 type(box, QStringLiteral("10"));
-             b.Calculate->click();
-             return static_cast<QWidget*>(&b);
-         }},
+         [&] { return static_cast<QWidget*>(&tutor_states::bufferWithEverythingShown(buffer())); }},
     };
     std::vector<Row> all = rows;
     const char* const tabs[] = {"ModifyChart on tab 0 (Print/Save Chart)", "ModifyChart on tab 1 (Title / Axes)",
@@ -264,7 +57,7 @@ TEST_F(WindowLayoutTest, CaptionsWholeNothingOnTopOfAnotherEverythingInsideItsFr
         SCOPED_TRACE(row.what);
         QWidget* w = row.open();
         QCoreApplication::processEvents();
-        for (const std::string& fault : layoutFaults(w))
+        for (const std::string& fault : caption_check::layoutFaults(w))
             ADD_FAILURE() << fault;
         unload<ModifyChart>();
         unload<AcidBaseTutor>();
@@ -305,7 +98,7 @@ TEST_F(WindowLayoutTest, ChartEditorTabsStandWholeInRowsAboveTheirPages)
         EXPECT_TRUE(page->isVisible());
         EXPECT_GT(page->y(), stripBottom);
         EXPECT_TRUE(tabs->rect().contains(page->geometry()));
-        for (const std::string& fault : cutByContainer(page))
+        for (const std::string& fault : caption_check::layoutFaults(page))
             ADD_FAILURE() << fault;
     }
 }
@@ -347,7 +140,7 @@ TEST_F(WindowLayoutTest, TheWrappedTitrationTypeTakesAClickOnItsSecondLine)
         SCOPED_TRACE(w->objectName().toStdString());
         QRadioButton* option = w->TitType[1];
         EXPECT_EQ(option->text(), QStringLiteral("Titration of deprotonated weak acids and strong base with strong acid"));
-        const caption_check::Ink ink = inkOf(option);
+        const caption_check::Ink ink = caption_check::inkOf(option);
         EXPECT_TRUE(ink.fits);
         EXPECT_GE(ink.rect.height(), 2 * option->fontMetrics().height()) << "the caption takes two lines";
         const QPoint secondLine(option->width() / 4, option->height() - 4);
