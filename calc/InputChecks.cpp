@@ -140,12 +140,6 @@ SurfModel surfaceModel(const Input_Data& input, int t)
     return SurfModel::CCM;
 }
 
-bool hasDiffuseLayer(SurfModel model)
-{
-    return model == SurfModel::DLM || model == SurfModel::Stern || model == SurfModel::TLM
-        || model == SurfModel::TPM;
-}
-
 namespace {
 
 using namespace inputcontrols;
@@ -507,9 +501,9 @@ int16_t TestNivå12B()
                 && (kind != 22 || value(in.SolConMsflex, 3));
         }
         const SurfModel model = surfaceModel(in, t);
-        if (ok && model != SurfModel::DLM)
+        if (ok && needsC1(model))
             ok = value(in.ElekMSFlex, 0);
-        if (ok && (model == SurfModel::ECCM || model == SurfModel::TLM || model == SurfModel::TPM))
+        if (ok && needsC2(model))
             ok = value(in.ElekMSFlex, 1);
         if (ok)
             ok = value(in.ElekMSFlex, 2);

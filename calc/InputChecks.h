@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "calc/SolverInput.h"
+#include "platform/SurfaceModel.h"
 
 class Input_Data;
 class QWidget;
@@ -85,7 +86,5 @@ std::optional<double> toSingleValue(const QString& text);
 std::optional<int16_t> toPointCount(const QString& text);
 
 // The surface model of surface t (1-based) by its selected option.
-enum class SurfModel { CCM, ECCM, DLM, Stern, TLM, TPM };
+using SurfModel = platform::SurfaceModel;
 SurfModel surfaceModel(const Input_Data& input, int t);
-// True when the model has a diffuse layer (DLM, Stern, TLM, TPM).
-bool hasDiffuseLayer(SurfModel model);

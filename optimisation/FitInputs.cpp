@@ -37,7 +37,7 @@ OptVarProblem optVarProblemFromInput()
         p.usage.push_back(in.Chem_Properties_Grid->textMatrix(s + 1, 1).toStdString());
     for (int t = 1; t <= NoSurf; ++t) {
         OptVarSurface surface;
-        surface.model = static_cast<FitSurfModel>(static_cast<int>(surfaceModel(in, t)));
+        surface.model = surfaceModel(in, t);
         surface.fitC1 = in.Opt_surf_combo[t - 1] && in.Opt_surf_combo[t - 1]->currentText() == QLatin1String("C1");
         surface.enteredC1 = toDouble(in.ElekMSFlex->textMatrix(0, t)).value_or(0.0);
         surface.enteredC2 = toDouble(in.ElekMSFlex->textMatrix(1, t)).value_or(0.0);

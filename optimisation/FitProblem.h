@@ -4,6 +4,8 @@
 // copies of what the input window and the solver hold; the optimisation run fills these
 // copies. Lists indexed like the program's own tables keep those indices (element 0 of a
 // 1-based list is unused unless it says otherwise).
+#include "platform/SurfaceModel.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,8 +14,8 @@
 // ---------------------------------------------------------------------------
 // Fitted parameters.
 
-// Surface models in the order of the surface tab's options.
-enum class FitSurfModel { CCM, ECCM, DLM, Stern, TLM, TPM };
+// A surface's model, as the fit names it.
+using FitSurfModel = platform::SurfaceModel;
 
 struct OptVarSurface {
     FitSurfModel model = FitSurfModel::CCM;
