@@ -77,9 +77,8 @@ QString listEntry(const QString& name, int index);
 // Lines of a volume list: CR LF, LF or CR ends a line; a final line break adds none.
 QStringList splitVolumeLines(QString text);
 
-// Number conversions of the checks and the build, "." as decimal symbol.
-std::optional<double> toDouble(const QString& text);
-// Through single precision: nothing when the text is no number or beyond the single range.
+// A number of the checks and the build through single precision ("." as decimal symbol):
+// nothing when the text is no number or beyond the single range.
 std::optional<double> toSingleValue(const QString& text);
 // A count of points or of groups, as both the check and the build read it: a whole number
 // from 1 to 32767 ("3" or "3.0"); nothing for "0.6", "2.7", "0" or a text that is no number.

@@ -32,7 +32,7 @@ constexpr double NoCapacitance = 1e99;
 // failure here is a run-time error for the procedure's handler (type mismatch).
 double number(const QString& text)
 {
-    const auto v = toDouble(text);
+    const auto v = platform::parseNumber(text);
     if (!v)
         throw platform::RuntimeError(13, QStringLiteral("Type mismatch"));
     return *v;
@@ -377,7 +377,7 @@ void MatrixToEQZ_file()
             if (s <= NoSpecies && (ion || donnan)) {
                 // Without ionic strength the model's parameters go unused (and unchecked):
                 // what is no number passes as 0.
-                auto parameter = [ion](const QString& t) { return ion ? number(t) : toDouble(t).value_or(0.0); };
+                auto parameter = [ion](const QString& t) { return ion ? number(t) : platform::parseNumber(t).value_or(0.0); };
                 auto ionCell = [&](int c) { return parameter(in.Chem_Ion_Grid->textMatrix(r, c)); };
                 const double z = cell(in.Chem_Ion_Grid, r, 0);
                 EQZ_IonPar(1, s) = z;

@@ -131,7 +131,8 @@ private:
 // The text a marker cell shows ("Exclude", "NaN", "Err.2", "Err.3"); "" otherwise.
 const char* DXMarkerText(DXKind kind);
 
-// A measured text as a value: NaN when empty, "NaN" or no number ("." decimal symbol).
+// A measured text as a value, blanks and tabs around it allowed: NaN when empty, "NaN", no
+// number ("." decimal symbol) or beyond the range of a double either way.
 double MeasuredValue(std::string_view text);
 // A weight text as a value: 1 when it is no number.
 double OptWeightValue(std::string_view text);
