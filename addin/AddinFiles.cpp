@@ -15,18 +15,7 @@ constexpr double NoValue = 9999; // Kinomar's mark for a parameter the model doe
 bool isSolidRow(const AddinSnapshot& p, int row) { return row > p.noSpecies; }
 
 // Which planes of a surface the model has: Q0, Q1, Q2.
-std::array<bool, 3> planesOf(SurfaceModel model)
-{
-    switch (model) {
-    case SurfaceModel::CCM:
-    case SurfaceModel::DLM: return {true, false, false};
-    case SurfaceModel::ECCM:
-    case SurfaceModel::TpLM: return {true, true, false};
-    case SurfaceModel::Stern: return {true, false, true};
-    case SurfaceModel::TPM: return {true, true, true};
-    }
-    return {true, false, false};
-}
+std::array<bool, 3> planesOf(SurfaceModel model) { return {true, usesPlane1(model), usesPlane2(model)}; }
 
 QString rowLabel(const AddinSnapshot& p, int row)
 {

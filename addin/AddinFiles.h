@@ -1,6 +1,7 @@
 #pragma once
 // The matrix file and the constant file for Kinomar, formatted from a plain snapshot of the
 // problem. No widgets: the add-in window fills the snapshot and writes the returned lines.
+#include "platform/SurfaceModel.h"
 #include "platform/WholeFile.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ namespace addin {
 // Index of the chosen activity model (IonModOption).
 enum class ActivityModel { Pitzer = 0, DebyeHuckel = 1, ExtDebyeHuckel = 2, Guntelberg = 3, Davies = 4, None = 5, SIT = 6 };
 // The chosen model of one surface.
-enum class SurfaceModel { CCM, ECCM, DLM, Stern, TpLM, TPM };
+using platform::SurfaceModel;
 
 // The texts of one matrix row as the grids hold them.
 struct MatrixRowTexts {

@@ -17,19 +17,6 @@ QString AddinFileName;
 
 namespace {
 
-addin::SurfaceModel toAddinModel(SurfModel model)
-{
-    switch (model) {
-    case SurfModel::CCM: return addin::SurfaceModel::CCM;
-    case SurfModel::ECCM: return addin::SurfaceModel::ECCM;
-    case SurfModel::DLM: return addin::SurfaceModel::DLM;
-    case SurfModel::Stern: return addin::SurfaceModel::Stern;
-    case SurfModel::TLM: return addin::SurfaceModel::TpLM;
-    case SurfModel::TPM: return addin::SurfaceModel::TPM;
-    }
-    return addin::SurfaceModel::CCM;
-}
-
 std::optional<addin::AddinLocation> chooseOutputFile(const QString& title, const QString& filter, const QString& proposed)
 {
     return platform::chooseFile(platform::FileDialogRequest::Kind::Save, title, AddinFolder, proposed, filter,
@@ -71,7 +58,7 @@ addin::AddinSnapshot addinSnapshot()
     p.tempDependent = inputcontrols::ticked(QStringLiteral("TempDep_Chk"));
     p.model = static_cast<addin::ActivityModel>(input.selectedIonModel());
     for (int t = 1; t <= NoSurf; ++t)
-        p.surfaceModels.push_back(toAddinModel(surfaceModel(input, t)));
+        p.surfaceModels.push_back(surfaceModel(input, t));
 
     const QStringList weights = win<DuctrelInput>().molWeights(NoSpecies + NoSolids);
     for (int i = 1; i <= NoSpecies + NoSolids; ++i) {

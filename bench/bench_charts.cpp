@@ -2,7 +2,7 @@
 // points in 12 areas) from the menu command to the painted chart, a chart of 50 result
 // columns by 700 points, and a repaint after a resize of either.
 #include "charts/ChartsServices.h"
-#include "charts/Predominance.h"
+#include "charts/DomAreas.h"
 #include "support/FiftyColumnChart.h"
 #include "core/Shared.h"
 #include "core/Windows.h"

@@ -1,5 +1,5 @@
 // Predominance areas of the largest grid the checks allow: 32767 points in 12 areas.
-#include "charts/Predominance.h"
+#include "charts/DomAreas.h"
 
 #include <benchmark/benchmark.h>
 

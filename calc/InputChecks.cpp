@@ -100,11 +100,6 @@ QStringList splitVolumeLines(QString text)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-std::optional<double> toDouble(const QString& text)
-{
-    return platform::parseNumber(text);
-}
-
 std::optional<double> toSingleValue(const QString& text)
 {
     const auto v = platform::parseNumber(text);
@@ -118,7 +113,7 @@ std::optional<double> toSingleValue(const QString& text)
 
 std::optional<int16_t> toPointCount(const QString& text)
 {
-    const auto v = toDouble(text);
+    const auto v = platform::parseNumber(text);
     if (!v || *v != std::floor(*v) || *v < 1.0 || *v > 32767.0)
         return std::nullopt;
     return int16_t(*v);
@@ -138,12 +133,6 @@ SurfModel surfaceModel(const Input_Data& input, int t)
     if (input.TPM[i] && input.TPM[i]->isChecked())
         return SurfModel::TPM;
     return SurfModel::CCM;
-}
-
-bool hasDiffuseLayer(SurfModel model)
-{
-    return model == SurfModel::DLM || model == SurfModel::Stern || model == SurfModel::TLM
-        || model == SurfModel::TPM;
 }
 
 namespace {
@@ -187,7 +176,7 @@ std::optional<int> irregularCount(const FlexGrid* grid, int col, bool single)
         const QString t = grid->textMatrix(r, col);
         if (t.isEmpty())
             return r == 0 ? std::nullopt : std::optional<int>(r);
-        if (!(single ? toSingleValue(t) : toDouble(t)))
+        if (!(single ? toSingleValue(t) : platform::parseNumber(t)))
             return std::nullopt;
     }
     return std::nullopt;
@@ -228,7 +217,7 @@ std::optional<QStringList> volumeLines(const QString& text)
     if (lines.isEmpty())
         return std::nullopt;
     for (const QString& line : lines)
-        if (!toDouble(line))
+        if (!platform::parseNumber(line))
             return std::nullopt;
     return lines;
 }
@@ -273,12 +262,12 @@ int16_t TestChemMx()
 
             // The builder reads these as numbers; a text that is none cannot be passed.
             // (The component block has its own test below.)
-            bool numeric = bool(toDouble(in.Chem_MX_Grid->textMatrix(r, 2)));
+            bool numeric = bool(platform::parseNumber(in.Chem_MX_Grid->textMatrix(r, 2)));
             for (int c = 0; c < NoComp && numeric && s > NoComp; ++c)
-                numeric = bool(toDouble(in.Chem_PQR_Grid->textMatrix(r, c)));
+                numeric = bool(platform::parseNumber(in.Chem_PQR_Grid->textMatrix(r, c)));
             for (int t = 1; t <= NoSurf && numeric; ++t)
                 for (int p = 0; p < 3 && numeric; ++p)
-                    numeric = bool(toDouble(in.Chem_Q1Q2_Grid->textMatrix(r, 3 * (t - 1) + p)));
+                    numeric = bool(platform::parseNumber(in.Chem_Q1Q2_Grid->textMatrix(r, 3 * (t - 1) + p)));
             if (!numeric) {
                 result = fail(0, QStringLiteral("The log B, a coefficient or a plane charge of row %1 (%2) is not a number.")
                                      .arg(s)
@@ -321,7 +310,7 @@ int16_t TestChemMx()
                 // A number too large for single precision is named; anything else that is no
                 // number keeps the matrix's own message.
                 for (const auto& [col, heading] : {std::pair{0, QStringLiteral("dH (kJ)")}, std::pair{1, QStringLiteral("T1")}})
-                    if (toDouble(in.Chem_DHT_Grid->textMatrix(r, col)) && !toSingleValue(in.Chem_DHT_Grid->textMatrix(r, col))) {
+                    if (platform::parseNumber(in.Chem_DHT_Grid->textMatrix(r, col)) && !toSingleValue(in.Chem_DHT_Grid->textMatrix(r, col))) {
                         result = fail(0, beyondSingle(in, s, heading));
                         return;
                     }
@@ -343,7 +332,7 @@ int16_t TestChemMx()
             if (s > NoComp) {
                 bool anyComponent = false;
                 for (int c = 0; c < NoComp && !anyComponent; ++c)
-                    anyComponent = toDouble(in.Chem_PQR_Grid->textMatrix(r, c)).value_or(0.0) != 0.0;
+                    anyComponent = platform::parseNumber(in.Chem_PQR_Grid->textMatrix(r, c)).value_or(0.0) != 0.0;
                 if (!anyComponent) {
                     result = fail(0, QStringLiteral("Every coefficient of row %1 (%2) is 0: a species must be formed from "
                                                     "at least one component.")
@@ -363,8 +352,8 @@ int16_t TestChemMx()
     for (int f = 1; f <= NoComp; ++f) {
         double rowSum = 0.0, colSum = 0.0;
         for (int i = 1; i <= NoComp; ++i) {
-            const auto a = toDouble(in.Chem_PQR_Grid->textMatrix(f + 1, i - 1));
-            const auto b = toDouble(in.Chem_PQR_Grid->textMatrix(i + 1, f - 1));
+            const auto a = platform::parseNumber(in.Chem_PQR_Grid->textMatrix(f + 1, i - 1));
+            const auto b = platform::parseNumber(in.Chem_PQR_Grid->textMatrix(i + 1, f - 1));
             if (!a || !b)
                 return fail(0, blockMessage);
             rowSum += std::fabs(*a);
@@ -490,7 +479,7 @@ int16_t TestNivå12B()
     for (int t = 1; t <= NoSurf; ++t) {
         const int kind = VarOption(14 + t);
         bool ok = true;
-        auto value = [&](const FlexGrid* g, int row) { return bool(toDouble(g->textMatrix(row, t))); };
+        auto value = [&](const FlexGrid* g, int row) { return bool(platform::parseNumber(g->textMatrix(row, t))); };
         if (kind == 23) {
             if (irregularColumnFull(in.SolConIrMsflex, t + 1)) {
                 ReturnTab = 3;
@@ -507,9 +496,9 @@ int16_t TestNivå12B()
                 && (kind != 22 || value(in.SolConMsflex, 3));
         }
         const SurfModel model = surfaceModel(in, t);
-        if (ok && model != SurfModel::DLM)
+        if (ok && needsC1(model))
             ok = value(in.ElekMSFlex, 0);
-        if (ok && (model == SurfModel::ECCM || model == SurfModel::TLM || model == SurfModel::TPM))
+        if (ok && needsC2(model))
             ok = value(in.ElekMSFlex, 1);
         if (ok)
             ok = value(in.ElekMSFlex, 2);

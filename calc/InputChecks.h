@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "calc/SolverInput.h"
+#include "platform/SurfaceModel.h"
 
 class Input_Data;
 class QWidget;
@@ -76,16 +77,13 @@ QString listEntry(const QString& name, int index);
 // Lines of a volume list: CR LF, LF or CR ends a line; a final line break adds none.
 QStringList splitVolumeLines(QString text);
 
-// Number conversions of the checks and the build, "." as decimal symbol.
-std::optional<double> toDouble(const QString& text);
-// Through single precision: nothing when the text is no number or beyond the single range.
+// A number of the checks and the build through single precision ("." as decimal symbol):
+// nothing when the text is no number or beyond the single range.
 std::optional<double> toSingleValue(const QString& text);
 // A count of points or of groups, as both the check and the build read it: a whole number
 // from 1 to 32767 ("3" or "3.0"); nothing for "0.6", "2.7", "0" or a text that is no number.
 std::optional<int16_t> toPointCount(const QString& text);
 
 // The surface model of surface t (1-based) by its selected option.
-enum class SurfModel { CCM, ECCM, DLM, Stern, TLM, TPM };
+using SurfModel = platform::SurfaceModel;
 SurfModel surfaceModel(const Input_Data& input, int t);
-// True when the model has a diffuse layer (DLM, Stern, TLM, TPM).
-bool hasDiffuseLayer(SurfModel model);

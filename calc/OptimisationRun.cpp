@@ -25,7 +25,7 @@ namespace {
 // A grid text as the number it holds; the checks have passed, so what is no number reads 0.
 double gridNumber(const platform::FlexGrid* grid, int r, int c)
 {
-    return grid ? toDouble(grid->textMatrix(r, c)).value_or(0.0) : 0.0;
+    return grid ? platform::parseNumber(grid->textMatrix(r, c)).value_or(0.0) : 0.0;
 }
 
 std::string gridText(const platform::FlexGrid* grid, int r, int c)

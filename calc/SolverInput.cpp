@@ -32,7 +32,7 @@ constexpr double NoCapacitance = 1e99;
 // failure here is a run-time error for the procedure's handler (type mismatch).
 double number(const QString& text)
 {
-    const auto v = toDouble(text);
+    const auto v = platform::parseNumber(text);
     if (!v)
         throw platform::RuntimeError(13, QStringLiteral("Type mismatch"));
     return *v;
@@ -369,17 +369,15 @@ void MatrixToEQZ_file()
                 const int base = NoComp + 2 + 3 * (t - 1);
                 const int col = 3 * (t - 1);
                 EQZ_Species(base, s) = cell(in.Chem_Q1Q2_Grid, r, col);
-                const bool q1 = !(m == SurfModel::DLM || m == SurfModel::CCM || m == SurfModel::Stern);
-                const bool q2 = m == SurfModel::TPM || m == SurfModel::Stern;
-                EQZ_Species(base + 1, s) = q1 ? cell(in.Chem_Q1Q2_Grid, r, col + 1) : 0.0;
-                EQZ_Species(base + 2, s) = q2 ? cell(in.Chem_Q1Q2_Grid, r, col + 2) : 0.0;
+                EQZ_Species(base + 1, s) = usesPlane1(m) ? cell(in.Chem_Q1Q2_Grid, r, col + 1) : 0.0;
+                EQZ_Species(base + 2, s) = usesPlane2(m) ? cell(in.Chem_Q1Q2_Grid, r, col + 2) : 0.0;
             }
 
             // 5. Charge and activity-model parameters.
             if (s <= NoSpecies && (ion || donnan)) {
                 // Without ionic strength the model's parameters go unused (and unchecked):
                 // what is no number passes as 0.
-                auto parameter = [ion](const QString& t) { return ion ? number(t) : toDouble(t).value_or(0.0); };
+                auto parameter = [ion](const QString& t) { return ion ? number(t) : platform::parseNumber(t).value_or(0.0); };
                 auto ionCell = [&](int c) { return parameter(in.Chem_Ion_Grid->textMatrix(r, c)); };
                 const double z = cell(in.Chem_Ion_Grid, r, 0);
                 EQZ_IonPar(1, s) = z;
@@ -468,15 +466,15 @@ void SurfDataInput()
             }
             const SurfModel m = surfaceModel(in, t);
             EQZ_Conc(c, 8) = cell(in.ElekMSFlex, 2, t);
-            EQZ_Conc(c, 6) = m == SurfModel::DLM ? NoCapacitance : cell(in.ElekMSFlex, 0, t);
-            if (m == SurfModel::ECCM || m == SurfModel::TPM || m == SurfModel::TLM)
+            EQZ_Conc(c, 6) = needsC1(m) ? cell(in.ElekMSFlex, 0, t) : NoCapacitance;
+            if (needsC2(m))
                 EQZ_Conc(c, 7) = cell(in.ElekMSFlex, 1, t);
             else if (m == SurfModel::Stern || m == SurfModel::DLM)
                 EQZ_Conc(c, 7) = NoCapacitance;
             else
                 EQZ_Conc(c, 7) = 0;
             EQZ_Conc(c, 9) = UseDonnan == TrueFlag ? cell(in.ElekMSFlex, 3, t) : 0.0;
-            EQZ_Conc(c, 10) = (m == SurfModel::ECCM || m == SurfModel::CCM) ? 0 : 1;
+            EQZ_Conc(c, 10) = hasDiffuseLayer(m) ? 1 : 0;
             // The site component, so that the solver keeps the surface rows out of the fluid.
             EQZ_Conc(c, 11) = siteComponent(in, t);
         }

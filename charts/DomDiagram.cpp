@@ -1,7 +1,7 @@
 // "&Predominance Diagram": the areas of the records of the results on show, drawn as one
 // series of symbols per area on a fresh user chart.
 #include "charts/ChartsServices.h"
-#include "charts/Predominance.h"
+#include "charts/DomAreas.h"
 
 #include "calc/InputAccess.h"
 #include "core/ErrorHandling.h"

@@ -12,55 +12,42 @@
 
 using platform::FlexGrid;
 
+using platform::SurfaceModel;
+
 namespace {
 
-enum Model { ModelCCM, ModelECCM, ModelDLM, ModelStern, ModelTLM, ModelTPM };
-
-struct ModelRule {
-    bool c1, c2;  // capacitance cells required
-    bool q1, q2;  // plane columns in use (Q0 always is)
-    const char* tag;
-};
-
-constexpr ModelRule kRules[6] = {
-    {true, false, false, false, "-(In70)"},  // CCM
-    {true, true, true, false, "-(In71)"},    // ECCM
-    {false, false, false, false, "-(In72)"}, // DLM
-    {true, false, false, true, "-(In73)"},   // Stern
-    {true, true, true, false, "-(In79)"},    // TLM
-    {true, true, true, true, "-(In80)"},     // TPM
-};
+// The error tag of each model's click handler.
+constexpr const char* kTags[6] = {"-(In70)", "-(In71)", "-(In72)", "-(In73)", "-(In79)", "-(In80)"};
 
 } // namespace
 
-void Input_Data::applySurfaceModel(int t, int model)
+void Input_Data::applySurfaceModel(int t, SurfaceModel model)
 {
-    const ModelRule& rule = kRules[model];
-    runWithHandler(QString::fromLatin1(rule.tag), [&] {
+    runWithHandler(QString::fromLatin1(kTags[int(model)]), [&] {
         if (NoSurf == 0)
             return;
         if (NoSurf >= ElekMSFlex->cols())
             Nivå12B();
         const int c = t + 1;
         ElekMSFlex->moveTo(0, c);
-        ElekMSFlex->setCellBackColor(rule.c1 ? infoColour() : notUsedColour());
+        ElekMSFlex->setCellBackColor(needsC1(model) ? infoColour() : notUsedColour());
         ElekMSFlex->moveTo(1, c);
-        ElekMSFlex->setCellBackColor(rule.c2 ? infoColour() : notUsedColour());
+        ElekMSFlex->setCellBackColor(needsC2(model) ? infoColour() : notUsedColour());
         // A model with one capacitance closes the editor it may have left on the grey C2 cell.
-        if (!rule.c2)
+        if (!needsC2(model))
             ElekMSFlex_LeaveCell();
         Q0ColOn(t);
-        rule.q1 ? Q1ColOn(t) : Q1ColOff(t);
-        rule.q2 ? Q2ColOn(t) : Q2ColOff(t);
+        usesPlane1(model) ? Q1ColOn(t) : Q1ColOff(t);
+        usesPlane2(model) ? Q2ColOn(t) : Q2ColOff(t);
     });
 }
 
-void Input_Data::CCM_Click(int surface) { applySurfaceModel(surface, ModelCCM); }
-void Input_Data::ECCM_Click(int surface) { applySurfaceModel(surface, ModelECCM); }
-void Input_Data::DLM_Click(int surface) { applySurfaceModel(surface, ModelDLM); }
-void Input_Data::Stern_Click(int surface) { applySurfaceModel(surface, ModelStern); }
-void Input_Data::TpLM_Click(int surface) { applySurfaceModel(surface, ModelTLM); }
-void Input_Data::TPM_Click(int surface) { applySurfaceModel(surface, ModelTPM); }
+void Input_Data::CCM_Click(int surface) { applySurfaceModel(surface, SurfaceModel::CCM); }
+void Input_Data::ECCM_Click(int surface) { applySurfaceModel(surface, SurfaceModel::ECCM); }
+void Input_Data::DLM_Click(int surface) { applySurfaceModel(surface, SurfaceModel::DLM); }
+void Input_Data::Stern_Click(int surface) { applySurfaceModel(surface, SurfaceModel::Stern); }
+void Input_Data::TpLM_Click(int surface) { applySurfaceModel(surface, SurfaceModel::TLM); }
+void Input_Data::TPM_Click(int surface) { applySurfaceModel(surface, SurfaceModel::TPM); }
 
 // One plane column of a surface over all matrix rows. The matrix grid's current cell is
 // left alone, so that no matrix editor opens while another tab is shown.
@@ -101,7 +88,5 @@ void Input_Data::Q2ColOff(int surface)
 // The note on fitting C1 concerns only the models with two capacitances.
 void Input_Data::Opt_surf_combo_Click(int surface)
 {
-    const int model = surfaceModel(surface);
-    const bool twoCapacitances = model == ModelECCM || model == ModelTLM || model == ModelTPM;
-    CapaInfo->setVisible(Opt_surf_combo[surface]->currentText() == QLatin1String("C1") && twoCapacitances);
+    CapaInfo->setVisible(Opt_surf_combo[surface]->currentText() == QLatin1String("C1") && needsC2(surfaceModel(surface)));
 }

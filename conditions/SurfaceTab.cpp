@@ -26,6 +26,7 @@
 #include <QRadioButton>
 
 using platform::FlexGrid;
+using platform::SurfaceModel;
 
 namespace {
 
@@ -39,11 +40,6 @@ constexpr int kComboLefts[5] = {2445, 3240, 4035, 4830, 5640};
 constexpr int kComboTops[5] = {6645, 6630, 6630, 6630, 6630};
 constexpr int kModelTop = 5010;
 constexpr int kLabelTop = 5130, kLabelStep = 240;
-
-// Models by index of their option arrays.
-enum Model { ModelCCM, ModelECCM, ModelDLM, ModelStern, ModelTLM, ModelTPM };
-bool needsC1(int model) { return model != ModelDLM; }
-bool needsC2(int model) { return model == ModelECCM || model == ModelTLM || model == ModelTPM; }
 
 FlexGrid* newSurfaceGrid(QWidget* page, const char* name, int rows, int fixedRows, int fixedCols,
                          FlexGrid::ScrollBars bars)
@@ -84,13 +80,13 @@ QLineEdit* newSurfaceEditor(QWidget* page, const char* name)
 
 } // namespace
 
-int Input_Data::surfaceModel(int surface) const
+SurfaceModel Input_Data::surfaceModel(int surface) const
 {
     const std::array<QRadioButton*, 5>* arrays[6] = {&CCM, &ECCM, &DLM, &Stern, &TpLM, &TPM};
     for (int m = 0; m < 6; ++m)
         if ((*arrays[m])[surface] && (*arrays[m])[surface]->isChecked())
-            return m;
-    return ModelCCM;
+            return SurfaceModel(m);
+    return SurfaceModel::CCM;
 }
 
 // ---------------------------------------------------------------------------
@@ -159,7 +155,7 @@ void Input_Data::buildSurfaceTab()
             // The circle only, level with the model's caption.
             b->setGeometry(platform::twipsToPixelsX(250), platform::twipsToPixelsY(kLabelTop - kModelTop + m * kLabelStep),
                            platform::twipsToPixelsX(195), platform::twipsToPixelsY(255));
-            b->setEnabled(m <= ModelECCM);
+            b->setEnabled(m <= int(SurfaceModel::ECCM));
             group->addButton(b);
             (*arrays[m])[t] = b;
         }
@@ -169,12 +165,12 @@ void Input_Data::buildSurfaceTab()
             QObject::connect((*arrays[m])[t], &QRadioButton::toggled, this, [this, t, m](bool on) {
                 if (!on)
                     return;
-                switch (m) {
-                case ModelCCM: CCM_Click(t); break;
-                case ModelECCM: ECCM_Click(t); break;
-                case ModelDLM: DLM_Click(t); break;
-                case ModelStern: Stern_Click(t); break;
-                case ModelTLM: TpLM_Click(t); break;
+                switch (SurfaceModel(m)) {
+                case SurfaceModel::CCM: CCM_Click(t); break;
+                case SurfaceModel::ECCM: ECCM_Click(t); break;
+                case SurfaceModel::DLM: DLM_Click(t); break;
+                case SurfaceModel::Stern: Stern_Click(t); break;
+                case SurfaceModel::TLM: TpLM_Click(t); break;
                 default: TPM_Click(t); break;
                 }
             });
@@ -316,7 +312,7 @@ void Input_Data::Nivå12B()
                 SolConMsflex->setCellBackColor(3, s, need);
             if (kind == 23)
                 SolConIrMsflex->setCellBackColor(0, s + 1, kIrLastRow, s + 1, need);
-            const int model = surfaceModel(s - 1);
+            const SurfaceModel model = surfaceModel(s - 1);
             if (needsC1(model))
                 ElekMSFlex->setCellBackColor(0, s, need);
             if (needsC2(model))

@@ -232,7 +232,7 @@ void PrintGrids::FixaSurfInputGrid()
     source.noSurf = NoSurf;
     for (int t = 1; t <= NoSurf; ++t) {
         source.kinds[std::size_t(t - 1)] = VarOption(14 + t);
-        source.models[std::size_t(t - 1)] = QString::fromLatin1(models[std::clamp(input.surfaceModel(t - 1), 0, 5)]);
+        source.models[std::size_t(t - 1)] = QString::fromLatin1(models[int(input.surfaceModel(t - 1))]);
     }
     source.solidConc = readerOf(input.SolConMsflex);
     source.irregular = readerOf(input.SolConIrMsflex);

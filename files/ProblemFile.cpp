@@ -190,7 +190,7 @@ void Write_cti_Data(Input_Data& w, CtiDocument& d)
             s.solidConc[std::size_t(i)] = cell(w.SolConMsflex, i + 1, t);
         for (int i = 0; i < 4; ++i)
             s.elek[std::size_t(i)] = cell(w.ElekMSFlex, i, t);
-        s.model = int16_t(w.surfaceModel(t - 1) + 1);
+        s.model = int16_t(int(w.surfaceModel(t - 1)) + 1);
         s.capacitanceFit = w.Opt_surf_combo[std::size_t(t - 1)]->currentText();
         s.irregular = irregularColumn(w.SolConIrMsflex, t + 1);
         d.surfaces.push_back(std::move(s));

@@ -3,6 +3,7 @@
 // row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
 // conditions and the optimisation data.
 #include "core/Windows.h"
+#include "platform/SurfaceModel.h"
 #include "platform/TabControl.h"
 
 #include <QColor>
@@ -290,9 +291,9 @@ public:
     void Q2ColOff(int surface);
     void Opt_surf_combo_Click(int surface);
     void Label2_Click(int index);
-    // The model of a surface (index 0-4) by its ticked option: 0 CCM, 1 ECCM, 2 DLM, 3 Stern, 4 TLM, 5 TPM.
-    int surfaceModel(int surface) const;
-    void applySurfaceModel(int surface, int model);
+    // The model of a surface (index 0-4) by its ticked option.
+    platform::SurfaceModel surfaceModel(int surface) const;
+    void applySurfaceModel(int surface, platform::SurfaceModel model);
     void paintPlaneColumn(int surface, int plane, bool on);
     bool isEditableSurfaceCell(platform::FlexGrid* grid, int row, int col) const;
     void openSurfaceEditor(platform::FlexGrid* grid, QLineEdit* editor);

@@ -1,9 +1,9 @@
 // Calculated against measured data, column by column: the residual vector the minimiser
 // sees and the DX table the output shows.
 #include "optimisation/FitProblem.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -143,13 +143,11 @@ double MeasuredValue(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
+    // A "+" may stand before the number's own "-" too ("+-2" reads as -2).
+    if (text.starts_with("+-"))
         text.remove_prefix(1);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return kNaN; // also "NaN" and "inf"
-    return v;
+    // A value too small for a double is missing here, as one too large is.
+    return platform::readNumberText(text, platform::Underflow::NoNumber).value_or(kNaN); // also "NaN" and "inf"
 }
 
 double OptWeightValue(std::string_view text)

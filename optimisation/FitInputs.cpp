@@ -6,6 +6,7 @@
 #include "matrix/InputData.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/Values.h"
 #include "results/CalcTables.h"
 
 #include <QComboBox>
@@ -37,10 +38,10 @@ OptVarProblem optVarProblemFromInput()
         p.usage.push_back(in.Chem_Properties_Grid->textMatrix(s + 1, 1).toStdString());
     for (int t = 1; t <= NoSurf; ++t) {
         OptVarSurface surface;
-        surface.model = static_cast<FitSurfModel>(static_cast<int>(surfaceModel(in, t)));
+        surface.model = surfaceModel(in, t);
         surface.fitC1 = in.Opt_surf_combo[t - 1] && in.Opt_surf_combo[t - 1]->currentText() == QLatin1String("C1");
-        surface.enteredC1 = toDouble(in.ElekMSFlex->textMatrix(0, t)).value_or(0.0);
-        surface.enteredC2 = toDouble(in.ElekMSFlex->textMatrix(1, t)).value_or(0.0);
+        surface.enteredC1 = platform::parseNumber(in.ElekMSFlex->textMatrix(0, t)).value_or(0.0);
+        surface.enteredC2 = platform::parseNumber(in.ElekMSFlex->textMatrix(1, t)).value_or(0.0);
         p.surfaces.push_back(surface);
     }
     p.noOfPoints = NoOfPoints;

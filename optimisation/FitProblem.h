@@ -4,6 +4,8 @@
 // copies of what the input window and the solver hold; the optimisation run fills these
 // copies. Lists indexed like the program's own tables keep those indices (element 0 of a
 // 1-based list is unused unless it says otherwise).
+#include "platform/SurfaceModel.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,8 +14,8 @@
 // ---------------------------------------------------------------------------
 // Fitted parameters.
 
-// Surface models in the order of the surface tab's options.
-enum class FitSurfModel { CCM, ECCM, DLM, Stern, TLM, TPM };
+// A surface's model, as the fit names it.
+using FitSurfModel = platform::SurfaceModel;
 
 struct OptVarSurface {
     FitSurfModel model = FitSurfModel::CCM;
@@ -129,7 +131,8 @@ private:
 // The text a marker cell shows ("Exclude", "NaN", "Err.2", "Err.3"); "" otherwise.
 const char* DXMarkerText(DXKind kind);
 
-// A measured text as a value: NaN when empty, "NaN" or no number ("." decimal symbol).
+// A measured text as a value, blanks and tabs around it allowed: NaN when empty, "NaN", no
+// number ("." decimal symbol) or beyond the range of a double either way.
 double MeasuredValue(std::string_view text);
 // A weight text as a value: 1 when it is no number.
 double OptWeightValue(std::string_view text);

@@ -1,23 +1,12 @@
 // The run's own figures around the output tables.
 #include "optimisation/FitReport.h"
 
+#include "optimisation/FitText.h"
 #include "optimisation/LMFit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-std::string printed(const char* format, double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value == 0 ? 0.0 : value);
-    return buf;
-}
-
-} // namespace
 
 int RoundMaxIts(double maxIts)
 {
@@ -40,7 +29,7 @@ double RoundedStdDev(double s)
 {
     if (!std::isfinite(s))
         return std::nan("");
-    return std::strtod(printed(s >= 0.001 ? "%.3f" : "%.3E", s).c_str(), nullptr);
+    return std::strtod((s >= 0.001 ? fixedText(s, 3) : scientificText(s, 3)).c_str(), nullptr);
 }
 
 double SumOfSquares(const std::vector<double>& residuals)
@@ -54,12 +43,12 @@ double SumOfSquares(const std::vector<double>& residuals)
 std::string GoodnessOfFitText(double chi2, int n, int m)
 {
     const double q = GoodnessOfFitQ(chi2, n, m);
-    return std::isfinite(q) ? printed("%.5f", q) : std::string("n/a");
+    return std::isfinite(q) ? fixedText(q, 5) : std::string("n/a");
 }
 
 std::string TestValueText(double value)
 {
-    return std::isfinite(value) ? printed("%.6f", value) : std::string("n/a");
+    return std::isfinite(value) ? fixedText(value, 6) : std::string("n/a");
 }
 
 std::string NegativeWeightMessage(const SSRProblem& problem)

@@ -1,23 +1,11 @@
 // The results tables of a fit.
 #include "optimisation/OptOutput.h"
 
+#include "optimisation/FitText.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace {
-
-std::string printed(const char* format, int decimals, double value)
-{
-    if (value == 0)
-        value = 0; // no "-0.000"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, decimals, value);
-    return buf;
-}
-
-// "0.000" = fixedText(x, 3), "0.000E+00" = scientificText(x, 3); "." decimal symbol.
-std::string fixedText(double value, int decimals) { return printed("%.*f", decimals, value); }
-std::string scientificText(double value, int decimals) { return printed("%.*E", decimals, value); }
 
 // Fixed with `decimals` when |value| >= limit, else scientific.
 std::string fixedOrScientific(double value, int decimals, double limit)

@@ -6,11 +6,6 @@ namespace {
 
 constexpr int kMaxOptVar = 10;
 
-bool twoCapacitances(FitSurfModel model)
-{
-    return model == FitSurfModel::ECCM || model == FitSurfModel::TLM || model == FitSurfModel::TPM;
-}
-
 } // namespace
 
 std::string OptimVariables(const OptVarProblem& problem, OptVariables& vars)
@@ -49,8 +44,8 @@ std::string OptimVariables(const OptVarProblem& problem, OptVariables& vars)
         if (vars.NoOptLogB + vars.NoOptCap > kMaxOptVar)
             break; // counted, not stored
         vars.OptCapSurf[vars.NoOptCap][1] = int(j);
-        vars.OptCapSurf[vars.NoOptCap][2] = twoCapacitances(surface.model) ? 2 : 1;
-        if (twoCapacitances(surface.model) && (surface.enteredC1 == 0 || surface.enteredC2 == 0)
+        vars.OptCapSurf[vars.NoOptCap][2] = needsC2(surface.model) ? 2 : 1;
+        if (needsC2(surface.model) && (surface.enteredC1 == 0 || surface.enteredC2 == 0)
             && refusedCapacitance < 0)
             refusedCapacitance = int(j);
     }

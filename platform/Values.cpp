@@ -1,6 +1,6 @@
 #include "platform/Values.h"
 
-#include <QRegularExpression>
+#include "platform/NumberText.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,16 +13,8 @@ namespace platform {
 std::optional<double> parseNumber(const QString& text)
 {
     // Only "." is a decimal symbol: a locale-aware parser would take "1,5" as 15 or 1.5.
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !pattern.match(trimmed).hasMatch())
-        return std::nullopt;
-    const QByteArray bytes = trimmed.toLatin1();
-    const double value = std::strtod(bytes.constData(), nullptr);
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const QByteArray latin = text.trimmed().toLatin1(); // a character beyond Latin-1 becomes "?": no number
+    return readNumberText(std::string_view(latin.constData(), std::size_t(latin.size())));
 }
 
 namespace {

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// A number typed with "." as decimal symbol (surrounding blanks allowed, exponent allowed).
+// A number typed with "." as decimal symbol (surrounding blanks allowed, exponent allowed),
+// read by readNumberText (platform/NumberText.h): one too small for a double reads as 0.
 // A comma, an empty text or any other character gives nothing.
 std::optional<double> parseNumber(const QString& text);
 

@@ -100,40 +100,28 @@ BuffTutor::BuffTutor()
     setMinimumSize(platform::twipsToPixelsX(10380), platform::twipsToPixelsY(6645));
 }
 
-void BuffTutor::Form_Load()
+void BuffTutor::loadDefaults()
 {
-    runWithHandler(m_tags.load, [this] {
-        setSizeTwips(10380, 6750);
-        EnableChange = 0;
-        setBar(pka[0], 476);
-        setBar(pka[1], 1400);
-        setBar(pka[2], 1400);
-        setBar(pka[3], 710);
-        setBar(pka[4], 1400);
-        setBar(pka[5], 1400);
-        EnableChange = -1;
-        for (std::size_t i = 0; i < pka.size(); ++i)
-            pKaValues[i]->setText(pKaText(pka[i]->value()));
-        NopKa_Click(0);
-        NopKa_Click(3);
+    setSizeTwips(10380, 6750);
+    setDefaultBars({476, 1400, 1400, 710, 1400, 1400});
+    NopKa_Click(0);
+    NopKa_Click(3);
 
-        // The diagram's design: pH 0-14 in 281 points, lg C -8 to 0, H+ and OH- with their
-        // names; before the first calculation the acid's series lie out of sight.
-        platform::Chart& chart = *pHChart;
-        tutors::designLogDiagram(chart, 281, false);
-        chart.xAxis().setTitle(QStringLiteral("pH"));
-        platform::ChartGroup& g = chart.group(1);
-        std::vector<std::vector<double>> y(5, std::vector<double>(281, double(tutorcalc::NotDrawn)));
-        for (int r = 0; r < 281; ++r) {
-            y[0][std::size_t(r)] = -r / 20.0;
-            y[1][std::size_t(r)] = r / 20.0 - 14;
-        }
-        g.setYAll(y);
-        chart.setLabel(3, {QString(), 0, -8});
-        for (int s = 4; s <= 11; ++s)
-            chart.setLabel(s, {QString(), 0, tutorcalc::HiddenLabelY});
-        Form_Resize();
-    });
+    // The diagram's design: pH 0-14 in 281 points, lg C -8 to 0, H+ and OH- with their
+    // names; before the first calculation the acid's series lie out of sight.
+    platform::Chart& chart = *pHChart;
+    tutors::designLogDiagram(chart, 281, false);
+    chart.xAxis().setTitle(QStringLiteral("pH"));
+    platform::ChartGroup& g = chart.group(1);
+    std::vector<std::vector<double>> y(5, std::vector<double>(281, double(tutorcalc::NotDrawn)));
+    for (int r = 0; r < 281; ++r) {
+        y[0][std::size_t(r)] = -r / 20.0;
+        y[1][std::size_t(r)] = r / 20.0 - 14;
+    }
+    g.setYAll(y);
+    chart.setLabel(3, {QString(), 0, -8});
+    for (int s = 4; s <= 11; ++s)
+        chart.setLabel(s, {QString(), 0, tutorcalc::HiddenLabelY});
 }
 
 void BuffTutor::Form_Resize()

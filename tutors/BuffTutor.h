@@ -27,7 +27,6 @@ public:
     std::array<QLabel*, 8> Label5{};
     QLabel* pH = nullptr;
 
-    void Form_Load() override;
     void Calculate_Click() override;
     void NoAcid_Click(int index);
     void H0_LostFocus(int index);
@@ -38,6 +37,7 @@ public:
     tutorcalc::BufferInput bufferInput() const;
 
 protected:
+    void loadDefaults() override;
     void Form_Resize() override;
     QString pKaText(int value) const override;
     void pKaCountChanged(int system, int count) override;

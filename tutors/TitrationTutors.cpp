@@ -191,82 +191,66 @@ AcidBaseGasTutor::AcidBaseGasTutor()
 {
 }
 
-void TitrationTutor::Form_Load()
+void TitrationTutor::loadDefaults()
 {
-    runWithHandler(m_tags.load, [this] {
-        if (m_volatileA) {
-            setSizeTwips(10380, 7725);
-            InitLineType = 1;
-        } else {
-            InitLineType = 1;
-            setSizeTwips(10380, 7725);
-        }
-        EnableChange = 0;
-        if (m_volatileA) {
-            setBar(pka[0], 635);
-            setBar(pka[1], 1033);
-            lgK->setValue(-147);
-        } else {
-            setBar(pka[0], 476);
-            setBar(pka[1], 1400);
-            setBar(pka[2], 1400);
-        }
-        setBar(pka[3], 710);
-        setBar(pka[4], 1400);
-        setBar(pka[5], 1400);
-        EnableChange = -1;
-        // Labels of bars that already held their default value.
-        for (std::size_t i = 0; i < pka.size(); ++i)
-            if (pka[i])
-                pKaValues[i]->setText(pKaText(pka[i]->value()));
-        if (lgK)
-            lgK_Change();
-        // The panels, rows and captions of the default options.
-        NoAcid_Click(m_volatileA ? 0 : 1);
-        NopKa_Click(m_volatileA ? 1 : 0);
-        NopKa_Click(3);
+    if (m_volatileA) {
+        setSizeTwips(10380, 7725);
+        InitLineType = 1;
+    } else {
+        InitLineType = 1;
+        setSizeTwips(10380, 7725);
+    }
+    // The gas window's lgK bar stands in place of system A's third pKa bar.
+    setDefaultBars(m_volatileA ? std::array<int, 6>{635, 1033, 0, 710, 1400, 1400}
+                               : std::array<int, 6>{476, 1400, 1400, 710, 1400, 1400});
+    if (m_volatileA)
+        lgK->setValue(-147);
+    if (lgK)
+        lgK_Change();
+    // The panels, rows and captions of the default options.
+    NoAcid_Click(m_volatileA ? 0 : 1);
+    NopKa_Click(m_volatileA ? 1 : 0);
+    NopKa_Click(3);
 
-        // The titration chart's design, with the curve of the default problem.
-        TitrationChart->yAxis().setTitle(QStringLiteral("Vt (ml)"));
-        TitrationChart->yAxis().setMin(0);
-        TitrationChart->yAxis().setMax(30);
-        TitrationChart->yAxis().setNumberSpacing(10);
-        TitrationChart->yAxis().setTickSpacing(2);
-        // The pH over the same 0-14 as the diagram below, so that one reads across both.
-        TitrationChart->xAxis().setMin(0);
-        TitrationChart->xAxis().setMax(14);
-        using platform::chartRgb;
-        const std::vector<std::pair<int, int>> designStyles =
-            m_volatileA ? std::vector<std::pair<int, int>>{{Black, 2}, {chartRgb(50, 255, 0), 1}, {chartRgb(72, 209, 204), 1},
-                                                           {chartRgb(0, 0, 255), 1}, {chartRgb(255, 0, 255), 1},
-                                                           {chartRgb(173, 255, 47), 1}, {chartRgb(0, 0, 205), 1}, {Black, 2}}
-                        : std::vector<std::pair<int, int>>{{Black, 2}, {chartRgb(50, 255, 0), 1}, {Black, 2},
-                                                           {chartRgb(72, 209, 204), 1}};
-        for (std::size_t s = 0; s < designStyles.size(); ++s)
-            tutors::setLineStyle(*TitrationChart, int(s) + 1, designStyles[s].first, designStyles[s].second);
-        const tutorcalc::TitrData sample =
-            m_volatileA ? tutorcalc::calculateTitration(tutorcalc::GasInput{}) : tutorcalc::calculateTitration(tutorcalc::AcidBaseInput{});
-        platform::ChartGroup& curves = TitrationChart->group(1);
-        curves.setSeriesCount(1);
-        curves.setPointCount(1, tutorcalc::TitrationPoints);
-        curves.setX(1, column(sample.pH));
-        curves.setY(1, column(sample.ml));
-        TitrationChart->setLegendShown(false);
+    // The titration chart's design, with the curve of the default problem.
+    TitrationChart->yAxis().setTitle(QStringLiteral("Vt (ml)"));
+    TitrationChart->yAxis().setMin(0);
+    TitrationChart->yAxis().setMax(30);
+    TitrationChart->yAxis().setNumberSpacing(10);
+    TitrationChart->yAxis().setTickSpacing(2);
+    // The pH over the same 0-14 as the diagram below, so that one reads across both.
+    TitrationChart->xAxis().setMin(0);
+    TitrationChart->xAxis().setMax(14);
+    using platform::chartRgb;
+    const std::vector<std::pair<int, int>> designStyles =
+        m_volatileA ? std::vector<std::pair<int, int>>{{Black, 2}, {chartRgb(50, 255, 0), 1}, {chartRgb(72, 209, 204), 1},
+                                                       {chartRgb(0, 0, 255), 1}, {chartRgb(255, 0, 255), 1},
+                                                       {chartRgb(173, 255, 47), 1}, {chartRgb(0, 0, 205), 1}, {Black, 2}}
+                    : std::vector<std::pair<int, int>>{{Black, 2}, {chartRgb(50, 255, 0), 1}, {Black, 2},
+                                                       {chartRgb(72, 209, 204), 1}};
+    for (std::size_t s = 0; s < designStyles.size(); ++s)
+        tutors::setLineStyle(*TitrationChart, int(s) + 1, designStyles[s].first, designStyles[s].second);
+    const tutorcalc::TitrData sample =
+        m_volatileA ? tutorcalc::calculateTitration(tutorcalc::GasInput{}) : tutorcalc::calculateTitration(tutorcalc::AcidBaseInput{});
+    platform::ChartGroup& curves = TitrationChart->group(1);
+    curves.setSeriesCount(1);
+    curves.setPointCount(1, tutorcalc::TitrationPoints);
+    curves.setX(1, column(sample.pH));
+    curves.setY(1, column(sample.ml));
+    TitrationChart->setLegendShown(false);
 
-        // The log C-pH diagram of the default problem, without the initial line.
-        tutors::designLogDiagram(*pHChart, 141, true);
-        pHChart->setLabel(3, {QStringLiteral("H+*"), 14, tutorcalc::HiddenLabelY});
-        if (m_volatileA) {
-            const tutorcalc::GasInput defaults;
-            GasLogCLines = tutorcalc::CalcLogDia(defaults, GasLogCLines);
-            tutors::applyDiagram(*pHChart, tutorcalc::gasDiagram(defaults, GasLogCLines));
-        } else {
-            const tutorcalc::AcidBaseInput defaults;
-            LogCLines = tutorcalc::CalcLogDia(defaults, LogCLines);
-            tutors::applyDiagram(*pHChart, tutorcalc::acidBaseDiagram(defaults, LogCLines));
-        }
-        Form_Resize();
-    });
+    // The log C-pH diagram of the default problem, without the initial line.
+    tutors::designLogDiagram(*pHChart, 141, true);
+    pHChart->setLabel(3, {QStringLiteral("H+*"), 14, tutorcalc::HiddenLabelY});
+    if (m_volatileA) {
+        const tutorcalc::GasInput defaults;
+        GasLogCLines = tutorcalc::CalcLogDia(defaults, GasLogCLines);
+        tutors::applyDiagram(*pHChart, tutorcalc::gasDiagram(defaults, GasLogCLines));
+    } else {
+        const tutorcalc::AcidBaseInput defaults;
+        LogCLines = tutorcalc::CalcLogDia(defaults, LogCLines);
+        tutors::applyDiagram(*pHChart, tutorcalc::acidBaseDiagram(defaults, LogCLines));
+    }
 }
 
 void TitrationTutor::Form_Resize()

@@ -36,7 +36,6 @@ public:
     platform::Chart* TitrationChart = nullptr;
     QScrollBar* lgK = nullptr; // the gas window's
 
-    void Form_Load() override;
     void Calculate_Click() override;
     void NoAcid_Click(int index);
     void TitType_Click();
@@ -57,6 +56,7 @@ public:
 
 protected:
     TitrationTutor(const QString& name, const tutors::TutorTags& tags, bool gas);
+    void loadDefaults() override;
     void Form_Resize() override;
     std::vector<QLabel*> printLabels() const override;
 

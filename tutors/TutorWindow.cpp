@@ -289,10 +289,25 @@ void TutorWindow::pka_Change(int index)
     });
 }
 
-void TutorWindow::setBar(QScrollBar* bar, int value)
+void TutorWindow::setDefaultBars(const std::array<int, 6>& values)
 {
-    if (bar)
-        bar->setValue(value);
+    EnableChange = 0;
+    for (std::size_t i = 0; i < pka.size(); ++i)
+        if (pka[i])
+            pka[i]->setValue(values[i]);
+    EnableChange = -1;
+    // Labels of bars that already held their default value.
+    for (std::size_t i = 0; i < pka.size(); ++i)
+        if (pka[i])
+            pKaValues[i]->setText(pKaText(pka[i]->value()));
+}
+
+void TutorWindow::Form_Load()
+{
+    runWithHandler(m_tags.load, [this] {
+        loadDefaults();
+        Form_Resize();
+    });
 }
 
 void TutorWindow::validate(QLineEdit* box, const EntryRule& rule)

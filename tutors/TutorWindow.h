@@ -62,6 +62,8 @@ public:
     platform::Chart* pHChart = nullptr;
 
     // Handlers.
+    // The load: the window's defaults, then the charts' layout at its size.
+    void Form_Load() override;
     virtual void Calculate_Click() = 0;
     void Print_button_Click();
     void NopKa_Click(int index);
@@ -103,8 +105,11 @@ protected:
     // The window's size in twips, W and H, after holding it at its minimum; false while the
     // main window is minimized (the layout then waits).
     bool layoutSize(double minWidth, double minHeight, double& W, double& H);
-    // Sets the default bar values with the ordering rule held (the window's load).
-    void setBar(QScrollBar* bar, int value);
+    // Sets every bar to its default value (hundredths of a pKa) with the ordering rule held,
+    // then writes the bars' value labels; an absent bar is passed over.
+    void setDefaultBars(const std::array<int, 6>& values);
+    // The window's own part of its load: its size, default values and chart design.
+    virtual void loadDefaults() = 0;
 
     // The text boxes whose focus loss runs a validator, with their rules.
     struct Validated {

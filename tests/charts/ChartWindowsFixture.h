@@ -4,7 +4,7 @@
 #include "../results/ResultsWindowTestFixture.h"
 
 #include "charts/ChartsServices.h"
-#include "charts/Predominance.h"
+#include "charts/DomAreas.h"
 #include "core/Shared.h"
 #include "platform/Chart.h"
 #include "results/UserCalcRes.h"

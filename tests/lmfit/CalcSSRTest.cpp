@@ -236,4 +236,13 @@ TEST(MeasuredTexts, NumbersMissingValuesAndWeights)
     EXPECT_EQ(OptWeightValue(""), 1.0);
 }
 
+TEST(MeasuredTexts, OnlyBlanksAndTabsAroundAndNoValueBeyondTheDoubleRange)
+{
+    EXPECT_EQ(MeasuredValue("\t 4 \t"), 4.0);
+    EXPECT_EQ(MeasuredValue("+-2"), -2.0);
+    EXPECT_EQ(MeasuredValue("4.9406564584124654e-324"), std::numeric_limits<double>::denorm_min());
+    for (const char* missing : {"++2", "-+2", "\n4", "4\r", "1e-400", "-1e-400", "1e400", "0x10", "1e"})
+        EXPECT_TRUE(std::isnan(MeasuredValue(missing))) << missing;
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // Predominance areas from synthetic records, and the pe-to-millivolt factor.
-#include "charts/Predominance.h"
+#include "charts/DomAreas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "charts/Predominance.h"
+#include "charts/DomAreas.h"
 
 #include <algorithm>
 #include <array>
