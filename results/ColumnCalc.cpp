@@ -319,34 +319,52 @@ ColumnOutput computeColumn(const ColumnRequest& q, const ResultsContext& ctx)
 
 std::shared_ptr<const ResultSnapshot> snapshotResults(const FortranArray<CellValue>& calcRes)
 {
-    auto snap = std::make_shared<ResultSnapshot>();
+    // The storage of the last copy, once nobody reads it any more, takes the next one: the
+    // results window copies a table of a million cells at every load, and memory the
+    // program holds already is much cheaper to fill than memory fresh from the system.
+    static std::shared_ptr<ResultSnapshot> last;
+    std::shared_ptr<ResultSnapshot> snap;
+    if (last && last.use_count() == 1) {
+        snap = std::move(last);
+        snap->rows = snap->points = 0;
+        snap->number.clear();
+        snap->marker.clear();
+        snap->texts.clear();
+    } else {
+        snap = std::make_shared<ResultSnapshot>();
+    }
+    last = snap;
     if (!calcRes.isAllocated() || calcRes.lower(1) != 1 || calcRes.lower(2) != 1)
         return snap;
     snap->rows = calcRes.upper(1);
     snap->points = calcRes.upper(2);
     const std::size_t size = std::size_t(snap->rows) * std::size_t(snap->points);
-    snap->number.assign(size, 0.0);
-    snap->marker.assign(size, 0);
+    // Each cell written once, in order: no pass that zeroes the copy first.
+    snap->number.reserve(size);
+    snap->marker.reserve(size);
     const CellValue* cell = calcRes.data();
     for (std::size_t i = 0; i < size; ++i, ++cell) {
         if (cell->isNumber()) {
-            snap->number[i] = cell->number();
+            snap->number.push_back(cell->number());
+            snap->marker.push_back(0);
             continue;
         }
         const Value v = readCell(*cell);
+        snap->number.push_back(0.0);
+        snap->marker.push_back(0);
         if (!v.isMarker)
             continue;
         // Few distinct markers ("NaN", "Err.2", ...): a short search beats a map.
         auto it = std::find(snap->texts.begin(), snap->texts.end(), v.marker);
         if (it == snap->texts.end()) {
             if (snap->texts.size() == 255) {
-                snap->number[i] = std::nan("");   // never met: 255 different texts
+                snap->number.back() = std::nan("");   // never met: 255 different texts
                 continue;
             }
             snap->texts.push_back(v.marker);
             it = snap->texts.end() - 1;
         }
-        snap->marker[i] = uint8_t(it - snap->texts.begin() + 1);
+        snap->marker.back() = uint8_t(it - snap->texts.begin() + 1);
     }
     return snap;
 }

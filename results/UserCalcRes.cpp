@@ -342,7 +342,9 @@ void UserCalcRes::Form_Load()
 
 void UserCalcRes::Form_Unload()
 {
-    runWithHandler(QStringLiteral("-(UCR10)"), [] {
+    runWithHandler(QStringLiteral("-(UCR10)"), [this] {
+        // The copy of the results goes now, not when the window is deleted later.
+        m_columns.reset();
         ResWinOpen = FalseFlag;
         setMenuItemsEnabled({"Main_CalcResWin"}, false);
         setResultsSetEnabled(false);
