@@ -675,9 +675,11 @@ std::optional<QString> findUnwritable(const CtiDocument& d)
                 return QStringLiteral("%1: the character \"%2\" cannot be stored in a problem file").arg(where, QString(ch));
         return std::nullopt;
     };
-#define CTI_CHECK(text, where)                \
-    if (auto problem = check((text), (where))) \
-        return problem;
+    // The place is named only for a text that does not fit: most files have none.
+#define CTI_CHECK(text, where)                           \
+    if (!fitsWindows1252(text))                          \
+        if (auto problem = check((text), (where)))       \
+            return problem;
 
     CTI_CHECK(d.description, QStringLiteral("The matrix description"));
     for (std::size_t s = 0; s < d.rows.size(); ++s) {
