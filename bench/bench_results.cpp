@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "results/UserCalcRes.h"
 #include "../tests/results/ResultsWindowSolverInput.h"
+#include "support/FiftyColumnDefinitions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,16 +50,7 @@ void setUpProblem()
     for (int p = 1; p <= Points; ++p)
         for (int r = 1; r <= d; ++r)
             EQZ_Result((p - 1) * d + r, 1) = std::pow(10.0, -1.0 - (r % 13)) * (1.0 + p * 1e-3);
-    // 50 columns: concentrations, logarithms, activities, totals and fractions.
-    clearColDef();
-    const int contents[] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 22};
-    for (int c = 1; c <= MaxResCols; ++c) {
-        const int content = contents[(c - 1) % 10];
-        const bool component = content == 5 || content == 6 || content == 9 || content == 10 || content == 22;
-        ColDef(c, ColSpec) = CellValue(component ? 1 + (c % Components) : 1 + (c * 7) % Rows);
-        ColDef(c, ColContent) = CellValue(content);
-        ColDef(c, ColChoice) = CellValue(content == 9 || content == 10 || content == 22 ? 1 + (c % Components) : -1);
-    }
+    defineFiftyColumns(Components, Rows);
 }
 
 UserCalcRes& freshWindow()

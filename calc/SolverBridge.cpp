@@ -8,6 +8,7 @@
 #include "solver/eqz.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -93,38 +94,46 @@ CellValue ReadEQZResult()
     // the handler is in force: a failure to size goes to the caller.
     const int d = 2 * NoComp + 1 + 2 * (NoSpecies + NoSolids) + 9 * NoSurf;
     const int points = NoOfPoints;
-    CalcRes.resize(1, d + 1, 1, points + 1);
+    // Every cell of rows 1..d of every point is written below, so a table of the same
+    // bounds needs only its last row and column emptied: no pass over the whole table.
+    if (CalcRes.isAllocated() && CalcRes.lower(1) == 1 && CalcRes.upper(1) == d + 1 && CalcRes.lower(2) == 1
+        && CalcRes.upper(2) == points + 1) {
+        for (int p = 1; p <= points + 1; ++p)
+            CalcRes(d + 1, p).clear();
+        for (int r = 1; r <= d; ++r)
+            CalcRes(r, points + 1).clear();
+    } else {
+        CalcRes.resize(1, d + 1, 1, points + 1);
+    }
     Err1Points.clear();
 
     runWithHandler(QStringLiteral("-(Mai4)"), [&] {
-        const QString err2 = QStringLiteral("Err.2");
-        const QString err3 = QStringLiteral("Err.3");
-        const QString nan = QStringLiteral("NaN");
-        int p = 1;
-        int r = 1;
-        int i = 1;
-        while (p <= points) {
-            const double v = EQZ_Result(i++, 1);
-            if (std::isnan(v)) {
-                CalcRes(r, p) = CellValue(nan);
-            } else if (v == StreamErr1) {
-                if (Err1Points.empty() || Err1Points.back() != p)
-                    Err1Points.push_back(int16_t(p));
-                r = 1;
-                continue;
-            } else if (v == StreamErr2 || v == StreamErr3) {
-                const CellValue marker(v == StreamErr2 ? err2 : err3);
-                for (int row = 1; row <= d; ++row)
-                    CalcRes(row, p) = marker;
-                ++p;
-                r = 1;
-                continue;
-            } else {
-                CalcRes(r, p) = CellValue(v);
-            }
-            if (++r > d) {
-                ++p;
-                r = 1;
+        const CellValue err2(QStringLiteral("Err.2"));
+        const CellValue err3(QStringLiteral("Err.3"));
+        const CellValue nan(QStringLiteral("NaN"));
+        const double* stream = EQZ_Result.data();
+        const std::size_t streamSize = EQZ_Result.size();
+        std::size_t i = 0;
+        for (int p = 1; p <= points; ++p) {
+            CellValue* cell = &CalcRes(1, p); // rows 1..d of point p, one after another
+            for (int r = 1; r <= d;) {
+                if (i >= streamSize)
+                    throwSubscriptOutOfRange();
+                const double v = stream[i++];
+                if (std::isnan(v)) {
+                    cell[r - 1] = nan;
+                } else if (v == StreamErr1) {
+                    if (Err1Points.empty() || Err1Points.back() != p)
+                        Err1Points.push_back(int16_t(p));
+                    r = 1;
+                    continue;
+                } else if (v == StreamErr2 || v == StreamErr3) {
+                    std::fill(cell, cell + d, v == StreamErr2 ? err2 : err3);
+                    break;
+                } else {
+                    cell[r - 1] = CellValue(v);
+                }
+                ++r;
             }
         }
     });

@@ -139,7 +139,7 @@ int axisReveal(int i, int fixed, int first, int avail, Size size)
 FlexGrid::FlexGrid(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    texts_.resize(size_t(rows_) * cols_);
+    texts_.reshape(rows_, cols_);
     colWidthTw_.assign(cols_, -1);
     colAlign_.assign(cols_, -1);
     fixedAlign_.assign(cols_, -1);
@@ -230,16 +230,7 @@ void FlexGrid::reshape(int newRows, int newCols)
     newCols = std::max(newCols, 0);
     if (newRows == rows_ && newCols == cols_)
         return;
-    if (newCols == cols_) {
-        texts_.resize(size_t(newRows) * newCols);
-    } else {
-        std::vector<QString> t(size_t(newRows) * newCols);
-        const int rr = std::min(rows_, newRows), cc = std::min(cols_, newCols);
-        for (int r = 0; r < rr; ++r)
-            for (int c = 0; c < cc; ++c)
-                t[size_t(r) * newCols + c] = std::move(texts_[size_t(r) * cols_ + c]);
-        texts_.swap(t);
-    }
+    texts_.reshape(newRows, newCols);
     for (auto it = formats_.begin(); it != formats_.end();) {
         const int r = int(it->first >> 32), c = int(it->first & 0xffffffffu);
         if (r >= newRows || c >= newCols)
@@ -312,11 +303,10 @@ void FlexGrid::addItem(const QString& item, int index)
         index = rows_;
     if (index > rows_)
         return;
-    QStringList parts = item.split(QLatin1Char('\t'));
-    std::vector<QString> cells(cols_);
+    const QStringList parts = item.split(QLatin1Char('\t'));
+    texts_.insertRow(index);
     for (int c = 0; c < cols_ && c < parts.size(); ++c)
-        cells[c] = parts[c];
-    texts_.insert(texts_.begin() + ptrdiff_t(index) * cols_, cells.begin(), cells.end());
+        texts_.set(index, c, parts[c]);
     rowHeightTw_.insert(rowHeightTw_.begin() + index, -1);
     mergeRows_.insert(mergeRows_.begin() + index, 0);
     shiftFormats(index, +1);
@@ -328,7 +318,7 @@ void FlexGrid::removeItem(int index)
 {
     if (index < 0 || index >= rows_)
         return;
-    texts_.erase(texts_.begin() + ptrdiff_t(index) * cols_, texts_.begin() + ptrdiff_t(index + 1) * cols_);
+    texts_.removeRow(index);
     rowHeightTw_.erase(rowHeightTw_.begin() + index);
     mergeRows_.erase(mergeRows_.begin() + index);
     shiftFormats(index, -1);
@@ -345,14 +335,14 @@ void FlexGrid::removeItem(int index)
 
 QString FlexGrid::textMatrix(int r, int c) const
 {
-    return validCell(r, c) ? texts_[size_t(r) * cols_ + c] : QString();
+    return validCell(r, c) ? texts_.at(r, c) : QString();
 }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 {
     if (!validCell(r, c))
         return;
-    texts_[size_t(r) * cols_ + c] = text;
+    texts_.set(r, c, text);
     refresh();
 }
 
@@ -372,14 +362,21 @@ void FlexGrid::setText(const QString& text)
     const QRect t = targetRange();
     for (int r = std::max(t.top(), 0); r <= std::min(t.bottom(), rows_ - 1); ++r)
         for (int c = std::max(t.left(), 0); c <= std::min(t.right(), cols_ - 1); ++c)
-            texts_[size_t(r) * cols_ + c] = text;
+            texts_.set(r, c, text);
     refresh();
 }
 
 void FlexGrid::clear()
 {
-    for (QString& s : texts_)
-        s.clear();
+    texts_.clear();
+    refresh();
+}
+
+void FlexGrid::setColumnTexts(int c, int first, int count, std::function<QString(int row)> text)
+{
+    if (c < 0 || c >= cols_)
+        return;
+    texts_.setSource(c, first, count, std::move(text));
     refresh();
 }
 
@@ -414,7 +411,7 @@ void FlexGrid::setClip(const QString& text)
     for (int i = 0; i < lines.size() && r1 + i <= r2; ++i)
         for (int j = 0; j < lines[i].size() && c1 + j <= c2; ++j)
             if (validCell(r1 + i, c1 + j))
-                texts_[size_t(r1 + i) * cols_ + c1 + j] = lines[i][j];
+                texts_.set(r1 + i, c1 + j, lines[i][j]);
     refresh();
 }
 
@@ -580,8 +577,10 @@ void FlexGrid::updateScrollBars()
     const int vExt = verticalScrollBar()->sizeHint().width();
     const int hExt = horizontalScrollBar()->sizeHint().height();
     long long totalH = 0, totalW = 0;
+    // Rows of the default height, most of a long grid, measured once.
+    const int defaultH = rowHeightTw_.empty() ? 0 : std::max(defaultRowHeightPx(), pxY(rowHeightMinTwips_));
     for (int r = 0; r < rows_; ++r)
-        totalH += rowHeightPx(r);
+        totalH += rowHeightTw_[r] < 0 && defaultH > 0 ? defaultH : rowHeightPx(r);
     for (int c = 0; c < cols_; ++c)
         totalW += colWidthPx(c);
     const bool allowV = scrollBars_ == ScrollBarsVertical || scrollBars_ == ScrollBarsBoth;
@@ -929,31 +928,42 @@ void FlexGrid::sort(SortOrder order)
     const int k1 = std::min(col_, colSel_), k2 = std::max(col_, colSel_);
     const bool descending = order == SortGenericDescending || order == SortNumericDescending
         || order == SortStringNoCaseDescending || order == SortStringDescending;
-    auto compareCell = [&](const QString& a, const QString& b) -> int {
+    // Each key cell read and parsed once, not at every comparison.
+    struct Key {
+        QString text;
+        double x = 0.0;
+        bool ok = false;
+    };
+    const bool parsed = order == SortNumericAscending || order == SortNumericDescending
+        || order == SortGenericAscending || order == SortGenericDescending;
+    const int nKeys = k2 - k1 + 1;
+    std::vector<Key> keys(size_t(r2 - r1 + 1) * size_t(nKeys));
+    for (int r = r1; r <= r2; ++r)
+        for (int k = k1; k <= k2; ++k) {
+            Key& key = keys[size_t(r - r1) * nKeys + (k - k1)];
+            key.text = texts_.at(r, k);
+            if (parsed)
+                key.x = key.text.trimmed().toDouble(&key.ok); // no number counts as 0
+        }
+    auto compareCell = [&](const Key& a, const Key& b) -> int {
         switch (order) {
         case SortNumericAscending:
-        case SortNumericDescending: {
-            const double x = a.trimmed().toDouble(), y = b.trimmed().toDouble(); // no number counts as 0
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
+        case SortNumericDescending: return a.x < b.x ? -1 : (a.x > b.x ? 1 : 0);
         case SortGenericAscending:
-        case SortGenericDescending: {
-            bool okA = false, okB = false;
-            const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
-            if (okA && okB)
-                return x < y ? -1 : (x > y ? 1 : 0);
-            return a.compare(b, Qt::CaseInsensitive);
-        }
+        case SortGenericDescending:
+            if (a.ok && b.ok)
+                return a.x < b.x ? -1 : (a.x > b.x ? 1 : 0);
+            return a.text.compare(b.text, Qt::CaseInsensitive);
         case SortStringNoCaseAscending:
-        case SortStringNoCaseDescending: return a.compare(b, Qt::CaseInsensitive);
-        default: return a.compare(b, Qt::CaseSensitive);
+        case SortStringNoCaseDescending: return a.text.compare(b.text, Qt::CaseInsensitive);
+        default: return a.text.compare(b.text, Qt::CaseSensitive);
         }
     };
     std::vector<int> order_(size_t(r2 - r1 + 1));
     std::iota(order_.begin(), order_.end(), r1);
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        for (int k = k1; k <= k2; ++k) {
-            const int d = compareCell(texts_[size_t(a) * cols_ + k], texts_[size_t(b) * cols_ + k]);
+        for (int k = 0; k < nKeys; ++k) {
+            const int d = compareCell(keys[size_t(a - r1) * nKeys + k], keys[size_t(b - r1) * nKeys + k]);
             if (d != 0)
                 return descending ? d > 0 : d < 0;
         }
@@ -964,7 +974,7 @@ void FlexGrid::sort(SortOrder order)
     for (size_t i = 0; i < order_.size(); ++i) {
         const int from = order_[i], to = r1 + int(i);
         for (int c = 0; c < cols_; ++c) {
-            moved[i * cols_ + c] = std::move(texts_[size_t(from) * cols_ + c]);
+            moved[i * cols_ + c] = texts_.take(from, c);
             if (const CellFormat* f = format(from, c))
                 movedFormats.emplace(key(to, c), *f);
         }
@@ -974,7 +984,9 @@ void FlexGrid::sort(SortOrder order)
         it = (r >= r1 && r <= r2) ? formats_.erase(it) : std::next(it);
     }
     formats_.merge(movedFormats);
-    std::move(moved.begin(), moved.end(), texts_.begin() + ptrdiff_t(r1) * cols_);
+    for (size_t i = 0; i < order_.size(); ++i)
+        for (int c = 0; c < cols_; ++c)
+            texts_.set(r1 + int(i), c, std::move(moved[i * cols_ + c]));
     refresh();
 }
 
@@ -1051,21 +1063,21 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
 
     for (int r : rowList) {
         for (int c : colList) {
-            const QString& t = texts_[size_t(r) * cols_ + c];
+            const QString t = texts_.at(r, c);
             int c1 = c, c2 = c, r1 = r, r2 = r;
             if (merging && !t.isEmpty() && mergeRow(r)) {
-                if (c > colList.front() && c - 1 >= cLo && texts_[size_t(r) * cols_ + c - 1] == t)
+                if (c > colList.front() && c - 1 >= cLo && texts_.at(r, c - 1) == t)
                     continue; // drawn with the visible cell on its left
-                while (c1 - 1 >= cLo && texts_[size_t(r) * cols_ + c1 - 1] == t)
+                while (c1 - 1 >= cLo && texts_.at(r, c1 - 1) == t)
                     --c1;
-                while (c2 + 1 <= cHi && texts_[size_t(r) * cols_ + c2 + 1] == t)
+                while (c2 + 1 <= cHi && texts_.at(r, c2 + 1) == t)
                     ++c2;
             } else if (merging && !t.isEmpty() && mergeCol(c)) {
-                if (r > rowList.front() && r - 1 >= rLo && texts_[size_t(r - 1) * cols_ + c] == t)
+                if (r > rowList.front() && r - 1 >= rLo && texts_.at(r - 1, c) == t)
                     continue; // drawn with the visible cell above
-                while (r1 - 1 >= rLo && texts_[size_t(r1 - 1) * cols_ + c] == t)
+                while (r1 - 1 >= rLo && texts_.at(r1 - 1, c) == t)
                     --r1;
-                while (r2 + 1 <= rHi && texts_[size_t(r2 + 1) * cols_ + c] == t)
+                while (r2 + 1 <= rHi && texts_.at(r2 + 1, c) == t)
                     ++r2;
             }
             QRect rect;

@@ -30,6 +30,8 @@
 //   (placeEditor). Characters typed on the grid reach onKeyPress, as do Enter (13), Tab (9),
 //   Backspace (8) and Escape (27); a handler sets the code to 0 to swallow it. An
 //   unswallowed Tab moves the focus on to the next control.
+#include "platform/GridTexts.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
@@ -90,6 +92,11 @@ public:
     // Empties every text; colours and other formats stay (clearFormats resets those).
     void clear();
     void clearFormats();
+    // Rows first .. first + count - 1 of column c show text(row), made whenever it is read
+    // (painted, copied, printed), as if each had been set with setTextMatrix; a text later
+    // set into the run, or a row added or removed, sets the run's texts for good. A null
+    // function empties the rows. For long columns whose texts cost more to keep than to make.
+    void setColumnTexts(int c, int first, int count, std::function<QString(int row)> text);
 
     // ---- current cell and selection
     int row() const { return row_; }
@@ -298,7 +305,7 @@ private:
     void drawCells(class QPainter& p, const std::vector<int>& rowList, const std::vector<int>& colList);
 
     int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
-    std::vector<QString> texts_; // row-major
+    GridTexts texts_;
     std::unordered_map<quint64, CellFormat> formats_;
     std::vector<int> colWidthTw_, rowHeightTw_; // -1 default
     std::vector<int> colAlign_, fixedAlign_;    // -1 unset

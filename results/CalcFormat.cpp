@@ -224,4 +224,15 @@ QString formatPlainAbs(double value)
     return std::fabs(value) < 0.01 ? formatScientific(value, 3) : formatFixed(value, 3);
 }
 
+QString formatAs(double value, NumberFormat format)
+{
+    switch (format) {
+    case NumberFormat::PlainSigned: return formatPlainSigned(value);
+    case NumberFormat::PlainAbs: return formatPlainAbs(value);
+    case NumberFormat::Fixed2: return formatFixed(value, 2);
+    case NumberFormat::Fixed3: return formatFixed(value, 3);
+    }
+    return QString();
+}
+
 } // namespace rescalc

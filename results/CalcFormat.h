@@ -27,4 +27,8 @@ QString formatScientific(double value, int decimals);     // "0.000E+00" = forma
 QString formatPlainSigned(double value);
 QString formatPlainAbs(double value);
 
+// The formats of the result columns, by name.
+enum class NumberFormat : unsigned char { PlainSigned, PlainAbs, Fixed2, Fixed3 };
+QString formatAs(double value, NumberFormat format);
+
 } // namespace rescalc

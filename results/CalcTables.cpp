@@ -2,6 +2,7 @@
 
 #include "platform/Values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -65,8 +66,9 @@ void CopyLogBOut(const FortranArray<double>& logBRes, int n, int noOfPoints, For
     const long long wanted = (long long)n * std::max(noOfPoints, 0);
     const long long count = std::min(available, wanted);
     const double* src = logBRes.data();
-    for (long long i = 0; i < count; ++i)
-        logBOut(int(i % n) + 1, int(i / n) + 1) = src[i];
+    // The n values of a point go to rows 1..n of its column, one block each.
+    for (long long first = 0; first < count; first += n)
+        std::copy(src + first, src + std::min(first + n, count), &logBOut(1, int(first / n) + 1));
 }
 
 void CopyLogBOut()

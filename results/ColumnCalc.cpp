@@ -6,6 +6,7 @@
 #include "platform/Values.h"
 #include "results/ColumnCalcCommon.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace rescalc {
@@ -110,6 +111,55 @@ void storeCells(const ColumnCells& cells, int c, FortranArray<CellValue>& resGri
         if (row > resGridCopy.upper(1))
             break;
         resGridCopy(row, c) = cells.value[i];
+    }
+}
+
+QString cellText(const CellValue& value, NumberFormat format)
+{
+    if (value.isNumber())
+        return formatAs(value.number(), format);
+    return value.isText() ? value.text() : QString();
+}
+
+ColumnTexts::ColumnTexts(const ColumnCells& cells) : m_format(cells.format)
+{
+    if (!cells.text.empty()) {
+        m_all = cells.text;
+        return;
+    }
+    const std::size_t n = cells.value.size();
+    m_number.assign(n, 0.0);
+    m_kind.assign(n, 0);
+    // Texts come in runs (a marker over many points, one dominating species after another).
+    QHash<QString, uint16_t> index;
+    QString last;
+    uint16_t lastKind = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CellValue& v = cells.value[i];
+        if (v.isNumber()) {
+            m_number[i] = v.number();
+            continue;
+        }
+        const QString t = v.isText() ? v.text() : QString();
+        if (lastKind == 0 || t != last) {
+            auto it = index.constFind(t);
+            if (it == index.constEnd()) {
+                if (m_texts.size() >= 0xffff) { // never met: every text then kept as it is
+                    m_number.clear();
+                    m_kind.clear();
+                    m_texts.clear();
+                    m_all.reserve(n);
+                    for (const CellValue& c : cells.value)
+                        m_all.push_back(cellText(c, m_format));
+                    return;
+                }
+                m_texts.push_back(t);
+                it = index.insert(t, uint16_t(m_texts.size()));
+            }
+            last = t;
+            lastKind = *it;
+        }
+        m_kind[i] = lastKind;
     }
 }
 
@@ -269,34 +319,52 @@ ColumnOutput computeColumn(const ColumnRequest& q, const ResultsContext& ctx)
 
 std::shared_ptr<const ResultSnapshot> snapshotResults(const FortranArray<CellValue>& calcRes)
 {
-    auto snap = std::make_shared<ResultSnapshot>();
+    // The storage of the last copy, once nobody reads it any more, takes the next one: the
+    // results window copies a table of a million cells at every load, and memory the
+    // program holds already is much cheaper to fill than memory fresh from the system.
+    static std::shared_ptr<ResultSnapshot> last;
+    std::shared_ptr<ResultSnapshot> snap;
+    if (last && last.use_count() == 1) {
+        snap = std::move(last);
+        snap->rows = snap->points = 0;
+        snap->number.clear();
+        snap->marker.clear();
+        snap->texts.clear();
+    } else {
+        snap = std::make_shared<ResultSnapshot>();
+    }
+    last = snap;
     if (!calcRes.isAllocated() || calcRes.lower(1) != 1 || calcRes.lower(2) != 1)
         return snap;
     snap->rows = calcRes.upper(1);
     snap->points = calcRes.upper(2);
     const std::size_t size = std::size_t(snap->rows) * std::size_t(snap->points);
-    snap->number.assign(size, 0.0);
-    snap->marker.assign(size, 0);
+    // Each cell written once, in order: no pass that zeroes the copy first.
+    snap->number.reserve(size);
+    snap->marker.reserve(size);
     const CellValue* cell = calcRes.data();
     for (std::size_t i = 0; i < size; ++i, ++cell) {
         if (cell->isNumber()) {
-            snap->number[i] = cell->number();
+            snap->number.push_back(cell->number());
+            snap->marker.push_back(0);
             continue;
         }
         const Value v = readCell(*cell);
+        snap->number.push_back(0.0);
+        snap->marker.push_back(0);
         if (!v.isMarker)
             continue;
         // Few distinct markers ("NaN", "Err.2", ...): a short search beats a map.
         auto it = std::find(snap->texts.begin(), snap->texts.end(), v.marker);
         if (it == snap->texts.end()) {
             if (snap->texts.size() == 255) {
-                snap->number[i] = std::nan("");   // never met: 255 different texts
+                snap->number.back() = std::nan("");   // never met: 255 different texts
                 continue;
             }
             snap->texts.push_back(v.marker);
             it = snap->texts.end() - 1;
         }
-        snap->marker[i] = uint8_t(it - snap->texts.begin() + 1);
+        snap->marker.back() = uint8_t(it - snap->texts.begin() + 1);
     }
     return snap;
 }
@@ -425,7 +493,7 @@ ColumnCells concColumn(const ResultsContext& ctx, int s, Show show)
         if (x.isMarker)
             col.marker(p, x.marker);
         else if (show == Show::Plain)
-            col.number(p, x.x, Column::plainSigned);
+            col.number(p, x.x, NumberFormat::PlainSigned);
         else
             col.logarithm(p, x.x, show == Show::NegLog);
     });
@@ -440,7 +508,7 @@ ColumnCells activityColumn(const ResultsContext& ctx, int s, bool logarithm)
         if (logarithm)
             col.logarithm(p, v);
         else
-            col.number(p, v, Column::plainSigned);
+            col.number(p, v, NumberFormat::PlainSigned);
     });
 }
 
@@ -457,7 +525,7 @@ ColumnCells totalColumn(const ResultsContext& ctx, int k, bool solids, bool loga
         else if (logarithm)
             col.logarithm(p, std::fabs(t.x));
         else
-            col.number(p, t.x, Column::plainAbs);
+            col.number(p, t.x, NumberFormat::PlainAbs);
     });
 }
 
@@ -485,7 +553,7 @@ ColumnCells ColTs(const ResultsContext& ctx, int k)
     for (int r = 1; r <= ctx.noSpecies; ++r)
         if (ctx.phase(r) == QLatin1String("Soluble"))
             coef[std::size_t(r)] = coefficient(pqr, j, r);
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const Results::Point x = res.concentrations(p);
         double sum = 0.0;
@@ -495,7 +563,7 @@ ColumnCells ColTs(const ResultsContext& ctx, int k)
         if (r <= ctx.noSpecies)
             col.marker(p, res.markerText(x.marker[r]));
         else
-            col.number(p, 1000.0 * sum, Column::plainSigned);
+            col.number(p, 1000.0 * sum, NumberFormat::PlainSigned);
     }
     return col.take();
 }

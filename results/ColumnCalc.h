@@ -43,6 +43,7 @@
 // emptied column. Only a CalcRes or LogBOut that does not match the counts raises
 // platform::RuntimeError (9); the window reports it with columnErrorTag().
 #include "core/Shared.h"
+#include "results/CalcFormat.h"
 #include "results/CalcTables.h"
 
 #include <QString>
@@ -100,6 +101,9 @@ struct ResultsContext {
     std::vector<QString> optEntries;                 // data-column lists: [0] "None", [d] entry text
     std::function<QString(int row, int col)> optResultCell;  // OptResultMSFlex text
     std::function<QString(int row, int col)> optDataCell;    // OptDataMSFlex text
+    // Compute the point cells' values only, leaving their texts to ColumnTexts (see
+    // ColumnCells); for a window that shows a few of many cells at a time.
+    bool valuesOnly = false;
 
     int n() const { return noSpecies + noSolids; }
     QString name(int r) const;       // "" outside the list
@@ -130,10 +134,39 @@ ColumnRequest requestFromColDef(const FortranArray<CellValue>& colDef, int c);
 // ColSumSpec fields.
 bool storeSumDefinition(FortranArray<CellValue>& colDef, int c, const ColumnRequest& request);
 
-// The point cells of one column: index p - 1 for point p.
+// The point cells of one column: index p - 1 for point p. A column computed for values
+// only leaves text empty when every text follows from its value: a number shown in the
+// column's format, a text (marker, name) as it stands, an empty value as "".
 struct ColumnCells {
     std::vector<QString> text;
     std::vector<CellValue> value;
+    NumberFormat format = NumberFormat::PlainSigned;   // of the number values
+};
+
+// The text of a value in a column of that format.
+QString cellText(const CellValue& value, NumberFormat format);
+
+// The texts of a column's point cells, made when read from a compact copy of its values (a
+// double and a small index a cell): text(i) is the text of cell i, the same whether the
+// column was computed with its texts or for values only.
+class ColumnTexts {
+public:
+    explicit ColumnTexts(const ColumnCells& cells);
+    int size() const { return int(m_kind.size() + m_all.size()); }
+    QString text(int i) const
+    {
+        if (!m_all.empty())
+            return m_all[std::size_t(i)];
+        const uint16_t k = m_kind[std::size_t(i)];
+        return k == 0 ? formatAs(m_number[std::size_t(i)], m_format) : m_texts[k - 1];
+    }
+
+private:
+    NumberFormat m_format = NumberFormat::PlainSigned;
+    std::vector<double> m_number;
+    std::vector<uint16_t> m_kind;    // 0: the number; k: m_texts[k - 1]
+    std::vector<QString> m_texts;    // the distinct texts
+    std::vector<QString> m_all;      // every text, for a column computed with its texts
 };
 
 struct ColumnOutput {

@@ -94,42 +94,49 @@ private:
     const ResultSnapshot* m_snap;
 };
 
-// Collects the cells of one column.
+// Collects the cells of one column. With a context that asks for values only, the texts
+// are left out while each follows from its value (a number in the column's format, a
+// text as it stands); a column that shows something else makes all its texts at once.
 class Column {
 public:
-    explicit Column(int points)
+    explicit Column(const ResultsContext& ctx) : m_points(std::size_t(std::max(ctx.noOfPoints, 0))),
+                                                 m_withTexts(!ctx.valuesOnly)
     {
-        m_cells.text.resize(std::size_t(std::max(points, 0)));
-        m_cells.value.resize(std::size_t(std::max(points, 0)));
+        if (m_withTexts)
+            m_cells.text.resize(m_points);
+        m_cells.value.resize(m_points);
     }
-    // A computed number with its text; a value that is no finite number becomes a
+    // A computed number shown in a format; a value that is no finite number becomes a
     // marker ("NaN" for an indeterminate one, "#NUM!" for an infinite one).
-    void number(int p, double x, QString text)
+    void number(int p, double x, NumberFormat format)
     {
         if (!std::isfinite(x)) {
             marker(p, std::isnan(x) ? markerNaN() : markerNumError());
             return;
         }
-        m_cells.text[std::size_t(p - 1)] = std::move(text);
+        if (!m_anyNumber) {
+            m_cells.format = format;
+            m_anyNumber = true;
+        } else if (format != m_cells.format && !m_withTexts) {
+            makeTexts();
+        }
+        if (m_withTexts)
+            m_cells.text[std::size_t(p - 1)] = formatAs(x, format);
         m_cells.value[std::size_t(p - 1)] = CellValue(x);
-    }
-    template <class Format>
-    void number(int p, double x, Format format)
-    {
-        if (!std::isfinite(x)) {
-            marker(p, std::isnan(x) ? markerNaN() : markerNumError());
-            return;
-        }
-        number(p, x, format(x));
     }
     void marker(int p, const QString& text)
     {
-        m_cells.text[std::size_t(p - 1)] = text;
+        if (m_withTexts)
+            m_cells.text[std::size_t(p - 1)] = text;
         m_cells.value[std::size_t(p - 1)] = CellValue(text);
     }
     void text(int p, const QString& text, const CellValue& value)
     {
-        m_cells.text[std::size_t(p - 1)] = text;
+        const bool shownAsValue = value.isText() ? value.text() == text : value.isEmpty() && text.isEmpty();
+        if (!shownAsValue && !m_withTexts)
+            makeTexts();
+        if (m_withTexts)
+            m_cells.text[std::size_t(p - 1)] = text;
         m_cells.value[std::size_t(p - 1)] = value;
     }
     // The logarithm rule: "#NUM!" for a value that is zero or negative.
@@ -140,17 +147,24 @@ public:
             return;
         }
         const double l = std::log(x) / std::log(10.0);
-        number(p, negate ? -l : l, fixed3);
+        number(p, negate ? -l : l, NumberFormat::Fixed3);
     }
     ColumnCells take() { return std::move(m_cells); }
 
-    static QString fixed2(double x) { return formatFixed(x, 2); }
-    static QString fixed3(double x) { return formatFixed(x, 3); }
-    static QString plainSigned(double x) { return formatPlainSigned(x); }
-    static QString plainAbs(double x) { return formatPlainAbs(x); }
-
 private:
+    // The texts of the cells so far, from their values; every later cell gets its own.
+    void makeTexts()
+    {
+        m_cells.text.resize(m_points);
+        for (std::size_t i = 0; i < m_points; ++i)
+            m_cells.text[i] = cellText(m_cells.value[i], m_cells.format);
+        m_withTexts = true;
+    }
+
     ColumnCells m_cells;
+    std::size_t m_points;
+    bool m_withTexts;
+    bool m_anyNumber = false;
 };
 
 // The common scheme over one row of the result table: a marker passes to the cell, a
@@ -158,7 +172,7 @@ private:
 template <class Show>
 ColumnCells mapRow(const ResultsContext& ctx, const Results& res, int row, Show show)
 {
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const Value v = res.at(row, p);
         if (v.isMarker)
@@ -172,7 +186,7 @@ ColumnCells mapRow(const ResultsContext& ctx, const Results& res, int row, Show 
 // Every point cell empty, text and value.
 inline ColumnCells emptyColumn(const ResultsContext& ctx)
 {
-    return Column(ctx.noOfPoints).take();
+    return Column(ctx).take();
 }
 
 inline bool validRow(const ResultsContext& ctx, int s) { return s >= 1 && s <= ctx.n(); }

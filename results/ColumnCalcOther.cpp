@@ -33,8 +33,7 @@ double typedNumber(const QString& text, bool emptyIsZero)
 }
 
 // One value of surface t per point.
-template <class Format>
-ColumnCells surfaceValueColumn(const ResultsContext& ctx, int t, int j, Format format)
+ColumnCells surfaceValueColumn(const ResultsContext& ctx, int t, int j, NumberFormat format)
 {
     const Results res(ctx);
     return mapRow(ctx, res, res.rows.surf(t, j), [&](Column& col, int p, double v) { col.number(p, v, format); });
@@ -45,7 +44,7 @@ ColumnCells volumeColumn(const ResultsContext& ctx, double startVolume)
 {
     const Results res(ctx);
     return mapRow(ctx, res, res.rows.volume(), [&](Column& col, int p, double v) {
-        col.number(p, 1000.0 * v + startVolume, Column::fixed2);
+        col.number(p, 1000.0 * v + startVolume, NumberFormat::Fixed2);
     });
 }
 
@@ -89,7 +88,7 @@ ColumnCells optimisationColumn(const ResultsContext& ctx, int d,
         && !(d < int(ctx.optEntries.size()) && ctx.optEntries[std::size_t(d)] == QLatin1String(" "));
     if (!inUse || !cell)
         return emptyColumn(ctx);
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const QString v = cell(p + rowOffset, d);
         const CellValue stored = v.isEmpty() ? CellValue() : CellValue(v);
@@ -126,7 +125,7 @@ ColumnCells ColDonnanV(const ResultsContext& ctx, int s)
     const double volume = typedNumber(ctx.surfaces[std::size_t(t)].donnanVolume, true);
     const Results res(ctx);
     return mapRow(ctx, res, res.rows.surf(t, 9), [&](Column& col, int p, double cs) {
-        col.number(p, cs * volume, Column::fixed2);
+        col.number(p, cs * volume, NumberFormat::Fixed2);
     });
 }
 
@@ -135,7 +134,7 @@ ColumnCells ColSurfConc(const ResultsContext& ctx, int s)
     const int t = surfaceOf(ctx, s);
     if (t == 0)
         return emptyColumn(ctx);
-    return surfaceValueColumn(ctx, t, 9, Column::fixed2);
+    return surfaceValueColumn(ctx, t, 9, NumberFormat::Fixed2);
 }
 
 ColumnCells ColSurfPot(const ResultsContext& ctx, int s, int k)
@@ -147,8 +146,8 @@ ColumnCells ColSurfPot(const ResultsContext& ctx, int s, int k)
     // Planes the model does not have: Q1 under CCM, Q2 and the diffuse layer under CCM and ECCM.
     const bool missing = (k == 2 && surface.ccm) || ((k == 3 || k == 4) && (surface.ccm || surface.eccm));
     if (!missing)
-        return surfaceValueColumn(ctx, t, k + 4, Column::fixed2);
-    Column col(ctx.noOfPoints);
+        return surfaceValueColumn(ctx, t, k + 4, NumberFormat::Fixed2);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p)
         col.marker(p, markerNaN());
     return col.take();
@@ -159,20 +158,20 @@ ColumnCells ColSurfCha(const ResultsContext& ctx, int s, int k)
     const int t = surfaceOf(ctx, s);
     if (t == 0 || k < 1 || k > 4)
         return emptyColumn(ctx);
-    return surfaceValueColumn(ctx, t, k, Column::plainSigned);
+    return surfaceValueColumn(ctx, t, k, NumberFormat::PlainSigned);
 }
 
 std::pair<ColumnCells, ColumnCells> ColIonStr(const ResultsContext& ctx)
 {
     const FortranArray<double>& logB = logBTable(ctx);
     const int n = ctx.n();
-    Column ionic(ctx.noOfPoints), donnan(ctx.noOfPoints);
+    Column ionic(ctx), donnan(ctx);
     forLogBGroups(
         ctx,
         [&](int p, int q) {
-            ionic.number(p, 1000.0 * logB(n + 1, q), Column::fixed2);
+            ionic.number(p, 1000.0 * logB(n + 1, q), NumberFormat::Fixed2);
             if (ctx.useDonnan)
-                donnan.number(p, 1000.0 * logB(n + 2, q), Column::fixed2);
+                donnan.number(p, 1000.0 * logB(n + 2, q), NumberFormat::Fixed2);
         },
         [&](int p, const QString& marker) {
             ionic.marker(p, marker);
@@ -188,9 +187,9 @@ ColumnCells ColLogB(const ResultsContext& ctx, int s)
         return emptyColumn(ctx);
     const FortranArray<double>& logB = logBTable(ctx);
     const int r = s == 0 ? ctx.n() + 3 : s;
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     forLogBGroups(
-        ctx, [&](int p, int q) { col.number(p, logB(r, q), Column::fixed3); },
+        ctx, [&](int p, int q) { col.number(p, logB(r, q), NumberFormat::Fixed3); },
         [&](int p, const QString& marker) { col.marker(p, marker); });
     return col.take();
 }
@@ -209,7 +208,7 @@ ColumnCells ColDomSpec(const ResultsContext& ctx, int s)
         for (int r = 1; r <= ctx.n(); ++r)
             competes[std::size_t(r)] = coefficient(pqr, j, r) != 0.0f;
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const Results::Point x = res.concentrations(p);
         double best = 0.0;

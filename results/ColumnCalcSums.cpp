@@ -62,7 +62,7 @@ ColumnCells ColFi(const ResultsContext& ctx, int s, int k, bool solids)
         else if (total.x == 0.0)
             col.marker(p, markerFiDivZero());
         else
-            col.number(p, (v / total.x) * a, Column::fixed3);
+            col.number(p, (v / total.x) * a, NumberFormat::Fixed3);
     });
 }
 
@@ -72,13 +72,13 @@ ColumnCells ColSumConc(const ResultsContext& ctx, int s, const std::vector<int>&
     if (terms.empty())
         return emptyColumn(ctx);
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         double sum;
         if (const uint8_t marker = weightedSum(res.concentrations(p), terms, sum))
             col.marker(p, res.markerText(marker));
         else
-            col.number(p, sum * 1000.0, Column::plainSigned);
+            col.number(p, sum * 1000.0, NumberFormat::PlainSigned);
     }
     return col.take();
 }
@@ -89,7 +89,7 @@ ColumnCells ColSumFi(const ResultsContext& ctx, int s, const std::vector<int>& s
     if (terms.empty())
         return emptyColumn(ctx);
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         double sum = 0.0;
         bool divZero = false;
@@ -116,7 +116,7 @@ ColumnCells ColSumFi(const ResultsContext& ctx, int s, const std::vector<int>& s
         else if (divZero)
             col.marker(p, markerFiDivZero());
         else
-            col.number(p, sum, Column::fixed3);
+            col.number(p, sum, NumberFormat::Fixed3);
     }
     return col.take();
 }
@@ -143,7 +143,7 @@ ColumnCells ColNbar(const ResultsContext& ctx, int s, int m)
         if (coefficient(pqr, b, j) != 0.0f)
             terms.push_back({j, double(coefficient(pqr, a, j))});
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         double sum;
         if (const uint8_t marker = weightedSum(res.concentrations(p), terms, sum)) {
@@ -156,7 +156,7 @@ ColumnCells ColNbar(const ResultsContext& ctx, int s, int m)
         else if (total.x == 0.0)
             col.marker(p, markerDivZero());
         else
-            col.number(p, sum / total.x, Column::fixed3);
+            col.number(p, sum / total.x, NumberFormat::Fixed3);
     }
     return col.take();
 }
@@ -181,7 +181,7 @@ ColumnCells ColZ(const ResultsContext& ctx, int s, int m)
             lone = r;
     }
     const Results res(ctx);
-    Column col(ctx.noOfPoints);
+    Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const Value t = res.tc(s, p);
         const Value f = res.conc(s, p);
@@ -198,7 +198,7 @@ ColumnCells ColZ(const ResultsContext& ctx, int s, int m)
         else if (o.isMarker)
             col.marker(p, o.marker);
         else
-            col.number(p, (t.x - f.x + o.x) / tm.x, Column::fixed3);
+            col.number(p, (t.x - f.x + o.x) / tm.x, NumberFormat::Fixed3);
     }
     return col.take();
 }

@@ -55,6 +55,8 @@ void UserCalcRes::readResultsForColumns()
     rescalc::CopyLogBOut();
     m_columns = std::make_unique<ColumnContext>();
     m_columns->ctx = rescalc::contextFromShared();
+    // The grid makes the texts of the cells it shows; thousands of points are never all seen.
+    m_columns->ctx.valuesOnly = true;
 }
 
 void UserCalcRes::refreshColumnInputs()
@@ -98,17 +100,15 @@ void UserCalcRes::setHeadings(int c, const QString& row1, const QString& row2)
 
 void UserCalcRes::emptyPointCells(int c)
 {
-    for (int p = 1; p <= NoOfPoints; ++p) {
-        UserGridRes->setTextMatrix(p + 2, c, QString());
-        if (p + 2 <= ResGridCopy.upper(1))
-            ResGridCopy(p + 2, c) = CellValue(QString());
-    }
+    UserGridRes->setColumnTexts(c, 3, NoOfPoints, nullptr);
+    for (int p = 1; p <= NoOfPoints && p + 2 <= ResGridCopy.upper(1); ++p)
+        ResGridCopy(p + 2, c) = CellValue(QString());
 }
 
 void UserCalcRes::writeCells(int c, const rescalc::ColumnCells& cells)
 {
-    for (size_t i = 0; i < cells.text.size(); ++i)
-        UserGridRes->setTextMatrix(int(i) + 3, c, cells.text[i]);
+    auto texts = std::make_shared<const rescalc::ColumnTexts>(cells);
+    UserGridRes->setColumnTexts(c, 3, texts->size(), [texts](int row) { return texts->text(row - 3); });
     rescalc::storeCells(cells, c, ResGridCopy);
 }
 

@@ -25,6 +25,8 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 int32_t ShownDomPoints = 0;
 FortranArray<double> ShownDomDiaRes;
 
@@ -321,7 +323,7 @@ void UserCalcRes::Form_Load()
         const CellValue read = ReadEQZResult();
         readResultsForColumns();
         m_err1Points = Err1Points;
-        markErr1Rows();
+        writeRowLabels();
         // The diagram belongs to these results, whatever runs the solver later.
         ShownDomPoints = NoDomPoints.isAllocated() ? NoDomPoints(1, 1) : 0;
         ShownDomDiaRes = DomDiaRes;
@@ -344,7 +346,9 @@ void UserCalcRes::Form_Load()
 
 void UserCalcRes::Form_Unload()
 {
-    runWithHandler(QStringLiteral("-(UCR10)"), [] {
+    runWithHandler(QStringLiteral("-(UCR10)"), [this] {
+        // The copy of the results goes now, not when the window is deleted later.
+        m_columns.reset();
         ResWinOpen = FalseFlag;
         setMenuItemsEnabled({"Main_CalcResWin"}, false);
         setResultsSetEnabled(false);
@@ -419,23 +423,27 @@ void UserCalcRes::LayoutResGrid()
             g.setCellBackColor(2, c, HeadingGrey);
         }
         g.setCellFontSize(1, 1, 2, MaxResCols, 7.0);
-        for (int r = 3; r < g.rows(); ++r)
-            g.setTextMatrix(r, 0, QString::number(r - 2) + QLatin1Char(' '));
+        writeRowLabels();
         g.setTextMatrix(0, 0, QStringLiteral("Column:"));
         g.setTextMatrix(1, 0, QStringLiteral("Spec/Comp:"));
         g.setTextMatrix(2, 0, QStringLiteral("Content:"));
         for (int r = 0; r <= 2; ++r)
             g.setCellAlignment(r, 0, platform::FlexGrid::AlignRightCenter);
-        markErr1Rows();
         g.setRedraw(redraw);
         LayoutRunning = FalseFlag;
     });
 }
 
-void UserCalcRes::markErr1Rows()
+void UserCalcRes::writeRowLabels()
 {
-    for (int16_t p : m_err1Points)
-        UserGridRes->setTextMatrix(p + 2, 0, QStringLiteral("Err.1"));
+    // Made as they are shown: a diagram has tens of thousands of rows.
+    std::vector<int16_t> err1 = m_err1Points;
+    std::sort(err1.begin(), err1.end());
+    UserGridRes->setColumnTexts(0, 3, UserGridRes->rows() - 3, [err1 = std::move(err1)](int r) {
+        if (std::binary_search(err1.begin(), err1.end(), int16_t(r - 2)))
+            return QStringLiteral("Err.1");
+        return QString::number(r - 2) + QLatin1Char(' ');
+    });
 }
 
 void UserCalcRes::ClearColCont()

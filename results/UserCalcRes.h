@@ -131,7 +131,8 @@ private:
     void LayoutResGrid();
     // Applies the stored definition of column c by driving the controls.
     void applyDefinition(int c);
-    void markErr1Rows();
+    // The point rows' labels: the point number and a blank, or "Err.1".
+    void writeRowLabels();
     void fillSpeciesLists();
     void resizeRule();
 

@@ -698,4 +698,136 @@ TEST_F(GridFixture, RedrawOffDefersLayoutOnly)
     EXPECT_TRUE(grid->rowIsVisible(999));
 }
 
+TEST_F(GridFixture, SortOrdersCompareAsNumbersTextsOrBoth)
+{
+    struct Case {
+        FlexGrid::SortOrder order;
+        QStringList expected; // column 2 after the sort
+    };
+    // Keys in column 1 (a tie on "b" is broken by column 2 where two key columns are used).
+    const char* keys[] = {"b", "10", "B", "2", "a"};
+    const Case cases[] = {
+        {FlexGrid::SortGenericAscending, {"r3", "r1", "r4", "r0", "r2"}},   // numbers as numbers, texts without case
+        {FlexGrid::SortGenericDescending, {"r0", "r2", "r4", "r1", "r3"}},
+        {FlexGrid::SortStringAscending, {"r1", "r3", "r2", "r4", "r0"}},    // "10" < "2" < "B" < "a" < "b"
+        {FlexGrid::SortStringNoCaseDescending, {"r0", "r2", "r4", "r3", "r1"}},
+        {FlexGrid::SortNumericDescending, {"r1", "r3", "r0", "r2", "r4"}},  // texts count 0 and keep their order
+    };
+    for (const Case& c : cases) {
+        grid->setRows(7);
+        for (int i = 0; i < 5; ++i) {
+            grid->setTextMatrix(2 + i, 1, keys[i]);
+            grid->setTextMatrix(2 + i, 2, QString("r%1").arg(i));
+        }
+        grid->moveTo(2, 1);
+        grid->sort(c.order);
+        QStringList order;
+        for (int r = 2; r < 7; ++r)
+            order << grid->textMatrix(r, 2);
+        EXPECT_EQ(order, c.expected) << int(c.order);
+    }
+}
+
+// Long grids keep their texts in blocks of rows: texts on both sides of a block edge,
+// rows cut off and grown again, rows inserted and removed across an edge.
+TEST_F(GridFixture, LongGridsKeepTextsAcrossBlocksOfRows)
+{
+    grid->setRows(1000);
+    for (int r : {255, 256, 257, 511, 512, 999})
+        grid->setTextMatrix(r, 3, QString("t%1").arg(r));
+    EXPECT_EQ(grid->textMatrix(256, 3), "t256");
+    EXPECT_EQ(grid->textMatrix(300, 3), "");
+
+    grid->addItem("new", 100);
+    EXPECT_EQ(grid->textMatrix(100, 0), "new");
+    EXPECT_EQ(grid->textMatrix(256, 3), "t255");
+    EXPECT_EQ(grid->textMatrix(257, 3), "t256");
+    EXPECT_EQ(grid->textMatrix(1000, 3), "t999");
+    grid->removeItem(100);
+    for (int r : {255, 256, 257, 511, 512, 999})
+        EXPECT_EQ(grid->textMatrix(r, 3), QString("t%1").arg(r));
+    EXPECT_EQ(grid->textMatrix(100, 0), "");
+
+    grid->setRows(257); // cuts a block in two
+    EXPECT_EQ(grid->textMatrix(256, 3), "t256");
+    grid->setRows(1000); // the cut rows come back empty
+    for (int r : {257, 511, 512, 999})
+        EXPECT_EQ(grid->textMatrix(r, 3), "") << r;
+    EXPECT_EQ(grid->textMatrix(255, 3), "t255");
+}
+
+// A run of rows whose texts are made when read reads, copies, sorts and paints as if each
+// text had been set; the first write into it sets its texts for good.
+TEST_F(GridFixture, ColumnTextsAreMadeWhenReadAndKeptOnceWritten)
+{
+    grid->setRows(600);
+    int made = 0;
+    auto square = [&made](int r) {
+        ++made;
+        return QString::number(r * r);
+    };
+    grid->setTextMatrix(5, 2, "before");
+    grid->setTextMatrix(400, 2, "outside");
+    grid->setColumnTexts(2, 3, 300, square); // rows 3..302
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(grid->textMatrix(5, 2), "25"); // the run replaces what the rows held
+    EXPECT_EQ(grid->textMatrix(302, 2), "91204");
+    EXPECT_EQ(grid->textMatrix(303, 2), "");
+    EXPECT_EQ(grid->textMatrix(400, 2), "outside");
+    grid->moveTo(3, 1);
+    grid->setRowSel(4);
+    grid->setColSel(2);
+    EXPECT_EQ(grid->clip(), "\t9\r\t16");
+    made = 0;
+    shot(); // painting makes only the rows in view
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 100);
+
+    // A write into the run: that cell changes, every other keeps its text.
+    grid->setTextMatrix(10, 2, "mine");
+    made = 0;
+    EXPECT_EQ(grid->textMatrix(10, 2), "mine");
+    EXPECT_EQ(grid->textMatrix(11, 2), "121");
+    EXPECT_EQ(made, 0);
+
+    // A new run over part of the column: rows of the old one outside it keep their texts;
+    // a run without a function empties its rows.
+    grid->setColumnTexts(2, 3, 300, square);
+    grid->setColumnTexts(2, 100, 50, [](int) { return QStringLiteral("x"); });
+    EXPECT_EQ(grid->textMatrix(99, 2), "9801");
+    EXPECT_EQ(grid->textMatrix(120, 2), "x");
+    EXPECT_EQ(grid->textMatrix(150, 2), "22500");
+    grid->setColumnTexts(2, 100, 50, nullptr);
+    EXPECT_EQ(grid->textMatrix(120, 2), "");
+    EXPECT_EQ(grid->textMatrix(150, 2), "22500");
+
+    // Rows added, removed or cut move the made texts like any others.
+    grid->setColumnTexts(2, 3, 300, square);
+    grid->addItem("", 4);
+    EXPECT_EQ(grid->textMatrix(3, 2), "9");
+    EXPECT_EQ(grid->textMatrix(4, 2), "");
+    EXPECT_EQ(grid->textMatrix(5, 2), "16");
+    grid->removeItem(4);
+    EXPECT_EQ(grid->textMatrix(4, 2), "16");
+    grid->setColumnTexts(2, 3, 300, square);
+    grid->setRows(200);
+    grid->setRows(600);
+    EXPECT_EQ(grid->textMatrix(199, 2), "39601");
+    EXPECT_EQ(grid->textMatrix(200, 2), "");
+
+    // Sorting by a made column, and clear() ending the run.
+    grid->setColumnTexts(2, 3, 3, [](int r) { return QString::number(10 - r); }); // 7, 6, 5
+    grid->setTextMatrix(3, 1, "a");
+    grid->setTextMatrix(5, 1, "c");
+    grid->moveTo(3, 2);
+    grid->setRowSel(5);
+    grid->sort(FlexGrid::SortNumericAscending);
+    EXPECT_EQ(grid->textMatrix(3, 2), "5");
+    EXPECT_EQ(grid->textMatrix(3, 1), "c");
+    EXPECT_EQ(grid->textMatrix(5, 2), "7");
+    grid->setColumnTexts(2, 3, 300, square);
+    grid->clear();
+    EXPECT_EQ(grid->textMatrix(50, 2), "");
+}
+
 } // namespace

@@ -82,4 +82,17 @@ TEST(CopyLogBOut, ReadsNoFurtherThanTheSolverWrote)
     EXPECT_EQ(logBOut(1, 1), 0.0);
 }
 
+TEST(CopyLogBOut, AGroupCutShortFillsItsFirstRowsOnly)
+{
+    FortranArray<double> logBRes(1, 30, 1, 1);
+    for (int i = 1; i <= 30; ++i)
+        logBRes(i, 1) = i;
+    FortranArray<double> logBOut;
+    CopyLogBOut(logBRes, 13, 3, logBOut);
+    EXPECT_EQ(logBOut(13, 2), 26.0);
+    EXPECT_EQ(logBOut(1, 3), 27.0);
+    EXPECT_EQ(logBOut(4, 3), 30.0);
+    EXPECT_EQ(logBOut(5, 3), 0.0);
+}
+
 } // namespace

@@ -707,6 +707,49 @@ TEST_F(ResultsWindowTest, ColumnsShowTheResultsAndAreRecomputedAfterANewCalculat
     EXPECT_EQ(cell(w, 3, 4), QString::number(point[8] / point[2], 'f', 3));
 }
 
+TEST_F(ResultsWindowTest, ALongTableShowsEveryPointWhenReadCopiedAndCleared)
+{
+    // 700 points, point 300 unstable; value r of point p is p * 1000 + r.
+    setMatrix({"H+", "Ac-", "Na+", "HAc", "OH-"}, 3);
+    std::vector<double> stream;
+    for (int p = 1; p <= 700; ++p) {
+        if (p == 300)
+            stream.push_back(StreamErr1);
+        for (int r = 1; r <= requests(); ++r)
+            stream.push_back(p * 1000.0 + r);
+    }
+    setStream(stream, 700);
+    UserCalcRes& w = load();
+    w.show();
+    w.goToColumn(2);
+    pickSpecies(w, 4);
+    w.selectOption(1); // log [HAc]
+    const int row = 1 + 2 * 3 + 4; // of [HAc] in the stream
+    auto shown = [row](int p) { return QString::number(std::log10(p * 1000.0 + row), 'f', 3); };
+    for (int p : {1, 253, 254, 255, 300, 511, 700})
+        EXPECT_EQ(cell(w, p + 2, 2), shown(p)) << p;
+    EXPECT_EQ(cell(w, 703, 2), "");
+    EXPECT_NEAR(ResGridCopy(702, 2).number(), std::log10(700 * 1000.0 + row), 1e-12);
+    EXPECT_EQ(cell(w, 301, 0), "299 ");
+    EXPECT_EQ(cell(w, 302, 0), "Err.1");
+    EXPECT_EQ(cell(w, 702, 0), "700 ");
+    EXPECT_EQ(cell(w, 704, 0), "702 ");
+
+    w.UserGridRes->moveTo(257, 1);
+    w.UserGridRes->setRowSel(258);
+    w.UserGridRes->setColSel(2);
+    main->item(QStringLiteral("menuCalcRes_Copy"))->trigger();
+    EXPECT_EQ(clip.content, QStringLiteral("\t") + shown(255) + QStringLiteral("\r\t") + shown(256));
+
+    ResColClicked = 2;
+    main->item(QStringLiteral("menuCalcRes_ClearColumn"))->trigger();
+    for (int p : {1, 255, 700}) {
+        EXPECT_EQ(cell(w, p + 2, 2), "") << p;
+        EXPECT_EQ(ResGridCopy(p + 2, 2), CellValue(QString())) << p;
+    }
+    EXPECT_EQ(cell(w, 302, 0), "Err.1");
+}
+
 TEST_F(ResultsWindowTest, WithOptimisationTheDataColumnsAreOffered)
 {
     input->Optim_chk->setChecked(true);

@@ -75,6 +75,31 @@ TEST_F(SolverBridgeTest, IndeterminateValuesBecomeNaNOnlyInTheirCell)
     EXPECT_EQ(CalcRes(3, 2), CellValue(2003.0));
 }
 
+TEST_F(SolverBridgeTest, ASecondUnpackingOfTheSameSizeKeepsNothingOfTheFirst)
+{
+    setMatrix({"H+", "OH-"}, 1);
+    const int d = requests();
+    std::vector<double> first{StreamErr2};
+    for (double v : plainStream(1))
+        first.push_back(v);
+    first[3] = NaN;
+    setStream(first, 2);
+    ReadEQZResult();
+    ASSERT_EQ(CalcRes(1, 1), CellValue("Err.2"));
+    // Whatever else was written into the table: the spare row and point stay empty.
+    CalcRes(d + 1, 1) = CellValue(7.0);
+    CalcRes(2, 3) = CellValue("left over");
+
+    setStream(plainStream(2), 2);
+    ReadEQZResult();
+
+    for (int p = 1; p <= 2; ++p)
+        for (int r = 1; r <= d; ++r)
+            EXPECT_EQ(CalcRes(r, p), CellValue(p * 1000.0 + r)) << r << ", " << p;
+    EXPECT_TRUE(CalcRes(d + 1, 1).isEmpty());
+    EXPECT_TRUE(CalcRes(2, 3).isEmpty());
+}
+
 TEST_F(SolverBridgeTest, UnpackingDoesNotLoadTheResultsWindow)
 {
     setMatrix({"H+", "OH-"}, 1);
