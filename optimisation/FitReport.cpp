@@ -5,6 +5,7 @@
 #include "optimisation/LMFit.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -29,7 +30,10 @@ double RoundedStdDev(double s)
 {
     if (!std::isfinite(s))
         return std::nan("");
-    return std::strtod((s >= 0.001 ? fixedText(s, 3) : scientificText(s, 3)).c_str(), nullptr);
+    const std::string shown = s >= 0.001 ? fixedText(s, 3) : scientificText(s, 3);
+    double value = 0;
+    std::from_chars(shown.data(), shown.data() + shown.size(), value);
+    return value;
 }
 
 double SumOfSquares(const std::vector<double>& residuals)

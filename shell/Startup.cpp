@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QThread>
+
+#include <clocale>
 
 namespace {
 
@@ -39,6 +42,10 @@ void MDIForm_Load(MainEQZ& main)
 
 QMainWindow* startTervix(const QString& appFolder, bool withSplash)
 {
+    // Qt took the user's locale from the environment; the program reads and writes numbers
+    // with the dot whatever the language settings, in the C library as in its own texts.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
     platform::useDesignFonts();
     auto* splash = new Welcome;
     splash->show();

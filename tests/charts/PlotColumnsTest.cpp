@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <qcustomplot.h>
+
+#include "CommaLocale.h"
 #include <limits>
 
 namespace {
@@ -327,4 +330,35 @@ TEST_F(ChartWindowsTest, RenderForInspection)
     plot(w);
     win<ResultChart>().UserChart->refresh();
     EXPECT_TRUE(win<ResultChart>().grab().save(folder + "/user-chart-lines.png"));
+}
+
+// A user whose language settings use the decimal comma: the program was started with that locale
+// in force (Qt takes it from the environment) and still numbers its axes with the dot.
+class CommaLocaleChartTest : public ChartWindowsTest {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+        useCommaLocale(scratch.path().toStdString());
+        ChartWindowsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ChartWindowsTest::TearDown();
+        QLocale::setDefault(QLocale::c());
+        std::setlocale(LC_ALL, "C");
+    }
+    QTemporaryDir scratch;
+};
+
+TEST_F(CommaLocaleChartTest, AxesAreNumberedWithTheDot)
+{
+    results(4, {{1, "", "Vt (cm3)", {0.0, 0.1, 0.2, 0.3}}, {2, "HAc", "Fi", {0.01, 0.02, 0.03, 0.04}}});
+    plot(openPlotColumns());
+    chart().refresh();
+    QCustomPlot* plot = chart().plot();
+    plot->replot();
+    QStringList labels = plot->xAxis->tickVectorLabels().toList() + plot->yAxis->tickVectorLabels().toList();
+    EXPECT_TRUE(labels.join(u' ').contains(u'.')) << labels.join(u' ').toStdString();
+    EXPECT_FALSE(labels.join(u' ').contains(u',')) << labels.join(u' ').toStdString();
 }

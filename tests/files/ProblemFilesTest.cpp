@@ -2,6 +2,10 @@
 // refused when bad, and written automatically before a calculation.
 #include "ProblemFilesFixture.h"
 
+#include "CommaLocale.h"
+
+#include <QTemporaryDir>
+
 // ---------------------------------------------------------------------------
 // Every version's fixture opened: what the user sees, and the file saved back as 2.5.
 
@@ -604,4 +608,46 @@ TEST_F(ProblemFilesTest, HardNumbersComeBackAsTheSameValuesAfterSaveAndOpen)
     const QByteArray saved = readAll(path);
     EXPECT_TRUE(saved.contains(",0.33333334,-0.6666667,\"0\",1.6777216E+07,-1.6777216E+07,")) << saved.mid(60, 400).toStdString();
     EXPECT_TRUE(saved.contains("\r\n0.30000000000000004\r\n"));
+}
+
+// A user whose language settings use the decimal comma (Swedish, say): the program starts with
+// that locale in force, as Qt sets it from the environment, and still writes and reads the dot.
+class CommaLocaleTest : public ProblemFilesTest {
+protected:
+    void SetUp() override
+    {
+        const bool comma = useCommaLocale(scratch.path().toStdString());
+        ProblemFilesTest::SetUp();
+        if (!comma)
+            GTEST_SKIP() << "no locale with a decimal comma could be made here";
+    }
+    void TearDown() override
+    {
+        ProblemFilesTest::TearDown();
+        std::setlocale(LC_ALL, "C");
+    }
+    QTemporaryDir scratch;
+};
+
+TEST_F(CommaLocaleTest, NumbersAreWrittenAndReadWithTheDot)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}}, {"Ac-", "0", {"0", "1"}}, {"OH-", "-13.997", {"-1", "0"}}, {"HAc", "4.76", {"1", "1"}}});
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("0.5"));
+    conc(1, 2, QStringLiteral("0.25"));
+    input->selectTab(0);
+    saveAsThroughMenu(folder + QStringLiteral("acetic.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const QByteArray saved = readAll(folder + QStringLiteral("acetic.cti"));
+    EXPECT_TRUE(saved.contains("-13.997")) << saved.left(300).toStdString();
+    EXPECT_TRUE(saved.contains("4.76"));
+    EXPECT_FALSE(saved.contains("4,76"));
+
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    openThroughMenu(folder + QStringLiteral("acetic.cti"));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(mx(4, 2), QStringLiteral("-13.997"));
+    EXPECT_EQ(mx(5, 2), QStringLiteral("4.76"));
+    EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 1), QStringLiteral("0.5"));
+    EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 2), QStringLiteral("0.25"));
 }

@@ -1,7 +1,10 @@
 // The run's own figures: the iteration limit, the code colour, the deviations as shown, the
 // goodness of fit and the weight refusal.
 #include "optimisation/FitReport.h"
+#include "optimisation/FitText.h"
 #include "optimisation/LMFit.h"
+
+#include "../support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +67,25 @@ TEST(FitReport, NegativeWeightOfATakingPartColumnIsRefused)
     EXPECT_EQ(NegativeWeightMessage(p), "");
     p.columns[2].weight = -2;
     EXPECT_EQ(NegativeWeightMessage(p), "The weight of data column 3 is below 0. A weight must be 0 or more.");
+}
+
+// The fit's texts keep the dot whatever decimal symbol the user's language settings give the
+// C library.
+TEST(FitReport, TextsKeepTheDotUnderALocaleWithTheDecimalComma)
+{
+    char folder[] = "/tmp/fitreport-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    if (!useCommaLocale(folder)) {
+        std::setlocale(LC_ALL, "C");
+        GTEST_SKIP() << "no locale with the decimal comma can be built here";
+    }
+    const std::string fixed = fixedText(4.7596, 3), scientific = scientificText(-0.00012345, 3);
+    const std::string test = TestValueText(0.25), q = GoodnessOfFitText(0.0, 3, 14);
+    const double rounded = RoundedStdDev(0.0123);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(fixed, "4.760");
+    EXPECT_EQ(scientific, "-1.234E-04"); // printf rounds the binary value, which lies below ...45
+    EXPECT_EQ(test, "0.250000");
+    EXPECT_EQ(q, "1.00000");
+    EXPECT_DOUBLE_EQ(rounded, 0.012);
 }
