@@ -80,7 +80,7 @@
 // the series predictor in SeriesPredictor.cpp; the passes over the rows in
 // RowKernels.cpp; and here the point itself (Solver::solve). What they share
 // is in SolverInternals.h. The call's arrays are read, and the answers
-// written, around this in eqz.cpp.
+// written, around this in eqz.cpp, ProblemReader.cpp and PointAnswers.cpp.
 #include "solver/SolverInternals.h"
 
 namespace eqz {
