@@ -375,3 +375,46 @@ TEST(RowKernels, MaskedDotLeavesOutTheRowsOfWeightZero)
             EXPECT_EQ(out[r], w[r] != 0.0 ? w[r] * c[r] : 0.0) << r;
     }
 }
+
+// Each entry's sum over its own terms: the lists come in whole blocks of
+// four, the terms past an entry's own adding 0 times a concentration of the
+// entry's (however large), entries of one block and of many side by side.
+TEST(RowKernels, PairSumsOverWholeBlocksAsPlainSums)
+{
+    const int lengths[] = {82, 33, 9, 8, 7, 5, 4, 3, 2, 1, 1};
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> lnC(-28.0, 5.0), coef(-3.0, 3.0);
+    const int nRows = 152;
+    std::vector<double> c(nRows);
+    for (double& v : c)
+        v = std::exp(lnC(rng));
+    c[7] = 1e250; // a row whose terms are all padding in some entry
+    std::vector<int> start{0};
+    std::vector<uint16_t> row;
+    std::vector<double> val, want, size;
+    for (int len : lengths) {
+        double sum = 0.0, abs = 0.0;
+        const auto first = static_cast<uint16_t>(len == 1 ? 7 : rng() % nRows);
+        for (int e = 0; e < len; ++e) {
+            const auto r = e == 0 ? first : static_cast<uint16_t>(rng() % nRows);
+            const double v = len == 1 ? 2.0 : coef(rng);
+            row.push_back(r);
+            val.push_back(v);
+            sum += v * c[r];
+            abs += std::fabs(v * c[r]);
+        }
+        while (row.size() % 4 != 0) {
+            row.push_back(first);
+            val.push_back(0.0);
+        }
+        start.push_back(static_cast<int>(row.size()));
+        want.push_back(sum);
+        size.push_back(abs);
+    }
+    const int n = static_cast<int>(want.size());
+    std::vector<double> out(n + 1, -1.0);
+    pairSums(n, start.data(), row.data(), val.data(), c.data(), out.data());
+    for (int k = 0; k < n; ++k)
+        EXPECT_NEAR(out[k], want[k], 1e-15 * size[k]) << "entry " << k << " of " << lengths[k] << " terms";
+    EXPECT_EQ(out[n], -1.0); // nothing written past the entries
+}
