@@ -357,35 +357,18 @@ void Solver::layoutRowPasses()
         for (int a = 0; a < nzN_[r]; ++a)
             for (int b = 0; b <= a; ++b)
                 ++count[nzI(r)[a]][nzI(r)[b]];
-    // Each entry's terms fill whole blocks of four (the rest add 0 times a
-    // concentration of the entry's), so that pairSums takes them four at a
-    // time without a remainder; the entries go longest first, so that the
-    // length of its loop changes rarely from one entry to the next.
+    int slot[kMaxVar][kMaxVar];
     nPairs_ = 0;
+    pairStart_[0] = 0;
     for (int a = 0; a < nf_; ++a)
         for (int b = 0; b <= a; ++b)
             if (count[a][b] > 0) {
+                slot[a][b] = pairStart_[nPairs_];
                 pairA_[nPairs_] = a;
                 pairB_[nPairs_] = b;
+                pairStart_[nPairs_ + 1] = pairStart_[nPairs_] + count[a][b];
                 ++nPairs_;
             }
-    auto blocks = [&](int k) { return (count[pairA_[k]][pairB_[k]] + 3) / 4; };
-    int order[kMaxPairs];
-    for (int k = 0; k < nPairs_; ++k)
-        order[k] = k;
-    std::stable_sort(order, order + nPairs_, [&](int i, int j) { return blocks(i) > blocks(j); });
-    int sortedA[kMaxPairs], sortedB[kMaxPairs];
-    for (int k = 0; k < nPairs_; ++k) {
-        sortedA[k] = pairA_[order[k]];
-        sortedB[k] = pairB_[order[k]];
-    }
-    int slot[kMaxVar][kMaxVar];
-    pairStart_[0] = 0;
-    for (int k = 0; k < nPairs_; ++k) {
-        const int a = pairA_[k] = sortedA[k], b = pairB_[k] = sortedB[k];
-        slot[a][b] = pairStart_[k];
-        pairStart_[k + 1] = pairStart_[k] + (count[a][b] + 3) / 4 * 4;
-    }
     for (int r = 0; r < na_; ++r)
         for (int a = 0; a < nzN_[r]; ++a)
             for (int b = 0; b <= a; ++b) {
@@ -393,11 +376,6 @@ void Solver::layoutRowPasses()
                 pairRow_[e] = static_cast<uint16_t>(r);
                 pairVal_[e] = nzV(r)[a] * nzV(r)[b];
             }
-    for (int k = 0; k < nPairs_; ++k)
-        for (int e = slot[pairA_[k]][pairB_[k]]; e < pairStart_[k + 1]; ++e) {
-            pairRow_[e] = pairRow_[pairStart_[k]];
-            pairVal_[e] = 0.0;
-        }
 }
 
 // ln K of a row plus the contribution of the fixed-activity columns.

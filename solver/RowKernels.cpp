@@ -812,10 +812,18 @@ EQZ_NARROW_KERNEL void pairSums(int n, const int* start, const uint16_t* row, co
 {
     for (int k = 0; k < n; ++k) {
         // four partial sums: a long list is not one chain of dependent additions
-        Vec4 s = {0.0, 0.0, 0.0, 0.0};
-        for (int e = start[k]; e < start[k + 1]; e += 4)
-            s += load<Vec4>(val + e) * Vec4{c[row[e]], c[row[e + 1]], c[row[e + 2]], c[row[e + 3]]};
-        out[k] = (s[0] + s[1]) + (s[2] + s[3]);
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int e = start[k];
+        const int end = start[k + 1];
+        for (; e + 4 <= end; e += 4) {
+            s0 += val[e] * c[row[e]];
+            s1 += val[e + 1] * c[row[e + 1]];
+            s2 += val[e + 2] * c[row[e + 2]];
+            s3 += val[e + 3] * c[row[e + 3]];
+        }
+        for (; e < end; ++e)
+            s0 += val[e] * c[row[e]];
+        out[k] = (s0 + s1) + (s2 + s3);
     }
 }
 

@@ -36,8 +36,7 @@ double rowDots(const double (*Pa)[kRowsPadded], int nf, int na, const double* v,
 // two columns of the dense form).
 void fillSlots(RowSlots& slots, const double (*Pa)[kRowsPadded], int nf, int na);
 
-// out[k] = sum over e in [start[k], start[k+1]) of val[e] c[row[e]], for k < n;
-// each start[k] a multiple of four.
+// out[k] = sum over e in [start[k], start[k+1]) of val[e] c[row[e]], for k < n.
 void pairSums(int n, const int* start, const uint16_t* row, const double* val, const double* c, double* out);
 
 // em[r] = exp(alpha q[r]) - 1 by its Taylor series (for |alpha q[r]| <= 1e-4,
