@@ -251,7 +251,7 @@ private:
         m_input->NoPoints->setText(QStringLiteral("700"));
     }
 
-    // Up to 10 columns a chemist reads beside a diagram: log [x] of the copper species
+    // Up to 10 columns a chemist reads beside a diagram: log [x] of the species of copper
     // and the solids, pH, the total in solution.
     void defineDiagramColumns(int columns)
     {
