@@ -25,7 +25,7 @@ struct ColumnAfter {
     QStringList names;
 };
 
-class SpeciesFollowRows : public OptimisationTabTest {
+class DataColumnsFollowRows : public OptimisationTabTest {
 protected:
     // The components H+, Cu2+, Cl- and then the given rows (name, phase), from grid row 5.
     void typeMatrix(const std::vector<std::pair<const char*, const char*>>& rows)
@@ -90,7 +90,7 @@ protected:
     }
 };
 
-TEST_F(SpeciesFollowRows, TheCanonicalSortCarriesEveryChosenSpeciesAlong)
+TEST_F(DataColumnsFollowRows, TheCanonicalSortCarriesEveryChosenSpeciesAlong)
 {
     // Out of canonical order: a solid, a Donnan species and a species after them.
     typeMatrix({{"CuCl+", "Soluble"}, {"CuO(s)", "Solid"}, {"OH-", "Soluble"}, {"D1", "Donnan"}, {"CuCl2", "Soluble"}});
@@ -131,7 +131,7 @@ TEST_F(SpeciesFollowRows, TheCanonicalSortCarriesEveryChosenSpeciesAlong)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
-TEST_F(SpeciesFollowRows, InsertDeleteAndClearOfRowsCarryTheChosenSpeciesAlong)
+TEST_F(DataColumnsFollowRows, InsertDeleteAndClearOfRowsCarryTheChosenSpeciesAlong)
 {
     using Command = void (Input_Data::*)();
     struct Case {
