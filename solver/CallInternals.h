@@ -8,12 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace eqz::entry {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kConcRows = 1020;
 constexpr int kConcCols = 21;
 constexpr int kSpecRows = 41;
@@ -164,7 +162,7 @@ bool computeAnswers(const Problem& P, const AnswerPlan& plan, const Solver& S, c
 inline double logConc(double c)
 {
     if (c == 0.0)
-        return -std::numeric_limits<double>::infinity();
+        return -kInf;
     return c > 0.0 ? std::log10(c) : kNaN;
 }
 

@@ -17,6 +17,8 @@ constexpr double kLn10 = 2.302585092994046;
 constexpr double kGasR = 8.314472;          // J/(mol K)
 constexpr double kFaraday = 96485.34;       // C/mol
 constexpr double kEps0 = 8.8541878128e-12;  // F/m
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
 
@@ -133,8 +135,7 @@ public:
     // point did not converge or the row is not in the balances.
     double solvedConc(int row) const
     {
-        return concSolved_ && rowActive_[row] && rowToA_[row] >= 0 ? ca_[rowToA_[row]]
-                                                                     : std::numeric_limits<double>::quiet_NaN();
+        return concSolved_ && rowActive_[row] && rowToA_[row] >= 0 ? ca_[rowToA_[row]] : kNaN;
     }
     // The same for every row in the balances at once, by the row's compact
     // index (balanceIndex); nullptr when the point did not converge.

@@ -32,8 +32,6 @@ constexpr double kChordStep = 1e-4;     // largest chord step (ln units)
 constexpr double kSlopeAge = 1e-4;         // oldest factorisation the ionic-strength slope takes
 constexpr double kTangentAge = 1e-7;       // oldest factorisation the series tangent takes as it is
 constexpr double kTangentRefineAge = 1e-3; // and with a step of refinement
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The Taylor series of exp - 1 in the row passes holds to a unit in the last
 // place up to this size of its argument.
