@@ -14,7 +14,6 @@ namespace eqz {
 
 void Solver::setupElectro(const PointInput& in, double areaBasis, uint32_t& mask)
 {
-    constexpr double kInfiniteCap = 1e30;
     const double kc = kGasR * P.T / (kFaraday * kFaraday);
     nPot_ = nCaps_ = nDiff_ = 0;
     mask = 0;

@@ -19,6 +19,9 @@ constexpr double kFaraday = 96485.34;       // C/mol
 constexpr double kEps0 = 8.8541878128e-12;  // F/m
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// A capacitance this large or larger joins its two planes into one (the
+// potentials solved and the charges and potentials answered alike).
+constexpr double kInfiniteCap = 1e30;
 
 enum class Phase : uint8_t { Bulk, Donnan, Surface, Solid };
 

@@ -563,7 +563,6 @@ double surfaceAnswer(const Problem& P, const PointAnswers& ans, const PointCondi
     if (!haveAnswers)
         return kNaN;
     // planes the model uses: 1 with a second capacitance, 2 when charges sit at the d plane
-    constexpr double kInfiniteCap = 1e30;
     const bool plane1 = P.diffuse[t] ? P.cap1[t] < kInfiniteCap && P.cap2[t] < kInfiniteCap
                                      : P.cap2[t] > 0.0 && P.cap2[t] < kInfiniteCap;
     const bool plane2 = P.diffuse[t] && P.usesQ2[t];
