@@ -162,7 +162,6 @@ public:
 private:
     double pitzerTerm(double sqrtI) const;
     double lnGammaAt(int s, double I, double sqrtI, double pitzer) const;
-    struct Work;
     const Problem& P;
 
     // point set-up
@@ -356,10 +355,10 @@ private:
     double luI_ = 0.0, luPivotRatio_ = 0.0;
     double rowL1Max_ = 0.0;  // largest sum of |coefficients| of a row in the balances
     double curI_ = 0.0;      // ionic strength of the current gammas
-    double chordAge_ = 0.0;
+    double chordAge_ = 0.0;  // how far the factorisation of the last chord step was from its point
     // ca_ is the solution of the last set at caX_ and constants caLnKa_
     bool caValid_ = false;
-    double caX_[kMaxVar], caLnKa_[kMaxRows];  // how far the factorisation of the last chord step was from its point
+    double caX_[kMaxVar], caLnKa_[kMaxRows];
 
     // Series predictor. Along a series whose points differ only in their
     // constants by even steps (a fixed activity stepping along an axis), the
