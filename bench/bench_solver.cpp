@@ -221,36 +221,33 @@ Problem bigTitration(Activity act)
     pr.V0 = 0.05;
     pr.Vt = 0.05e-3 / 3.5; // up to 0.5 equivalents of base over 700 points
     pr.nPoints = 700;
-    if (act == Activity::Davies) {
+    if (act != Activity::Ideal) {
+        // each row's charge from its composition
         const double z[] = {1, 2, 2, 2, 2, 2, 3, -2, -2, -3, -3, -4, -1, 0};
-        const double A = 0.5079053904472094, invB = 3.0422497931848813, ln10 = 2.302585092994046;
-        for (int k = 0; k < nc; ++k) {
+        for (int k = 0; k < nc; ++k)
             pr.comps[k].z = z[k];
-            pr.comps[k].a = invB;
-            pr.comps[k].b3 = z[k] * z[k] * 0.3 * A * ln10;
-        }
         for (auto& r : pr.rows) {
             r.z = 0;
             for (int k = 0; k < nc; ++k)
                 r.z += r.p[k] * z[k];
-            r.a = invB;
-            r.b3 = r.z * r.z * 0.3 * A * ln10;
         }
-        pr.actCode = 2;
-        pr.bg[0] = pr.bg[2] = 0.1; // 0.1 M NaCl medium
-    } else if (act == Activity::ExtendedDH) {
-        // each free ion its own size (angstrom), complexes theirs by charge; no linear term
-        const double z[] = {1, 2, 2, 2, 2, 2, 3, -2, -2, -3, -3, -4, -1, 0};
-        const double size[] = {9, 6, 8, 6, 6, 6, 9, 4.5, 4, 4, 5, 6, 3, 0};
-        for (int k = 0; k < nc; ++k) {
-            pr.comps[k].z = z[k];
-            pr.comps[k].a = size[k];
-        }
-        for (auto& r : pr.rows) {
-            r.z = 0;
+        if (act == Activity::Davies) {
+            const double A = 0.5079053904472094, invB = 3.0422497931848813, ln10 = 2.302585092994046;
+            for (int k = 0; k < nc; ++k) {
+                pr.comps[k].a = invB;
+                pr.comps[k].b3 = z[k] * z[k] * 0.3 * A * ln10;
+            }
+            for (auto& r : pr.rows) {
+                r.a = invB;
+                r.b3 = r.z * r.z * 0.3 * A * ln10;
+            }
+        } else {
+            // each free ion its own size (angstrom), complexes theirs by charge; no linear term
+            const double size[] = {9, 6, 8, 6, 6, 6, 9, 4.5, 4, 4, 5, 6, 3, 0};
             for (int k = 0; k < nc; ++k)
-                r.z += r.p[k] * z[k];
-            r.a = r.z == 0 ? 0 : std::fabs(r.z) == 1 ? 4 : std::fabs(r.z) == 2 ? 5 : 6;
+                pr.comps[k].a = size[k];
+            for (auto& r : pr.rows)
+                r.a = r.z == 0 ? 0 : std::fabs(r.z) == 1 ? 4 : std::fabs(r.z) == 2 ? 5 : 6;
         }
         pr.actCode = 2;
         pr.bg[0] = pr.bg[2] = 0.1; // 0.1 M NaCl medium
