@@ -163,7 +163,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
                 setGammas(I);
             }
         }
-        if (P.act == ActModel::Ideal && nDiff_ == 0) {
+        if (balancesAlone()) {
             st = solveFixedGamma(x, set, amount);
         } else if (ionicCoupledApplies(warm, set, I) && solveCoupledFrom(x, I, set, phiSolved)) {
             st = Status::Ok;
