@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QTextEdit>
 #include <cmath>
 
@@ -121,18 +120,7 @@ std::optional<int16_t> toPointCount(const QString& text)
 
 SurfModel surfaceModel(const Input_Data& input, int t)
 {
-    const int i = t - 1;
-    if (input.ECCM[i] && input.ECCM[i]->isChecked())
-        return SurfModel::ECCM;
-    if (input.DLM[i] && input.DLM[i]->isChecked())
-        return SurfModel::DLM;
-    if (input.Stern[i] && input.Stern[i]->isChecked())
-        return SurfModel::Stern;
-    if (input.TpLM[i] && input.TpLM[i]->isChecked())
-        return SurfModel::TLM;
-    if (input.TPM[i] && input.TPM[i]->isChecked())
-        return SurfModel::TPM;
-    return SurfModel::CCM;
+    return input.surfaceModel(t - 1);
 }
 
 namespace {

@@ -26,7 +26,7 @@ constexpr int kFirstCoefficient = 3;  // 15 coefficient columns: 3-17
 constexpr int kFirstPlane = 18;       // 5 surfaces of three planes: 18-32
 constexpr int kZ = 33, kSize = 34, kE = 40;
 constexpr int kDH = 35, kT1 = 36;
-constexpr int kPhase = 37, kUsage = 38, kKey = 39;
+constexpr int kPhase = 37, kUsage = 38;
 constexpr int kMaxPlanes = 3 * MaxSurf;
 constexpr float kEmptyKey = 9999.0f;
 
@@ -146,8 +146,6 @@ void SortChemMx()
                 for (int i = 0; i < MaxMxRows; ++i)
                     scratch->setTextMatrix(i, cell.scratchCol,
                                            cell.grid->textMatrix(from[std::size_t(i)] + matrix::kFirstMxRow, cell.gridCol));
-            for (int i = 0; i < MaxMxRows; ++i)
-                scratch->setTextMatrix(i, kKey, QString::number(double(key[std::size_t(from[std::size_t(i)])]), 'g', 9));
 
             MxRebuild = TrueFlag;
             try {
