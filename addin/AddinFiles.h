@@ -71,10 +71,9 @@ struct ConstantFileLines : FileLines {
 // The 18 lines of the constant file.
 ConstantFileLines Write_ConstantFile(const AddinSnapshot& problem);
 
-// A chosen output path split as the dialogs do: the folder with its trailing "/" and the
-// file name up to its last "." (the whole name when it has none).
+// A chosen output path as the file dialogs give it (platform::chooseFile): the folder with its
+// trailing "/" and the file name up to its last "." (the whole name when it has none).
 using AddinLocation = platform::ChosenPath;
-using platform::splitChosenPath;
 // The file a writer writes: folder + base name + ".txt".
 QString addinOutputPath(const AddinLocation& location);
 

@@ -426,7 +426,7 @@ TEST(ChosenPath, FolderAndBaseNameCutAtTheLastDot)
                           {"/out/a.b.txt", "/out/", "a.b"},
                           {"/out.d/Matrix", "/out.d/", "Matrix"}};
     for (const Case& c : cases) {
-        const AddinLocation l = splitChosenPath(QString::fromLatin1(c.path));
+        const AddinLocation l = platform::splitChosenPath(QString::fromLatin1(c.path));
         EXPECT_EQ(l.folder, QString::fromLatin1(c.folder));
         EXPECT_EQ(l.baseName, QString::fromLatin1(c.base));
     }
