@@ -163,16 +163,8 @@ void Input_Data::buildSurfaceTab()
         // Choosing a model, by hand or from code, applies it to the surface.
         for (int m = 0; m < 6; ++m)
             QObject::connect((*arrays[m])[t], &QRadioButton::toggled, this, [this, t, m](bool on) {
-                if (!on)
-                    return;
-                switch (SurfaceModel(m)) {
-                case SurfaceModel::CCM: CCM_Click(t); break;
-                case SurfaceModel::ECCM: ECCM_Click(t); break;
-                case SurfaceModel::DLM: DLM_Click(t); break;
-                case SurfaceModel::Stern: Stern_Click(t); break;
-                case SurfaceModel::TLM: TpLM_Click(t); break;
-                default: TPM_Click(t); break;
-                }
+                if (on)
+                    applySurfaceModel(t, SurfaceModel(m));
             });
 
         Opt_surf_combo[t] = new QComboBox(p3);

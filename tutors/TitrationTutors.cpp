@@ -193,20 +193,15 @@ AcidBaseGasTutor::AcidBaseGasTutor()
 
 void TitrationTutor::loadDefaults()
 {
-    if (m_volatileA) {
-        setSizeTwips(10380, 7725);
-        InitLineType = 1;
-    } else {
-        InitLineType = 1;
-        setSizeTwips(10380, 7725);
-    }
+    setSizeTwips(10380, 7725);
+    InitLineType = 1;
     // The gas window's lgK bar stands in place of system A's third pKa bar.
     setDefaultBars(m_volatileA ? std::array<int, 6>{635, 1033, 0, 710, 1400, 1400}
                                : std::array<int, 6>{476, 1400, 1400, 710, 1400, 1400});
-    if (m_volatileA)
+    if (lgK) {
         lgK->setValue(-147);
-    if (lgK)
         lgK_Change();
+    }
     // The panels, rows and captions of the default options.
     NoAcid_Click(m_volatileA ? 0 : 1);
     NopKa_Click(m_volatileA ? 1 : 0);

@@ -293,13 +293,12 @@ void TutorWindow::setDefaultBars(const std::array<int, 6>& values)
 {
     EnableChange = 0;
     for (std::size_t i = 0; i < pka.size(); ++i)
-        if (pka[i])
+        if (pka[i]) {
             pka[i]->setValue(values[i]);
-    EnableChange = -1;
-    // Labels of bars that already held their default value.
-    for (std::size_t i = 0; i < pka.size(); ++i)
-        if (pka[i])
+            // Also the label of a bar that already held its default value (no change signalled).
             pKaValues[i]->setText(pKaText(pka[i]->value()));
+        }
+    EnableChange = -1;
 }
 
 void TutorWindow::Form_Load()

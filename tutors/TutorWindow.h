@@ -106,7 +106,7 @@ protected:
     // main window is minimized (the layout then waits).
     bool layoutSize(double minWidth, double minHeight, double& W, double& H);
     // Sets every bar to its default value (hundredths of a pKa) with the ordering rule held,
-    // then writes the bars' value labels; an absent bar is passed over.
+    // and writes its value label; an absent bar is passed over.
     void setDefaultBars(const std::array<int, 6>& values);
     // The window's own part of its load: its size, default values and chart design.
     virtual void loadDefaults() = 0;
