@@ -70,16 +70,7 @@ QString& GridTexts::slot(int r, int c)
     return blocks[b]->text[size_t(r) & BlockMask];
 }
 
-void GridTexts::set(int r, int c, const QString& text)
-{
-    if (inSource(r, c))
-        settle(c);
-    if (text.isEmpty() && stored(r, c).isEmpty())
-        return;
-    slot(r, c) = text;
-}
-
-void GridTexts::set(int r, int c, QString&& text)
+void GridTexts::set(int r, int c, QString text)
 {
     if (inSource(r, c))
         settle(c);
