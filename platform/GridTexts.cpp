@@ -15,15 +15,17 @@ void GridTexts::reshape(int rows, int cols)
 {
     rows = std::max(rows, 0);
     cols = std::max(cols, 0);
+    // A run cut by the new extents keeps its rows inside them; nothing moves, so nothing
+    // needs making.
     if (sourced_) {
         for (int c = 0; c < this->cols(); ++c) {
-            const Sourced& s = sources_[size_t(c)];
+            Sourced& s = sources_[size_t(c)];
             if (!s.source)
                 continue;
-            if (c >= cols)
-                sources_[size_t(c)] = Sourced();
-            else if (s.first + s.count > rows)
-                settle(c);
+            if (c >= cols || s.first >= rows)
+                s = Sourced();
+            else
+                s.count = std::min(s.count, rows - s.first);
         }
     }
     columns_.resize(size_t(cols));
@@ -68,16 +70,7 @@ QString& GridTexts::slot(int r, int c)
     return blocks[b]->text[size_t(r) & BlockMask];
 }
 
-void GridTexts::set(int r, int c, const QString& text)
-{
-    if (inSource(r, c))
-        settle(c);
-    if (text.isEmpty() && stored(r, c).isEmpty())
-        return;
-    slot(r, c) = text;
-}
-
-void GridTexts::set(int r, int c, QString&& text)
+void GridTexts::set(int r, int c, QString text)
 {
     if (inSource(r, c))
         settle(c);

@@ -35,8 +35,7 @@ public:
         }
         return stored(r, c);
     }
-    void set(int r, int c, const QString& text);
-    void set(int r, int c, QString&& text);
+    void set(int r, int c, QString text);
     QString take(int r, int c);
     // Empties every text (and gives the blocks back).
     void clear();

@@ -347,7 +347,8 @@ void UserCalcRes::Form_Load()
 void UserCalcRes::Form_Unload()
 {
     runWithHandler(QStringLiteral("-(UCR10)"), [this] {
-        // The copy of the results goes now, not when the window is deleted later.
+        // Lets go of the copy of the results now, not when the window is deleted later: the
+        // next load, which comes first, then fills that storage again instead of new memory.
         m_columns.reset();
         ResWinOpen = FalseFlag;
         setMenuItemsEnabled({"Main_CalcResWin"}, false);

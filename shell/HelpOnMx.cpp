@@ -7,10 +7,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+// The README beside the program, by its full path.
 QString readmePath()
 {
     return QDir::cleanPath(QDir(AppFolder).absoluteFilePath(QStringLiteral("README.md")));
 }
+
+} // namespace
 
 HelpOnMx::HelpOnMx() : ChildWindow(QStringLiteral("HelpOnMx"), QStringLiteral("Help"))
 {

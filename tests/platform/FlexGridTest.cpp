@@ -830,4 +830,24 @@ TEST_F(GridFixture, ColumnTextsAreMadeWhenReadAndKeptOnceWritten)
     EXPECT_EQ(grid->textMatrix(50, 2), "");
 }
 
+// Cutting rows off a long column of made texts makes none of them: the rows left keep
+// reading from the run, and rows grown again are empty.
+TEST_F(GridFixture, CuttingRowsOffAColumnOfMadeTextsMakesNone)
+{
+    grid->setRows(40000);
+    int made = 0;
+    grid->setColumnTexts(1, 3, 39990, [&made](int r) {
+        ++made;
+        return QString::number(r);
+    });
+    grid->setColumnTexts(2, 30000, 9000, [](int) { return QStringLiteral("gone"); });
+    grid->setRows(1000);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(grid->textMatrix(999, 1), "999");
+    grid->setRows(40000);
+    EXPECT_EQ(grid->textMatrix(999, 1), "999");
+    EXPECT_EQ(grid->textMatrix(1000, 1), "");
+    EXPECT_EQ(grid->textMatrix(30000, 2), "");
+}
+
 } // namespace
