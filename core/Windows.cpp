@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <vector>
 
@@ -63,13 +65,33 @@ protected:
 
 public:
     // Moved in just far enough where its place would leave the visible part; a frame larger
-    // than the area starts at its edge, and the area scrolls to the rest.
+    // than the area starts at its edge, and the area scrolls to the rest. The area shows its
+    // scroll bars only later, for this frame or another one that reaches past its view: the
+    // room they will take is left free now.
     void moveIntoView()
     {
         const QMdiArea* a = mdiArea();
         if (!a)
             return;
-        const QSize view = a->viewport()->size();
+        QSize view = a->viewport()->size();
+        QRect others;
+        for (const QMdiSubWindow* w : a->subWindowList())
+            if (w != this && w->isVisible() && !w->isMinimized())
+                others |= w->geometry();
+        const int bar = a->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, a);
+        bool down = a->verticalScrollBar()->isVisible(), across = a->horizontalScrollBar()->isVisible();
+        // twice: the room one bar takes can bring the other
+        for (int pass = 0; pass < 2; ++pass) {
+            const QRect v(QPoint(0, 0), view);
+            if (!down && (height() > view.height() || others.top() < v.top() || others.bottom() > v.bottom())) {
+                down = true;
+                view.rwidth() -= bar;
+            }
+            if (!across && (width() > view.width() || others.left() < v.left() || others.right() > v.right())) {
+                across = true;
+                view.rheight() -= bar;
+            }
+        }
         const auto inside = [](int start, int extent, int room) {
             return extent >= room ? 0 : std::clamp(start, 0, room - extent);
         };

@@ -171,6 +171,9 @@ TEST_F(ShellTest, AChildWindowShowsWholeAtItsSizeInsideTheArea)
         {"placed past the area's right and bottom edges", {300, 200}, {view.width() - 100, view.height() - 50}, false,
          true, false, {-1, -1}},
         {"placed above and left of the area", {300, 200}, {-40, -30}, false, true, false, {0, 0}},
+        // its height brings the area's scroll bar, which takes room from the width
+        {"taller than the area, placed past its right edge", {300, view.height() + 100},
+         {view.width() - 100, 40}, false, true, false, {-2, 0}},
         {"wider and taller than the area", {view.width() + 200, view.height() + 100}, {60, 40}, false, false, false,
          {0, 0}},
     };
@@ -194,6 +197,10 @@ TEST_F(ShellTest, AChildWindowShowsWholeAtItsSizeInsideTheArea)
         if (c.expected == QPoint(-1, -1)) { // moved in just far enough
             EXPECT_EQ(f->geometry().right(), main->mdiArea()->viewport()->width() - 1);
             EXPECT_EQ(f->geometry().bottom(), main->mdiArea()->viewport()->height() - 1);
+        } else if (c.expected.x() == -2) { // just far enough across, beside the scroll bar
+            EXPECT_TRUE(main->mdiArea()->verticalScrollBar()->isVisible());
+            EXPECT_EQ(f->geometry().right(), main->mdiArea()->viewport()->width() - 1);
+            EXPECT_EQ(f->y(), c.expected.y());
         } else {
             EXPECT_EQ(f->pos(), c.expected);
         }
