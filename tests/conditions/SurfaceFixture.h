@@ -59,13 +59,5 @@ protected:
     }
 
     // A right click on a cell (the cell must be in view).
-    static void rightClick(platform::FlexGrid* grid, int row, int col)
-    {
-        const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
-        const QPointF global = grid->viewport()->mapToGlobal(QPointF(at));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &release);
-    }
+    static void rightClick(platform::FlexGrid* grid, int row, int col) { clickCell(grid, row, col, Qt::RightButton); }
 };

@@ -1,12 +1,12 @@
 // Tab 5 through a problem file: what the chemist set and measured comes back after Save and
 // Open, and after New or Open nothing of the last problem's tab is left.
+#include "GridMouse.h"
 #include "ProblemFilesFixture.h"
 
 #include "platform/Clipboard.h"
 #include "platform/UpDownControl.h"
 
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QRadioButton>
 
 namespace {
@@ -61,12 +61,7 @@ protected:
     {
         platform::FlexGrid* g = input->MSFlexConcShow;
         g->setTopRow(point + 1);
-        const QPointF at = g->cellRect(point + 1, 0).center() - g->viewport()->pos();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, at, g->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(g->viewport(), &e);
-        }
+        clickCell(g, point + 1, 0);
     }
     QString data(int r, int c) const { return input->OptDataMSFlex->textMatrix(r, c); }
     QString spec(int r, int c) const { return input->OptSpecMSFlex->textMatrix(r, c); }

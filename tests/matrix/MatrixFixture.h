@@ -8,12 +8,13 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 
+#include "GridMouse.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -45,13 +46,7 @@ protected:
     // Clicks a cell with the mouse, as the user would (the cell must be in view).
     static void click(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
     {
-        const QPoint at = grid->cellRect(row, col).center() - grid->viewport()->pos();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                          button, button, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)),
-                            button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &release);
+        clickCell(grid, row, col, button);
     }
 
     // Sends one key to a widget as the keyboard would.
