@@ -28,14 +28,6 @@ protected:
         EndToEndTest::TearDown();
     }
 
-    void pickDiagram(const QString& component)
-    {
-        const int i = input->ComboDom->findText(component);
-        ASSERT_GT(i, 0) << component.toStdString();
-        input->ComboDom->setCurrentIndex(i);
-        emit input->ComboDom->activated(i);
-    }
-
     // F9, then "&Predominance Diagram" from the menu.
     void calculateDiagram()
     {

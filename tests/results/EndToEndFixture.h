@@ -153,6 +153,15 @@ protected:
         conc(1, 2, QStringLiteral("100"));
     }
 
+    // The predominance diagram over a component, chosen in its list as the user does.
+    void pickDiagram(const QString& component)
+    {
+        const int i = input->ComboDom->findText(component);
+        ASSERT_GT(i, 0) << component.toStdString();
+        input->ComboDom->setCurrentIndex(i);
+        emit input->ComboDom->activated(i);
+    }
+
     // H2A with pKa1 4 and pKa2 9 (log B of HA- 9, of H2A 13), over pH 1-13 in steps of 0.1
     // (log {H+} stepped, x as pH through the sign box) and log Tc(A) -2 and -4, with the
     // predominance diagram over A-2 chosen.
@@ -165,10 +174,7 @@ protected:
                        {"H2A", "13", {"2", "1"}, "Soluble", "0"}});
         chooseKinds({10, 7});
         input->selectTab(1);
-        const int a = input->ComboDom->findText(QStringLiteral("A-2"));
-        ASSERT_GT(a, 0);
-        input->ComboDom->setCurrentIndex(a);
-        emit input->ComboDom->activated(a);
+        ASSERT_NO_FATAL_FAILURE(pickDiagram(QStringLiteral("A-2")));
         input->DomXtecken->setChecked(true);
         input->selectTab(2);
         conc(3, 1, QStringLiteral("-1"));
