@@ -9,8 +9,11 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kMaxTerms = 100;
-constexpr double kRelAccuracy = 3E-7;
+// Both gamma expansions need about sqrt(a) terms near x = a, some hundreds for the largest fit
+// (15 columns of 999 points); the cap only stops a run that could never converge.
+constexpr int kMaxTerms = 10000000;
+// Far below the 5E-6 that the five decimals shown of Q need.
+constexpr double kRelAccuracy = 1E-10;
 constexpr double kTiny = 1E-30;
 
 } // namespace
@@ -133,10 +136,12 @@ double GoodnessOfFitQ(double chi2, int n, int m)
 
 double GammaQ(double a, double x)
 {
-    if (!(a > 0.0))
+    if (!(a > 0.0) || std::isnan(x))
         return kNaN;
     if (x <= 0.0)
         return 1.0; // chi-square 0; below 0 the series part is 0 as well
+    if (std::isinf(x))
+        return 0.0;
     double gln;
     if (x < a + 1.0)
         return 1.0 - GammaSeries(a, x, gln);
@@ -148,6 +153,8 @@ double GammaSeries(double a, double x, double& gln)
     gln = GammaLn(a);
     if (x <= 0.0)
         return 0.0; // P(a, 0) = 0; below 0 it has no value
+    if (!std::isfinite(x) || !(a > 0.0))
+        return kNaN;
     double ap = a;
     double del = 1.0 / a;
     double sum = del;
@@ -155,15 +162,23 @@ double GammaSeries(double a, double x, double& gln)
         ap += 1.0;
         del *= x / ap;
         sum += del;
-        if (std::fabs(del) < std::fabs(sum) * kRelAccuracy)
-            return sum * std::exp(a * std::log(x) - x - gln);
+        // Once the terms fall, they fall at least geometrically by r = x / (ap + 1): the rest of
+        // the series is below del r / (1 - r). Near x = a, r is close to 1, so a small last term
+        // alone says nothing.
+        if (ap + 1.0 > x) {
+            const double r = x / (ap + 1.0);
+            if (del * r / (1.0 - r) < sum * kRelAccuracy)
+                return sum * std::exp(a * std::log(x) - x - gln);
+        }
     }
-    return 0.0;
+    return kNaN;
 }
 
 double GammaContFrac(double a, double x, double& gln)
 {
     gln = GammaLn(a);
+    if (!std::isfinite(x) || !(x > 0.0) || !(a > 0.0))
+        return kNaN;
     // Modified Lentz evaluation of the continued fraction.
     double b = x + 1.0 - a;
     double c = 1.0 / kTiny;
@@ -184,7 +199,7 @@ double GammaContFrac(double a, double x, double& gln)
         if (std::fabs(del - 1.0) < kRelAccuracy)
             return std::exp(a * std::log(x) - x - gln) * h;
     }
-    return 0.0;
+    return kNaN;
 }
 
 double GammaLn(double x)

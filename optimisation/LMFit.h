@@ -77,9 +77,11 @@ void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<doubl
 double GoodnessOfFitQ(double chi2, int n, int m);
 // Regularised upper incomplete gamma function Q(a, x) = Gamma(a, x) / Gamma(a).
 double GammaQ(double a, double x);
-// P(a, x) by its series; gln receives ln Gamma(a). 0 when the series does not converge.
+// Both run until they converge, however many terms that takes (hundreds for the largest fits);
+// NaN only where they could never converge (x no number or infinite).
+// P(a, x) by its series; gln receives ln Gamma(a).
 double GammaSeries(double a, double x, double& gln);
-// Q(a, x) by its continued fraction; gln receives ln Gamma(a). 0 without convergence.
+// Q(a, x) by its continued fraction; gln receives ln Gamma(a).
 double GammaContFrac(double a, double x, double& gln);
 // ln Gamma(x) for x > 0.
 double GammaLn(double x);

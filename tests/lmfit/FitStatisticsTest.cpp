@@ -98,13 +98,51 @@ TEST(GammaQ, EdgeCases)
 {
     EXPECT_EQ(GammaQ(2.0, 0.0), 1.0);
     EXPECT_EQ(GammaQ(2.0, -1.0), 1.0);           // series part 0
-    EXPECT_EQ(GammaQ(5000.0, 4990.0), 1.0);      // series without convergence in 100 terms
-    EXPECT_EQ(GammaQ(1E5, 1E5 + 2), 0.0);        // continued fraction without convergence
+    EXPECT_EQ(GammaQ(2.0, INFINITY), 0.0);
+    EXPECT_TRUE(std::isnan(GammaQ(2.0, NAN)));
+    EXPECT_TRUE(std::isnan(GammaQ(0.0, 1.0)));
     double gln;
     // x exactly a + 1 goes to the continued fraction; both forms agree there.
     EXPECT_NEAR(GammaQ(2.0, 3.0), GammaContFrac(2.0, 3.0, gln), 0.0);
-    EXPECT_NEAR(GammaQ(2.0, 3.0), 1.0 - GammaSeries(2.0, 3.0, gln), 1E-6);
+    EXPECT_NEAR(GammaQ(2.0, 3.0), 1.0 - GammaSeries(2.0, 3.0, gln), 1E-9);
     EXPECT_NEAR(gln, 0.0, 1E-10); // ln Gamma(2)
+}
+
+// Q(a, x) in closed form, each term in logarithms so that e^-x cannot underflow on its own:
+// whole a, e^-x sum_{i<a} x^i / i!; half-whole a, erfc(sqrt x) + e^-x sum_{i=1..a-1/2}
+// x^(i-1/2) / Gamma(i + 1/2).
+double closedFormQ(double a, double x)
+{
+    const double lx = std::log(x);
+    double sum = 0;
+    if (a == std::floor(a)) {
+        for (int i = 0; i < int(a); ++i)
+            sum += std::exp(i * lx - x - std::lgamma(i + 1.0));
+        return sum;
+    }
+    for (int i = 1; i <= int(a); ++i)
+        sum += std::exp((i - 0.5) * lx - x - std::lgamma(i + 0.5));
+    return std::erfc(std::sqrt(x)) + sum;
+}
+
+// Every size of fit the program allows, up to 15 columns of 999 points: the five decimals
+// shown are right whatever the degrees of freedom and wherever the chi-square stands.
+TEST(GoodnessOfFitQ, AgreesWithItsClosedFormsForEverySizeOfFit)
+{
+    const int dofs[] = {1, 2, 3, 7, 30, 99, 100, 101, 199, 200, 201, 799, 800, 801, 998, 999,
+                        1998, 4001, 8000, 11111, 14982, 14984};
+    const double ratios[] = {0.2, 0.9, 0.97, 0.99, 0.995, 1.0, 1.005, 1.01, 1.03, 1.1, 2.0};
+    for (int dof : dofs)
+        for (double ratio : ratios) {
+            const double chi2 = ratio * dof;
+            const double expected = closedFormQ(dof / 2.0, chi2 / 2.0);
+            EXPECT_NEAR(GoodnessOfFitQ(chi2, 3, dof + 3), expected, 5E-6) << dof << " degrees of freedom, chi2 " << chi2;
+        }
+    // The two fits seen to show 1.00000.
+    EXPECT_NEAR(GoodnessOfFitQ(990.0, 2, 1000), closedFormQ(499.0, 495.0), 5E-6);
+    EXPECT_NEAR(GoodnessOfFitQ(990.0, 2, 1000), 0.565, 5E-4);
+    EXPECT_NEAR(GoodnessOfFitQ(14900.0, 3, 14985), closedFormQ(7491.0, 7450.0), 5E-6);
+    EXPECT_NEAR(GoodnessOfFitQ(14900.0, 3, 14985), 0.681, 5E-4);
 }
 
 TEST(GoodnessOfFitQ, MatchesChiSquareTables)
