@@ -20,6 +20,7 @@ bool EQZ_Optim::evaluate(const std::vector<double>& x)
 {
     const OptVariables& v = m_input.vars;
     m_resVec.assign(std::size_t(residualCount()), 0.0);
+    m_rejected = true; // until the comparison accepts it
 
     for (int i = 1; i <= v.NoOptLogB; ++i)
         m_solver.setLogK(v.OptLogBRow[i] - 1, x[i - 1] + m_input.logBShift[i]);
@@ -58,6 +59,7 @@ bool EQZ_Optim::evaluate(const std::vector<double>& x)
         m_compared = Differences(ssr, m_dx, false);
         m_observed = Differences(ssr, m_dx, true);
         m_observations = int(std::count(m_observed.begin(), m_observed.end(), 1));
+        m_rejected = false;
         return true;
     }
     m_total = CalcSSR(ssr, m_calc, m_resVec, m_dx, &m_compared);
@@ -67,6 +69,7 @@ bool EQZ_Optim::evaluate(const std::vector<double>& x)
             m_resVec.assign(m_resVec.size(), RejectedResidual);
             return false;
         }
+    m_rejected = false;
     return true;
 }
 

@@ -62,6 +62,8 @@ public:
     // The residuals that are observations: points of the start with a difference, in columns
     // whose weight is above 0; -1 before the start has been evaluated.
     int Observations() const override { return m_observations; }
+    // Whether the latest evaluation was rejected (its residuals are RejectedResidual).
+    bool Rejected() const override { return m_rejected; }
     const std::vector<double>& ResVec() const { return m_resVec; }
     const DXTable& dxTable() const { return m_dx; }
     const CalcTable& calcRes() const { return m_calc; }
@@ -82,4 +84,5 @@ private:
     bool m_started = false;
     PointFlags m_compared, m_observed; // at the start: every difference, the observations
     int m_observations = -1;
+    bool m_rejected = false;
 };

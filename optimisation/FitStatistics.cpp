@@ -108,22 +108,36 @@ void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<doubl
     if (observations <= n)
         return; // no degrees of freedom left
 
-    std::vector<std::vector<double>> normal(n, std::vector<double>(n, 0.0));
-    for (int k = 0; k < n; ++k)
+    // The parameters whose slopes are known; the others keep NaN.
+    std::vector<int> known;
+    for (int k = 0; k < n; ++k) {
+        bool finite = true;
+        for (int i = 0; i < m && finite; ++i)
+            finite = std::isfinite(jac[k][i]);
+        if (finite)
+            known.push_back(k);
+    }
+    const int nk = int(known.size());
+    if (nk == 0)
+        return;
+
+    std::vector<std::vector<double>> normal(nk, std::vector<double>(nk, 0.0));
+    for (int k = 0; k < nk; ++k)
         for (int l = 0; l <= k; ++l) {
-            const double s = lmkernels::dot(jac[k].data(), jac[l].data(), m);
+            const double s = lmkernels::dot(jac[known[k]].data(), jac[known[l]].data(), m);
             normal[k][l] = s;
             normal[l][k] = s;
         }
 
     std::vector<std::vector<double>> inverse;
-    if (InvertMatrix(normal, inverse, n) == 0)
+    if (InvertMatrix(normal, inverse, nk) == 0)
         return;
+    // Every parameter was fitted, so all n take their degree of freedom.
     const double variance = ssr / double(observations - n);
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < nk; ++k) {
         const double c = variance * inverse[k][k];
         if (c >= 0.0 && std::isfinite(c))
-            stdDev[k] = std::sqrt(c);
+            stdDev[known[k]] = std::sqrt(c);
     }
 }
 

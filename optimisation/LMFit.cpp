@@ -10,12 +10,15 @@
 //   7  delta <= epsilon * xnorm
 //   8  gnorm <= epsilon
 // plus 4 (gradient cosine <= epsG at an outer iteration after an accepted step, or residuals
-// exactly 0 at the start) and -1 (input refused, or no finite residuals or Jacobian at the
-// start). A Jacobian that is no number later on ends the run with 7: x cannot improve.
-// A trial whose residuals are not finite is rejected like one that increases the sum.
+// exactly 0 at the start) and -1 (input refused, a start the model rejects, or no finite
+// residuals or Jacobian at the start). A Jacobian that is no number later on ends the run with
+// 7: x cannot improve; so does a numeric slope that neither side of its parameter can give.
+// A trial whose residuals are not finite, or that the model rejects, is rejected like one
+// that increases the sum.
 #include "optimisation/LMFit.h"
 #include "optimisation/LMKernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +52,44 @@ bool allFinite(const std::vector<double>& v)
     return true;
 }
 
+// Residuals the model gave as values of its own at the point of its latest F.
+bool evaluated(const LMFunc& func, const std::vector<double>& f, int m)
+{
+    return int(f.size()) == m && allFinite(f) && !func.Rejected();
+}
+
+// The forward-difference Jacobian; a column whose raised point the model cannot evaluate is
+// taken backwards instead, and one that neither side gives stays NaN with formed[k] = 0. A
+// slope from a rejected point would only measure the rejection's sentinel.
+LMMatrix numericJacobian(LMFunc& func, const std::vector<double>& x, int n, int m, std::vector<char>& formed)
+{
+    std::vector<double> xt(x.begin(), x.begin() + n);
+    const std::vector<double> f0 = func.F(xt);
+    const bool base = evaluated(func, f0, m);
+    LMMatrix jac(n, std::vector<double>(std::size_t(m > 0 ? m : 0), kNaN));
+    formed.assign(std::size_t(n), 0);
+    for (int k = 0; k < n; ++k) {
+        // The step is absolute, whatever the size of x_k.
+        const double saved = xt[k];
+        xt[k] = saved + kJacobianStep;
+        std::vector<double> fk = func.F(xt);
+        double sign = 1.0;
+        if (base && !evaluated(func, fk, m)) {
+            xt[k] = saved - kJacobianStep;
+            fk = func.F(xt);
+            sign = -1.0;
+        }
+        xt[k] = saved;
+        if (!base || !evaluated(func, fk, m))
+            continue;
+        formed[std::size_t(k)] = 1;
+        std::vector<double>& column = jac[k];
+        for (int i = 0; i < m; ++i)
+            column[i] = sign * (fk[i] - f0[i]) / kJacobianStep;
+    }
+    return jac;
+}
+
 // A Jacobian of the agreed shape with finite entries only.
 bool usableJacobian(const LMMatrix& jac, int n, int m)
 {
@@ -64,24 +105,8 @@ bool usableJacobian(const LMMatrix& jac, int n, int m)
 
 LMMatrix NumJacobian(LMFunc& func, const std::vector<double>& x, int n, int m)
 {
-    std::vector<double> xt(x.begin(), x.begin() + n);
-    const std::vector<double> f0 = func.F(xt);
-    LMMatrix jac(n);
-    for (int k = 0; k < n; ++k) {
-        // The step is absolute, whatever the size of x_k.
-        const double saved = xt[k];
-        xt[k] = saved + kJacobianStep;
-        const std::vector<double> fk = func.F(xt);
-        xt[k] = saved;
-        std::vector<double>& column = jac[k];
-        column.resize(m);
-        for (int i = 0; i < m; ++i) {
-            const double a = i < int(fk.size()) ? fk[i] : kNaN;
-            const double b = i < int(f0.size()) ? f0[i] : kNaN;
-            column[i] = (a - b) / kJacobianStep;
-        }
-    }
-    return jac;
+    std::vector<char> formed;
+    return numericJacobian(func, x, n, m, formed);
 }
 
 void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, double epsF, double epsX,
@@ -90,15 +115,15 @@ void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, doub
 {
     info = 0;
     fvec.assign(m > 0 ? m : 0, 0.0);
-    stdDev.assign(n > 0 ? n : 0, 0.0);
+    stdDev.assign(n > 0 ? n : 0, kNaN); // none until the end of a run gives them
     if (n < 1 || m < n || int(x.size()) != n || !allFinite(x) || !(epsF >= 0.0) || !(epsX >= 0.0) || !(epsG >= 0.0)) {
         info = -1;
         return;
     }
 
     std::vector<double> f = func.F(x);
-    if (int(f.size()) != m || !allFinite(f)) {
-        info = -1; // the model cannot be evaluated at the start
+    if (!evaluated(func, f, m)) {
+        info = -1; // the model cannot evaluate the start, or rejects it
         return;
     }
     fvec = f;
@@ -114,10 +139,19 @@ void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, doub
     std::vector<int> ipvt(n);
     double xnorm = 0.0, delta = 0.0, gnorm = 0.0;
     bool haveJacobian = false;
+    std::vector<char> formed(n, 1);
 
     for (;;) {
         // Outer iteration: Jacobian at the current point.
-        fjac = useJF ? func.JF(x) : NumJacobian(func, x, n, m);
+        fjac = useJF ? func.JF(x) : numericJacobian(func, x, n, m, formed);
+        if (std::find(formed.begin(), formed.end(), 0) != formed.end()) {
+            // Neither side of a parameter can be evaluated: x cannot improve. The slopes that
+            // could be formed still give their parameters' deviations.
+            info = 7;
+            lastJacobian.swap(fjac);
+            haveJacobian = true;
+            break;
+        }
         if (!usableJacobian(fjac, n, m)) {
             // No derivative to go on: at the start nothing is known; later x cannot improve.
             info = iter == 1 ? -1 : 7;
@@ -196,7 +230,7 @@ void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, doub
             double fnorm1 = kInf;
             if (allFinite(xt)) {
                 ft = func.F(xt);
-                if (int(ft.size()) == m && allFinite(ft))
+                if (evaluated(func, ft, m))
                     fnorm1 = norm(ft);
             }
 

@@ -18,14 +18,17 @@ struct LMFunc {
     // How many of the m residuals are observations, for the degrees of freedom of the
     // standard deviations; below 0 (the default): all m.
     virtual int Observations() const { return -1; }
+    // Whether the model refused the point of the latest F: its residuals then only say so and
+    // are no values of the model (no step is taken to it, no slope is formed from it).
+    virtual bool Rejected() const { return false; }
 };
 
 using LMMatrix = std::vector<std::vector<double>>; // [column][row]
 
 // Minimises |f(x)|^2 from the start x. info: -1 refused input (or a start the model cannot
-// evaluate), 2-8 the stopping rule that ended the run (see LMFit.cpp). fvec: residuals at the
-// returned x. stdDev: standard deviations of the parameters over func's observations, NaN
-// where none can be given.
+// evaluate or rejects), 2-8 the stopping rule that ended the run (see LMFit.cpp). fvec:
+// residuals at the returned x. stdDev: standard deviations of the parameters over func's
+// observations, NaN where none can be given (every one with info -1).
 // deltaG, deltaF, deltaX: the last gradient cosine, |relative reduction| and relative step
 // bound (deltaX is NaN while the scaled parameter norm is 0). maxIts <= 0: no limit.
 void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, double epsF, double epsX,
@@ -33,7 +36,9 @@ void LMFit(LMFunc& func, int n, int m, std::vector<double>& x, double epsG, doub
            double& deltaG, double& deltaF, double& deltaX, bool useJF);
 
 // Forward-difference Jacobian with the absolute step 2E-8: n + 1 evaluations of F, the first
-// at x, the last at x with its last element raised by the step.
+// at x, the last at x with its last element raised by the step. Where the model rejects the
+// raised point, the column is taken backwards, from x with the element lowered by the step;
+// where it rejects that too, the column cannot be formed and holds NaN.
 LMMatrix NumJacobian(LMFunc& func, const std::vector<double>& x, int n, int m);
 
 // b when a >= b, else a.
@@ -69,7 +74,8 @@ int InvertMatrix(const std::vector<std::vector<double>>& a, std::vector<std::vec
 // Standard deviations from C = s^2 (J^T J)^-1, s^2 = ssr / (observations - n), for the
 // Jacobian jac (m rows) as LMFit lays it out; observations below 0: all m. NaN for every
 // parameter when observations <= n or J^T J cannot be inverted, and for a parameter whose
-// variance comes out negative or not finite.
+// variance comes out negative or not finite. A column that is not all finite (a slope that
+// could not be formed) gives its parameter NaN; the others come from the remaining columns.
 void Covariance(const LMMatrix& jac, int n, int m, double ssr, std::vector<double>& stdDev, int observations = -1);
 
 // Probability that a chi-square at least chi2 arises by chance with m - n degrees of

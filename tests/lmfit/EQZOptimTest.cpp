@@ -124,6 +124,7 @@ TEST(EQZOptim, TrialWithoutPositiveC2IsRejected)
         SCOPED_TRACE(trial);
         ASSERT_EQ(f.size(), 1u);
         EXPECT_EQ(f[0], RejectedResidual);
+        EXPECT_TRUE(model.Rejected()) << "the minimiser must know it is no value";
         EXPECT_EQ(solver.runs, 0);
     }
 }
@@ -202,8 +203,10 @@ TEST(EQZOptim, TrialThatLosesAnObservationIsRejectedAndAPointMissingAtTheStartSt
         EXPECT_EQ(model.Observations(), c.observations);
         const std::vector<double> f = model.LMFunc_F({1.0});
         ASSERT_EQ(f.size(), 3u);
+        EXPECT_EQ(model.Rejected(), c.rejected);
         if (c.rejected) {
             EXPECT_EQ(f, std::vector<double>(3, RejectedResidual));
+            EXPECT_FALSE((model.LMFunc_F({0.0}), model.Rejected())) << "the next accepted trial clears it";
             continue;
         }
         EXPECT_LT(std::abs(f[1]), 1E3);

@@ -61,7 +61,9 @@ TEST(LMFit, RefusesBadInputWithoutEvaluating)
         EXPECT_TRUE(model.calls.empty()) << c.what;
         EXPECT_EQ(r.x, c.x) << c.what;
         EXPECT_EQ(r.fvec, Vec(std::max(c.m, 0), 0.0)) << c.what;
-        EXPECT_EQ(r.stdDev, Vec(std::max(c.n, 0), 0.0)) << c.what;
+        ASSERT_EQ(r.stdDev.size(), std::size_t(std::max(c.n, 0))) << c.what;
+        for (double sd : r.stdDev)
+            EXPECT_TRUE(std::isnan(sd)) << c.what; // no deviation, not one of 0
         EXPECT_EQ(r.deltaF, -7) << c.what; // not written
     }
 }
@@ -205,6 +207,67 @@ TEST(LMFit, ModelsThatMisbehave)
                            [](const Vec&) { return LMMatrix{{kNaN, 1.0}}; });
     r = runFit(badJacobian, 1, 2, {1.0}, true);
     EXPECT_EQ(r.info, -1);
+}
+
+// The data pull x past 3, where the model has no value: the fit ends at the edge, and no
+// slope is ever formed from a rejected point (a forward step across the edge would measure
+// the sentinel, 1E+100 / 2E-8, and give a deviation of 1E-108). The slope there is 1, so the
+// deviation is sqrt(SSR / (m - 1) / m).
+TEST(LMFit, NumericSlopesAtTheEdgeOfTheComputableValuesComeFromTheSideThatHasValues)
+{
+    const Vec y{3.5, 4.0, 4.5, 5.0};
+    struct Case { const char* what; double bad; bool hook; };
+    const Case cases[] = {
+        {"the model rejects the point", 1E100, true},
+        {"no number", kNaN, false},
+        {"infinite", std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LambdaFunc model([&](const Vec& p) {
+            Vec f;
+            for (double yi : y)
+                f.push_back(p[0] > 3 ? c.bad : p[0] - yi);
+            return f;
+        });
+        if (c.hook)
+            model.rejects = [](const Vec& p) { return p[0] > 3; };
+        const FitRun r = runFit(model, 1, 4, {0.5}, false, 1E-12, 1E-12, 1E-12, 0);
+        EXPECT_GE(r.info, 2);
+        EXPECT_LE(r.x[0], 3.0);
+        EXPECT_GT(r.x[0], 2.999);
+        double ssr = 0;
+        for (double yi : y)
+            ssr += (r.x[0] - yi) * (r.x[0] - yi);
+        EXPECT_NEAR(r.stdDev[0], std::sqrt(ssr / 3 / 4), 1E-6) << r.stdDev[0];
+    }
+}
+
+// A parameter whose every neighbour the model rejects has no slope: the run stops, x cannot
+// improve (7), and that parameter has no deviation while the others keep theirs.
+TEST(LMFit, AParameterWithoutASlopeOnEitherSideStopsTheRunWithoutItsDeviation)
+{
+    LambdaFunc model([](const Vec& p) { return Vec{p[0] - 1, p[0] - 2, p[0] - 4, p[1] - 1}; });
+    model.rejects = [](const Vec& p) { return p[1] != 2.0; };
+    const FitRun r = runFit(model, 2, 4, {0.0, 2.0}, false);
+    EXPECT_EQ(r.info, 7);
+    EXPECT_EQ(r.x, (Vec{0.0, 2.0}));
+    // SSR at the start 1 + 4 + 16 + 1, two degrees of freedom, slope 1 on three residuals.
+    EXPECT_NEAR(r.stdDev[0], std::sqrt(22.0 / 2 / 3), 1E-6);
+    EXPECT_TRUE(std::isnan(r.stdDev[1]));
+}
+
+// A start the model rejects is no start: refused after that one evaluation, no deviation.
+TEST(LMFit, AStartTheModelRejectsIsRefused)
+{
+    LambdaFunc model([](const Vec&) { return Vec{1E100, 1E100, 1E100}; });
+    model.rejects = [](const Vec&) { return true; };
+    const FitRun r = runFit(model, 1, 3, {1.0}, false);
+    EXPECT_EQ(r.info, -1);
+    EXPECT_EQ(model.calls.size(), 1u);
+    EXPECT_EQ(r.x, Vec{1.0});
+    EXPECT_EQ(r.fvec, (Vec{0, 0, 0}));
+    EXPECT_TRUE(std::isnan(r.stdDev[0]));
 }
 
 TEST(LMFit, ParameterWithoutEffectAndNoDegreesOfFreedom)

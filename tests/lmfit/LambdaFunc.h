@@ -10,15 +10,20 @@ struct LambdaFunc : LMFunc {
     std::function<Vec(const Vec&)> f;
     std::function<LMMatrix(const Vec&)> jf;
     std::vector<Vec> calls;
+    // Points the model rejects, as a chemical model rejects a trial it cannot evaluate.
+    std::function<bool(const Vec&)> rejects;
+    bool rejected = false;
 
     LambdaFunc(std::function<Vec(const Vec&)> f_, std::function<LMMatrix(const Vec&)> jf_ = {})
         : f(std::move(f_)), jf(std::move(jf_)) {}
     Vec F(const Vec& x) override
     {
         calls.push_back(x);
+        rejected = rejects && rejects(x);
         return f(x);
     }
     LMMatrix JF(const Vec& x) override { return jf ? jf(x) : LMMatrix{}; }
+    bool Rejected() const override { return rejected; }
 };
 
 // Everything LMFit hands back.
