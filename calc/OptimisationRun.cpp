@@ -79,9 +79,10 @@ QString refusal(const EQZOptimInput& in)
 {
     if (solverBufferSizes().total() > MaxSolverValues)
         return tooLargeMessage();
-    if (const std::string message = NoSpeciesMessage(in.ssr); !message.empty())
-        return QString::fromStdString(message);
-    return QString::fromStdString(NegativeWeightMessage(in.ssr));
+    for (const auto& message : {NoSpeciesMessage(in.ssr), NegativeWeightMessage(in.ssr), NoDataColumnMessage(in.ssr)})
+        if (!message.empty())
+            return QString::fromStdString(message);
+    return {};
 }
 
 QColor colour(const FitRgb& c) { return QColor(c.red, c.green, c.blue); }
@@ -218,9 +219,11 @@ void StartOptim()
         }
 
         // 12. The goodness of fit: the chi-square is the sum of squares of the weighted
-        // residuals at the fitted values, over the residuals that are observations.
+        // residuals at the fitted values, over the residuals that are observations. A refused
+        // run has none: its residuals may be only the rejection's sentinels.
         const int observed = model.Observations() >= 0 ? model.Observations() : m;
-        grid.setTextMatrix(0, 5, QString::fromStdString(GoodnessOfFitText(SumOfSquares(model.ResVec()), n, observed)));
+        grid.setTextMatrix(0, 5, info == -1 ? QStringLiteral("n/a")
+                                            : QString::fromStdString(GoodnessOfFitText(SumOfSquares(model.ResVec()), n, observed)));
 
         // 13.
         window.show();

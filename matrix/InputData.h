@@ -358,6 +358,8 @@ public:
     void OptUse_Check_Click();
     void OptWeight_txt_Change();
     void OptWeight_txt_KeyPress(int& keyAscii);
+    // Row 2 of data column c's view: the weight, or nothing while the column is Empty.
+    void showWeight(int c, const QString& text);
     void OptUpDownColVal_Click();
     void MSFlexConcShow_Click();
     void OptDataMSFlex_EnterCell();

@@ -150,10 +150,19 @@ double MeasuredValue(std::string_view text)
     return platform::readNumberText(text, platform::Underflow::NoNumber).value_or(kNaN); // also "NaN" and "inf"
 }
 
+std::optional<double> WeightNumber(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return platform::readNumberText(text, platform::Underflow::Zero);
+}
+
 double OptWeightValue(std::string_view text)
 {
-    const double w = MeasuredValue(text);
-    return std::isnan(w) ? 1.0 : w;
+    return WeightNumber(text).value_or(1.0);
 }
 
 int NoOptCols(const SSRProblem& problem)

@@ -69,7 +69,10 @@ SSRProblem ssrProblemFromInput()
         OptColumn& column = pr.columns[c - 1];
         column.use = int(settingValue(OptColSettings(c, OptUse), 0));
         column.sel = int(settingValue(OptColSettings(c, OptSel), SelEmpty));
-        column.weight = settingValue(OptColSettings(c, OptWeight), 1.0); // no number counts as 1
+        const CellValue& weight = OptColSettings(c, OptWeight);
+        column.weight = weight.isNumber() ? weight.number()
+                        : weight.isText() ? OptWeightValue(weight.text().toStdString()) // no number counts as 1
+                                          : 1.0;
         for (int f = OptSpecFirst; f <= OptSpecLast; ++f)
             column.spec[f - OptSpecFirst] = int(settingValue(OptColSettings(c, f), 0));
     }

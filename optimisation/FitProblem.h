@@ -7,6 +7,7 @@
 #include "platform/SurfaceModel.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,6 +135,9 @@ const char* DXMarkerText(DXKind kind);
 // A measured text as a value, blanks and tabs around it allowed: NaN when empty, "NaN", no
 // number ("." decimal symbol) or beyond the range of a double either way.
 double MeasuredValue(std::string_view text);
+// The number a weight text holds, read alike by the tab's check and by the fit: blanks around
+// it allowed, one too small for a double is 0; nothing when it holds no number.
+std::optional<double> WeightNumber(std::string_view text);
 // A weight text as a value: 1 when it is no number.
 double OptWeightValue(std::string_view text);
 

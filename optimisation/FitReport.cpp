@@ -75,3 +75,15 @@ std::string NoSpeciesMessage(const SSRProblem& problem)
     }
     return {};
 }
+
+std::string NoDataColumnMessage(const SSRProblem& problem)
+{
+    if (NoOptCols(problem) == 0)
+        return "No data column takes part in the fit. On the optimisation tab, choose what a data column measures "
+               "and tick its Use.";
+    for (const OptColumn& column : problem.columns)
+        if (column.use == 1 && column.sel != SelEmpty && column.weight > 0)
+            return {};
+    return "Every data column that takes part in the fit has the weight 0, so no measurement counts. "
+           "Give a data column a weight above 0 on the optimisation tab.";
+}

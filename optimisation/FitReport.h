@@ -40,3 +40,7 @@ std::string NegativeWeightMessage(const SSRProblem& problem);
 // A message when a taking-part column has no species or component (its species was set to
 // "None", or its row was deleted or emptied): it would be compared with an unrelated result row.
 std::string NoSpeciesMessage(const SSRProblem& problem);
+
+// A message when no measurement can count in the fit: no data column takes part (each is Empty
+// or has "Use" unticked), or every one that does has the weight 0; "" otherwise.
+std::string NoDataColumnMessage(const SSRProblem& problem);

@@ -35,7 +35,10 @@ std::string OptimVariables(const OptVarProblem& problem, OptVariables& vars)
         }
     }
 
-    int refusedCapacitance = -1;
+    // The first fitted C1 whose two-capacitance total has no value: its surface and the
+    // capacitance (1 or 2) that is 0 or below.
+    int refusedCapacitance = -1, refusedWhich = 0;
+    double refusedValue = 0;
     for (std::size_t j = 0; j < problem.surfaces.size(); ++j) {
         const OptVarSurface& surface = problem.surfaces[j];
         if (!surface.fitC1)
@@ -45,9 +48,15 @@ std::string OptimVariables(const OptVarProblem& problem, OptVariables& vars)
             break; // counted, not stored
         vars.OptCapSurf[vars.NoOptCap][1] = int(j);
         vars.OptCapSurf[vars.NoOptCap][2] = needsC2(surface.model) ? 2 : 1;
-        if (needsC2(surface.model) && (surface.enteredC1 == 0 || surface.enteredC2 == 0)
-            && refusedCapacitance < 0)
-            refusedCapacitance = int(j);
+        if (needsC2(surface.model) && refusedCapacitance < 0) {
+            // 1/C1 + 1/C2 is the total the fit keeps: a 0 leaves it no value, a negative
+            // capacitance no physical one, and no trial C1 would then be accepted.
+            refusedWhich = !(surface.enteredC1 > 0) ? 1 : !(surface.enteredC2 > 0) ? 2 : 0;
+            if (refusedWhich != 0) {
+                refusedCapacitance = int(j);
+                refusedValue = refusedWhich == 1 ? surface.enteredC1 : surface.enteredC2;
+            }
+        }
     }
 
     const int total = vars.NoOptVar();
@@ -66,8 +75,12 @@ std::string OptimVariables(const OptVarProblem& problem, OptVariables& vars)
         if (!oneSurface || !(model == FitSurfModel::ECCM || model == FitSurfModel::Stern || model == FitSurfModel::TLM))
             return "\"Optimise logB & Q\" needs exactly one surface, with the ECCM, Stern or TLM model.";
     }
-    if (refusedCapacitance >= 0)
-        return "C1 of surface " + std::to_string(refusedCapacitance + 1)
-               + " cannot be fitted: its entered capacitance is 0, so the total capacitance has no value.";
+    if (refusedCapacitance >= 0) {
+        const std::string surface = "C1 of surface " + std::to_string(refusedCapacitance + 1) + " cannot be fitted: ";
+        if (refusedValue == 0)
+            return surface + "its entered capacitance is 0, so the total capacitance has no value.";
+        return surface + "its entered C" + std::to_string(refusedWhich)
+               + " is below 0. Enter capacitances above 0 for this surface.";
+    }
     return {};
 }

@@ -7,6 +7,7 @@
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "optimisation/FitProblem.h"
 #include "optimisation/OptPointTable.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -647,10 +648,10 @@ void Input_Data::OptUse_Check_Click()
 void Input_Data::OptWeight_txt_Change()
 {
     const QString text = OptWeight_txt->text();
-    const auto w = platform::parseNumber(text);
+    const auto w = WeightNumber(text.toStdString()); // as the fit will read it
     if (w && *w >= 0) {
         const int c = currentColumn(OptColValtxt);
-        OptSpecMSFlex->setTextMatrix(2, c, text);
+        showWeight(c, text);
         OptColSettings(c, OptWeight) = text;
     } else {
         OptWeight_txt->setText(QStringLiteral("1")); // runs the check again
@@ -663,9 +664,16 @@ void Input_Data::OptWeight_txt_KeyPress(int& keyAscii)
         return;
     if (keyAscii == 13) {
         const int c = currentColumn(OptColValtxt);
-        OptSpecMSFlex->setTextMatrix(2, c, OptWeight_txt->text());
+        showWeight(c, OptWeight_txt->text());
         OptColSettings(c, OptWeight) = OptWeight_txt->text();
     }
+}
+
+void Input_Data::showWeight(int c, const QString& text)
+{
+    // An Empty column is compared with nothing, so its view shows no weight.
+    const bool empty = settingInt(OptColSettings(c, OptSel), SelEmptyCode) == SelEmptyCode;
+    OptSpecMSFlex->setTextMatrix(2, c, empty ? QString() : text);
 }
 
 void Input_Data::UppdColCont()

@@ -234,6 +234,9 @@ TEST(MeasuredTexts, NumbersMissingValuesAndWeights)
     EXPECT_EQ(OptWeightValue("2"), 2.0);
     EXPECT_EQ(OptWeightValue("heavy"), 1.0);
     EXPECT_EQ(OptWeightValue(""), 1.0);
+    EXPECT_EQ(OptWeightValue("1E-400"), 0.0); // too small for a double: 0, as the tab reads it
+    EXPECT_EQ(OptWeightValue("1E400"), 1.0);  // too large: no number
+    EXPECT_EQ(OptWeightValue("\t3 "), 3.0);
 }
 
 TEST(MeasuredTexts, OnlyBlanksAndTabsAroundAndNoValueBeyondTheDoubleRange)

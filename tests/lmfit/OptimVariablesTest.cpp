@@ -115,11 +115,21 @@ TEST(OptimVariables, RunsTheResidualModelCannotEvaluateAreRefused)
     EXPECT_EQ(OptimVariables(problem({kLogBQ}, {surface(FitSurfModel::TPM)}), v), planes);
     EXPECT_EQ(OptimVariables(problem({kLogBQ}, {surface(FitSurfModel::Stern), surface(FitSurfModel::Stern)}), v), planes);
 
-    // C1 of a two-capacitance surface with an entered capacitance of 0.
-    OptVarSurface zero = surface(FitSurfModel::TLM, true);
-    zero.enteredC2 = 0;
-    EXPECT_NE(OptimVariables(problem({}, {surface(FitSurfModel::CCM), zero}), v).find("C1 of surface 2"),
-              std::string::npos);
+    // C1 of a two-capacitance surface whose entered total has no value: a capacitance of 0,
+    // or one below 0 (no trial C1 could then keep the total with a C2 above 0).
+    struct Capacitances { double c1, c2; const char* message; };
+    const Capacitances refused[] = {
+        {1.0, 0.0, "C1 of surface 2 cannot be fitted: its entered capacitance is 0, so the total capacitance has no value."},
+        {0.0, 1.0, "C1 of surface 2 cannot be fitted: its entered capacitance is 0, so the total capacitance has no value."},
+        {1.2, -0.2, "C1 of surface 2 cannot be fitted: its entered C2 is below 0. Enter capacitances above 0 for this surface."},
+        {-1.2, 0.2, "C1 of surface 2 cannot be fitted: its entered C1 is below 0. Enter capacitances above 0 for this surface."},
+    };
+    for (const Capacitances& c : refused) {
+        OptVarSurface two = surface(FitSurfModel::TLM, true);
+        two.enteredC1 = c.c1;
+        two.enteredC2 = c.c2;
+        EXPECT_EQ(OptimVariables(problem({}, {surface(FitSurfModel::CCM), two}), v), c.message) << c.c1 << ", " << c.c2;
+    }
     // A one-capacitance surface has no total to keep.
     OptVarSurface single = surface(FitSurfModel::CCM, true);
     single.enteredC1 = 0;

@@ -152,6 +152,11 @@ TEST_F(OptimisationRunTest, MoveIntoARowThatNoLongerHoldsTheSpeciesWritesNothing
 // Refusals before the minimiser: their message, and nothing of a fit shown.
 TEST_F(OptimisationRunTest, RefusedRunsShowTheirMessageAndChangeNothing)
 {
+    const QString noColumn = QStringLiteral("No data column takes part in the fit. On the optimisation tab, choose what a "
+                                            "data column measures and tick its Use.");
+    const QString zeroWeights = QStringLiteral("Every data column that takes part in the fit has the weight 0, so no "
+                                               "measurement counts. Give a data column a weight above 0 on the "
+                                               "optimisation tab.");
     struct Case {
         const char* name;
         std::function<void()> setUp;
@@ -164,19 +169,50 @@ TEST_F(OptimisationRunTest, RefusedRunsShowTheirMessageAndChangeNothing)
         {"negative weight",
          [] { OptColSettings(1, OptWeight) = QStringLiteral("-1"); },
          QStringLiteral("The weight of data column 1 is below 0. A weight must be 0 or more.")},
+        // Nothing measured can count: refused before the fit, not run into a code of -1 and
+        // deviations of 0.
+        {"the only data column set to Empty", [this] { input->OptOptionB[5]->click(); }, noColumn},
+        {"the only data column's Use unticked", [this] { input->OptUse_Check->click(); }, noColumn},
+        {"weight 0", [this] { input->OptWeight_txt->setText(QStringLiteral("0")); }, zeroWeights},
+        // Too small for a double: 0 on the tab, so 0 in the fit as well.
+        {"weight 1E-400", [this] { input->OptWeight_txt->setText(QStringLiteral("1E-400")); }, zeroWeights},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         typeFit(QStringLiteral("4.46"), 0.004);
+        if (!input->OptUse_Check->isChecked())
+            input->OptUse_Check->click(); // an earlier case unticked it
         c.setUp();
         messages.texts.clear();
         pressF9();
-        EXPECT_EQ(messages.texts, QStringList{c.message});
+        EXPECT_EQ(messages.texts.join(" | ").toStdString(), c.message.toStdString());
         EXPECT_FALSE(isLoaded<OptResult>() && result().isVisible());
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(6, 2), QStringLiteral("4.46"));
         EXPECT_TRUE(input->isVisible());
         unload<OptResult>();
     }
+}
+
+// Two constants against one point: the minimiser refuses the run (-1), and the window shows
+// that no statistic exists, not deviations of 0.
+TEST_F(OptimisationRunTest, TwoConstantsAgainstOnePointShowNoStatistics)
+{
+    typeAceticTitration(QString::number(Vt), QStringLiteral("1"));
+    input->Optim_chk->setChecked(true);
+    for (int r : {5, 6})
+        input->Chem_Properties_Grid->setTextMatrix(r, 1, QStringLiteral("Optimise logB"));
+    input->selectTab(5);
+    QApplication::processEvents();
+    chooseSpecies(1); // H+
+    input->OptOptionB[1]->click();
+    input->OptDataMSFlex->setTextMatrix(1, 1, measured(1, 0.0));
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(isLoaded<OptResult>());
+    EXPECT_EQ(model(0, 1), QStringLiteral("Optimisation info. code: -1"));
+    EXPECT_EQ(model(2, 4), QStringLiteral("n/a"));
+    EXPECT_EQ(model(3, 4), QStringLiteral("n/a"));
+    EXPECT_EQ(model(0, 5), QStringLiteral("n/a"));
 }
 
 // A stored problem may hold eleven or twelve marks; the run stops at the limit.
@@ -316,6 +352,69 @@ TEST_F(OptimisationRunTest, StandInModelThroughF9CountsResidualsOfTakingPartColu
     EXPECT_GT(standIn.runs, 4);
 }
 
+namespace {
+
+// [x] of H+ in mM is k p, k the trial log K of HAc (matrix row 5); above k = 3 point 1 has no
+// value, as a concentration below the smallest double has none.
+struct EdgeStandIn : FitSolver {
+    double k = 0;
+    int runs = 0;
+    void setLogK(int s, double v) override
+    {
+        if (s == 5)
+            k = v;
+    }
+    void setPlaneCharge(int, int, double) override {}
+    void setCapacitance(int, int, double) override {}
+    void run(CalcTable& calc) override
+    {
+        if (runs++ == 0)
+            RunEQZ(); // the results window that the run reloads reads real output
+        calc.resize(2 * NoComp + 1 + 2 * (NoSpecies + NoSolids), NoOfPoints);
+        for (int p = 1; p <= NoOfPoints; ++p)
+            calc.set(2 * NoComp + 2, p, k * p / 1000, p == 1 && k > 3 ? CalcMark::NaN : CalcMark::None);
+    }
+};
+
+} // namespace
+
+// Data that call for k = 4 pull the fit to the edge at 3, where a forward step of the numeric
+// slope lands on a rejected trial (residuals 1E+100). The slope is taken from the side that has
+// values, so the deviation is s / |J| with J_p = p: sqrt(SSR / (7 - 1) / sum p^2), never one
+// made from the rejection's sentinel (it showed 2.8E-108 with "normal convergence").
+TEST_F(OptimisationRunTest, AFitPulledToTheEdgeOfTheComputableValuesShowsTheDeviationOfItsSlopes)
+{
+    typeAceticTitration(QStringLiteral("1"), QStringLiteral("7"));
+    input->Optim_chk->setChecked(true);
+    input->Chem_MX_Grid->setTextMatrix(6, 2, QStringLiteral("1"));
+    input->Chem_Properties_Grid->setTextMatrix(6, 1, QStringLiteral("Optimise logB"));
+    OptColSettings(1, OptUse) = int16_t(1);
+    OptColSettings(1, OptSel) = int16_t(0);
+    OptColSettings(1, OptSpecFirst) = int16_t(1);
+    for (int p = 1; p <= 7; ++p)
+        input->OptDataMSFlex->setTextMatrix(p, 1, QString::number(4 * p));
+    for (int i = 1; i <= 3; ++i)
+        LMOpt(i) = 1e-12; // tolerances tight enough to reach the edge within a slope's step
+    EdgeStandIn standIn;
+    fitSolverOverride() = &standIn;
+    pressF9();
+    fitSolverOverride() = nullptr;
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    const double k = standIn.k; // the run's last evaluation is at the fitted value
+    EXPECT_LE(k, 3.0);
+    EXPECT_GT(k, 2.999);
+    double ssr = 0, jtj = 0;
+    for (int p = 1; p <= 7; ++p) {
+        ssr += std::pow((k - 4) * p, 2);
+        jtj += p * p;
+    }
+    const double sd = std::sqrt(ssr / 6 / jtj);
+    EXPECT_NEAR(number(model(2, 4)), sd, 0.001) << model(2, 4).toStdString();
+    EXPECT_GE(code(), 2);
+    EXPECT_LE(code(), 8);
+}
+
 // The solver entries a trial writes.
 TEST_F(OptimisationRunTest, SolverArraysTakeTheTrialEntries)
 {
@@ -385,8 +484,6 @@ TEST_F(OptimisationRunTest, FitsWithNothingToCompareOrNoLimitsFinish)
                  input->OptDataMSFlex->setTextMatrix(p, 1, QString());
          },
          QStringLiteral("4"), QStringLiteral("n/a")},
-        {"weight 0", [] { OptColSettings(1, OptWeight) = QStringLiteral("0"); }, QStringLiteral("4"),
-         QStringLiteral("n/a")},
         {"every point Err.2", [&err2] { fitSolverOverride() = &err2; }, QStringLiteral("4"), QStringLiteral("n/a")},
         {"no tolerances, no iteration limit",
          [] {

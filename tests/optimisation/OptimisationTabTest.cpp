@@ -181,7 +181,9 @@ TEST_F(OptimisationTabTest, WeightsThatAreNoNumberOfZeroOrMoreBecomeOne)
         const char* typed;
         const char* kept;
     };
-    for (const Case& c : {Case{"abc", "1"}, Case{"-1", "1"}, Case{"", "1"}, Case{"1e3", "1e3"}, Case{"0", "0"}}) {
+    // Too small for a double is 0, as the fit reads it.
+    for (const Case& c : {Case{"abc", "1"}, Case{"-1", "1"}, Case{"", "1"}, Case{"1e3", "1e3"}, Case{"1E-400", "1E-400"},
+                          Case{"0", "0"}}) {
         SCOPED_TRACE(c.typed);
         w->OptWeight_txt->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(w->OptWeight_txt->text(), QString::fromLatin1(c.kept));
@@ -191,6 +193,25 @@ TEST_F(OptimisationTabTest, WeightsThatAreNoNumberOfZeroOrMoreBecomeOne)
     EXPECT_EQ(w->OptWeight_txt->text(), QStringLiteral("0"));
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Please use . (dot) as decimal symbol.")));
+}
+
+// The view shows no weight for an Empty column, however the weight is typed; once the column
+// measures something, its weight shows.
+TEST_F(OptimisationTabTest, AnEmptyColumnShowsNoWeight)
+{
+    openTab({2, 2, 2}, {"1", "1", "1"});
+    chooseColumn(3);
+    ASSERT_EQ(OptColSettings(3, OptSel), CellValue(5));
+    for (const char* typed : {"5", "", "abc", "2.5"}) {
+        SCOPED_TRACE(typed);
+        w->OptWeight_txt->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(spec(2, 3), QString());
+    }
+    key(w->OptWeight_txt, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(spec(2, 3), QString());
+    chooseSpecies(1);
+    w->OptOptionB[0]->click();
+    EXPECT_EQ(spec(2, 3), QStringLiteral("2.5"));
 }
 
 TEST_F(OptimisationTabTest, EmptyErasesTheColumnAndASumHoldsThirtySpecies)
