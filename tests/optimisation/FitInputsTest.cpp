@@ -60,6 +60,23 @@ TEST_F(FitInputsTest, RefusalShowsItsMessageAndTheInputWindow)
     EXPECT_FALSE(OptimVariablesFromInput(v));
 }
 
+// C1 of a two-capacitance surface beside a negative C2: no trial C1 could keep the entered
+// total with a C2 above 0, so the run is refused before it starts, with its cause.
+TEST_F(FitInputsTest, AFittedC1BesideANegativeCapacitanceIsRefused)
+{
+    NoSurf = 1;
+    setSurfaceModel(1, SurfModel::TLM);
+    w->Opt_surf_combo[0]->setEditText(QStringLiteral("C1"));
+    w->ElekMSFlex->setTextMatrix(0, 1, QStringLiteral("1.2"));
+    w->ElekMSFlex->setTextMatrix(1, 1, QStringLiteral("-0.2"));
+    w->hide(); // the Calculate command hides it
+    OptVariables v;
+    EXPECT_FALSE(OptimVariablesFromInput(v));
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("C1 of surface 1 cannot be fitted: its entered C2 is below 0. "
+                                                         "Enter capacitances above 0 for this surface.")});
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(FitInputsTest, ComparisonInputsFromTheTabAndTheMatrix)
 {
     // Column 2: [x] of CuCl+ (row 7), weight text that is no number; column 3: Ts of Cl-.
