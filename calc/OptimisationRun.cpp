@@ -187,7 +187,8 @@ void StartOptim()
         EQZ_Optim model(input, solver);
         int info = 0;
         std::vector<double> fvec, stdDev;
-        double deltaG = 0, deltaF = 0, deltaX = 0;
+        // A run refused before its first Jacobian never forms them: they then read "n/a".
+        double deltaG = std::nan(""), deltaF = std::nan(""), deltaX = std::nan("");
         LMFit(model, n, m, OptParam, LMOpt(3), LMOpt(1), LMOpt(2), maxIts, info, fvec, stdDev, deltaG, deltaF, deltaX,
               false);
         model.evaluate(OptParam);

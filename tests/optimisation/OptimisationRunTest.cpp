@@ -213,6 +213,11 @@ TEST_F(OptimisationRunTest, TwoConstantsAgainstOnePointShowNoStatistics)
     EXPECT_EQ(model(2, 4), QStringLiteral("n/a"));
     EXPECT_EQ(model(3, 4), QStringLiteral("n/a"));
     EXPECT_EQ(model(0, 5), QStringLiteral("n/a"));
+    for (const char* name : {"DeltaF", "DeltaG", "DeltaX"}) {
+        auto* label = main->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QStringLiteral("n/a")) << name << ": the minimiser tested nothing";
+    }
 }
 
 // A stored problem may hold eleven or twelve marks; the run stops at the limit.
