@@ -413,8 +413,12 @@ int16_t TestNivå12()
                                + QStringLiteral(" correct"));
     }
 
-    if (enabled(QStringLiteral("V0")) && !toSingleValue(text(QStringLiteral("V0"))))
-        return fail(2, inputError);
+    // A titration starts from some volume or none, never from less than nothing.
+    if (enabled(QStringLiteral("V0"))) {
+        const auto v0 = toSingleValue(text(QStringLiteral("V0")));
+        if (!v0 || *v0 < 0)
+            return fail(2, inputError);
+    }
     if (enabled(QStringLiteral("Vt")) && !toSingleValue(text(QStringLiteral("Vt"))))
         return fail(2, inputError);
     if (enabled(QStringLiteral("VtIrreg"))) {

@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -32,13 +36,60 @@ WriteFailure missingFolder(const QString& folder, QString* cause)
     return WriteFailure::FolderMissing;
 }
 
+SystemWrite& systemWriteInUse()
+{
+    static SystemWrite write;
+    return write;
+}
+
+// Writes every byte to the open file fd; 0, or the system's error number of the write that
+// failed. A full disk shows as a short write followed by ENOSPC: Qt's own writer reports the
+// short write with no reason at all, so the bytes go to the file here.
+int writeAll(int fd, const QByteArray& bytes)
+{
+    const SystemWrite& replaced = systemWriteInUse();
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 n = replaced ? replaced(fd, data, left) : qint64(::write(fd, data, size_t(left)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO; // nothing taken and no reason given
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// The file that writing to path replaces: a symbolic link is followed to the file it points
+// to (through a chain of links), which is written while the link stays. A chain that never
+// ends is the path itself.
+QString fileWritten(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
 } // namespace
 
-WriteFailure writeWholeFile(const QString& path, const QByteArray& bytes, QString* cause)
+void setSystemWrite(SystemWrite write)
+{
+    systemWriteInUse() = std::move(write);
+}
+
+WriteFailure writeWholeFile(const QString& chosenPath, const QByteArray& bytes, QString* cause)
 {
     QString ignored;
     if (!cause)
         cause = &ignored;
+    // The folder and file judged are those written, wherever a link points.
+    const QString path = fileWritten(chosenPath);
     const QFileInfo file(path);
     const QString folderPath = file.absolutePath();
     const QFileInfo folder(folderPath);
@@ -49,11 +100,11 @@ WriteFailure writeWholeFile(const QString& path, const QByteArray& bytes, QStrin
         return WriteFailure::ReadOnlyFolder;
     }
     if (file.isDir()) {
-        *cause = path;
+        *cause = chosenPath;
         return WriteFailure::IsFolder;
     }
     if (file.exists() && !writable(file)) {
-        *cause = path;
+        *cause = chosenPath;
         return WriteFailure::ReadOnlyFile;
     }
     QSaveFile out(path);
@@ -61,15 +112,15 @@ WriteFailure writeWholeFile(const QString& path, const QByteArray& bytes, QStrin
         *cause = out.errorString();
         return WriteFailure::Failed;
     }
-    if (out.write(bytes) != bytes.size()) {
-        *cause = out.errorString();
+    if (const int error = writeAll(out.handle(), bytes)) {
         out.cancelWriting();
-        return WriteFailure::Failed;
+        *cause = qt_error_string(error);
+        return error == ENOSPC ? WriteFailure::DiskFull : WriteFailure::Failed;
     }
     if (!out.commit()) {
         // Everything was written; only putting it in the old file's place failed.
         const bool inUse = out.error() == QFileDevice::RenameError;
-        *cause = inUse ? path : out.errorString();
+        *cause = inUse ? chosenPath : out.errorString();
         return inUse ? WriteFailure::InUse : WriteFailure::Failed;
     }
     return WriteFailure::None;
@@ -93,6 +144,8 @@ QString writeFailureMessage(const QString& path, WriteFailure failure, const QSt
         return notWritten + QStringLiteral("the file is marked as 'Read only'.");
     case WriteFailure::InUse:
         return QStringLiteral("The file is used by another program");
+    case WriteFailure::DiskFull:
+        return notWritten + QStringLiteral("there is not enough space on the disk.");
     case WriteFailure::Failed:
         return notWritten + cause + QLatin1Char('.');
     }

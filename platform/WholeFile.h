@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // Why a file was not written. Each cause is told apart, so that a message can name it.
@@ -14,11 +16,14 @@ enum class WriteFailure {
     IsFolder,        // a folder stands where the file should go
     ReadOnlyFile,    // the file is marked read-only
     InUse,           // the file could not be replaced: another program holds it
-    Failed,          // anything else (a full disk, ...): the system's reason
+    DiskFull,        // the disk has no room for the whole file
+    Failed,          // anything else: the system's reason
 };
 
 // Writes the whole file or nothing: the bytes go to a temporary file beside the target, which
 // replaces it only when complete, so a failure at any point leaves the old file as it was.
+// A symbolic link is followed: the file it points to is written, in that file's folder and by
+// that folder's rules, and the link stays as it was.
 // A folder or file marked read-only by its mode bits is refused whoever runs the program.
 // cause (when given) receives what the message names: the missing folder, the file in the
 // way, the target, or the system's reason.
@@ -30,6 +35,12 @@ QString writeFailureMessage(const QString& path, WriteFailure failure, const QSt
 
 // writeWholeFile, with its failure as the message to show (empty when the file was written).
 QString writeWholeFileMessage(const QString& path, const QByteArray& bytes);
+
+// The system's write of bytes to an open file, as POSIX write: the count written, or -1 with
+// errno set. Tests put one in its place that fails as a disk does when it fills up; an empty
+// one is the system's own.
+using SystemWrite = std::function<qint64(int fd, const char* data, qint64 size)>;
+void setSystemWrite(SystemWrite write);
 
 // A path chosen in a file dialog as the program keeps it: the folder with its trailing "/"
 // and the file name up to its last "." (the whole name when it has none).

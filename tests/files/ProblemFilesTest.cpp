@@ -3,8 +3,11 @@
 #include "ProblemFilesFixture.h"
 
 #include "CommaLocale.h"
+#include "ScriptedSystemWrite.h"
 
 #include <QTemporaryDir>
+
+#include <optional>
 
 // ---------------------------------------------------------------------------
 // Every version's fixture opened: what the user sees, and the file saved back as 2.5.
@@ -527,11 +530,14 @@ TEST_F(ProblemFilesTest, AFailedSaveAsChangesNoNameAndSaysWhy)
     writeAll(folder + QStringLiteral("kept.cti"), "old");
     ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("kept.cti"), QFileDevice::ReadOwner));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("taken.cti")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("locked/there.cti"), folder + QStringLiteral("into-locked.cti")));
+    writeAll(folder + QStringLiteral("full.cti"), "old");
 
     const struct {
         const char* what;
         QString path;
         QString message;
+        std::vector<int> systemWrites = {}; // empty: the system's own
     } cases[] = {
         {"a folder that does not exist", folder + "gone/there.cti",
          folder + "gone/there.cti could not be written: the folder " + folder + "gone does not exist."},
@@ -541,11 +547,19 @@ TEST_F(ProblemFilesTest, AFailedSaveAsChangesNoNameAndSaysWhy)
         {"a read-only file", folder + "kept.cti", folder + "kept.cti could not be written: the file is marked as 'Read only'."},
         {"a folder in the file's place", folder + "taken.cti",
          folder + "taken.cti could not be written: a folder of that name is in the way."},
+        {"a link into a read-only folder", folder + "into-locked.cti",
+         "Cannot save to the folder. The folder is marked as 'Read only'"},
+        {"a full disk", folder + "full.cti", folder + "full.cti could not be written: there is not enough space on the disk.",
+         ScriptedSystemWrite::diskFillsUp()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         messages.texts.clear();
+        std::optional<ScriptedSystemWrite> system;
+        if (!c.systemWrites.empty())
+            system.emplace(c.systemWrites);
         saveAsThroughMenu(c.path);
+        system.reset();
         EXPECT_EQ(messages.texts, QStringList{c.message});
         EXPECT_EQ(SaveFolder, folder);
         EXPECT_EQ(SaveFileName, QStringLiteral("here"));
@@ -554,6 +568,11 @@ TEST_F(ProblemFilesTest, AFailedSaveAsChangesNoNameAndSaysWhy)
     }
     EXPECT_EQ(readAll(folder + QStringLiteral("locked/there.cti")), "old");
     EXPECT_EQ(readAll(folder + QStringLiteral("kept.cti")), "old");
+    EXPECT_EQ(readAll(folder + QStringLiteral("full.cti")), "old");
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("into-locked.cti")).isSymLink());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"full.cti", "here.cti", "into-locked.cti", "kept.cti", "plain.txt"}))
+        << "no temporary file left";
     QFile::setPermissions(folder + QStringLiteral("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -563,6 +582,37 @@ TEST_F(ProblemFilesTest, AFailedSaveAsChangesNoNameAndSaysWhy)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_EQ(readAll(path), before);
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("gone")));
+}
+
+TEST_F(ProblemFilesTest, AProblemFileThatIsALinkIsSavedIntoTheFileItPointsTo)
+{
+    // The file lives in a store of its own; the read-only folder the chemist opens it from
+    // holds only a link to it.
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("store")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("desk")));
+    const QString stored = place(QStringLiteral("version2.5.cti"), QStringLiteral("store/acid.cti"));
+    const QString link = folder + QStringLiteral("desk/acid.cti");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../store/acid.cti"), link));
+    ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("desk"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    openThroughMenu(link);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    input->Chem_MX_Grid->setTextMatrix(2, 2, QStringLiteral("1.5"));
+
+    saveThroughMenu();
+
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), stored);
+    EXPECT_EQ(QDir(folder + QStringLiteral("desk")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("acid.cti")});
+    EXPECT_EQ(heading(), QStringLiteral("Data File: acid"));
+    QFile::setPermissions(folder + QStringLiteral("desk"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // The stored file holds what was saved.
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    openThroughMenu(stored);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(mx(2, 2), QStringLiteral("1.5"));
 }
 
 TEST_F(ProblemFilesTest, HardNumbersComeBackAsTheSameValuesAfterSaveAndOpen)

@@ -3,9 +3,12 @@
 #include "../results/EndToEndFixture.h"
 
 #include "files/FilesServices.h"
+#include "ScriptedSystemWrite.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -133,19 +136,30 @@ TEST_F(ResultExportMenuTest, AFailedExportKeepsTheExportNameAndSaysWhy)
     const struct {
         QString path;
         QString message;
+        std::vector<int> systemWrites = {}; // empty: the system's own
     } cases[] = {
         {folder + "gone/second.txt", folder + "gone/second.txt could not be written: the folder " + folder + "gone does not exist."},
         {folder + "plain.txt/second.txt",
          folder + "plain.txt/second.txt could not be written: " + folder + "plain.txt is a file, not a folder."},
+        {folder + "first.txt", folder + "first.txt could not be written: there is not enough space on the disk.",
+         ScriptedSystemWrite::diskFillsUp()},
     };
+    const QByteArray first = readAll(folder + QStringLiteral("first.txt"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         messages.texts.clear();
+        std::optional<ScriptedSystemWrite> system;
+        if (!c.systemWrites.empty())
+            system.emplace(c.systemWrites);
         ASSERT_NO_FATAL_FAILURE(exportThroughMenu(c.path));
+        system.reset();
         EXPECT_EQ(messages.texts, QStringList{c.message});
         EXPECT_EQ(ExportFolder, folder);
         EXPECT_EQ(ExportFileName, "first");
     }
+    EXPECT_EQ(readAll(folder + QStringLiteral("first.txt")), first) << "the old export kept whole";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"first.txt", "plain.txt"}))
+        << "no temporary file left";
     // The next export dialog offers the last file written.
     ASSERT_NO_FATAL_FAILURE(exportThroughMenu(QString()));
     EXPECT_EQ(dialogs.requests.last().folder, folder);

@@ -2,6 +2,8 @@
 // grid are checked against chemistry worked out here by hand.
 #include "EndToEndFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -116,6 +118,40 @@ TEST_F(EndToEndTest, TitrationOfAceticAcidWithSodiumHydroxide)
     // Equivalence: acetate 0.05 M hydrolyses, [OH-] = sqrt(Kw / Ka * C).
     const double oh = std::sqrt(kw / kaAcetic * 0.05);
     EXPECT_NEAR(shown(3, 2), 14 + std::log10(oh), 0.005); // 8.73
+}
+
+TEST_F(EndToEndTest, ATitrationCannotStartFromANegativeVolume)
+{
+    const QString autoSave = QDir(DefaultFileLocation).filePath(QStringLiteral("AutoSave.cti"));
+    for (const char* v0 : {"-25", "-0.001"}) {
+        SCOPED_TRACE(v0);
+        unload<UserCalcRes>();
+        QFile::remove(autoSave);
+        typeAceticTitration(QStringLiteral("25"), QStringLiteral("3"));
+        boxText("V0", QString::fromLatin1(v0));
+        messages.texts.clear();
+
+        pressF9();
+
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("There is an error in your input")});
+        EXPECT_FALSE(isLoaded<UserCalcRes>());
+        EXPECT_FALSE(QFile::exists(autoSave)) << "stopped before the build and the automatic save";
+    }
+
+    // No volume at the start is a titration still: its first point has no value.
+    typeAceticTitration(QStringLiteral("25"), QStringLiteral("3"));
+    boxText("V0", QStringLiteral("0"));
+    messages.texts.clear();
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 11}, {3, 0}}));
+    EXPECT_TRUE(QFile::exists(autoSave));
+    EXPECT_EQ(heading(2, 1), "Vt (cm3)");
+    // After 25 and 50 ml of 0.1 M NaOH alone, sodium is 100 mM.
+    EXPECT_NEAR(shown(2, 1), 25.0, 0.005);
+    EXPECT_NEAR(shown(2, 2), 100.0, 1e-4 * 100);
+    EXPECT_NEAR(shown(3, 2), 100.0, 1e-4 * 100);
+    // At the start the vessel holds nothing, so nothing has a concentration.
+    EXPECT_NEAR(shown(1, 1), 0.0, 0.005);
+    EXPECT_EQ(win<UserCalcRes>().UserGridRes->textMatrix(3, 2), QStringLiteral("NaN"));
 }
 
 TEST_F(EndToEndTest, SilverChlorideSaturatesAtTheRootOfItsSolubilityProduct)
