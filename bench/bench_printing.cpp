@@ -30,7 +30,7 @@ static void PrintSevenHundredPointsFiftyColumnsToPdf(benchmark::State& state)
         platform::RecordingPrinter printer;
         printer.pdfPath = dir.filePath(QStringLiteral("results.pdf"));
         QString failure;
-        const bool ok = printGridTable(printer, PrintGridId::SSDBGrid1, store, setup, true, &failure);
+        const bool ok = printGridTable(printer, PrintGridId::SSDBGrid1, store, setup, QStringLiteral("Calculation Results"), true, &failure);
         if (!ok)
             state.SkipWithError("not printed");
         state.counters["pages"] = printer.pageCounts.value(0);

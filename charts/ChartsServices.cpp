@@ -24,6 +24,7 @@ ResultChart::ResultChart() : ChildWindow(QStringLiteral("ResultChart"), QStringL
     setFont(face);
     UserChart = new platform::Chart(this);
     UserChart->setObjectName(QStringLiteral("UserChart"));
+    UserChart->setUntitledPrintTitle(QStringLiteral("User Chart"));
     UserChart->setGeometry(twipsRect(60, 480, 9105, 5400));
     const char* captions[] = {"&Print / Save", "&Title / Text", "&Legends", "&Scaling", "S&ymbols", "L&ines",
                               "I&nsert Data"};

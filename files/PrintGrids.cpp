@@ -149,9 +149,8 @@ PrintGridFonts printGridFonts(PrintGridId grid)
 }
 
 bool printGridTable(platform::Printer& target, PrintGridId grid, PrintStore& store, const GridSetup& setup,
-                    bool askUser, QString* failure)
+                    const QString& title, bool askUser, QString* failure)
 {
-    const QString title = gridCaption(grid);
     const bool begun = askUser ? target.beginDocument(title) : target.beginDocumentAsBefore(title);
     if (!begun) {
         if (failure)
@@ -178,15 +177,15 @@ bool printGridTable(platform::Printer& target, PrintGridId grid, PrintStore& sto
     return ok;
 }
 
-bool PrintGrids::print(PrintGridId grid, bool askUser)
+bool PrintGrids::print(PrintGridId grid, const QString& title, bool askUser)
 {
     QString failure;
     const GridSetup& setup = grid == PrintGridId::SSprintmx ? SSprintmx : SSDBGrid1;
     platform::Printer& target = platform::printer();
-    if (printGridTable(target, grid, store, setup, askUser, &failure))
+    if (printGridTable(target, grid, store, setup, title, askUser, &failure))
         return true;
     if (!target.cancelled())
-        platform::msgBox(QStringLiteral("\"%1\" was not printed: %2.").arg(gridCaption(grid), failure));
+        platform::msgBox(QStringLiteral("\"%1\" was not printed: %2.").arg(title, failure));
     return false;
 }
 
@@ -273,7 +272,7 @@ void PrintResultGrid()
     runWithHandler(QStringLiteral("-(Pr1)"), [] {
         PrintGrids window;
         window.FixaResultGrid();
-        window.print(PrintGridId::SSDBGrid1, true);
+        window.print(PrintGridId::SSDBGrid1, printtitle::results, true);
     });
 }
 
@@ -282,7 +281,7 @@ void PrintMxGrid()
     runWithHandler(QStringLiteral("-(Pr2)"), [] {
         PrintGrids window;
         window.FixaMxGrid();
-        window.print(PrintGridId::SSprintmx, true);
+        window.print(PrintGridId::SSprintmx, printtitle::matrix, true);
     });
 }
 
@@ -295,7 +294,7 @@ void PrintInputGrid()
         {
             PrintGrids window;
             window.FixaInputGrid();
-            printed = window.print(PrintGridId::SSDBGrid1, true);
+            printed = window.print(PrintGridId::SSDBGrid1, printtitle::input, true);
         }
         // The surface table follows with the choices of the same print; after a
         // cancelled dialog or a failed print the command prints nothing more.
@@ -303,7 +302,7 @@ void PrintInputGrid()
             input.Nivå12B();
             PrintGrids window;
             window.FixaSurfInputGrid();
-            window.print(PrintGridId::SSDBGrid1, false);
+            window.print(PrintGridId::SSDBGrid1, printtitle::input, false);
         }
     });
 }
@@ -318,13 +317,13 @@ OptimisationPrintSources& sources()
     return installed;
 }
 
-void printScreenGrid(const std::function<ScreenGridSource()>& source)
+void printScreenGrid(const std::function<ScreenGridSource()>& source, const QString& title)
 {
     if (!source)
         return;
     PrintGrids window;
     window.FixaScreenGrid(source());
-    window.print(PrintGridId::SSDBGrid1, false);
+    window.print(PrintGridId::SSDBGrid1, title, false);
 }
 
 } // namespace
@@ -334,11 +333,11 @@ const OptimisationPrintSources& optimisationPrintSources() { return sources(); }
 
 void PrintOptResultGrid()
 {
-    runWithHandler(QStringLiteral("-(Pr4)"), [] { printScreenGrid(sources().modelGrid); });
+    runWithHandler(QStringLiteral("-(Pr4)"), [] { printScreenGrid(sources().modelGrid, printtitle::modelParameters); });
 }
 
 void PrintOptDXResultGrid()
 {
-    runWithHandler(QStringLiteral("-(Pr5)"), [] { printScreenGrid(sources().residualGrid); });
+    runWithHandler(QStringLiteral("-(Pr5)"), [] { printScreenGrid(sources().residualGrid, printtitle::dxValues); });
 }
 

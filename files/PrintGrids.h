@@ -18,11 +18,21 @@ struct PrintGridFonts {
 };
 PrintGridFonts printGridFonts(printgrid::PrintGridId grid);
 
-// Prints a filled table on the printer: askUser opens the print dialog, otherwise the job
-// takes the choices of the last one. False when nothing was printed; *failure then says
-// why, or stays empty when the user cancelled.
+// The titles of the printouts: what the print dialog shows and a file printed to is named after.
+namespace printtitle {
+inline const QString matrix = QStringLiteral("Chemical Matrix");
+inline const QString input = QStringLiteral("Input Data");
+inline const QString results = QStringLiteral("Calculation Results");
+inline const QString modelParameters = QStringLiteral("Optimisation Model Parameters");
+inline const QString dxValues = QStringLiteral("Optimisation DX Values");
+inline const QString dxGraph = QStringLiteral("Optimisation DX Graph");
+} // namespace printtitle
+
+// Prints a filled table on the printer as the document `title`: askUser opens the print
+// dialog, otherwise the job takes the choices of the last one. False when nothing was
+// printed; *failure then says why, or stays empty when the user cancelled.
 bool printGridTable(platform::Printer& target, printgrid::PrintGridId grid, printgrid::PrintStore& store,
-                    const printgrid::GridSetup& setup, bool askUser, QString* failure);
+                    const printgrid::GridSetup& setup, const QString& title, bool askUser, QString* failure);
 
 class PrintGrids {
 public:
@@ -38,9 +48,9 @@ public:
     // Copies a screen grid cell by cell into the results grid's table.
     void FixaScreenGrid(const printgrid::ScreenGridSource& source);
 
-    // The grid's print call. A failing printer shows a message naming the cause; a
-    // cancelled dialog shows nothing. True when the table was printed.
-    bool print(printgrid::PrintGridId grid, bool askUser);
+    // The grid's print call, as the document `title`. A failing printer shows a message
+    // naming the cause; a cancelled dialog shows nothing. True when the table was printed.
+    bool print(printgrid::PrintGridId grid, const QString& title, bool askUser);
 };
 
 // What the optimisation results window offers to print: its model-parameter grid

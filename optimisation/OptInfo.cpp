@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -73,9 +74,13 @@ OptInfo::OptInfo() : ChildWindow(QStringLiteral("OptInfo"), QStringLiteral("Opti
     Frame1 = new QGroupBox(QStringLiteral("Detailed code information"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     placeTwips(Frame1, 90, 3000, 5265, 3975);
-    // The first line of a frame starts below the frame's title, not on its line: each frame's
-    // texts move down together as far as its title reaches below their designed first top.
-    const auto drop = [](const QGroupBox* frame) { return std::max(0, frame->contentsRect().top() - twipsToPixelsY(240)); };
+    // The first line of a frame starts inside its box, below the title and the box's top line
+    // (which this style draws where it starts the frame's contents): each frame's texts move
+    // down together as far as that reaches below their designed first top.
+    const auto drop = [](const QGroupBox* frame) {
+        const int line = frame->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, frame);
+        return std::max(0, frame->contentsRect().top() + line - twipsToPixelsY(240));
+    };
     const int drops[2] = {drop(Frame1), drop(Frame2)};
     for (const CodeText& c : codeTexts) {
         QLabel* label = new QLabel(QString::fromLatin1(c.text), c.general ? Frame2 : Frame1);

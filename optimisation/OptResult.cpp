@@ -100,6 +100,7 @@ OptResult::OptResult() : ChildWindow(QStringLiteral("OptResult"), QStringLiteral
 
     DXChart = new platform::Chart(this);
     DXChart->setObjectName(QStringLiteral("DXChart"));
+    DXChart->setUntitledPrintTitle(printtitle::dxGraph);
     placeTwips(DXChart, 120, 6240, 8800, 2805);
 
     DXPlotCombo = new QComboBox(this);

@@ -183,6 +183,8 @@ public:
 
     QString title() const { return title_; }
     void setTitle(const QString& text);
+    // The title a printout of the chart goes by while the chart shows none ("Chart" unless set).
+    void setUntitledPrintTitle(const QString& text) { untitledPrintTitle_ = text; }
     bool legendShown() const { return legendShown_; }
     void setLegendShown(bool shown);
 
@@ -231,8 +233,9 @@ public:
     // The chart as a picture of its current size.
     QPixmap picture();
 
-    // Prints one page through the printer seam. format: 1 a bitmap of the chart's pixels as
-    // shown, 2 and 3 the chart drawn three times finer. The box
+    // Prints one page through the printer seam, as a document named by the chart's title.
+    // format: 1 a bitmap of the chart's pixels as shown, 2 and 3 the chart drawn three times
+    // finer. The box
     // (left, top, width, height, in 1/238 cm) is measured from the top left corner of the
     // printable area, and the chart's top left corner is the box's. scale: 2 the box's width,
     // the height in the chart's proportions; 3 the box's height, the width in proportion; 4 the
@@ -276,6 +279,7 @@ private:
     QCPLayoutElement* yTitleElement_ = nullptr;
     QCPLayoutElement* y2TitleElement_ = nullptr;
     QString title_;
+    QString untitledPrintTitle_ = QStringLiteral("Chart");
     bool legendShown_ = false;
     int margins_[4] = {0, 0, 0, 0};
     ChartAxis axes_[3];

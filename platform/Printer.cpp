@@ -85,6 +85,16 @@ QString unusedFileName(const QString& path)
     }
 }
 
+QString printFileName(const QString& title)
+{
+    QString name = title.simplified();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (name.isEmpty())
+        name = QStringLiteral("Printout");
+    return name + QStringLiteral(".pdf");
+}
+
 Printer::~Printer() = default;
 
 void Printer::drawText(const QPointF& twips, const QString& text)
@@ -286,20 +296,21 @@ bool QtPrinter::beginDocument(const QString& title)
         device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device->setDocName(title);
     device->setPageOrientation(layout.orientation());
-    // After a printout to a file the dialog proposes a name no file has yet, so that
-    // accepting it never replaces an earlier printout (the dialog asks before replacing
-    // a file the user names).
+    // After a printout to a file the dialog proposes a file in the same folder, named after
+    // what this document prints and not yet taken, so that accepting it never replaces an
+    // earlier printout (the dialog asks before replacing a file the user names).
     QString proposed;
     if (!device->outputFileName().isEmpty()) {
-        proposed = unusedFileName(fileBase.isEmpty() ? device->outputFileName() : fileBase);
+        const QDir folder = QFileInfo(device->outputFileName()).absoluteDir();
+        proposed = unusedFileName(folder.filePath(chosenNames.value(title, printFileName(title))));
         device->setOutputFileName(proposed);
     }
     if (!printDialogs().choose(*device, title)) {
         m_cancelled = true;
         return false;
     }
-    if (device->outputFileName() != proposed)
-        fileBase = device->outputFileName();
+    if (!device->outputFileName().isEmpty() && device->outputFileName() != proposed)
+        chosenNames.insert(title, QFileInfo(device->outputFileName()).fileName());
     chosen = true;
     return start(title);
 }

@@ -5,6 +5,7 @@
 // what was drawn for tests and can write it to a PDF file as well.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QLineF>
 #include <QList>
 #include <QPageLayout>
@@ -168,6 +169,9 @@ public:
 // The file name a printout to a file proposes instead of an existing file: the same name
 // when no file has it, else the first free of "name-2.ext", "name-3.ext", ...
 QString unusedFileName(const QString& path);
+// The PDF file name a document's title gives: the title on one line, with no folder
+// separators in it ("Chemical Matrix" gives "Chemical Matrix.pdf").
+QString printFileName(const QString& title);
 
 // The system printer, chosen in the print dialog.
 class QtPrinter : public PaintedPrinter {
@@ -184,7 +188,9 @@ private:
     bool start(const QString& title);
     std::unique_ptr<QPrinter> device;
     bool chosen = false;   // a print dialog was accepted
-    QString fileBase;      // the file the user last chose to print to; later names are numbered from it
+    // The file names the user gave printouts in the dialog, by document title: a later
+    // printout of the same document is numbered from its name, any other takes its own.
+    QHash<QString, QString> chosenNames;
     bool m_cancelled = false;
     QString m_failure;
 };

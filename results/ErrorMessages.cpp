@@ -18,18 +18,18 @@ struct LabelPlace {
     int top, width, height;
 };
 
-// The runs of blanks make the texts wrap at the label width.
+// Each label wraps its text at its width.
 const LabelPlace labelPlaces[5] = {
-    {"Err.1:  The composition given on this row is numerically                    unstable", 180, 4215, 735},
-    {"Err.2:  The Equilibrium composition has not been obtained.             250 different phase combinations have "
-     "been                        considered.",
+    {"Err.1: The composition given on this row is numerically unstable", 180, 4215, 735},
+    {"Err.2: The Equilibrium composition has not been obtained. 250 different phase combinations have been "
+     "considered.",
      1080, 4215, 795},
-    {"Err.3:  The Equilibrium composition has not been obtained.             All possible phase combinations have "
-     "been                           considered.",
+    {"Err.3: The Equilibrium composition has not been obtained. All possible phase combinations have been "
+     "considered.",
      2040, 4215, 795},
-    {"#DIV/0!:  Division by zero.", 3000, 4215, 435},
-    {"NaN: The internal representation for the values NAN (Not A              Number) depend on the numeric "
-     "coprocessor installed            in your computer. ",
+    {"#DIV/0!: Division by zero.", 3000, 4215, 435},
+    {"NaN: The internal representation for the values NAN (Not A Number) depend on the numeric coprocessor "
+     "installed in your computer.",
      3600, 4335, 735},
 };
 

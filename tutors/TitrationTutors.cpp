@@ -50,9 +50,9 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
     ExpInfo[0] = type;
     const QString types[] = {QStringLiteral("Titration of weak and strong acids with strong base"),
                              QStringLiteral("Titration of deprotonated weak acids and strong base with strong acid")};
-    // The first caption takes one line, below the frame's title and above the second, which
-    // wraps onto two.
-    const int typePlaces[2][4] = {{60, 210, 4095, 315}, {60, 510, 4390, 465}};
+    // The first caption takes one line, below the frame's title and its top line and above the
+    // second, which wraps onto two.
+    const int typePlaces[2][4] = {{60, 240, 4095, 285}, {60, 510, 4390, 465}};
     for (int i = 0; i < 2; ++i) {
         auto* option = new platform::OptionButton(types[i], type);
         option->setWordWrap(i == 1);

@@ -148,9 +148,10 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
     frame->setObjectName(QStringLiteral("SystemInfo_%1").arg(system));
     place(frame, left, top, 2535, 2715);
     SystemInfo[std::size_t(system)] = frame;
-    // The label below the frame's title, the options just clear of it and of the line.
+    // The label below the frame's title and its top line, the options just clear of it and of
+    // the line below them.
     Label3[std::size_t(system)] = label(frame, QStringLiteral("Label3_%1").arg(system), QStringLiteral("Number of pKa:"),
-                                        120, 270, 1300, 210);
+                                        120, 285, 1300, 195);
     const int counts = gasA ? 2 : 3;
     for (int k = 0; k < counts; ++k) {
         const int i = 3 * system + k;

@@ -210,7 +210,7 @@ TEST_F(PrintMenuTest, AFailingPrinterSaysWhyAndACancelledDialogPrintsNothingMore
     printer.available = true;
     printer.refusesJobs = true;
     ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("refused")));
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("\"Calculation Results\" was not printed: the printer did not accept the job.")})
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("\"Input Data\" was not printed: the printer did not accept the job.")})
         << "the surface table is not tried after the component table failed";
     EXPECT_EQ(printer.finished, 0);
     messages.texts.clear();
@@ -228,7 +228,8 @@ TEST_F(PrintMenuTest, AFailingPrinterSaysWhyAndACancelledDialogPrintsNothingMore
 }
 
 // Through the system printer's own path to a PDF file: the surface table, printed with the
-// component table's choices, gets a file of its own, and the next print does not replace one.
+// component table's choices, gets a file of its own, numbered from the name the user gave the
+// input data, and the next print replaces none and takes its own name.
 TEST_F(PrintMenuTest, ToAPdfFileTheSurfaceTableAndTheNextPrintEachGetAFileOfTheirOwn)
 {
     const QString path = folder + QStringLiteral("surface.cti");
@@ -246,10 +247,10 @@ TEST_F(PrintMenuTest, ToAPdfFileTheSurfaceTableAndTheNextPrintEachGetAFileOfThei
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
 
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    EXPECT_EQ(system.dialogs.titles, (QStringList{"Calculation Results", "Calculation Results", "Chemical Matrix",
-                                                  "Chemical Matrix"}));
+    EXPECT_EQ(system.dialogs.titles, (QStringList{"Input Data", "Input Data", "Chemical Matrix", "Chemical Matrix"}));
     EXPECT_EQ(system.dialogs.proposedFiles.mid(1),
-              (QStringList{system.file("input-2.pdf"), system.file("input-3.pdf"), system.file("input-3.pdf")}))
+              (QStringList{system.file("input-2.pdf"), system.file("Chemical Matrix.pdf"),
+                           system.file("Chemical Matrix.pdf")}))
         << "a cancelled dialog leaves the name it proposed unused";
-    EXPECT_EQ(system.files(), (QStringList{"input-2.pdf", "input-3.pdf", "input.pdf"}));
+    EXPECT_EQ(system.files(), (QStringList{"Chemical Matrix.pdf", "input-2.pdf", "input.pdf"}));
 }

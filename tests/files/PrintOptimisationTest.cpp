@@ -114,7 +114,7 @@ TEST_F(PrintOptimisationTest, AllTickedPrintsThreeJobsInOrderAndHidesTheWindow)
     EXPECT_TRUE(w.PrintOptOK->isDefault());
 
     w.PrintOptOK->click();
-    EXPECT_EQ(printer.documents, (QStringList{"Calculation Results", "Calculation Results", "DX chart"}));
+    EXPECT_EQ(printer.documents, (QStringList{"Optimisation Model Parameters", "Optimisation DX Values", "DX chart"}));
     EXPECT_EQ(printer.dialogsShown, (QList<bool>{false, false, false}));
     EXPECT_EQ(printer.finished, 3);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
@@ -200,7 +200,8 @@ TEST_F(PrintOptimisationTest, TheResultsWindowPrintsWhatItShowsAndNothingOnceUnl
 }
 
 // Printed to PDF files through the system printer's own path, the dialog answered as a user
-// would: each ticked item a file of its own, and no later print replaces one unasked. Set
+// would: each ticked item a file of its own named after it, and no later print replaces one
+// unasked. Set
 // TERVIX_PRINT_PDF_DIR to keep the three printouts to look at.
 TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrintReplacesOne)
 {
@@ -222,12 +223,16 @@ TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrint
     PrintOptimsationResults& w = window();
     w.PrintOptOK->click();
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    // The first job asks; each later one asks again, proposing a name no file has yet.
-    EXPECT_EQ(dialogs.proposedFiles, (QStringList{QString(), system.file("fit-2.pdf"), system.file("fit-3.pdf")}));
-    EXPECT_EQ(system.files(), (QStringList{"fit-2.pdf", "fit-3.pdf", "fit.pdf"}));
+    // The first job asks; each later one asks again, proposing its own name.
+    const QStringList names = {"fit.pdf", "Optimisation DX Values.pdf", "Optimisation DX Graph.pdf"};
+    EXPECT_EQ(dialogs.proposedFiles, (QStringList{QString(), system.file("Optimisation DX Values.pdf"),
+                                                  system.file("Optimisation DX Graph.pdf")}));
+    QStringList files = system.files();
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Optimisation DX Graph.pdf", "Optimisation DX Values.pdf", "fit.pdf"}));
     const QByteArray modelPdf = system.bytes(system.file("fit.pdf"));
-    const QByteArray dxPdf = system.bytes(system.file("fit-2.pdf"));
-    const QByteArray chartPdf = system.bytes(system.file("fit-3.pdf"));
+    const QByteArray dxPdf = system.bytes(system.file("Optimisation DX Values.pdf"));
+    const QByteArray chartPdf = system.bytes(system.file("Optimisation DX Graph.pdf"));
     for (const QByteArray* pdf : {&modelPdf, &dxPdf, &chartPdf})
         EXPECT_TRUE(pdf->startsWith("%PDF"));
     // The two tables are text; the chart is its picture.
@@ -237,18 +242,19 @@ TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrint
     EXPECT_TRUE(chartPdf.contains("/Subtype /Image"));
     const QString keep = qEnvironmentVariable("TERVIX_PRINT_PDF_DIR");
     if (!keep.isEmpty())
-        for (const char* name : {"fit.pdf", "fit-2.pdf", "fit-3.pdf"})
-            QFile::copy(system.file(name), QDir(keep).filePath(QStringLiteral("optimisation-") + QLatin1String(name)));
+        for (const QString& name : names)
+            QFile::copy(system.folder.filePath(name), QDir(keep).filePath(QStringLiteral("optimisation-") + name));
 
-    // Only "Model parameter" ticked afterwards: the dialog shows again and the chart's file stays.
+    // Only "Model parameter" ticked afterwards: the dialog shows again, numbered from the name
+    // the user gave that table, and the chart's file stays.
     window();
     w.Check[1]->setChecked(false);
     w.Check[2]->setChecked(false);
     w.PrintOptOK->click();
     EXPECT_EQ(dialogs.proposedFiles.size(), 4);
-    EXPECT_EQ(dialogs.proposedFiles.last(), system.file("fit-4.pdf"));
-    EXPECT_EQ(system.bytes(system.file("fit-3.pdf")), chartPdf);
-    EXPECT_TRUE(system.bytes(system.file("fit-4.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(dialogs.proposedFiles.last(), system.file("fit-2.pdf"));
+    EXPECT_EQ(system.bytes(system.file("Optimisation DX Graph.pdf")), chartPdf);
+    EXPECT_TRUE(system.bytes(system.file("fit-2.pdf")).startsWith("%PDF"));
 
     // A cancelled dialog prints nothing and says nothing.
     dialogs.answers.enqueue(platform::ScriptedPrintDialogs::cancel());

@@ -178,7 +178,9 @@ protected:
     ScriptedPrintDialogs& dialogs = system.dialogs;
 };
 
-TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedAndAsBeforeShowsTheDialogWithAnUnusedName)
+// After a printout to a file, each print dialog proposes a file in its folder named after
+// the document (or after the name the user gave that document), numbered past any file.
+TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedOrTakesTheNameOfAnother)
 {
     using D = ScriptedPrintDialogs;
     QFile existing(path("a-3.pdf")); // a file from before this session is not used either
@@ -188,17 +190,24 @@ TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedAndAsBeforeShowsThe
 
     struct Step {
         const char* what;
+        const char* title;
         bool asBefore;
         D::Answer answer;
         const char* proposed; // the file the dialog opens with
         const char* written;
     };
     const Step steps[] = {
-        {"the first print asks", false, D::toFile(path("a.pdf")), "", "a.pdf"},
-        {"as before after a file asks again", true, D::asProposed(), "a-2.pdf", "a-2.pdf"},
-        {"a menu's print skips a taken name", false, D::asProposed(), "a-4.pdf", "a-4.pdf"},
-        {"a name of the user's own", true, D::toFile(path("b.pdf")), "a-5.pdf", "b.pdf"},
-        {"numbered from the user's name", true, D::asProposed(), "b-2.pdf", "b-2.pdf"},
+        {"the first print asks", "a", false, D::toFile(path("a.pdf")), "", "a.pdf"},
+        {"as before after a file asks again", "a", true, D::asProposed(), "a-2.pdf", "a-2.pdf"},
+        {"a menu's print skips a taken name", "a", false, D::asProposed(), "a-4.pdf", "a-4.pdf"},
+        {"another document takes its own name", "Other Table", true, D::asProposed(), "Other Table.pdf",
+         "Other Table.pdf"},
+        {"a name of the user's own", "a", true, D::toFile(path("b.pdf")), "a-5.pdf", "b.pdf"},
+        {"numbered from the user's name", "a", true, D::asProposed(), "b-2.pdf", "b-2.pdf"},
+        {"the other document keeps its name", "Other Table", false, D::asProposed(), "Other Table-2.pdf",
+         "Other Table-2.pdf"},
+        {"a title that names no folder", " HAc / NaOH\\x ", false, D::asProposed(), "HAc - NaOH-x.pdf",
+         "HAc - NaOH-x.pdf"},
     };
     QtPrinter& p = system.printer;
     QStringList written;
@@ -206,8 +215,9 @@ TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedAndAsBeforeShowsThe
         SCOPED_TRACE(step.what);
         const qsizetype dialogsBefore = dialogs.titles.size();
         dialogs.answers.enqueue(step.answer);
-        ASSERT_TRUE(print(p, QString::fromLatin1(step.what), step.asBefore)) << p.failure().toStdString();
+        ASSERT_TRUE(print(p, QString::fromLatin1(step.title), step.asBefore)) << p.failure().toStdString();
         ASSERT_EQ(dialogs.titles.size(), dialogsBefore + 1) << "the dialog shows";
+        EXPECT_EQ(dialogs.titles.last(), QString::fromLatin1(step.title));
         const QString proposed = dialogs.proposedFiles.last();
         EXPECT_EQ(proposed, *step.proposed ? path(step.proposed) : QString());
         EXPECT_FALSE(p.cancelled());

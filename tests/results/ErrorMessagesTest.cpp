@@ -13,7 +13,8 @@ TEST_F(ResultsWindowTest, ErrorMessagesShowsTheFiveMarkerTextsAndOkOnlyHidesIt)
     ErrorMessages& w = win<ErrorMessages>();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), "Error Messages");
-    // Exactly, blanks included: the runs of blanks wrap the texts at the label width.
+    // The texts as they were laid out for labels of another width, whose runs of blanks broke
+    // the lines there: shown with every word, each run read as one space, wrapped by the label.
     const char* const texts[5] = {
         "Err.1:  The composition given on this row is numerically                    unstable",
         "Err.2:  The Equilibrium composition has not been obtained.             250 different phase "
@@ -24,8 +25,12 @@ TEST_F(ResultsWindowTest, ErrorMessagesShowsTheFiveMarkerTextsAndOkOnlyHidesIt)
         "NaN: The internal representation for the values NAN (Not A              Number) depend on the numeric "
         "coprocessor installed            in your computer. ",
     };
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(w.Label[size_t(i)]->text(), QString::fromLatin1(texts[i])) << "label " << i + 1;
+    for (int i = 0; i < 5; ++i) {
+        const QLabel* label = w.Label[size_t(i)];
+        EXPECT_EQ(label->text(), QString::fromLatin1(texts[i]).simplified()) << "label " << i + 1;
+        EXPECT_FALSE(label->text().contains(QStringLiteral("  "))) << "label " << i + 1;
+        EXPECT_TRUE(label->wordWrap()) << "label " << i + 1;
+    }
     EXPECT_TRUE(w.cmdErrOK->isDefault());
     ASSERT_NE(w.frame(), nullptr);
     EXPECT_FALSE(w.frame()->windowFlags() & Qt::WindowMaximizeButtonHint);

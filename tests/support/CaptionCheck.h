@@ -1,8 +1,8 @@
 #pragma once
 // Whether a window looks finished: its captions whole and clear of their neighbours, no two
 // controls on top of each other, every control whole on what holds it and, in a titled frame,
-// inside the frame's box below its title, and the window itself at its size, in a frame that
-// holds it, inside the area it is shown in.
+// inside the lines the frame draws and below its title, and the window itself at its size,
+// in a frame that holds it, inside the area it is shown in.
 //
 // captionFaults: a label, check box or option button whose caption is cut by its own size,
 // or whose mark or text overlaps another caption or comes within a pixel of another control.
@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -185,13 +186,49 @@ inline bool buttonCaptionFits(const QPushButton* b)
 }
 
 // The inside of the box a titled frame draws, clear of its lines, in the frame's own
-// coordinates: below the title for a caption (whose ink may not reach the title's line
-// space), below the title's text for any other control.
+// coordinates, and the top a control may start at: a caption (whose ink may not reach the
+// title's line space) below the title and the top line, any other control below the title's
+// text (a box may stand over the line, as the layout tables place some).
 struct FrameInside {
     QRect box;
     int captionTop;
     int controlTop;
 };
+
+// The box inside the lines the frame draws, found in its picture: the frame alone (without
+// its controls) painted over its background, then from its middle out, each way, to the
+// first pixel that stands out from the inside's colour (the faint etch beside a line does
+// not). What the style reports of its frame need not be where it draws the lines: one
+// style's contents start on the top line.
+inline QRect drawnInside(const QGroupBox* frame, int clearOfColumns)
+{
+    QImage picture(frame->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(frame->palette().color(frame->backgroundRole()));
+    const_cast<QGroupBox*>(frame)->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    const int w = picture.width(), h = picture.height();
+    if (w < 3 || h < 3)
+        return frame->rect();
+    // A column clear of the title, where the top line runs unbroken.
+    const int x = clearOfColumns + 4 < w ? (clearOfColumns + w) / 2 : w / 2;
+    const int y = h / 2;
+    const QRgb inside = picture.pixel(x, y);
+    const auto same = [&](int px, int py) {
+        const QRgb p = picture.pixel(px, py);
+        constexpr int faint = 12;
+        return std::abs(qRed(p) - qRed(inside)) <= faint && std::abs(qGreen(p) - qGreen(inside)) <= faint &&
+               std::abs(qBlue(p) - qBlue(inside)) <= faint;
+    };
+    int top = y, bottom = y, left = x, right = x;
+    while (top > 0 && same(x, top - 1))
+        --top;
+    while (bottom < h - 1 && same(x, bottom + 1))
+        ++bottom;
+    while (left > 0 && same(left - 1, y))
+        --left;
+    while (right < w - 1 && same(right + 1, y))
+        ++right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 inline FrameInside frameInside(const QGroupBox* frame)
 {
@@ -202,9 +239,9 @@ inline FrameInside frameInside(const QGroupBox* frame)
     opt.lineWidth = 1;
     opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     const QStyle* style = frame->style();
-    const QRect box = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, frame).adjusted(1, 1, -1, -1);
-    const int titleBottom = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame).bottom();
-    return {box, std::max(frame->contentsRect().top(), titleBottom + 1), titleBottom + 1};
+    const QRect title = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame);
+    const QRect box = drawnInside(frame, title.right());
+    return {box, std::max(box.top(), title.bottom() + 1), title.bottom() + 1};
 }
 
 // A separator line runs from edge to edge of what holds it, by design.
@@ -258,12 +295,16 @@ inline std::vector<std::string> layoutFaults(const QWidget* root, const std::vec
                                  nameOf(holder) + " (" + detail::rectText(holder->rect()) + ")");
             if (titled && !detail::isLine(c)) {
                 const int top = captioned ? inside.captionTop : inside.controlTop;
+                QRect box = inside.box;
+                box.setTop(std::min(box.top(), top));
                 if (ink.rect.top() < top)
-                    faults.push_back(nameOf(c) + " reaches into the title of " + nameOf(titled) + " (at y " +
-                                     std::to_string(ink.rect.top()) + ", the frame's inside at y " + std::to_string(top) + ")");
-                else if (!inside.box.contains(ink.rect))
+                    faults.push_back(nameOf(c) + (ink.rect.top() < inside.controlTop ? " reaches into the title of "
+                                                                                      : " sits on the top line of ") +
+                                     nameOf(titled) + " (at y " + std::to_string(ink.rect.top()) +
+                                     ", the frame's inside at y " + std::to_string(top) + ")");
+                else if (!box.contains(ink.rect))
                     faults.push_back(nameOf(c) + " (" + detail::rectText(ink.rect) + ") is not inside the box of " +
-                                     nameOf(titled) + " (" + detail::rectText(inside.box) + ")");
+                                     nameOf(titled) + " (" + detail::rectText(box) + ")");
             }
             if (auto* b = qobject_cast<const QPushButton*>(c); b && !detail::buttonCaptionFits(b))
                 faults.push_back(nameOf(c) + " is cut (the button's caption does not fit its " + std::to_string(b->width()) +

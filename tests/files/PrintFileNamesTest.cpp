@@ -1,0 +1,119 @@
+// Printouts to PDF files one after another, through the menus and windows a chemist prints
+// from after a fit: each print dialog proposes a file named after what it prints, in the
+// folder of the last printout, never after the printout before it. Set TERVIX_PRINT_PDF_DIR
+// to keep the printouts to look at.
+#include "../optimisation/OptimisationRunFixture.h"
+
+#include "charts/ChartEditor.h"
+#include "charts/ChartsServices.h"
+#include "files/FilesServices.h"
+#include "platform/Printer.h"
+#include "SystemPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+class PrintFileNamesTest : public OptimisationRunTest {
+protected:
+    void TearDown() override
+    {
+        for (void (*u)() : {&unload<ModifyChart>, &unload<DefColsToPlot>, &unload<ResultChart>,
+                            &unload<PrintOptimsationResults>})
+            u();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        forgetProblemFileNames();
+        OptimisationRunTest::TearDown();
+    }
+
+    void trigger(const char* item)
+    {
+        QAction* a = main->item(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // "Print Optimisation" with its three boxes ticked, as it opens.
+    void printOptimisation()
+    {
+        ASSERT_NO_FATAL_FAILURE(trigger("PrintOptRes"));
+        win<PrintOptimsationResults>().PrintOptOK->click();
+    }
+
+    // The user chart of the two result columns, printed from the chart editor's print tab.
+    void printUserChart()
+    {
+        ASSERT_NO_FATAL_FAILURE(trigger("Main_PlotCalcData"));
+        win<DefColsToPlot>().PlotOK->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NO_FATAL_FAILURE(trigger("PrintChart1"));
+        win<ModifyChart>().cmdPrint->click();
+    }
+};
+
+TEST_F(PrintFileNamesTest, EachPrintoutToAFileProposesTheNameOfWhatItPrints)
+{
+    typeFit(QStringLiteral("5.06"), 0.0);
+    QTemporaryDir problems;
+    ASSERT_TRUE(problems.isValid());
+    dialogs.answers.enqueue(problems.filePath(QStringLiteral("acetic titration.cti")));
+    ASSERT_NO_FATAL_FAILURE(trigger("Main_SaveAs_Calculation_cti"));
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(isLoaded<OptResult>());
+    define(1, 1, 2); // log [H+]
+    define(2, 2, 0); // [Ac-] (mM)
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    auto& dialogs = system.dialogs;
+    // The first dialog proposes no file of ours; the user prints to one named as the matrix.
+    dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("Chemical Matrix.pdf")));
+    ASSERT_NO_FATAL_FAILURE(trigger("PrintChemMx"));
+    ASSERT_NO_FATAL_FAILURE(trigger("PrintInput"));
+    ASSERT_NO_FATAL_FAILURE(printOptimisation());
+    ASSERT_NO_FATAL_FAILURE(printUserChart());
+    ASSERT_NO_FATAL_FAILURE(trigger("PrintRes"));
+    // The matrix once more: its own name, numbered past the first.
+    ASSERT_NO_FATAL_FAILURE(trigger("PrintChemMx"));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    const QStringList printed = {"Chemical Matrix",
+                                 "Input Data",
+                                 "Optimisation Model Parameters",
+                                 "Optimisation DX Values",
+                                 "Optimisation DX Graph",
+                                 "acetic titration",
+                                 "Calculation Results",
+                                 "Chemical Matrix"};
+    EXPECT_EQ(dialogs.titles, printed);
+    QStringList proposed = {QString()};
+    for (const char* name : {"Input Data.pdf", "Optimisation Model Parameters.pdf", "Optimisation DX Values.pdf",
+                             "Optimisation DX Graph.pdf", "acetic titration.pdf", "Calculation Results.pdf",
+                             "Chemical Matrix-2.pdf"})
+        proposed << system.file(name);
+    EXPECT_EQ(dialogs.proposedFiles, proposed);
+    const QStringList files = system.files();
+    for (const QString& file : proposed.mid(1))
+        EXPECT_TRUE(files.contains(QFileInfo(file).fileName())) << file.toStdString();
+    for (const QString& file : files)
+        EXPECT_TRUE(system.bytes(system.folder.filePath(file)).startsWith("%PDF")) << file.toStdString();
+
+    // A name the user gives a printout is its own: the next printout of the same thing is
+    // numbered from it, and other printouts keep their names.
+    dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("buffer input.pdf")));
+    ASSERT_NO_FATAL_FAILURE(trigger("PrintInput"));
+    ASSERT_NO_FATAL_FAILURE(trigger("PrintInput"));
+    ASSERT_NO_FATAL_FAILURE(trigger("PrintRes"));
+    EXPECT_EQ(dialogs.proposedFiles.mid(proposed.size()),
+              (QStringList{system.file("Input Data-2.pdf"), system.file("buffer input-2.pdf"),
+                           system.file("Calculation Results-2.pdf")}));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    const QString keep = qEnvironmentVariable("TERVIX_PRINT_PDF_DIR");
+    if (!keep.isEmpty())
+        for (const QString& file : system.files())
+            QFile::copy(system.folder.filePath(file), QDir(keep).filePath(file));
+}
