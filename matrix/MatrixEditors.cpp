@@ -229,7 +229,15 @@ void Input_Data::Chem_Properties_Grid_EnterCell()
         const QRect cell = Chem_Properties_Grid->cellRect(r, c);
         combo->setGeometry(Chem_Properties_Grid->pos().x() + cell.x(), Chem_Properties_Grid->pos().y() + cell.y(),
                            cell.width(), combo->height());
-        combo->setEditText(Chem_Properties_Grid->textMatrix(r, c));
+        // The new list's current entry is the cell's own. Left on the first, the box would take
+        // the cell's text for a pick of another entry as soon as its list opens and takes the
+        // focus: the pick closes the box and the list never shows.
+        const QString text = Chem_Properties_Grid->textMatrix(r, c);
+        const int entry = combo->findText(text, Qt::MatchFixedString);
+        if (entry >= 0)
+            combo->setCurrentIndex(entry);
+        else
+            combo->setEditText(text);
         combo->show();
         combo->raise();
     });

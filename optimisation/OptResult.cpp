@@ -212,18 +212,22 @@ void OptResult::PlotAllDX(const DXTable& dx)
     g.setDrawingType(platform::DrawGroupedBars);
     g.setSeriesCount(15);
     m_points = NoOfPoints;
+    m_takesPart.fill(false);
     g.setPointCount(m_points);
     runIgnoringErrors([&] {
         std::vector<double> x(static_cast<std::size_t>(m_points));
         for (int p = 1; p <= m_points; ++p)
             x[std::size_t(p - 1)] = p;
-        // A marker or an empty cell (a column that takes no part) is a bar of no height.
+        // A marker or an empty cell is a bar of no height. A column that takes no part is
+        // empty at every point; one that takes part holds a difference or a marker.
         std::vector<std::vector<double>> y(15, std::vector<double>(std::size_t(m_points), 0.0));
         for (int s = 1; s <= 15; ++s)
             for (int p = 1; p <= std::min(m_points, dx.points()); ++p) {
                 const DXCell& cell = dx.at(s, p);
                 if (cell.kind == DXKind::Number)
                     y[std::size_t(s - 1)][std::size_t(p - 1)] = cell.value;
+                if (cell.kind != DXKind::Empty)
+                    m_takesPart[std::size_t(s)] = true;
             }
         g.setX(1, x);
         g.setYAll(y);
@@ -250,7 +254,7 @@ void OptResult::DXPlotCombo_Click()
         return;
     platform::ChartGroup& g = DXChart->group(1);
     for (int s = 1; s <= 15; ++s)
-        g.setSeriesShown(s, e == 0 || s == e);
+        g.setSeriesShown(s, e == 0 ? m_takesPart[std::size_t(s)] : s == e);
     g.setDrawingType(e == 0 ? platform::DrawGroupedBars : platform::DrawBars);
 }
 

@@ -29,7 +29,8 @@ public:
     void Form_Load() override;
     void Form_Unload() override;
 
-    // Draws the residuals of every data column as bars, all columns shown.
+    // Draws the residuals of every data column as bars, each point's at its own number, and
+    // shows all columns that take part in the fit.
     void PlotAllDX(const DXTable& dx);
     void DXPlotCombo_Click();
     void OptModelMSFlex_Click();
@@ -56,4 +57,7 @@ private:
     void installPrintSources();
     MovedFit m_fit;
     int m_points = 0; // points of the drawn residuals
+    // Per data column (index 1-15): it takes part in the drawn residuals. "All colomns" shows
+    // these only, so that a column that takes no part takes no place beside the others.
+    std::array<bool, 16> m_takesPart{};
 };

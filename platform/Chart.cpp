@@ -436,6 +436,23 @@ int ChartGroup::drawnPointCount(int s) const
     return n;
 }
 
+std::optional<std::pair<double, double>> ChartGroup::barSpan(int s, int p) const
+{
+    const double at = x(s, p);
+    if (type_ == DrawPlot || !seriesShown(s) || isGap(at))
+        return std::nullopt;
+    int shown = 0, place = 0;
+    for (int t = 1; t <= seriesCount(); ++t)
+        if (seriesShown(t)) {
+            if (t == s)
+                place = shown;
+            ++shown;
+        }
+    const double width = BarRoom / shown;
+    const double left = at - BarRoom / 2 + place * width;
+    return std::make_pair(left, left + width);
+}
+
 // ---- the chart ----
 
 Chart::Chart(QWidget* parent)
@@ -785,10 +802,16 @@ void Chart::rebuild()
                 const QColor colour = fromRgb(style.line.color);
                 b->setPen(QPen(colour.darker(130)));
                 b->setBrush(colour);
-                b->setWidth(0.8 / std::max(1, shownSeries));
+                // Widths and gaps in X units, as barSpan() tells them, so that the bars of one
+                // point stay around its X whatever the chart's size.
+                b->setWidthType(QCPBars::wtPlotCoords);
+                b->setWidth(ChartGroup::BarRoom / std::max(1, shownSeries));
                 if (shownSeries > 1) {
-                    if (!barsGroup)
+                    if (!barsGroup) {
                         barsGroup = new QCPBarsGroup(plot_);
+                        barsGroup->setSpacingType(QCPBarsGroup::stPlotCoords);
+                        barsGroup->setSpacing(0);
+                    }
                     b->setBarsGroup(barsGroup);
                 }
                 plottable = b;

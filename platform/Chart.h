@@ -155,6 +155,13 @@ public:
     // Points drawn for series s: those whose X and Y are not gaps.
     int drawnPointCount(int s) const;
 
+    // Where the bar of series s at point p (1-based) stands while the group draws bars: its
+    // left and right X. The shown series share the width BarRoom around the point's X, side
+    // by side in series order; a series left out takes no place. Nothing for a line group, a
+    // series left out or a point whose X is a gap.
+    static constexpr double BarRoom = 0.8;
+    std::optional<std::pair<double, double>> barSpan(int s, int p) const;
+
 private:
     friend class Chart;
     explicit ChartGroup(Chart* chart) : chart_(chart) {}

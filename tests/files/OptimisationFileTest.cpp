@@ -6,6 +6,7 @@
 #include "platform/Clipboard.h"
 #include "platform/UpDownControl.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -263,6 +264,51 @@ TEST_F(OptimisationFile, NewAndOpenLeaveNothingOfTheLastProblemsTab)
     EXPECT_EQ(input->MSFlexConcShow->textMatrix(3, 0), QStringLiteral("Include"));
     EXPECT_EQ(input->MSFlexConcShow->textMatrix(6, 0), QStringLiteral("Include"));
     EXPECT_NE(spec(3, 2), QStringLiteral("CuCl+"));
+}
+
+// Acetic acid with the constant of HAc to be fitted: the row's usage list opens on the arrow as
+// every row's does, with "Optimise logB" as its current entry.
+TEST_F(OptimisationFile, AnOptimiseLogBRowOfAnOpenedFileOffersItsUsageList)
+{
+    CtiDocument d;
+    d.noComp = 2;
+    d.noSpecies = 4;
+    d.optimisation = true;
+    auto row = [](const char* name, const char* logB, const char* mark, QStringList coefficients, const char* usage) {
+        CtiMatrixRow r;
+        r.name = QString::fromLatin1(name);
+        r.logB = QString::fromLatin1(logB);
+        r.mark = QString::fromLatin1(mark);
+        r.coefficients = coefficients;
+        r.phase = QStringLiteral("Soluble");
+        r.usage = QString::fromLatin1(usage);
+        return r;
+    };
+    d.rows = {row("H+", "0", "C", {"1", "0"}, "Use"), row("Ac-", "0", "C", {"0", "1"}, "Use"),
+              row("HAc", "4.76", "", {"1", "1"}, "Optimise logB"), row("OH-", "-14", "", {"-1", "0"}, "Use")};
+    d.components.resize(2);
+    d.optim = CtiOptimisation::reset();
+    const QString path = folder + QStringLiteral("acetic.cti");
+    writeAll(path, writeCti(d));
+    openThroughMenu(path);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(input->Optim_chk->isChecked());
+    ASSERT_EQ(input->Chem_MX_Grid->textMatrix(4, 1), QStringLiteral("HAc"));
+    ASSERT_EQ(input->Chem_Properties_Grid->textMatrix(4, 1), QStringLiteral("Optimise logB"));
+
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    clickCellFromWindowSystem(input->Chem_Properties_Grid, 4, 1);
+    QComboBox* combo = input->GridCombo2;
+    ASSERT_TRUE(combo->isVisible());
+    clickFromWindowSystem(combo, comboArrow(combo));
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_TRUE(combo->view()->isVisible()) << "the list is open";
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Optimise logB"));
+    EXPECT_EQ(combo->count(), 3);
+    combo->hidePopup();
+    EXPECT_EQ(input->Chem_Properties_Grid->textMatrix(4, 1), QStringLiteral("Optimise logB"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The component toggle of the C* column, the phase and usage lists, and what a choice does.
 #include "MatrixFixture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -193,6 +194,100 @@ TEST_F(MatrixFixture, PickingAUsageChangesOnlyThatCell)
     EXPECT_EQ(CalcResValid, TrueFlag);
     EXPECT_TRUE(w->GridCombo2->isHidden());
     EXPECT_EQ(w->Chem_Properties_Grid->row(), 0);
+}
+
+// The property lists opened as the user opens them, with the mouse and keys a window system
+// delivers, so that the focus moves to the list as on a screen.
+class PropertyListOpening : public MatrixFixture {
+protected:
+    // The offscreen platform leaves a closed list's popup the active window; a window system
+    // gives the activation back to the window.
+    void activate()
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+    }
+    QComboBox* comboOf(int col) const { return col == 0 ? w->GridCombo1 : w->GridCombo2; }
+    QString cell(int row, int col) const { return w->Chem_Properties_Grid->textMatrix(row, col); }
+    // Clicks the cell, then opens its combo's list: a click on the arrow, or a click into the
+    // text and F4.
+    void open(int row, int col, bool byKey)
+    {
+        activate();
+        clickCellFromWindowSystem(w->Chem_Properties_Grid, row, col);
+        QComboBox* combo = comboOf(col);
+        ASSERT_TRUE(combo->isVisible()) << "the cell's combo is shown";
+        if (byKey) {
+            clickFromWindowSystem(combo->lineEdit(), combo->lineEdit()->rect().center());
+            keyFromWindowSystem(Qt::Key_F4);
+        } else {
+            clickFromWindowSystem(combo, comboArrow(combo));
+        }
+        QApplication::processEvents();
+    }
+};
+
+// The list is built afresh on every entry; a row whose entry is not the list's first opens it
+// as any other row does, and nothing is written by opening or closing it.
+TEST_F(PropertyListOpening, EveryRowOpensItsListOnTheArrowAndOnF4)
+{
+    w->Optim_chk->setChecked(true);
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Surface")));
+    w->ECCM[0]->setChecked(true);
+    struct Case {
+        int row, col;
+        const char* text;
+        const char* shown; // the list's entry the box shows
+    };
+    const Case cases[] = {
+        {6, 1, "Use", "Use"},
+        {7, 1, "Not Use", "Not Use"},
+        {8, 1, "Optimise logB", "Optimise logB"},
+        {6, 1, "Optimise logB & Q", "Optimise logB & Q"},
+        {9, 1, "use", "Use"}, // a file may hold any case
+        {7, 0, "Soluble", "Soluble"},
+        {8, 0, "Gas", "Gas"},
+        {9, 0, "Solid", "Solid"},
+    };
+    for (const Case& c : cases)
+        for (bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (byKey ? ", F4" : ", arrow"));
+            const QString text = QString::fromLatin1(c.text);
+            w->Chem_Properties_Grid->setTextMatrix(c.row, c.col, text);
+            QComboBox* combo = comboOf(c.col);
+            open(c.row, c.col, byKey);
+            EXPECT_TRUE(combo->isVisible());
+            EXPECT_TRUE(combo->view()->isVisible()) << "the list is open";
+            EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(cell(c.row, c.col), text);
+            keyFromWindowSystem(Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_FALSE(combo->view()->isVisible());
+            EXPECT_EQ(cell(c.row, c.col), text);
+            combo->hidePopup();
+        }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(PropertyListOpening, ARowJustSetToOptimiseLogBOpensItsListAgain)
+{
+    w->Optim_chk->setChecked(true);
+    open(6, 1, false);
+    ASSERT_TRUE(w->GridCombo2->view()->isVisible());
+    // "Optimise logB" is the third entry: two steps down from "Use", then Enter.
+    keyFromWindowSystem(Qt::Key_Down);
+    keyFromWindowSystem(Qt::Key_Down);
+    keyFromWindowSystem(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(6, 1), QStringLiteral("Optimise logB"));
+    EXPECT_TRUE(w->GridCombo2->isHidden());
+
+    open(6, 1, false);
+    EXPECT_TRUE(w->GridCombo2->view()->isVisible());
+    EXPECT_EQ(w->GridCombo2->currentText(), QStringLiteral("Optimise logB"));
+    w->GridCombo2->hidePopup();
+    EXPECT_EQ(cell(6, 1), QStringLiteral("Optimise logB"));
 }
 
 TEST_F(MatrixFixture, PhaseChoiceCountsSurfacesAndRefusesASixth)

@@ -1,6 +1,7 @@
 // The optimisation results window on its own: its layout, the residual chart's column choice,
 // the resize rules, the code cell and "Move" for every kind of fitted parameter.
 #include "../results/ResultsWindowTestFixture.h"
+#include "DrawnBars.h"
 
 #include "optimisation/OptimisationServices.h"
 #include "platform/Chart.h"
@@ -108,14 +109,72 @@ TEST_F(OptResultTest, ChartShowsAllColumnsOrOneAndMarkersAtZero)
         int type;
         std::vector<int> shown;
     };
-    const Case cases[] = {{3, platform::DrawBars, {3}}, {0, platform::DrawGroupedBars, {}}, {15, platform::DrawBars, {15}}};
+    // "All colomns": the columns that take part, those with an entry.
+    const Case cases[] = {{3, platform::DrawBars, {3}}, {0, platform::DrawGroupedBars, {1, 3}}, {15, platform::DrawBars, {15}}};
     for (const Case& c : cases) {
         w().DXPlotCombo->setCurrentIndex(c.entry);
         emit w().DXPlotCombo->activated(c.entry);
         EXPECT_EQ(g.drawingType(), c.type);
         for (int s = 1; s <= 15; ++s) {
-            const bool want = c.shown.empty() || std::find(c.shown.begin(), c.shown.end(), s) != c.shown.end();
+            const bool want = std::find(c.shown.begin(), c.shown.end(), s) != c.shown.end();
             EXPECT_EQ(g.seriesShown(s), want) << c.entry << " series " << s;
+        }
+    }
+}
+
+// Each point's bars stand at its own number, in "All colomns" as in one column: the columns
+// that take part share the room around the number, the others take none, and every bar lies
+// inside the X axis.
+TEST_F(OptResultTest, ResidualBarsStandAtTheirPointNumbers)
+{
+    NoOfPoints = 12;
+    DXTable dx;
+    dx.clear(12);
+    for (int c : {1, 2}) {
+        dx.at(c, 0) = {DXKind::Number, 0.1};
+        for (int p = 1; p <= 12; ++p)
+            dx.at(c, p) = {DXKind::Number, c == 1 ? 0.01 * p : -0.02};
+    }
+    dx.at(2, 5) = {DXKind::Exclude, 0}; // a marker keeps its column's place
+    OptResult& o = w();
+    o.show();
+    QApplication::processEvents();
+    o.PlotAllDX(dx);
+    const platform::ChartGroup& g = o.DXChart->group(1);
+    ASSERT_EQ(o.DXPlotCombo->currentIndex(), 0);
+
+    struct Shown {
+        int series;
+        double left; // the bar's left edge less its point number
+    };
+    struct Case {
+        int entry;
+        std::vector<Shown> shown;
+        double width;
+    };
+    const Case cases[] = {{0, {{1, -0.4}, {2, 0}}, 0.4}, {2, {{2, -0.4}}, 0.8}, {1, {{1, -0.4}}, 0.8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(o.DXPlotCombo->itemText(c.entry).toStdString());
+        o.DXPlotCombo->setCurrentIndex(c.entry);
+        emit o.DXPlotCombo->activated(c.entry);
+        int shown = 0;
+        for (int s = 1; s <= 15; ++s)
+            shown += g.seriesShown(s) ? 1 : 0;
+        EXPECT_EQ(shown, int(c.shown.size()));
+        for (std::size_t k = 0; k < c.shown.size(); ++k) {
+            const int s = c.shown[k].series;
+            const DrawnBars drawn = drawnBars(*o.DXChart, int(k));
+            ASSERT_EQ(drawn.middles.size(), 12u) << "series " << s;
+            for (int p = 1; p <= 12; ++p) {
+                const auto span = g.barSpan(s, p);
+                ASSERT_TRUE(span.has_value());
+                EXPECT_NEAR(span->first, p + c.shown[k].left, 1e-12) << "series " << s << " point " << p;
+                EXPECT_NEAR(span->second, p + c.shown[k].left + c.width, 1e-12) << "series " << s << " point " << p;
+                EXPECT_GT(span->first, o.DXChart->xAxis().min());
+                EXPECT_LT(span->second, o.DXChart->xAxis().max());
+                EXPECT_NEAR(drawn.middles[std::size_t(p - 1)], (span->first + span->second) / 2, 0.05)
+                    << "drawn: series " << s << " point " << p;
+            }
         }
     }
 }

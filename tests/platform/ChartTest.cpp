@@ -3,6 +3,8 @@
 #include "platform/Chart.h"
 #include "platform/Printer.h"
 
+#include "DrawnBars.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -364,6 +367,66 @@ TEST(Chart, BarTypesDrawOneSeriesOrAllSeriesGroupedWithNoBarForAGap)
     auto* one = qobject_cast<QCPBars*>(chart.plot()->plottable(0));
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->barsGroup(), nullptr);
+}
+
+// Each point's bars stand around its own X: the shown series share the room side by side in
+// their order, a series left out takes no place, and the drawing agrees at every size.
+TEST(Chart, BarsOfThePointsShownSeriesShareTheRoomAroundItsX)
+{
+    Chart chart;
+    ChartGroup& g = chart.group(1);
+    g.setDrawingType(DrawGroupedBars);
+    g.setSeriesCount(4);
+    std::vector<double> x;
+    for (int p = 1; p <= 12; ++p)
+        x.push_back(p);
+    g.setX(1, x);
+    g.setYAll({std::vector<double>(12, 0.5), std::vector<double>(12, 0), std::vector<double>(12, -0.3),
+               std::vector<double>(12, 0)});
+    chart.xAxis().setMin(0);
+    chart.xAxis().setMax(13);
+    chart.show();
+
+    struct Case {
+        int type;
+        std::vector<int> shown;
+        std::vector<double> left; // each shown series' left edge, less the point's X
+        double width;
+    };
+    const Case cases[] = {
+        {DrawGroupedBars, {1, 3}, {-0.4, 0}, 0.4},
+        {DrawGroupedBars, {1, 2, 3}, {-0.4, -0.4 + 0.8 / 3, -0.4 + 1.6 / 3}, 0.8 / 3},
+        {DrawGroupedBars, {1, 2, 3, 4}, {-0.4, -0.2, 0, 0.2}, 0.2},
+        {DrawBars, {3}, {-0.4}, 0.8},
+    };
+    for (const Case& c : cases)
+        for (const QSize size : {QSize(587, 187), QSize(1400, 300)}) {
+            SCOPED_TRACE(testing::Message() << c.shown.size() << " shown at " << size.width() << " px");
+            g.setDrawingType(c.type);
+            for (int s = 1; s <= 4; ++s)
+                g.setSeriesShown(s, std::count(c.shown.begin(), c.shown.end(), s) > 0);
+            chart.resize(size);
+            for (int s = 1; s <= 4; ++s)
+                if (std::count(c.shown.begin(), c.shown.end(), s) == 0)
+                    EXPECT_FALSE(g.barSpan(s, 1).has_value()) << "series " << s;
+            for (std::size_t k = 0; k < c.shown.size(); ++k) {
+                const int s = c.shown[k];
+                const DrawnBars drawn = drawnBars(chart, int(k));
+                ASSERT_EQ(drawn.middles.size(), 12u);
+                EXPECT_NEAR(drawn.width, c.width, 1e-12);
+                for (int p = 1; p <= 12; ++p) {
+                    const auto span = g.barSpan(s, p);
+                    ASSERT_TRUE(span.has_value());
+                    EXPECT_NEAR(span->first, p + c.left[k], 1e-12) << "series " << s << " point " << p;
+                    EXPECT_NEAR(span->second - span->first, c.width, 1e-12);
+                    // Within a pixel of where the model says.
+                    EXPECT_NEAR(drawn.middles[std::size_t(p - 1)], (span->first + span->second) / 2, 13.0 / size.width())
+                        << "series " << s << " point " << p;
+                }
+            }
+        }
+    g.setDrawingType(DrawPlot);
+    EXPECT_FALSE(g.barSpan(1, 1).has_value());
 }
 
 TEST(Chart, PrintsItsPictureWhereAndAsLargeAsAsked)

@@ -1,11 +1,17 @@
 #pragma once
-// A click on a grid cell with the mouse, press and release, as the user clicks it (the cell
-// must be in view).
+// The mouse and keys as the user uses them: a click on a grid cell, and input delivered as the
+// window system delivers it.
 #include "platform/FlexGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtTest/qtestspontaneevent.h>
 
+// A click on a grid cell, press and release (the cell must be in view).
 inline void clickCell(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
 {
     const QPointF at = grid->cellRect(row, col).center() - grid->viewport()->pos();
@@ -14,4 +20,53 @@ inline void clickCell(platform::FlexGrid* grid, int row, int col, Qt::MouseButto
     QApplication::sendEvent(grid->viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &release);
+}
+
+// Input as the window system delivers it: a press gives the focus to what it lands on, as on a
+// screen, so that what a change of focus sets off happens too. The window must be active.
+inline void deliverFromWindowSystem(QWidget* target, QEvent& event)
+{
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+
+inline void clickFromWindowSystem(QWidget* target, QPointF at)
+{
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    deliverFromWindowSystem(target, press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    deliverFromWindowSystem(target, release);
+}
+
+inline void clickCellFromWindowSystem(platform::FlexGrid* grid, int row, int col)
+{
+    clickFromWindowSystem(grid->viewport(), grid->cellRect(row, col).center() - grid->viewport()->pos());
+}
+
+// A key pressed and released where the focus is; what takes the key as a shortcut (a list
+// its Enter) takes the press.
+inline void keyFromWindowSystem(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return;
+    QKeyEvent shortcut(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    shortcut.ignore();
+    deliverFromWindowSystem(target, shortcut);
+    if (!shortcut.isAccepted()) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        deliverFromWindowSystem(target, press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    deliverFromWindowSystem(target, release);
+}
+
+// Where a click opens a combo box's list: its arrow.
+inline QPoint comboArrow(const QComboBox* combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).center();
 }
