@@ -408,7 +408,9 @@ BENCHMARK(BM_F9DiproticAcid181x181)->Arg(0)->Unit(benchmark::kMillisecond);
 // "peak_MB" is the resident size at its highest during that press (the high-water mark is
 // reset at the key); "rise_MB" how far it rose above the size at the key, the memory the
 // press itself took (both the highest of the processes); "fastest_ms" and "slowest_ms" the
-// spread of the processes' times.
+// spread of the processes' times. On a machine shared with other work the time waits for the
+// processor too: "cpu_ms" is the processor time the process spent on the press (its threads
+// together) and "faults_k" the thousands of page faults it met, both a mean of the processes.
 
 const char* const FirstPressReport = "TERVIX_BENCH_FIRST_PRESS_REPORT";
 
@@ -425,7 +427,8 @@ double statusKB(const char* field)
     return 0;
 }
 
-// The child: one press on a freshly started program; writes "seconds peak_kB before_kB".
+// The child: one press on a freshly started program; writes "seconds peak_kB before_kB
+// cpu_seconds faults".
 [[noreturn]] void pressOnceAndReport(Problem problem, const QString& reportFile)
 {
     Program& program = Program::get();
@@ -436,18 +439,26 @@ double statusKB(const char* field)
     const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
     clearRefs.close();
     const double before = statusKB("VmRSS:");
+    rusage start{}, end{};
+    getrusage(RUSAGE_SELF, &start);
     QElapsedTimer clock;
     clock.start();
     program.pressF9();
     const int paints = paintResults();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    getrusage(RUSAGE_SELF, &end);
     const double peak = statusKB("VmHWM:");
+    auto secondsOf = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const double cpu = secondsOf(end.ru_utime) - secondsOf(start.ru_utime) + secondsOf(end.ru_stime)
+                       - secondsOf(start.ru_stime);
+    const double faults = double(end.ru_minflt - start.ru_minflt + end.ru_majflt - start.ru_majflt);
     const bool shown = paints > 0 && isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()
                        && CalcResValid == TrueFlag;
     QFile out(reportFile);
     if (out.open(QIODevice::WriteOnly) && shown && peakReset)
         out.write(QByteArray::number(seconds, 'g', 9) + ' ' + QByteArray::number(peak, 'g', 12) + ' '
-                  + QByteArray::number(before, 'g', 12));
+                  + QByteArray::number(before, 'g', 12) + ' ' + QByteArray::number(cpu, 'g', 9) + ' '
+                  + QByteArray::number(faults, 'g', 12));
     out.close();
     std::_Exit(0);
 }
@@ -460,7 +471,8 @@ void firstPress(benchmark::State& state, Problem problem, const char* name)
 
     QTemporaryDir dir;
     const QString reportFile = dir.filePath(QStringLiteral("figures"));
-    double peak = 0, rise = 0, slowest = 0, fastest = 1e9;
+    double peak = 0, rise = 0, slowest = 0, fastest = 1e9, cpu = 0, faults = 0;
+    int processes = 0;
     for (auto _ : state) {
         QFile::remove(reportFile);
         QProcess child;
@@ -474,7 +486,7 @@ void firstPress(benchmark::State& state, Problem problem, const char* name)
         child.waitForFinished(-1);
         QFile in(reportFile);
         const QList<QByteArray> figures = in.open(QIODevice::ReadOnly) ? in.readAll().split(' ') : QList<QByteArray>();
-        if (figures.size() != 3) {
+        if (figures.size() != 5) {
             state.SkipWithError("the first press showed no results");
             return;
         }
@@ -484,11 +496,16 @@ void firstPress(benchmark::State& state, Problem problem, const char* name)
         fastest = std::min(fastest, seconds);
         peak = std::max(peak, figures[1].toDouble() / 1024.0);
         rise = std::max(rise, (figures[1].toDouble() - figures[2].toDouble()) / 1024.0);
+        cpu += figures[3].toDouble();
+        faults += figures[4].toDouble();
+        ++processes;
     }
     state.counters["peak_MB"] = peak;
     state.counters["rise_MB"] = rise;
     state.counters["fastest_ms"] = fastest * 1000.0;
     state.counters["slowest_ms"] = slowest * 1000.0;
+    state.counters["cpu_ms"] = processes ? cpu / processes * 1000.0 : 0;
+    state.counters["faults_k"] = processes ? faults / processes / 1000.0 : 0;
 }
 
 void BM_FirstF9Diagram181x181(benchmark::State& state)
