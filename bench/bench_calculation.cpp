@@ -408,9 +408,10 @@ BENCHMARK(BM_F9DiproticAcid181x181)->Arg(0)->Unit(benchmark::kMillisecond);
 // "peak_MB" is the resident size at its highest during that press (the high-water mark is
 // reset at the key); "rise_MB" how far it rose above the size at the key, the memory the
 // press itself took (both the highest of the processes); "fastest_ms" and "slowest_ms" the
-// spread of the processes' times. On a machine shared with other work the time waits for the
-// processor too: "cpu_ms" is the processor time the process spent on the press (its threads
-// together) and "faults_k" the thousands of page faults it met, both a mean of the processes.
+// spread of the processes' times; "cpu_ms" the processor time the process spent on the press
+// (its threads together). These times depend on how busy the machine is; "faults_k", the
+// thousands of page faults the press met (mostly memory touched for the first time), does not.
+// Both are a mean of the processes.
 
 const char* const FirstPressReport = "TERVIX_BENCH_FIRST_PRESS_REPORT";
 
