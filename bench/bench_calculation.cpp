@@ -3,11 +3,12 @@
 // the problem typed into the input window and calculated with "C&alculate Equilibrium
 // Composition"; nothing of the run is replaced.
 //
-// Two problems:
+// Three problems:
 // - Diagram: a predominance diagram of copper(II) hydroxide and carbonate complexes with two
 //   solids, pH 2-11 in steps of 0.05 by log Tc(Cu) -9 to -1.8 in steps of 0.04: 181 x 181 =
 //   32 761 points, 16 matrix rows; with no result column defined, or with 10 of them, and
 //   after a change of the matrix (the load clears the columns).
+// - DiproticAcid: the predominance diagram of a diprotic acid on the same grid, 5 matrix rows.
 // - Titration: 15 components, 300 matrix rows, 700 points, every one of the 50 result
 //   columns defined.
 //
@@ -16,7 +17,8 @@
 // the solver-input build (MakeEQZRows), the automatic save, the solver (RunEQZ), the
 // unpacking (ReadEQZResult), the results window replaced by a new one with no column to
 // fill (its load unpacks again), the grid fill (every stored column applied again), and
-// the first paint of a freshly loaded window.
+// the first paint of a freshly loaded window. Besides these later presses, the first press
+// of a freshly started program on each diagram, in a process of its own (see below).
 // "peak_MB" is the process's peak resident size so far (run one benchmark per process to
 // read it for that benchmark alone).
 #include "calc/CalculationRun.h"
@@ -37,12 +39,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,7 +63,15 @@ struct Row {
     QString z = QStringLiteral("0");
 };
 
-enum class Problem { None, Diagram, Titration };
+enum class Problem { None, Diagram, DiproticAcid, Titration };
+
+Row row(const char* name, const char* logB, std::vector<const char*> coefs, const char* phase, const char* z)
+{
+    Row r{QString::fromLatin1(name), QString::fromLatin1(logB), {}, QString::fromLatin1(phase), QString::fromLatin1(z)};
+    for (const char* c : coefs)
+        r.coefs.push_back(QString::fromLatin1(c));
+    return r;
+}
 
 // The program, started once for all benchmarks; the problem typed in on first use.
 class Program {
@@ -86,29 +101,37 @@ public:
     // stores `columns` column definitions (0: none) for the next runs.
     void use(Problem problem, int columns)
     {
-        if (problem != m_problem) {
-            m_main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
-            m_input = &win<Input_Data>();
-            m_input->show();
-            QApplication::processEvents();
-            m_input->Chem_MX_Grid->moveTo(30, 1);
-            if (problem == Problem::Diagram)
-                typeDiagram();
-            else
-                typeTitration();
-            m_problem = problem;
-            m_columns = -1;
-        }
+        type(problem);
         if (columns != m_columns) {
             pressF9();
             clearColDef();
             if (problem == Problem::Diagram)
                 defineDiagramColumns(columns);
-            else
+            else if (problem == Problem::Titration)
                 defineTitrationColumns(columns);
             pressF9(); // the columns as the results window shows them after a run
             m_columns = columns;
         }
+    }
+
+    // Types `problem` into a new matrix, unless it is the one in the window; calculates nothing.
+    void type(Problem problem)
+    {
+        if (problem == m_problem)
+            return;
+        m_main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+        m_input = &win<Input_Data>();
+        m_input->show();
+        QApplication::processEvents();
+        m_input->Chem_MX_Grid->moveTo(30, 1);
+        if (problem == Problem::Diagram)
+            typeDiagram();
+        else if (problem == Problem::DiproticAcid)
+            typeDiproticAcid();
+        else
+            typeTitration();
+        m_problem = problem;
+        m_columns = -1;
     }
 
     void pressF9()
@@ -173,16 +196,26 @@ private:
         m_input->ConcMSFlex->setTextMatrix(row, component, QString::fromLatin1(text));
     }
 
+    // The predominance diagram over `component` with x as pH, its solids included or not, on
+    // 181 points by 181 groups; opens the component tab.
+    void chooseDiagram(const char* component, bool withSolids)
+    {
+        m_input->selectTab(1);
+        const int i = m_input->ComboDom->findText(QString::fromLatin1(component));
+        m_input->ComboDom->setCurrentIndex(i);
+        emit m_input->ComboDom->activated(i);
+        if (withSolids) {
+            m_input->InklSolids->setChecked(true);
+            m_input->InklAllSolids->setChecked(true);
+        }
+        m_input->DomXtecken->setChecked(true);
+        m_input->selectTab(2);
+        m_input->NoPoints->setText(QStringLiteral("181"));
+        m_input->NoGroups->setText(QStringLiteral("181"));
+    }
+
     void typeDiagram()
     {
-        auto row = [](const char* name, const char* logB, std::vector<const char*> coefs, const char* phase,
-                      const char* z) {
-            Row r{QString::fromLatin1(name), QString::fromLatin1(logB), {}, QString::fromLatin1(phase),
-                  QString::fromLatin1(z)};
-            for (const char* c : coefs)
-                r.coefs.push_back(QString::fromLatin1(c));
-            return r;
-        };
         typeMatrix(3, {row("Cu+2", "0", {"1", "0", "0"}, "Soluble", "2"),
                        row("H+", "0", {"0", "1", "0"}, "Soluble", "1"),
                        row("CO3-2", "0", {"0", "0", "1"}, "Soluble", "-2"),
@@ -201,21 +234,30 @@ private:
                        row("Malachite", "5.8", {"2", "-2", "1"}, "Solid", "0")});
         // Cu+2: log Tc by groups; H+: log {H+} by points; carbonate 1 mM throughout.
         chooseKinds({7, 10, 2});
-        m_input->selectTab(1);
-        const int i = m_input->ComboDom->findText(QStringLiteral("Cu+2"));
-        m_input->ComboDom->setCurrentIndex(i);
-        emit m_input->ComboDom->activated(i);
-        m_input->InklSolids->setChecked(true);
-        m_input->InklAllSolids->setChecked(true);
-        m_input->DomXtecken->setChecked(true);
-        m_input->selectTab(2);
+        chooseDiagram("Cu+2", true);
         conc(2, 1, "-9");
         conc(5, 1, "0.04");
         conc(3, 2, "-2");
         conc(5, 2, "-0.05");
         conc(1, 3, "1");
-        m_input->NoPoints->setText(QStringLiteral("181"));
-        m_input->NoGroups->setText(QStringLiteral("181"));
+    }
+
+    // The species of a diprotic acid (carbonic acid's constants) over pH 2-11 by log Tc(A)
+    // -9 to -1.8, on the same 181 x 181 grid.
+    void typeDiproticAcid()
+    {
+        typeMatrix(2, {row("H+", "0", {"1", "0"}, "Soluble", "1"),
+                       row("A-2", "0", {"0", "1"}, "Soluble", "-2"),
+                       row("OH-", "-14", {"-1", "0"}, "Soluble", "-1"),
+                       row("HA-", "10.33", {"1", "1"}, "Soluble", "-1"),
+                       row("H2A", "16.68", {"2", "1"}, "Soluble", "0")});
+        // H+: log {H+} by points; A-2: log Tc by groups.
+        chooseKinds({10, 7});
+        chooseDiagram("A-2", false);
+        conc(3, 1, "-2");
+        conc(5, 1, "-0.05");
+        conc(2, 2, "-9");
+        conc(5, 2, "0.04");
     }
 
     // 15 components with constant totals, the first rising from point to point; 285
@@ -350,6 +392,134 @@ BENCHMARK(BM_F9Diagram181x181AfterAMatrixChange)->Arg(0)->Unit(benchmark::kMilli
 
 void BM_F9Titration700x50x300(benchmark::State& state) { roadToPaint(state, Problem::Titration); }
 BENCHMARK(BM_F9Titration700x50x300)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_F9DiproticAcid181x181(benchmark::State& state) { roadToPaint(state, Problem::DiproticAcid); }
+BENCHMARK(BM_F9DiproticAcid181x181)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// ---- the first press of a session
+//
+// The first F9 of a process meets memory the process has never touched; later presses find
+// it again. No press of a process can be measured twice, so every iteration is a process of
+// its own: the benchmark runs its own executable once more with a filter that selects only
+// itself, and that child (told so by FirstPressReport, the file its figures go to) starts the
+// program, types the problem into a new matrix, then times the one press from the key to the
+// painted results window and ends. The parent takes the child's time as the iteration's
+// (manual time), so starting the program and typing count for nothing.
+// "peak_MB" is the resident size at its highest during that press (the high-water mark is
+// reset at the key); "rise_MB" how far it rose above the size at the key, the memory the
+// press itself took (both the highest of the processes); "fastest_ms" and "slowest_ms" the
+// spread of the processes' times; "cpu_ms" the processor time the process spent on the press
+// (its threads together). These times depend on how busy the machine is; "faults_k", the
+// thousands of page faults the press met (mostly memory touched for the first time), does not.
+// Both are a mean of the processes.
+
+const char* const FirstPressReport = "TERVIX_BENCH_FIRST_PRESS_REPORT";
+
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), 0 when it cannot be read.
+double statusKB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines)
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// The child: one press on a freshly started program; writes "seconds peak_kB before_kB
+// cpu_seconds faults".
+[[noreturn]] void pressOnceAndReport(Problem problem, const QString& reportFile)
+{
+    Program& program = Program::get();
+    program.type(problem);
+    paintResults();
+    // The resident high-water mark starts again from the present size.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+    clearRefs.close();
+    const double before = statusKB("VmRSS:");
+    rusage start{}, end{};
+    getrusage(RUSAGE_SELF, &start);
+    QElapsedTimer clock;
+    clock.start();
+    program.pressF9();
+    const int paints = paintResults();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    getrusage(RUSAGE_SELF, &end);
+    const double peak = statusKB("VmHWM:");
+    auto secondsOf = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const double cpu = secondsOf(end.ru_utime) - secondsOf(start.ru_utime) + secondsOf(end.ru_stime)
+                       - secondsOf(start.ru_stime);
+    const double faults = double(end.ru_minflt - start.ru_minflt + end.ru_majflt - start.ru_majflt);
+    const bool shown = paints > 0 && isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()
+                       && CalcResValid == TrueFlag;
+    QFile out(reportFile);
+    if (out.open(QIODevice::WriteOnly) && shown && peakReset)
+        out.write(QByteArray::number(seconds, 'g', 9) + ' ' + QByteArray::number(peak, 'g', 12) + ' '
+                  + QByteArray::number(before, 'g', 12) + ' ' + QByteArray::number(cpu, 'g', 9) + ' '
+                  + QByteArray::number(faults, 'g', 12));
+    out.close();
+    std::_Exit(0);
+}
+
+void firstPress(benchmark::State& state, Problem problem, const char* name)
+{
+    const QString childReport = qEnvironmentVariable(FirstPressReport);
+    if (!childReport.isEmpty())
+        pressOnceAndReport(problem, childReport);
+
+    QTemporaryDir dir;
+    const QString reportFile = dir.filePath(QStringLiteral("figures"));
+    double peak = 0, rise = 0, slowest = 0, fastest = 1e9, cpu = 0, faults = 0;
+    int processes = 0;
+    for (auto _ : state) {
+        QFile::remove(reportFile);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(FirstPressReport), reportFile);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=^%1/").arg(QString::fromLatin1(name))});
+        child.waitForFinished(-1);
+        QFile in(reportFile);
+        const QList<QByteArray> figures = in.open(QIODevice::ReadOnly) ? in.readAll().split(' ') : QList<QByteArray>();
+        if (figures.size() != 5) {
+            state.SkipWithError("the first press showed no results");
+            return;
+        }
+        const double seconds = figures[0].toDouble();
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+        fastest = std::min(fastest, seconds);
+        peak = std::max(peak, figures[1].toDouble() / 1024.0);
+        rise = std::max(rise, (figures[1].toDouble() - figures[2].toDouble()) / 1024.0);
+        cpu += figures[3].toDouble();
+        faults += figures[4].toDouble();
+        ++processes;
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["rise_MB"] = rise;
+    state.counters["fastest_ms"] = fastest * 1000.0;
+    state.counters["slowest_ms"] = slowest * 1000.0;
+    state.counters["cpu_ms"] = processes ? cpu / processes * 1000.0 : 0;
+    state.counters["faults_k"] = processes ? faults / processes / 1000.0 : 0;
+}
+
+void BM_FirstF9Diagram181x181(benchmark::State& state)
+{
+    firstPress(state, Problem::Diagram, "BM_FirstF9Diagram181x181");
+}
+BENCHMARK(BM_FirstF9Diagram181x181)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstF9DiproticAcid181x181(benchmark::State& state)
+{
+    firstPress(state, Problem::DiproticAcid, "BM_FirstF9DiproticAcid181x181");
+}
+BENCHMARK(BM_FirstF9DiproticAcid181x181)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the stages, one at a time
 

@@ -600,10 +600,7 @@ void ModifyChart::InsertLabels()
         else
             n = 0;
         auto number = [](int point, int column) -> std::optional<double> {
-            if (!ResGridCopy.isAllocated() || point + 2 > ResGridCopy.upper(1) || column < ResGridCopy.lower(2)
-                || column > ResGridCopy.upper(2))
-                return std::nullopt;
-            const CellValue& cell = ResGridCopy(point + 2, column);
+            const CellValue& cell = resultGridValue(point, column);
             if (cell.isNumber())
                 return cell.number();
             if (cell.isText())

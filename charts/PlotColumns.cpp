@@ -52,15 +52,6 @@ double chartValue(const CellValue& cell)
     return v && std::isfinite(*v) ? *v : platform::ChartHole;
 }
 
-const CellValue& resultCell(int point, int column)
-{
-    static const CellValue none;
-    if (!ResGridCopy.isAllocated() || point + 2 > ResGridCopy.upper(1) || column < ResGridCopy.lower(2)
-        || column > ResGridCopy.upper(2))
-        return none;
-    return ResGridCopy(point + 2, column);
-}
-
 QString resultsHeading(int row, int column)
 {
     if (!isLoaded<UserCalcRes>())
@@ -291,7 +282,7 @@ void DefColsToPlot::ApplyPlotLimit()
             const int c = columnOf(ListY, i);
             double largest = -9999;
             for (int p = 1; p <= NoOfPoints; ++p) {
-                const auto v = cellNumber(resultCell(p, c));
+                const auto v = cellNumber(resultGridValue(p, c));
                 if (v && *v > largest)
                     largest = *v;
             }
@@ -338,14 +329,14 @@ void DefColsToPlot::PlotCalcData(bool linesMode)
         runIgnoringErrors([&] {
             std::vector<double> x(static_cast<std::size_t>(std::max<int>(0, NoOfPoints)));
             for (int p = 1; p <= NoOfPoints; ++p) // no X column: every point at 0
-                x[static_cast<std::size_t>(p - 1)] = PlotXCol == 0 ? 0.0 : chartValue(resultCell(p, PlotXCol));
+                x[static_cast<std::size_t>(p - 1)] = PlotXCol == 0 ? 0.0 : chartValue(resultGridValue(p, PlotXCol));
             double smallest = 999;
             std::vector<std::vector<double>> y(static_cast<std::size_t>(NoPlotSeries));
             for (int s = 1; s <= NoPlotSeries; ++s) {
                 auto& ys = y[static_cast<std::size_t>(s - 1)];
                 ys.reserve(x.size());
                 for (int p = 1; p <= NoOfPoints; ++p) {
-                    const double v = chartValue(resultCell(p, PlotYCols(s - 1)));
+                    const double v = chartValue(resultGridValue(p, PlotYCols(s - 1)));
                     ys.push_back(v);
                     if (v != platform::ChartHole && v < smallest)
                         smallest = v;

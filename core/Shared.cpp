@@ -9,7 +9,7 @@ double CellValue::number() const
         return 0.0;
     if (isNumber())
         return std::get<double>(m_value);
-    if (auto v = platform::parseNumber(std::get<QString>(m_value)))
+    if (auto v = platform::parseNumber(std::get<Text>(m_value).string()))
         return *v;
     throw platform::RuntimeError(13, QStringLiteral("Type mismatch"));
 }
@@ -20,7 +20,7 @@ QString CellValue::text() const
         return QString();
     if (isNumber())
         return platform::formatGeneral(std::get<double>(m_value));
-    return std::get<QString>(m_value);
+    return std::get<Text>(m_value).string();
 }
 
 void throwSubscriptOutOfRange()
@@ -75,7 +75,7 @@ FortranArray<double> LMOpt(1, 4);
 FortranArray<CellValue> ColDef(1, MaxResCols, 1, 25);
 FortranArray<CellValue> OptColSettings(1, MaxOptCols, 0, 35);
 FortranArray<CellValue> CalcRes;
-FortranArray<CellValue> ResGridCopy;
+ColumnTable ResGridCopy;
 FortranArray<float> PQR;
 FortranArray<int16_t> PlotYCols;
 float PlotLimit = 0.0f;
@@ -98,6 +98,16 @@ FortranArray<double> EQZ_LogBRes;
 FortranArray<double> EQZ_Result;
 FortranArray<int32_t> NoDomPoints(1, 1, 1, 1);
 FortranArray<double> DomDiaRes;
+
+const CellValue& resultGridValue(int point, int column)
+{
+    static const CellValue none;
+    const ColumnTable& table = ResGridCopy;
+    if (!table.isAllocated() || point + 2 < table.lower(1) || point + 2 > table.upper(1) || column < table.lower(2)
+        || column > table.upper(2))
+        return none;
+    return table(point + 2, column);
+}
 
 void setStartValues()
 {

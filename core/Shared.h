@@ -1,6 +1,8 @@
 #pragma once
 // The program's shared problem state: counts, flags, folders, result tables and the
 // arrays exchanged with the solver. Every window reads and writes these by name.
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
@@ -10,17 +12,19 @@
 
 // ---------------------------------------------------------------------------
 // A cell of a result table: a number, a text (markers such as "NaN", "Err.2"), or nothing.
+// It takes 16 bytes: a result table holds a cell for every answer of every point, tens of
+// thousands of points for a diagram.
 class CellValue {
 public:
     CellValue() = default;
     CellValue(double v) : m_value(v) {}
     CellValue(int v) : m_value(double(v)) {}
-    CellValue(const QString& v) : m_value(v) {}
-    CellValue(const char* v) : m_value(QString::fromUtf8(v)) {}
+    CellValue(const QString& v) : m_value(Text(v)) {}
+    CellValue(const char* v) : m_value(Text(QString::fromUtf8(v))) {}
 
     bool isEmpty() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isNumber() const { return std::holds_alternative<double>(m_value); }
-    bool isText() const { return std::holds_alternative<QString>(m_value); }
+    bool isText() const { return std::holds_alternative<Text>(m_value); }
 
     // The value as a number: empty is 0, a text must read as a number
     // (otherwise run-time error 13, type mismatch).
@@ -32,8 +36,24 @@ public:
     bool operator==(const CellValue& other) const = default;
 
 private:
-    std::variant<std::monostate, double, QString> m_value;
+    // A text, shared by the copies of the value it was made for (one pointer where a QString
+    // takes three); the empty text holds nothing.
+    class Text {
+    public:
+        explicit Text(const QString& text) : m_data(text.isEmpty() ? nullptr : new Data(text)) {}
+        QString string() const { return m_data ? m_data->text : QString(); }
+        bool operator==(const Text& other) const { return m_data == other.m_data || string() == other.string(); }
+
+    private:
+        struct Data : QSharedData {
+            explicit Data(const QString& t) : text(t) {}
+            const QString text;
+        };
+        QExplicitlySharedDataPointer<const Data> m_data;
+    };
+    std::variant<std::monostate, double, Text> m_value;
 };
+static_assert(sizeof(CellValue) == 16);
 
 // ---------------------------------------------------------------------------
 // A 1- or 2-dimensional array with inclusive bounds (lower To upper), first index
@@ -55,7 +75,11 @@ public:
         if (hi1 < lo1 || hi2 < lo2)
             throwSubscriptOutOfRange();
         m_lo1 = lo1; m_hi1 = hi1; m_lo2 = lo2; m_hi2 = hi2; m_dims = 2;
-        m_data.assign(std::size_t(hi1 - lo1 + 1) * std::size_t(hi2 - lo2 + 1), T{});
+        const std::size_t n = std::size_t(hi1 - lo1 + 1) * std::size_t(hi2 - lo2 + 1);
+        // The same size again fills the storage it has; a much smaller one lets it go.
+        if (n < m_data.capacity() / 2)
+            std::vector<T>().swap(m_data);
+        m_data.assign(n, T{});
     }
     // Drops the storage (an array that was never dimensioned).
     void erase() { m_data.clear(); m_lo1 = m_lo2 = 1; m_hi1 = m_hi2 = 0; m_dims = 0; }
@@ -83,6 +107,74 @@ private:
     }
 
     std::vector<T> m_data;
+    int m_lo1 = 1, m_hi1 = 0, m_lo2 = 1, m_hi2 = 0;
+    int m_dims = 0;
+};
+
+// ---------------------------------------------------------------------------
+// A table of cell values addressed as a 2-dimensional FortranArray (lower To upper, first
+// index fastest), whose columns take memory only once a cell of theirs is written: the
+// results window's value copy has 52 columns over up to 32 767 points, but holds only the
+// columns defined. A cell never written reads as the value the table was last filled with
+// (nothing after a resize). A resize to the same bounds keeps the columns' storage, emptied,
+// for the next results to fill; other bounds let it go.
+class ColumnTable {
+public:
+    void resize(int lo1, int hi1, int lo2, int hi2)
+    {
+        if (hi1 < lo1 || hi2 < lo2)
+            throwSubscriptOutOfRange();
+        const bool sameRows = m_dims == 2 && lo1 == m_lo1 && hi1 == m_hi1;
+        if (!sameRows)
+            m_columns.clear();
+        m_lo1 = lo1; m_hi1 = hi1; m_lo2 = lo2; m_hi2 = hi2; m_dims = 2;
+        m_columns.resize(std::size_t(hi2 - lo2 + 1));
+        fill(CellValue());
+    }
+    // Drops the storage (a table that was never dimensioned).
+    void erase() { m_columns.clear(); m_blank.clear(); m_lo1 = m_lo2 = 1; m_hi1 = m_hi2 = 0; m_dims = 0; }
+    // Every cell reads `value`; the columns keep their storage, emptied.
+    void fill(const CellValue& value)
+    {
+        for (std::vector<CellValue>& column : m_columns)
+            column.clear();
+        m_blank = value;
+    }
+
+    const CellValue& operator()(int i, int j) const
+    {
+        const std::vector<CellValue>& column = m_columns[columnIndex(i, j)];
+        return column.empty() ? m_blank : column[std::size_t(i - m_lo1)];
+    }
+    // The cell to write: its column takes its storage now, every cell as the last fill left it.
+    CellValue& operator()(int i, int j)
+    {
+        std::vector<CellValue>& column = m_columns[columnIndex(i, j)];
+        if (column.empty())
+            column.assign(std::size_t(m_hi1 - m_lo1 + 1), m_blank);
+        return column[std::size_t(i - m_lo1)];
+    }
+
+    bool isAllocated() const { return m_dims != 0; }
+    int dimensions() const { return m_dims; }
+    int lower(int dim = 1) const { return dim == 1 ? m_lo1 : m_lo2; }
+    int upper(int dim = 1) const { return dim == 1 ? m_hi1 : m_hi2; }
+    // The columns that hold cells of their own.
+    int heldColumns() const
+    {
+        return int(std::count_if(m_columns.begin(), m_columns.end(), [](const auto& c) { return !c.empty(); }));
+    }
+
+private:
+    std::size_t columnIndex(int i, int j) const
+    {
+        if (m_dims == 0 || i < m_lo1 || i > m_hi1 || j < m_lo2 || j > m_hi2)
+            throwSubscriptOutOfRange();
+        return std::size_t(j - m_lo2);
+    }
+
+    std::vector<std::vector<CellValue>> m_columns;
+    CellValue m_blank;
     int m_lo1 = 1, m_hi1 = 0, m_lo2 = 1, m_hi2 = 0;
     int m_dims = 0;
 };
@@ -160,7 +252,10 @@ extern FortranArray<double> LMOpt;            // (1 To 4): EpsF, EpsX, EpsG, Max
 extern FortranArray<CellValue> ColDef;        // (1 To 50, 1 To 25)
 extern FortranArray<CellValue> OptColSettings; // (1 To 15, 0 To 35)
 extern FortranArray<CellValue> CalcRes;       // (1 To d + 1, 1 To NoOfPoints + 1), sized on reading
-extern FortranArray<CellValue> ResGridCopy;   // (0 To NoOfPoints + 2, 0 To 51), sized by the results window
+extern ColumnTable ResGridCopy;               // (0 To NoOfPoints + 2, 0 To 51), sized by the results window
+// The value behind the results grid's cell of point p in column c, ResGridCopy(p + 2, c);
+// nothing where the table has no such cell.
+const CellValue& resultGridValue(int point, int column);
 extern FortranArray<float> PQR;               // (1 To NoComp, 1 To NoSpecies + NoSolids)
 extern FortranArray<int16_t> PlotYCols;       // (0 To n)
 extern float PlotLimit;

@@ -268,11 +268,7 @@ bool Export_Result(const QString& folder, const QString& baseName)
             table.contentRow << w.UserGridRes->textMatrix(2, c);
         }
         // A point the results table does not hold is exported without values.
-        table.value = [](int p, int c) -> CellValue {
-            if (!ResGridCopy.isAllocated() || p + 2 > ResGridCopy.upper(1) || c > ResGridCopy.upper(2))
-                return {};
-            return ResGridCopy(p + 2, c);
-        };
+        table.value = [](int p, int c) -> CellValue { return resultGridValue(p, c); };
         QString problem;
         const std::optional<QByteArray> bytes = rescalc::resultExportBytes(table, &problem);
         if (!bytes) {

@@ -197,11 +197,7 @@ void PrintGrids::FixaResultGrid()
     source.content = [](int c) { return intOf(ColDef(c, ColContent)); };
     source.headings = readerOf(results.UserGridRes);
     // A point the results table does not hold prints without values.
-    source.value = [](int p, int c) -> CellValue {
-        if (!ResGridCopy.isAllocated() || p + 2 > ResGridCopy.upper(1) || c > ResGridCopy.upper(2))
-            return {};
-        return ResGridCopy(p + 2, c);
-    };
+    source.value = [](int p, int c) -> CellValue { return resultGridValue(p, c); };
     printgrid::FixaResultGrid(store, SSDBGrid1, source);
 }
 

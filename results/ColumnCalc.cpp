@@ -102,18 +102,6 @@ bool storeSumDefinition(FortranArray<CellValue>& colDef, int c, const ColumnRequ
     return true;
 }
 
-void storeCells(const ColumnCells& cells, int c, FortranArray<CellValue>& resGridCopy)
-{
-    if (!resGridCopy.isAllocated())
-        return;
-    for (std::size_t i = 0; i < cells.value.size(); ++i) {
-        const int row = int(i) + 3;
-        if (row > resGridCopy.upper(1))
-            break;
-        resGridCopy(row, c) = cells.value[i];
-    }
-}
-
 QString cellText(const CellValue& value, NumberFormat format)
 {
     if (value.isNumber())
@@ -339,7 +327,12 @@ std::shared_ptr<const ResultSnapshot> snapshotResults(const FortranArray<CellVal
     snap->rows = calcRes.upper(1);
     snap->points = calcRes.upper(2);
     const std::size_t size = std::size_t(snap->rows) * std::size_t(snap->points);
-    // Each cell written once, in order: no pass that zeroes the copy first.
+    // Each cell written once, in order: no pass that zeroes the copy first. The storage of a
+    // much larger table goes.
+    if (size < snap->number.capacity() / 2) {
+        std::vector<double>().swap(snap->number);
+        std::vector<uint8_t>().swap(snap->marker);
+    }
     snap->number.reserve(size);
     snap->marker.reserve(size);
     const CellValue* cell = calcRes.data();

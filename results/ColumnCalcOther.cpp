@@ -209,6 +209,8 @@ ColumnCells ColDomSpec(const ResultsContext& ctx, int s)
             competes[std::size_t(r)] = coefficient(pqr, j, r) != 0.0f;
     const Results res(ctx);
     Column col(ctx);
+    // A row's name is made into a value once, which the cells it wins share.
+    std::vector<CellValue> names(std::size_t(ctx.n() + 1));
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const Results::Point x = res.concentrations(p);
         double best = 0.0;
@@ -226,8 +228,10 @@ ColumnCells ColDomSpec(const ResultsContext& ctx, int s)
         }
         // Nothing above 0 (the component is absent at this point): the cell stays empty.
         if (winner > 0) {
-            const QString name = ctx.name(winner);
-            col.text(p, name, CellValue(name));
+            CellValue& name = names[std::size_t(winner)];
+            if (!name.isText())
+                name = CellValue(ctx.name(winner));
+            col.text(p, name.text(), name);
         }
     }
     return col.take();

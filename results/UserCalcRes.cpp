@@ -4,6 +4,7 @@
 #include "calc/InputAccess.h"
 #include "core/MenuService.h"
 #include "calc/SolverBridge.h"
+#include "charts/DomAreas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -324,9 +325,7 @@ void UserCalcRes::Form_Load()
         readResultsForColumns();
         m_err1Points = Err1Points;
         writeRowLabels();
-        // The diagram belongs to these results, whatever runs the solver later.
-        ShownDomPoints = NoDomPoints.isAllocated() ? NoDomPoints(1, 1) : 0;
-        ShownDomDiaRes = DomDiaRes;
+        copyShownDomRecords();
 
         if (read.isNumber() && read.number() == 1) {
             if (CalcResValid == TrueFlag)
@@ -342,6 +341,22 @@ void UserCalcRes::Form_Load()
         setSizeTwips(widthTwips(), WindowHeight);
         setSizeTwips(WindowWidth, heightTwips());
     });
+}
+
+void UserCalcRes::copyShownDomRecords()
+{
+    // The diagram belongs to these results, whatever runs the solver later.
+    ShownDomPoints = NoDomPoints.isAllocated() ? NoDomPoints(1, 1) : 0;
+    if (!DomDiaRes.isAllocated()) {
+        ShownDomDiaRes.erase();
+        return;
+    }
+    // The solver's records are 50 values long; the diagram reads no more than these.
+    const int rows = std::min(3 + charts::MaxDomEntries, DomDiaRes.upper(1));
+    const int records = std::clamp(ShownDomPoints, 0, DomDiaRes.upper(2));
+    ShownDomDiaRes.resize(1, rows, 1, std::max(records, 1));
+    for (int i = 1; i <= records; ++i)
+        std::copy_n(&DomDiaRes(1, i), rows, &ShownDomDiaRes(1, i));
 }
 
 void UserCalcRes::Form_Unload()

@@ -33,9 +33,11 @@ struct ColumnRequest;
 }
 
 // Predominance records of the results on show, copied when the window loads so that a
-// later teaching-calculator run or fitting evaluation cannot change them.
+// later teaching-calculator run or fitting evaluation cannot change them. A record keeps
+// what the diagram reads of it: x, y, the count and the first three entries (the diagram
+// draws no record of more).
 extern int32_t ShownDomPoints;
-extern FortranArray<double> ShownDomDiaRes; // (1 To 50, 1 To records)
+extern FortranArray<double> ShownDomDiaRes; // (1 To 6, 1 To records)
 
 class UserCalcRes : public ChildWindow {
 public:
@@ -133,6 +135,8 @@ private:
     void applyDefinition(int c);
     // The point rows' labels: the point number and a blank, or "Err.1".
     void writeRowLabels();
+    // Copies the predominance records of the results just read into ShownDomDiaRes.
+    static void copyShownDomRecords();
     void fillSpeciesLists();
     void resizeRule();
 

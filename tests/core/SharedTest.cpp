@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(FortranArray, FirstIndexVariesFastestFromItsLowerBounds)
 {
@@ -115,4 +116,70 @@ TEST(SharedState, SolverArraysHaveTheirCallShapes)
     EXPECT_EQ(OptColSettings.lower(2), 0);
     EXPECT_EQ(OptColSettings.upper(2), 35);
     EXPECT_EQ(NoDomPoints.size(), 1u);
+}
+
+TEST(CellValue, TextsCompareByTheirCharactersWhereverTheyWereMade)
+{
+    const CellValue made(QStringLiteral("Err.2"));
+    const CellValue copy = made;
+    EXPECT_EQ(copy, made);
+    EXPECT_EQ(CellValue("Err.2"), made);
+    EXPECT_NE(CellValue("Err.3"), made);
+    EXPECT_EQ(copy.text(), QStringLiteral("Err.2"));
+    EXPECT_EQ(CellValue(QString()), CellValue(QStringLiteral("")));
+    EXPECT_NE(CellValue(QString()), CellValue());
+    EXPECT_NE(CellValue("1"), CellValue(1.0));
+    // A copy outlives the value it was made from.
+    CellValue kept;
+    {
+        CellValue gone(QStringLiteral("Exclude"));
+        kept = gone;
+    }
+    EXPECT_EQ(kept.text(), QStringLiteral("Exclude"));
+}
+
+TEST(ColumnTable, HoldsOnlyTheColumnsWrittenAndReadsTheRestAsLastFilled)
+{
+    ColumnTable t;
+    EXPECT_FALSE(t.isAllocated());
+    EXPECT_THROW(std::as_const(t)(0, 0), platform::RuntimeError);
+
+    t.resize(0, 4, 0, 51);
+    EXPECT_TRUE(t.isAllocated());
+    EXPECT_EQ(t.upper(1), 4);
+    EXPECT_EQ(t.upper(2), 51);
+    EXPECT_TRUE(std::as_const(t)(4, 51).isEmpty());
+    EXPECT_EQ(t.heldColumns(), 0);
+
+    t(3, 7) = CellValue(2.5);
+    EXPECT_EQ(t.heldColumns(), 1);
+    EXPECT_EQ(std::as_const(t)(3, 7), CellValue(2.5));
+    EXPECT_TRUE(std::as_const(t)(4, 7).isEmpty());
+    EXPECT_TRUE(std::as_const(t)(3, 8).isEmpty());
+
+    // Filled: every cell reads the fill, the written ones too; a column written after it
+    // starts from the fill.
+    t.fill(CellValue(QString()));
+    EXPECT_EQ(t.heldColumns(), 0);
+    EXPECT_EQ(std::as_const(t)(3, 7), CellValue(QString()));
+    t(2, 9) = CellValue("NaN");
+    EXPECT_EQ(std::as_const(t)(3, 9), CellValue(QString()));
+    EXPECT_EQ(std::as_const(t)(2, 9), CellValue("NaN"));
+
+    // A resize, to the same bounds or others, keeps nothing of the values before it.
+    for (int rows : {4, 9}) {
+        t(1, 1) = CellValue(1.0);
+        t.resize(0, rows, 0, 51);
+        EXPECT_EQ(t.heldColumns(), 0) << rows;
+        for (int j : {1, 9})
+            EXPECT_TRUE(std::as_const(t)(1, j).isEmpty()) << rows;
+    }
+
+    for (auto [i, j] : {std::pair{-1, 0}, {10, 0}, {0, -1}, {0, 52}}) {
+        EXPECT_THROW(std::as_const(t)(i, j), platform::RuntimeError) << i << "," << j;
+        EXPECT_THROW(t(i, j), platform::RuntimeError) << i << "," << j;
+    }
+    EXPECT_EQ(t.heldColumns(), 0);
+    t.erase();
+    EXPECT_FALSE(t.isAllocated());
 }
