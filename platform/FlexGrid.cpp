@@ -114,7 +114,9 @@ int axisMaxFirst(int count, int fixed, int avail, Size size)
     return std::max(first, fixed);
 }
 
-// The `first` that brings entry i into a view of `avail` pixels with the least movement.
+// The `first` that brings entry i into a view of `avail` pixels with the least movement. An
+// entry that shows all but its last pixel, the grid line drawn along its far edge, reads as
+// whole and stays where it is.
 template <class Size>
 int axisReveal(int i, int fixed, int first, int avail, Size size)
 {
@@ -125,7 +127,7 @@ int axisReveal(int i, int fixed, int first, int avail, Size size)
     int acc = 0;
     for (int k = first; k <= i; ++k)
         acc += size(k);
-    if (acc <= avail)
+    if (acc - std::min(size(i), 1) <= avail)
         return first;
     int f = i;
     acc = size(i);
@@ -1130,6 +1132,10 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     mouseCol_ = hitCol(pos.x());
     setFocus(Qt::MouseFocusReason);
     pressedLeft_ = e->button() == Qt::LeftButton;
+    if (pressedLeft_) {
+        pressedRow_ = mouseRow_;
+        pressedCol_ = mouseCol_;
+    }
     const bool onCell = mouseRow_ >= 0 && mouseCol_ >= 0;
     const bool headingRow = mouseRow_ < fixedRows_, headingCol = mouseCol_ < fixedCols_;
     if (pressedLeft_ && onCell && !headingRow && !headingCol) {
@@ -1191,12 +1197,15 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
-    mouseRow_ = hitRow(pos.y());
-    mouseCol_ = hitCol(pos.x());
+    const bool leftClick = e->button() == Qt::LeftButton && pressedLeft_;
+    // A click belongs to the cell it went down on: the press may have scrolled another row
+    // under the pointer.
+    mouseRow_ = leftClick ? pressedRow_ : hitRow(pos.y());
+    mouseCol_ = leftClick ? pressedCol_ : hitCol(pos.x());
     drag_ = Drag::None;
     if (onMouseUp)
         onMouseUp(e->button(), e->modifiers(), pos);
-    if (e->button() == Qt::LeftButton && pressedLeft_ && onClick)
+    if (leftClick && onClick)
         onClick();
     pressedLeft_ = false;
     e->accept();
@@ -1208,6 +1217,10 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
     mouseRow_ = hitRow(pos.y());
     mouseCol_ = hitCol(pos.x());
     pressedLeft_ = e->button() == Qt::LeftButton;
+    if (pressedLeft_) {
+        pressedRow_ = mouseRow_;
+        pressedCol_ = mouseCol_;
+    }
     if (pressedLeft_ && onDblClick)
         onDblClick();
     e->accept();

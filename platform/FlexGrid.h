@@ -21,7 +21,7 @@
 //   from code (setRow, setCol, moveTo), a click or a key. Setting the cell that is already
 //   current raises no cell events (it only resets the selection to that cell).
 // - A move made by code does not scroll. A click or key move scrolls the new cell into view
-//   between the leave and the entry. Reading cellLeft/cellTop/cellWidth/cellHeight (or
+//   between the leave and the entry; a cell that shows all but its grid lines is in view. Reading cellLeft/cellTop/cellWidth/cellHeight (or
 //   placing an editor) also scrolls the current cell into view first, as the classic grid
 //   does, so a floating editor always lands on a visible cell.
 // - onScroll runs once for every change of topRow()/leftCol(), by code, scroll bars, wheel
@@ -228,7 +228,9 @@ public:
     bool allowBigSelection() const { return allowBigSelection_; }
     void setAllowBigSelection(bool on) { allowBigSelection_ = on; }
 
-    // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells)
+    // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells); the
+    // release of a left click, and onClick, see the cell the button went down on, wherever the
+    // press scrolled it
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
 
@@ -321,6 +323,7 @@ private:
     bool allowBigSelection_ = false;
     QPoint dragTarget(const QPoint& pos) const; // (col, row) a drag reaches, scrolling on at the edges
     bool pressedLeft_ = false;
+    int pressedRow_ = -1, pressedCol_ = -1; // the cell the left button went down on
     int syncingBars_ = 0;
 
     FillStyle fillStyle_ = FillSingle;

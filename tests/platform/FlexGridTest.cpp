@@ -1,5 +1,7 @@
 #include "platform/FlexGrid.h"
 
+#include "GridMouse.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -331,6 +333,39 @@ TEST_F(GridFixture, MouseClicksMoveTheCellAndRightClicksOnlyReport)
     EXPECT_EQ(grid->col(), 2);
     EXPECT_EQ(grid->rowSel(), 5);
     EXPECT_EQ(grid->colSel(), 4);
+}
+
+// The lowest row in view, whatever part of it the grid's height leaves: a click there acts on
+// that row. A row that shows all but its bottom grid line reads as whole and does not scroll;
+// a row cut further is brought into view, and the click still reports the row pressed.
+TEST_F(GridFixture, AClickOnTheLowestRowInViewActsOnThatRow)
+{
+    QStringList clicks;
+    grid->onClick = [&] { clicks << QString("Click(%1,%2)").arg(grid->mouseRow()).arg(grid->mouseCol()); };
+    const int rowPx = grid->cellRect(2, 1).height();
+    const int h0 = grid->height();
+    for (int shown = 1; shown <= rowPx; ++shown) {
+        SCOPED_TRACE(shown);
+        grid->setTopRow(2);
+        grid->moveTo(2, 1);
+        // A height that shows `shown` pixels of the row below the last whole one.
+        const int vpBottom = grid->viewport()->geometry().bottom();
+        int r = 2;
+        while (grid->cellRect(r + 1, 1).bottom() <= vpBottom)
+            ++r;
+        grid->resize(grid->width(), h0 - (vpBottom - grid->cellRect(r, 1).bottom()) + shown);
+        const int lowest = r + 1;
+        ASSERT_EQ(grid->viewport()->geometry().bottom() + 1 - grid->cellRect(lowest, 1).top(), shown);
+        clicks.clear();
+        clickCell(grid, lowest, 3);
+        EXPECT_EQ(clicks.join(' '), QString("Click(%1,3)").arg(lowest));
+        EXPECT_EQ(grid->row(), lowest);
+        if (shown >= rowPx - 1)
+            EXPECT_EQ(grid->topRow(), 2); // whole but perhaps its grid line: no scroll
+        else
+            EXPECT_EQ(grid->topRow(), 3); // brought into view by one row
+        grid->resize(grid->width(), h0);
+    }
 }
 
 TEST_F(GridFixture, HeadingClicksSelectWholeColumnsWhenAllowed)
