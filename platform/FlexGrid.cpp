@@ -542,11 +542,17 @@ int FlexGrid::maxLeftCol() const
     return axisMaxFirst(cols_, fixedCols_, viewSize().width() - fixedWidthPx(), [this](int c) { return colWidthPx(c); });
 }
 
-void FlexGrid::ensureVisible(int r, int c)
+QPoint FlexGrid::revealingFirsts(int r, int c) const
 {
     const QSize vs = viewSize();
-    scrollTo(axisReveal(r, fixedRows_, topRow_, vs.height() - fixedHeightPx(), [this](int i) { return rowHeightPx(i); }),
-             axisReveal(c, fixedCols_, leftCol_, vs.width() - fixedWidthPx(), [this](int i) { return colWidthPx(i); }));
+    return QPoint(axisReveal(c, fixedCols_, leftCol_, vs.width() - fixedWidthPx(), [this](int i) { return colWidthPx(i); }),
+                  axisReveal(r, fixedRows_, topRow_, vs.height() - fixedHeightPx(), [this](int i) { return rowHeightPx(i); }));
+}
+
+void FlexGrid::ensureVisible(int r, int c)
+{
+    const QPoint firsts = revealingFirsts(r, c);
+    scrollTo(firsts.y(), firsts.x());
 }
 
 bool FlexGrid::rowIsVisible(int r) const
@@ -555,6 +561,17 @@ bool FlexGrid::rowIsVisible(int r) const
         return false;
     const int y = rowY(r);
     return y + rowHeightPx(r) > 0 && y < viewSize().height() && (r < fixedRows_ || r >= topRow_);
+}
+
+bool FlexGrid::cellIsInView(int r, int c) const
+{
+    return validCell(r, c) && revealingFirsts(r, c) == QPoint(leftCol_, topRow_);
+}
+
+bool FlexGrid::clickIsAwayFromCurrentCell() const
+{
+    const bool onCell = pressedRow_ >= fixedRows_ && pressedCol_ >= fixedCols_;
+    return !onCell && !cellIsInView(row_, col_);
 }
 
 bool FlexGrid::colIsVisible(int c) const

@@ -128,6 +128,9 @@ public:
     void setScrollBars(ScrollBars s);
     bool rowIsVisible(int r) const;
     bool colIsVisible(int c) const;
+    // Whether a cell shows whole (all but its grid lines), so that a move to it or an editor
+    // laid over it scrolls nothing. Fixed cells always do.
+    bool cellIsInView(int r, int c) const;
 
     // ---- sizes in twips
     int colWidth(int c) const;
@@ -233,6 +236,11 @@ public:
     // press scrolled it
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
+    // The last left click went down on no scrollable cell (a heading, or the grey beyond the
+    // cells) while the current cell is out of view. A window that reopens its editor on every
+    // click leaves it closed then: laying it over the current cell would scroll the view away
+    // from where the user clicked.
+    bool clickIsAwayFromCurrentCell() const;
 
     // ---- events
     std::function<void()> onEnterCell;
@@ -287,6 +295,7 @@ private:
     void setSelection(int rowSel, int colSel, bool notify);
     void scrollTo(int top, int left);
     void ensureVisible(int r, int c);
+    QPoint revealingFirsts(int r, int c) const; // (leftCol, topRow) that bring the cell into view
     int maxTopRow() const;
     int maxLeftCol() const;
     void layoutChanged();

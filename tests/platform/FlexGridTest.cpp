@@ -368,6 +368,30 @@ TEST_F(GridFixture, AClickOnTheLowestRowInViewActsOnThatRow)
     }
 }
 
+// What a window asks before it reopens its editor on a click: whether the click went down away
+// from every cell while the current cell is out of view.
+TEST_F(GridFixture, AClickOnAHeadingTellsWhetherTheCurrentCellIsOutOfView)
+{
+    QStringList away;
+    grid->onClick = [&] { away << (grid->clickIsAwayFromCurrentCell() ? "away" : "near"); };
+    grid->setRows(60);
+    grid->setCols(4); // grey beyond the last column
+    grid->moveTo(5, 2);
+    EXPECT_TRUE(grid->cellIsInView(5, 2));
+    EXPECT_TRUE(grid->cellIsInView(0, 0));
+    clickCell(grid, 1, 2);                       // a heading, the current cell in view
+    grid->setTopRow(40);
+    EXPECT_FALSE(grid->cellIsInView(5, 2));
+    clickCell(grid, 1, 2);                       // a heading
+    clickCell(grid, 42, 0);                      // a row heading
+    const QPoint beyond = grid->cellRect(42, 3).center() + QPoint(grid->cellRect(42, 3).width(), 0);
+    mouse(QEvent::MouseButtonPress, beyond - grid->viewport()->pos(), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, beyond - grid->viewport()->pos(), Qt::LeftButton);
+    EXPECT_EQ(grid->topRow(), 40);
+    clickCell(grid, 42, 2);                      // a cell: it becomes current
+    EXPECT_EQ(away.join(u' '), QStringLiteral("near away away away near"));
+}
+
 TEST_F(GridFixture, HeadingClicksSelectWholeColumnsWhenAllowed)
 {
     grid->moveTo(5, 2);
