@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Keys.h"
+#include "platform/NumberFit.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
@@ -9,12 +10,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace platform {
 
@@ -34,6 +37,55 @@ bool looksNumeric(const QString& s)
     s.trimmed().toDouble(&ok);
     return ok;
 }
+
+// Fits cell texts to their width in one font (platform/NumberFit.h). Widths are first summed
+// from the advances of the characters, so that a screenful is fitted without laying out every
+// text twice; only a text too close to call, or one being cut, is laid out.
+class TextFitter {
+public:
+    explicit TextFitter(const QFont& font) : exact_(font), metrics_(font) { std::fill(std::begin(advance_), std::end(advance_), -1.0); }
+
+    QString fitted(const QString& text, int width)
+    {
+        if (surelyFits(text, width))
+            return text;
+        return fitNumberText(text, width, [this](const QString& t) { return exact_.horizontalAdvance(t); },
+                             [this](const QString& t) { return summedWidth(t); });
+    }
+
+private:
+    qreal advance(QChar ch)
+    {
+        const ushort u = ch.unicode();
+        if (u >= std::size(advance_))
+            return metrics_.horizontalAdvance(ch);
+        if (advance_[u] < 0)
+            advance_[u] = metrics_.horizontalAdvance(ch);
+        return advance_[u];
+    }
+    qreal summedWidth(const QString& text)
+    {
+        qreal w = 0;
+        for (QChar ch : text)
+            w += advance(ch);
+        return w;
+    }
+    // Sure to fit, kerning and rounding allowed for: a pixel to spare.
+    bool surelyFits(const QString& text, int width)
+    {
+        qreal w = 0;
+        for (QChar ch : text) {
+            if (ch.unicode() >= std::size(advance_))
+                return false;
+            w += advance(ch);
+        }
+        return w + 1.0 <= width;
+    }
+
+    QFontMetrics exact_;
+    QFontMetricsF metrics_;
+    qreal advance_[128];
+};
 
 int qtAlignment(int a)
 {
@@ -338,6 +390,18 @@ void FlexGrid::removeItem(int index)
 QString FlexGrid::textMatrix(int r, int c) const
 {
     return validCell(r, c) ? texts_.at(r, c) : QString();
+}
+
+QString FlexGrid::shownText(int r, int c) const
+{
+    if (!validCell(r, c))
+        return QString();
+    const CellFormat* f = format(r, c);
+    QFont cellFont = font();
+    cellFont.setBold(f && f->bold);
+    if (f && f->points > 0.0f)
+        cellFont.setPointSizeF(f->points);
+    return TextFitter(cellFont).fitted(texts_.at(r, c), colWidthPx(c) - 2 * TextPadX);
 }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
@@ -1062,22 +1126,34 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
     const bool fixedRowBand = rowList.front() < fixedRows_;
     const int cLo = fixedColBand ? 0 : fixedCols_, cHi = fixedColBand ? fixedCols_ - 1 : cols_ - 1;
     const int rLo = fixedRowBand ? 0 : fixedRows_, rHi = fixedRowBand ? fixedRows_ - 1 : rows_ - 1;
-    QFont normalFont = font();
-    QFont boldFont = font();
-    boldFont.setBold(true);
-    // Cells with a size of their own share one font per size and weight, made when the
+    // Each face with the fitter of its texts, made when first needed.
+    struct Face {
+        QFont font;
+        std::optional<TextFitter> fitter;
+        TextFitter& fit()
+        {
+            if (!fitter)
+                fitter.emplace(font);
+            return *fitter;
+        }
+    };
+    Face normal{font(), {}};
+    Face bold{font(), {}};
+    bold.font.setBold(true);
+    // Cells with a size of their own share one face per size and weight, made when the
     // size changes from the last such cell (headings come in runs of one size).
-    QFont sizedFont = normalFont;
+    Face sized{font(), {}};
     float sizedPoints = 0.0f;
-    auto fontFor = [&](const CellFormat* f) -> const QFont& {
+    auto faceFor = [&](const CellFormat* f) -> Face& {
         if (!f || f->points <= 0.0f)
-            return f && f->bold ? boldFont : normalFont;
-        if (f->points != sizedPoints || sizedFont.bold() != f->bold) {
-            sizedFont = f->bold ? boldFont : normalFont;
-            sizedFont.setPointSizeF(f->points);
+            return f && f->bold ? bold : normal;
+        if (f->points != sizedPoints || sized.font.bold() != f->bold) {
+            sized.font = f->bold ? bold.font : normal.font;
+            sized.font.setPointSizeF(f->points);
+            sized.fitter.reset();
             sizedPoints = f->points;
         }
-        return sizedFont;
+        return sized;
     };
 
     for (int r : rowList) {
@@ -1124,9 +1200,11 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
                     a = looksNumeric(t) ? AlignRightCenter : AlignLeftCenter;
                 // A merged heading is centred on the part of it that is in view.
                 QRect textRect = (rect.intersected(band)).adjusted(TextPadX, 1, -TextPadX, -2);
-                p.setFont(fontFor(f));
+                Face& face = faceFor(f);
+                p.setFont(face.font);
                 p.setPen(fore);
-                p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0), t);
+                p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0),
+                           face.fit().fitted(t, textRect.width()));
             }
             if (r == row_ && c == col_ && hasFocus() && focusRect_ != FocusRectNone) {
                 QPen pen(fore, focusRect_ == FocusRectHeavy ? 2 : 1,
@@ -1137,7 +1215,7 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
             }
         }
     }
-    p.setFont(normalFont);
+    p.setFont(normal.font);
 }
 
 // ---------------------------------------------------------------- mouse and keys

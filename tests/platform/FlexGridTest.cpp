@@ -638,6 +638,64 @@ TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
     EXPECT_EQ(grid->cellAlignment(10, 5), FlexGrid::AlignGeneral);
 }
 
+// A number wider than its cell shows its sign and leading digits and "…", whatever the cell's
+// alignment; one in scientific form keeps its exponent where a digit still fits before it.
+// Words, and numbers that fit, are shown as they are; the cell's text never changes.
+TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
+{
+    struct Case {
+        const char* text;
+        int widthTwips;
+        FlexGrid::Alignment align;
+        const char* head; // what the shown text starts with; null: shown as it is
+        const char* tail; // what it ends with
+    };
+    const Case cases[] = {
+        {"-7.2345678901", 900, FlexGrid::AlignCenterCenter, "-7.2", "\u2026"},
+        {"0.33333333", 400, FlexGrid::AlignCenterCenter, "0", "\u2026"},
+        {"0.33333333", 600, FlexGrid::AlignRightCenter, "0.3", "\u2026"},
+        {"0.33333333", 600, FlexGrid::AlignGeneral, "0.3", "\u2026"},
+        {"12345678901234", 600, FlexGrid::AlignLeftCenter, "12", "\u2026"},
+        {"1.2345678901E-05", 900, FlexGrid::AlignCenterCenter, "1.2", "\u2026E-05"},
+        {"-2.5E+100", 400, FlexGrid::AlignCenterCenter, "-", "\u2026"},
+        {"  -0.000123456789  ", 900, FlexGrid::AlignRightCenter, "-0.000", "\u2026"},
+        {"1.5E-05", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"-7.23", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"1, 2 or 3", 400, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"Exclude", 300, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"NaN", 150, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+    };
+    const QFontMetrics fm(grid->font());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.text) + " in " + std::to_string(k.widthTwips) + " twips");
+        grid->setColWidth(3, k.widthTwips);
+        grid->setCellAlignment(4, 3, k.align);
+        grid->setTextMatrix(4, 3, QString::fromLatin1(k.text));
+        const QString shown = grid->shownText(4, 3);
+        EXPECT_EQ(grid->textMatrix(4, 3), QString::fromLatin1(k.text));
+        if (!k.head) {
+            EXPECT_EQ(shown.toStdString(), k.text);
+            continue;
+        }
+        const QString tail = QString::fromUtf8(k.tail);
+        EXPECT_TRUE(shown.startsWith(QString::fromLatin1(k.head))) << shown.toStdString();
+        ASSERT_TRUE(shown.endsWith(tail)) << shown.toStdString();
+        // The digits before the "…" are the number's own, from its start.
+        const QString digits = shown.left(shown.size() - tail.size());
+        EXPECT_TRUE(QString::fromLatin1(k.text).trimmed().startsWith(digits)) << shown.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(shown), grid->cellRect(4, 3).width()) << shown.toStdString();
+    }
+
+    // What is painted is the shown text: the cell looks the same as one holding it.
+    grid->setColWidth(3, 900);
+    grid->setCellAlignment(4, 3, FlexGrid::AlignCenterCenter);
+    grid->setTextMatrix(4, 3, QStringLiteral("-7.2345678901"));
+    const QRect cell = grid->cellRect(4, 3);
+    const QImage cut = shot().copy(cell);
+    grid->setTextMatrix(4, 3, grid->shownText(4, 3));
+    EXPECT_EQ(shot().copy(cell), cut);
+}
+
 TEST_F(GridFixture, MergedHeadingIsDrawnAsOneCell)
 {
     grid->setBackColorFixed(QColor(255, 224, 192));
