@@ -137,7 +137,8 @@ QStringList DuctrelInput::molWeights(int count) const
 
 void DuctrelInput::Molweightgrid_Click()
 {
-    runWithHandler(QStringLiteral("-(Dukt2)"), [&] { Molweightgrid_EnterCell(); });
+    if (!Molweightgrid->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(Dukt2)"), [&] { Molweightgrid_EnterCell(); });
 }
 
 void DuctrelInput::Molweightgrid_EnterCell()

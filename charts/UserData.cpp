@@ -102,7 +102,10 @@ UserData::UserData() : ChildWindow(QStringLiteral("UserData"), QStringLiteral("D
     connect(ClearButton, &QPushButton::clicked, this, [this] { ClearButton_Click(); });
     connect(PlotData, &QPushButton::clicked, this, [this] { PlotData_Click(); });
     connect(PasteDataButton, &QPushButton::clicked, this, [this] { PasteDatabutton_Click(); });
-    UserDataMSFlex->onClick = [this] { runWithHandler(QStringLiteral("-(UD6)"), [this] { UserDataMSFlex_EnterCell(); }); };
+    UserDataMSFlex->onClick = [this] {
+        if (!UserDataMSFlex->clickIsAwayFromCurrentCell())
+            runWithHandler(QStringLiteral("-(UD6)"), [this] { UserDataMSFlex_EnterCell(); });
+    };
     UserDataMSFlex->onEnterCell = [this] { UserDataMSFlex_EnterCell(); };
     UserDataMSFlex->onLeaveCell = [this] { UserDataMSFlex_LeaveCell(); };
     UserDataMSFlex->onScroll = [this] { UserDataMSFlex_Scroll(); };

@@ -525,7 +525,8 @@ void Input_Data::ConcMSFlex_LeaveCell()
 
 void Input_Data::ConcMSFlex_Click()
 {
-    runWithHandler(QStringLiteral("-(In26)"), [&] { ConcMSFlex_EnterCell(); });
+    if (!ConcMSFlex->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In26)"), [&] { ConcMSFlex_EnterCell(); });
 }
 
 void Input_Data::ConcMSFlex_Scroll()
@@ -640,7 +641,8 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
 
 void Input_Data::ConcIrMSFlex_Click()
 {
-    runWithHandler(QStringLiteral("-(In20)"), [&] { ConcIrMSFlex_EnterCell(); });
+    if (!ConcIrMSFlex->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In20)"), [&] { ConcIrMSFlex_EnterCell(); });
 }
 
 void Input_Data::ConcIrMSFlex_Scroll()

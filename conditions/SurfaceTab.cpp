@@ -404,17 +404,20 @@ void Input_Data::ElekMSFlex_EnterCell()
 
 void Input_Data::SolConMsflex_Click()
 {
-    runWithHandler(QStringLiteral("-(In47)"), [&] { SolConMsflex_EnterCell(); });
+    if (!SolConMsflex->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In47)"), [&] { SolConMsflex_EnterCell(); });
 }
 
 void Input_Data::SolConIrMsflex_Click()
 {
-    runWithHandler(QStringLiteral("-(In43)"), [&] { SolConIrMsflex_EnterCell(); });
+    if (!SolConIrMsflex->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In43)"), [&] { SolConIrMsflex_EnterCell(); });
 }
 
 void Input_Data::ElekMSFlex_Click()
 {
-    runWithHandler(QStringLiteral("-(In32)"), [&] { ElekMSFlex_EnterCell(); });
+    if (!ElekMSFlex->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In32)"), [&] { ElekMSFlex_EnterCell(); });
 }
 
 namespace {

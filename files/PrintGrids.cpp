@@ -8,6 +8,7 @@
 #include "matrix/InputData.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/NumberFit.h"
 #include "platform/Printer.h"
 #include "results/ResultsServices.h"
 #include "results/UserCalcRes.h"
@@ -99,13 +100,16 @@ void drawPage(platform::Printer& target, PrintGridId grid, const GridSetup& setu
     }
     // Cells.
     target.setFont(fonts.cells);
+    const auto cellWidth = [&target](const QString& text) { return target.textSizeTwips(text).width(); };
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
         const double top = layout.rowsTop + (r - page.firstRow) * layout.rowHeight;
         const QStringList& row = rows[std::size_t(r)];
         for (const PlacedColumn& col : page.columns) {
             if (col.index >= row.size() || row[col.index].isEmpty())
                 continue;
-            target.drawText(QRectF(col.left + padX, top, col.width - 2 * padX, layout.rowHeight), row[col.index],
+            // A number is not cut into another number, as on screen.
+            const QString text = platform::fitNumberText(row[col.index], col.width - 2 * padX, cellWidth);
+            target.drawText(QRectF(col.left + padX, top, col.width - 2 * padX, layout.rowHeight), text,
                             qtAlignment(setup.columns[std::size_t(col.index)].alignment));
         }
     }

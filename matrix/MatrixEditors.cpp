@@ -303,31 +303,37 @@ void Input_Data::Chem_DHT_Grid_LeaveCell()
 }
 
 // ---------------------------------------------------------------------------
-// Clicks run the entry again, so a click on the current cell reopens its editor.
+// Clicks run the entry again, so a click on the current cell reopens its editor; a click on
+// a heading does so only where the current cell is in view (after a read it is the last row).
 
 void Input_Data::Chem_MX_Grid_Click()
 {
-    runWithHandler(QStringLiteral("-(In9)"), [&] { Chem_MX_Grid_EnterCell(); });
+    if (!Chem_MX_Grid->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In9)"), [&] { Chem_MX_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_PQR_Grid_Click()
 {
-    runWithHandler(QStringLiteral("-(In10)"), [&] { Chem_PQR_Grid_EnterCell(); });
+    if (!Chem_PQR_Grid->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In10)"), [&] { Chem_PQR_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_Q1Q2_Grid_Click()
 {
-    runWithHandler(QStringLiteral("-(In11)"), [&] { Chem_Q1Q2_Grid_EnterCell(); });
+    if (!Chem_Q1Q2_Grid->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In11)"), [&] { Chem_Q1Q2_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_Ion_Grid_Click()
 {
-    runWithHandler(QStringLiteral("-(In8)"), [&] { Chem_Ion_Grid_EnterCell(); });
+    if (!Chem_Ion_Grid->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In8)"), [&] { Chem_Ion_Grid_EnterCell(); });
 }
 
 void Input_Data::Chem_DHT_Grid_Click()
 {
-    runWithHandler(QStringLiteral("-(In7)"), [&] { Chem_DHT_Grid_EnterCell(); });
+    if (!Chem_DHT_Grid->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In7)"), [&] { Chem_DHT_Grid_EnterCell(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -772,7 +772,8 @@ void Input_Data::commitOptDataEditor()
 
 void Input_Data::OptDataMSFlex_Click()
 {
-    runWithHandler(QStringLiteral("-(In131)"), [&] { OptDataMSFlex_EnterCell(); });
+    if (!OptDataMSFlex->clickIsAwayFromCurrentCell())
+        runWithHandler(QStringLiteral("-(In131)"), [&] { OptDataMSFlex_EnterCell(); });
 }
 
 void Input_Data::OptDataMSFlex_Scroll()

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Keys.h"
+#include "platform/NumberFit.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
@@ -9,12 +10,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace platform {
 
@@ -34,6 +37,55 @@ bool looksNumeric(const QString& s)
     s.trimmed().toDouble(&ok);
     return ok;
 }
+
+// Fits cell texts to their width in one font (platform/NumberFit.h). Widths are first summed
+// from the advances of the characters, so that a screenful is fitted without laying out every
+// text twice; only a text too close to call, or one being cut, is laid out.
+class TextFitter {
+public:
+    explicit TextFitter(const QFont& font) : exact_(font), metrics_(font) { std::fill(std::begin(advance_), std::end(advance_), -1.0); }
+
+    QString fitted(const QString& text, int width)
+    {
+        if (surelyFits(text, width))
+            return text;
+        return fitNumberText(text, width, [this](const QString& t) { return exact_.horizontalAdvance(t); },
+                             [this](const QString& t) { return summedWidth(t); });
+    }
+
+private:
+    qreal advance(QChar ch)
+    {
+        const ushort u = ch.unicode();
+        if (u >= std::size(advance_))
+            return metrics_.horizontalAdvance(ch);
+        if (advance_[u] < 0)
+            advance_[u] = metrics_.horizontalAdvance(ch);
+        return advance_[u];
+    }
+    qreal summedWidth(const QString& text)
+    {
+        qreal w = 0;
+        for (QChar ch : text)
+            w += advance(ch);
+        return w;
+    }
+    // Sure to fit, kerning and rounding allowed for: a pixel to spare.
+    bool surelyFits(const QString& text, int width)
+    {
+        qreal w = 0;
+        for (QChar ch : text) {
+            if (ch.unicode() >= std::size(advance_))
+                return false;
+            w += advance(ch);
+        }
+        return w + 1.0 <= width;
+    }
+
+    QFontMetrics exact_;
+    QFontMetricsF metrics_;
+    qreal advance_[128];
+};
 
 int qtAlignment(int a)
 {
@@ -114,7 +166,9 @@ int axisMaxFirst(int count, int fixed, int avail, Size size)
     return std::max(first, fixed);
 }
 
-// The `first` that brings entry i into a view of `avail` pixels with the least movement.
+// The `first` that brings entry i into a view of `avail` pixels with the least movement. An
+// entry that shows all but its last pixel, the grid line drawn along its far edge, reads as
+// whole and stays where it is.
 template <class Size>
 int axisReveal(int i, int fixed, int first, int avail, Size size)
 {
@@ -125,7 +179,7 @@ int axisReveal(int i, int fixed, int first, int avail, Size size)
     int acc = 0;
     for (int k = first; k <= i; ++k)
         acc += size(k);
-    if (acc <= avail)
+    if (acc - std::min(size(i), 1) <= avail)
         return first;
     int f = i;
     acc = size(i);
@@ -338,6 +392,18 @@ QString FlexGrid::textMatrix(int r, int c) const
     return validCell(r, c) ? texts_.at(r, c) : QString();
 }
 
+QString FlexGrid::shownText(int r, int c) const
+{
+    if (!validCell(r, c))
+        return QString();
+    const CellFormat* f = format(r, c);
+    QFont cellFont = font();
+    cellFont.setBold(f && f->bold);
+    if (f && f->points > 0.0f)
+        cellFont.setPointSizeF(f->points);
+    return TextFitter(cellFont).fitted(texts_.at(r, c), colWidthPx(c) - 2 * TextPadX);
+}
+
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 {
     if (!validCell(r, c))
@@ -540,11 +606,17 @@ int FlexGrid::maxLeftCol() const
     return axisMaxFirst(cols_, fixedCols_, viewSize().width() - fixedWidthPx(), [this](int c) { return colWidthPx(c); });
 }
 
-void FlexGrid::ensureVisible(int r, int c)
+QPoint FlexGrid::revealingFirsts(int r, int c) const
 {
     const QSize vs = viewSize();
-    scrollTo(axisReveal(r, fixedRows_, topRow_, vs.height() - fixedHeightPx(), [this](int i) { return rowHeightPx(i); }),
-             axisReveal(c, fixedCols_, leftCol_, vs.width() - fixedWidthPx(), [this](int i) { return colWidthPx(i); }));
+    return QPoint(axisReveal(c, fixedCols_, leftCol_, vs.width() - fixedWidthPx(), [this](int i) { return colWidthPx(i); }),
+                  axisReveal(r, fixedRows_, topRow_, vs.height() - fixedHeightPx(), [this](int i) { return rowHeightPx(i); }));
+}
+
+void FlexGrid::ensureVisible(int r, int c)
+{
+    const QPoint firsts = revealingFirsts(r, c);
+    scrollTo(firsts.y(), firsts.x());
 }
 
 bool FlexGrid::rowIsVisible(int r) const
@@ -553,6 +625,17 @@ bool FlexGrid::rowIsVisible(int r) const
         return false;
     const int y = rowY(r);
     return y + rowHeightPx(r) > 0 && y < viewSize().height() && (r < fixedRows_ || r >= topRow_);
+}
+
+bool FlexGrid::cellIsInView(int r, int c) const
+{
+    return validCell(r, c) && revealingFirsts(r, c) == QPoint(leftCol_, topRow_);
+}
+
+bool FlexGrid::clickIsAwayFromCurrentCell() const
+{
+    const bool onCell = pressedRow_ >= fixedRows_ && pressedCol_ >= fixedCols_;
+    return !onCell && !cellIsInView(row_, col_);
 }
 
 bool FlexGrid::colIsVisible(int c) const
@@ -1043,22 +1126,34 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
     const bool fixedRowBand = rowList.front() < fixedRows_;
     const int cLo = fixedColBand ? 0 : fixedCols_, cHi = fixedColBand ? fixedCols_ - 1 : cols_ - 1;
     const int rLo = fixedRowBand ? 0 : fixedRows_, rHi = fixedRowBand ? fixedRows_ - 1 : rows_ - 1;
-    QFont normalFont = font();
-    QFont boldFont = font();
-    boldFont.setBold(true);
-    // Cells with a size of their own share one font per size and weight, made when the
+    // Each face with the fitter of its texts, made when first needed.
+    struct Face {
+        QFont font;
+        std::optional<TextFitter> fitter;
+        TextFitter& fit()
+        {
+            if (!fitter)
+                fitter.emplace(font);
+            return *fitter;
+        }
+    };
+    Face normal{font(), {}};
+    Face bold{font(), {}};
+    bold.font.setBold(true);
+    // Cells with a size of their own share one face per size and weight, made when the
     // size changes from the last such cell (headings come in runs of one size).
-    QFont sizedFont = normalFont;
+    Face sized{font(), {}};
     float sizedPoints = 0.0f;
-    auto fontFor = [&](const CellFormat* f) -> const QFont& {
+    auto faceFor = [&](const CellFormat* f) -> Face& {
         if (!f || f->points <= 0.0f)
-            return f && f->bold ? boldFont : normalFont;
-        if (f->points != sizedPoints || sizedFont.bold() != f->bold) {
-            sizedFont = f->bold ? boldFont : normalFont;
-            sizedFont.setPointSizeF(f->points);
+            return f && f->bold ? bold : normal;
+        if (f->points != sizedPoints || sized.font.bold() != f->bold) {
+            sized.font = f->bold ? bold.font : normal.font;
+            sized.font.setPointSizeF(f->points);
+            sized.fitter.reset();
             sizedPoints = f->points;
         }
-        return sizedFont;
+        return sized;
     };
 
     for (int r : rowList) {
@@ -1105,9 +1200,11 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
                     a = looksNumeric(t) ? AlignRightCenter : AlignLeftCenter;
                 // A merged heading is centred on the part of it that is in view.
                 QRect textRect = (rect.intersected(band)).adjusted(TextPadX, 1, -TextPadX, -2);
-                p.setFont(fontFor(f));
+                Face& face = faceFor(f);
+                p.setFont(face.font);
                 p.setPen(fore);
-                p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0), t);
+                p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0),
+                           face.fit().fitted(t, textRect.width()));
             }
             if (r == row_ && c == col_ && hasFocus() && focusRect_ != FocusRectNone) {
                 QPen pen(fore, focusRect_ == FocusRectHeavy ? 2 : 1,
@@ -1118,7 +1215,7 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
             }
         }
     }
-    p.setFont(normalFont);
+    p.setFont(normal.font);
 }
 
 // ---------------------------------------------------------------- mouse and keys
@@ -1130,6 +1227,10 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     mouseCol_ = hitCol(pos.x());
     setFocus(Qt::MouseFocusReason);
     pressedLeft_ = e->button() == Qt::LeftButton;
+    if (pressedLeft_) {
+        pressedRow_ = mouseRow_;
+        pressedCol_ = mouseCol_;
+    }
     const bool onCell = mouseRow_ >= 0 && mouseCol_ >= 0;
     const bool headingRow = mouseRow_ < fixedRows_, headingCol = mouseCol_ < fixedCols_;
     if (pressedLeft_ && onCell && !headingRow && !headingCol) {
@@ -1191,12 +1292,15 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
-    mouseRow_ = hitRow(pos.y());
-    mouseCol_ = hitCol(pos.x());
+    const bool leftClick = e->button() == Qt::LeftButton && pressedLeft_;
+    // A click belongs to the cell it went down on: the press may have scrolled another row
+    // under the pointer.
+    mouseRow_ = leftClick ? pressedRow_ : hitRow(pos.y());
+    mouseCol_ = leftClick ? pressedCol_ : hitCol(pos.x());
     drag_ = Drag::None;
     if (onMouseUp)
         onMouseUp(e->button(), e->modifiers(), pos);
-    if (e->button() == Qt::LeftButton && pressedLeft_ && onClick)
+    if (leftClick && onClick)
         onClick();
     pressedLeft_ = false;
     e->accept();
@@ -1208,6 +1312,10 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
     mouseRow_ = hitRow(pos.y());
     mouseCol_ = hitCol(pos.x());
     pressedLeft_ = e->button() == Qt::LeftButton;
+    if (pressedLeft_) {
+        pressedRow_ = mouseRow_;
+        pressedCol_ = mouseCol_;
+    }
     if (pressedLeft_ && onDblClick)
         onDblClick();
     e->accept();

@@ -21,7 +21,7 @@
 //   from code (setRow, setCol, moveTo), a click or a key. Setting the cell that is already
 //   current raises no cell events (it only resets the selection to that cell).
 // - A move made by code does not scroll. A click or key move scrolls the new cell into view
-//   between the leave and the entry. Reading cellLeft/cellTop/cellWidth/cellHeight (or
+//   between the leave and the entry; a cell that shows all but its grid lines is in view. Reading cellLeft/cellTop/cellWidth/cellHeight (or
 //   placing an editor) also scrolls the current cell into view first, as the classic grid
 //   does, so a floating editor always lands on a visible cell.
 // - onScroll runs once for every change of topRow()/leftCol(), by code, scroll bars, wheel
@@ -89,6 +89,9 @@ public:
     // Current cell's text; with FillRepeat setText writes the whole selection.
     QString text() const { return textMatrix(row_, col_); }
     void setText(const QString& text);
+    // The text cell (r, c) shows at its width, in its font: its own, but a number too wide
+    // for it shows its sign and leading digits and "…" (platform/NumberFit.h).
+    QString shownText(int r, int c) const;
     // Empties every text; colours and other formats stay (clearFormats resets those).
     void clear();
     void clearFormats();
@@ -128,6 +131,9 @@ public:
     void setScrollBars(ScrollBars s);
     bool rowIsVisible(int r) const;
     bool colIsVisible(int c) const;
+    // Whether a cell shows whole (all but its grid lines), so that a move to it or an editor
+    // laid over it scrolls nothing. Fixed cells always do.
+    bool cellIsInView(int r, int c) const;
 
     // ---- sizes in twips
     int colWidth(int c) const;
@@ -228,9 +234,16 @@ public:
     bool allowBigSelection() const { return allowBigSelection_; }
     void setAllowBigSelection(bool on) { allowBigSelection_ = on; }
 
-    // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells)
+    // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells); the
+    // release of a left click, and onClick, see the cell the button went down on, wherever the
+    // press scrolled it
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
+    // The last left click went down on no scrollable cell (a heading, or the grey beyond the
+    // cells) while the current cell is out of view. A window that reopens its editor on every
+    // click leaves it closed then: laying it over the current cell would scroll the view away
+    // from where the user clicked.
+    bool clickIsAwayFromCurrentCell() const;
 
     // ---- events
     std::function<void()> onEnterCell;
@@ -285,6 +298,7 @@ private:
     void setSelection(int rowSel, int colSel, bool notify);
     void scrollTo(int top, int left);
     void ensureVisible(int r, int c);
+    QPoint revealingFirsts(int r, int c) const; // (leftCol, topRow) that bring the cell into view
     int maxTopRow() const;
     int maxLeftCol() const;
     void layoutChanged();
@@ -321,6 +335,7 @@ private:
     bool allowBigSelection_ = false;
     QPoint dragTarget(const QPoint& pos) const; // (col, row) a drag reaches, scrolling on at the edges
     bool pressedLeft_ = false;
+    int pressedRow_ = -1, pressedCol_ = -1; // the cell the left button went down on
     int syncingBars_ = 0;
 
     FillStyle fillStyle_ = FillSingle;

@@ -192,6 +192,34 @@ TEST_F(PrintMenuTest, MatrixAndInputPrintOnlyTheProblemOfTheMomentAfterNewAndOpe
     EXPECT_FALSE(texts(5).contains(QStringLiteral("HAc")));
 }
 
+// A number wider than its printed column is printed as on screen: its sign and leading digits
+// and "…" (an exponent kept), never cut into another number; numbers that fit print whole.
+TEST_F(PrintMenuTest, ANumberTooWideForItsPrintedColumnShowsItsLeadingDigits)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                   {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
+                   {"OH-", "-7.2345678901234", {"-1", "0"}, "Soluble", "-1"},
+                   {"HAc", "1.2345678901234E-05", {"1", "-0.333333333333"}, "Soluble", "0"}});
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-long-numbers")));
+    const QStringList page = texts(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("-1"))) << page.join(" | ").toStdString();
+    const QChar ellipsis(0x2026);
+    for (const QString& cut : {QStringLiteral("-7.2"), QStringLiteral("1.2"), QStringLiteral("-0")}) {
+        const auto it = std::find_if(page.begin(), page.end(), [&](const QString& t) { return t.startsWith(cut); });
+        ASSERT_NE(it, page.end()) << cut.toStdString() << " in " << page.join(" | ").toStdString();
+        EXPECT_TRUE(it->contains(ellipsis)) << it->toStdString();
+    }
+    const auto sci = std::find_if(page.begin(), page.end(), [](const QString& t) { return t.startsWith(QStringLiteral("1.2")); });
+    EXPECT_TRUE(sci->endsWith(QStringLiteral("E-05"))) << sci->toStdString();
+    // Each printed text fits its box.
+    for (const platform::PrintItem& item : printer.items) {
+        if (item.kind != platform::PrintItem::Kind::Text || !item.text.contains(ellipsis))
+            continue;
+        printer.setFont(item.font);
+        EXPECT_LE(printer.textSizeTwips(item.text).width(), item.rect.width()) << item.text.toStdString();
+    }
+}
+
 TEST_F(PrintMenuTest, AFailingPrinterSaysWhyAndACancelledDialogPrintsNothingMore)
 {
     const QString path = folder + QStringLiteral("surface.cti");

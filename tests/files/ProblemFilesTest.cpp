@@ -3,6 +3,7 @@
 #include "ProblemFilesFixture.h"
 
 #include "CommaLocale.h"
+#include "GridMouse.h"
 #include "ScriptedSystemWrite.h"
 
 #include <QTemporaryDir>
@@ -440,6 +441,47 @@ TEST_F(ProblemFilesTest, OpeningAnotherProblemLeavesNothingOfTheLast)
     EXPECT_EQ(input->OptDataMSFlex->textMatrix(1, 1), QString());
     EXPECT_EQ(description(), QStringLiteral("Acetic acid, pH varied"));
     EXPECT_EQ(heading(), QStringLiteral("Data File: third"));
+}
+
+// The read leaves the matrix grids' current cells on their last row. A click on a heading
+// (over the columns, or a row number) moves no view and opens no editor down there; a click
+// on a cell opens its editor as before.
+TEST_F(ProblemFilesTest, AClickOnAMatrixHeadingAfterOpenMovesNothing)
+{
+    openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("headings.cti")));
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(input->Chem_Ion_Grid->isVisible());
+    ASSERT_TRUE(input->Chem_DHT_Grid->isVisible());
+    const std::vector<platform::FlexGrid*> grids{input->Chem_MX_Grid, input->Chem_PQR_Grid, input->Chem_Q1Q2_Grid,
+                                                 input->Chem_Ion_Grid, input->Chem_DHT_Grid,
+                                                 input->Chem_Properties_Grid};
+    const QList<QLineEdit*> editors{input->GridText1, input->GridText2, input->GridText3, input->GridText4,
+                                    input->GridText5};
+    struct Heading {
+        platform::FlexGrid* grid;
+        int row, col;
+    };
+    const std::vector<Heading> headings{{input->Chem_MX_Grid, 1, 1}, {input->Chem_MX_Grid, 0, 2},
+                                        {input->Chem_MX_Grid, 6, 0}, {input->Chem_PQR_Grid, 1, 0},
+                                        {input->Chem_Ion_Grid, 1, 0}, {input->Chem_DHT_Grid, 1, 1}};
+    for (const Heading& h : headings) {
+        SCOPED_TRACE(h.grid->objectName().toStdString() + " " + std::to_string(h.row) + "," + std::to_string(h.col));
+        clickCell(h.grid, h.row, h.col);
+        for (platform::FlexGrid* g : grids)
+            EXPECT_EQ(g->topRow(), 2) << g->objectName().toStdString();
+        for (QLineEdit* e : editors)
+            EXPECT_FALSE(e->isVisible()) << e->objectName().toStdString();
+    }
+    // A cell: its editor opens over it, the view stays.
+    clickCell(input->Chem_MX_Grid, 3, 2);
+    EXPECT_TRUE(input->GridText1->isVisible());
+    EXPECT_EQ(input->GridText1->text(), QStringLiteral("-14"));
+    EXPECT_EQ(input->Chem_MX_Grid->topRow(), 2);
+    // With the current cell in view, a heading click opens its editor there again, as before.
+    input->GridText1->hide();
+    clickCell(input->Chem_MX_Grid, 1, 1);
+    EXPECT_TRUE(input->GridText1->isVisible());
+    EXPECT_EQ(input->Chem_MX_Grid->topRow(), 2);
 }
 
 TEST_F(ProblemFilesTest, AStoredPointCountAbove700ShowsAs700)

@@ -47,6 +47,38 @@ TEST_F(MatrixFixture, TypedNumbersAreStoredNormalisedAndNonNumbersLeaveTheCell)
     EXPECT_TRUE(messages.texts.isEmpty()) << "a non-number shows no message";
 }
 
+// A number typed that is wider than its cell: the cell holds it whole and its editor shows it
+// whole, while the grid shows its sign and leading digits and "…", never the middle of it.
+TEST_F(MatrixFixture, ANumberWiderThanItsCellShowsItsLeadingDigits)
+{
+    makeSurfaceRows({7});
+    struct Case {
+        platform::FlexGrid* grid;
+        QLineEdit* editor;
+        int col;
+        const char* typed;
+        const char* head;
+    };
+    const Case cases[] = {
+        {w->Chem_MX_Grid, w->GridText1, 2, "-7.2345678901", "-7.2"},
+        {w->Chem_PQR_Grid, w->GridText2, 1, "-0.33333333", "-0"},
+        {w->Chem_Q1Q2_Grid, w->GridText3, 0, "0.33333333", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        click(c.grid, 7, c.col);
+        ASSERT_TRUE(Input_Data::isOpen(c.editor));
+        enter(c.editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.grid->textMatrix(7, c.col).toStdString(), c.typed);
+        const QString shown = c.grid->shownText(7, c.col);
+        EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.head))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(QString::fromLatin1(c.typed).startsWith(shown.chopped(1))) << shown.toStdString();
+        click(c.grid, 7, c.col);
+        EXPECT_EQ(c.editor->text().toStdString(), c.typed);
+    }
+}
+
 TEST_F(MatrixFixture, CommaIsRefusedInNumericCellsButKeptInNames)
 {
     click(w->Chem_MX_Grid, 6, 1);

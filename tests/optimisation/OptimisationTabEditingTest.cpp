@@ -127,6 +127,31 @@ TEST_F(OptimisationTabEditing, ScrollingEitherGridKeepsTheOthersInStepAndCommits
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+// Scrolled away from the cell being edited, the user clicks a heading or a point number:
+// the view stays where the user put it and no editor opens out of sight.
+TEST_F(OptimisationTabEditing, AHeadingClickAwayFromTheCurrentCellMovesNothing)
+{
+    openTab({3, 2, 2}, {"1", "1", "1"}, "40");
+    setColumn(1, 1, 1);
+    FlexGrid* d = w->OptDataMSFlex;
+    click(d, 1, 1);
+    ASSERT_FALSE(w->OptDataText->isHidden());
+    d->verticalScrollBar()->setValue(500);
+    const int top = d->topRow();
+    ASSERT_GT(top, 400);
+    ASSERT_TRUE(w->OptDataText->isHidden());
+    for (const QPoint& rc : {QPoint(1, 0), QPoint(0, top + 2)}) {
+        click(d, rc.y(), rc.x());
+        EXPECT_EQ(d->topRow(), top);
+        EXPECT_TRUE(w->OptDataText->isHidden());
+    }
+    EXPECT_EQ(d->row(), 1);
+    // Back at the cell, a heading click opens its editor again.
+    d->setTopRow(1);
+    click(d, 0, 1);
+    EXPECT_FALSE(w->OptDataText->isHidden());
+}
+
 // ---------------------------------------------------------------------------
 // The right click
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 
 namespace {
 
@@ -75,6 +76,38 @@ TEST_F(OptimisationTabTest, PointStatesToggleByClickAndStayWithTheirRow)
     EXPECT_EQ(show(4, 0), QStringLiteral("Exclude"));
     EXPECT_EQ(show(8, 0), QStringLiteral("Exclude"));
     EXPECT_EQ(show(700, 0), QStringLiteral("Exclude"));
+}
+
+// Each of 31 points clicked in turn, on its mark or on one of its values, at every place the
+// list's bottom edge can cut the lowest row: every click toggles the point clicked, and a click
+// on a row that shows whole (at most its grid line cut off) does not scroll the list.
+TEST_F(OptimisationTabTest, EveryClickTogglesThePointClickedWhereverItsRowStands)
+{
+    openTab({3, 2, 2}, {"1", "1", "1"}, "31");
+    platform::FlexGrid* s = w->MSFlexConcShow;
+    QScrollBar* bar = s->verticalScrollBar();
+    const int rowPx = s->cellRect(2, 0).height();
+    const int h0 = w->height();
+    for (int dh = 0; dh < rowPx; ++dh) {
+        w->resize(w->width(), h0 + dh);
+        QApplication::processEvents();
+        for (int r = 2; r < 40; ++r)
+            s->setTextMatrix(r, 0, QStringLiteral("Include"));
+        w->OptDataMSFlex->setTopRow(1);
+        for (int p = 1; p <= 31; ++p) {
+            SCOPED_TRACE(QStringLiteral("window %1 px higher, point %2").arg(dh).arg(p).toStdString());
+            const int r = p + 1;
+            while (s->cellRect(r, 0).top() > s->viewport()->geometry().bottom())
+                bar->setValue(bar->value() + 1);
+            const bool whole = s->cellRect(r, 0).bottom() <= s->viewport()->geometry().bottom() + 1;
+            const int top = s->topRow();
+            click(s, r, p % 2); // the mark, or the first value
+            ASSERT_EQ(show(r, 0).toStdString(), "Exclude");
+            ASSERT_EQ(show(r + 1, 0).toStdString(), "Include");
+            if (whole)
+                EXPECT_EQ(s->topRow(), top);
+        }
+    }
 }
 
 TEST_F(OptimisationTabTest, EnteringTheTabShowsEveryPointsInput)

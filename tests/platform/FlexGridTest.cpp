@@ -1,5 +1,7 @@
 #include "platform/FlexGrid.h"
 
+#include "GridMouse.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -333,6 +335,63 @@ TEST_F(GridFixture, MouseClicksMoveTheCellAndRightClicksOnlyReport)
     EXPECT_EQ(grid->colSel(), 4);
 }
 
+// The lowest row in view, whatever part of it the grid's height leaves: a click there acts on
+// that row. A row that shows all but its bottom grid line reads as whole and does not scroll;
+// a row cut further is brought into view, and the click still reports the row pressed.
+TEST_F(GridFixture, AClickOnTheLowestRowInViewActsOnThatRow)
+{
+    QStringList clicks;
+    grid->onClick = [&] { clicks << QString("Click(%1,%2)").arg(grid->mouseRow()).arg(grid->mouseCol()); };
+    const int rowPx = grid->cellRect(2, 1).height();
+    const int h0 = grid->height();
+    for (int shown = 1; shown <= rowPx; ++shown) {
+        SCOPED_TRACE(shown);
+        grid->setTopRow(2);
+        grid->moveTo(2, 1);
+        // A height that shows `shown` pixels of the row below the last whole one.
+        const int vpBottom = grid->viewport()->geometry().bottom();
+        int r = 2;
+        while (grid->cellRect(r + 1, 1).bottom() <= vpBottom)
+            ++r;
+        grid->resize(grid->width(), h0 - (vpBottom - grid->cellRect(r, 1).bottom()) + shown);
+        const int lowest = r + 1;
+        ASSERT_EQ(grid->viewport()->geometry().bottom() + 1 - grid->cellRect(lowest, 1).top(), shown);
+        clicks.clear();
+        clickCell(grid, lowest, 3);
+        EXPECT_EQ(clicks.join(' '), QString("Click(%1,3)").arg(lowest));
+        EXPECT_EQ(grid->row(), lowest);
+        if (shown >= rowPx - 1)
+            EXPECT_EQ(grid->topRow(), 2); // whole but perhaps its grid line: no scroll
+        else
+            EXPECT_EQ(grid->topRow(), 3); // brought into view by one row
+        grid->resize(grid->width(), h0);
+    }
+}
+
+// What a window asks before it reopens its editor on a click: whether the click went down away
+// from every cell while the current cell is out of view.
+TEST_F(GridFixture, AClickOnAHeadingTellsWhetherTheCurrentCellIsOutOfView)
+{
+    QStringList away;
+    grid->onClick = [&] { away << (grid->clickIsAwayFromCurrentCell() ? "away" : "near"); };
+    grid->setRows(60);
+    grid->setCols(4); // grey beyond the last column
+    grid->moveTo(5, 2);
+    EXPECT_TRUE(grid->cellIsInView(5, 2));
+    EXPECT_TRUE(grid->cellIsInView(0, 0));
+    clickCell(grid, 1, 2);                       // a heading, the current cell in view
+    grid->setTopRow(40);
+    EXPECT_FALSE(grid->cellIsInView(5, 2));
+    clickCell(grid, 1, 2);                       // a heading
+    clickCell(grid, 42, 0);                      // a row heading
+    const QPoint beyond = grid->cellRect(42, 3).center() + QPoint(grid->cellRect(42, 3).width(), 0);
+    mouse(QEvent::MouseButtonPress, beyond - grid->viewport()->pos(), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, beyond - grid->viewport()->pos(), Qt::LeftButton);
+    EXPECT_EQ(grid->topRow(), 40);
+    clickCell(grid, 42, 2);                      // a cell: it becomes current
+    EXPECT_EQ(away.join(u' '), QStringLiteral("near away away away near"));
+}
+
 TEST_F(GridFixture, HeadingClicksSelectWholeColumnsWhenAllowed)
 {
     grid->moveTo(5, 2);
@@ -577,6 +636,64 @@ TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
     grid->setColAlignment(4, FlexGrid::AlignCenterCenter);
     EXPECT_EQ(grid->cellAlignment(10, 4), FlexGrid::AlignCenterCenter);
     EXPECT_EQ(grid->cellAlignment(10, 5), FlexGrid::AlignGeneral);
+}
+
+// A number wider than its cell shows its sign and leading digits and "…", whatever the cell's
+// alignment; one in scientific form keeps its exponent where a digit still fits before it.
+// Words, and numbers that fit, are shown as they are; the cell's text never changes.
+TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
+{
+    struct Case {
+        const char* text;
+        int widthTwips;
+        FlexGrid::Alignment align;
+        const char* head; // what the shown text starts with; null: shown as it is
+        const char* tail; // what it ends with
+    };
+    const Case cases[] = {
+        {"-7.2345678901", 900, FlexGrid::AlignCenterCenter, "-7.2", "\u2026"},
+        {"0.33333333", 400, FlexGrid::AlignCenterCenter, "0", "\u2026"},
+        {"0.33333333", 600, FlexGrid::AlignRightCenter, "0.3", "\u2026"},
+        {"0.33333333", 600, FlexGrid::AlignGeneral, "0.3", "\u2026"},
+        {"12345678901234", 600, FlexGrid::AlignLeftCenter, "12", "\u2026"},
+        {"1.2345678901E-05", 900, FlexGrid::AlignCenterCenter, "1.2", "\u2026E-05"},
+        {"-2.5E+100", 400, FlexGrid::AlignCenterCenter, "-", "\u2026"},
+        {"  -0.000123456789  ", 900, FlexGrid::AlignRightCenter, "-0.000", "\u2026"},
+        {"1.5E-05", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"-7.23", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"1, 2 or 3", 400, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"Exclude", 300, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+        {"NaN", 150, FlexGrid::AlignCenterCenter, nullptr, nullptr},
+    };
+    const QFontMetrics fm(grid->font());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.text) + " in " + std::to_string(k.widthTwips) + " twips");
+        grid->setColWidth(3, k.widthTwips);
+        grid->setCellAlignment(4, 3, k.align);
+        grid->setTextMatrix(4, 3, QString::fromLatin1(k.text));
+        const QString shown = grid->shownText(4, 3);
+        EXPECT_EQ(grid->textMatrix(4, 3), QString::fromLatin1(k.text));
+        if (!k.head) {
+            EXPECT_EQ(shown.toStdString(), k.text);
+            continue;
+        }
+        const QString tail = QString::fromUtf8(k.tail);
+        EXPECT_TRUE(shown.startsWith(QString::fromLatin1(k.head))) << shown.toStdString();
+        ASSERT_TRUE(shown.endsWith(tail)) << shown.toStdString();
+        // The digits before the "…" are the number's own, from its start.
+        const QString digits = shown.left(shown.size() - tail.size());
+        EXPECT_TRUE(QString::fromLatin1(k.text).trimmed().startsWith(digits)) << shown.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(shown), grid->cellRect(4, 3).width()) << shown.toStdString();
+    }
+
+    // What is painted is the shown text: the cell looks the same as one holding it.
+    grid->setColWidth(3, 900);
+    grid->setCellAlignment(4, 3, FlexGrid::AlignCenterCenter);
+    grid->setTextMatrix(4, 3, QStringLiteral("-7.2345678901"));
+    const QRect cell = grid->cellRect(4, 3);
+    const QImage cut = shot().copy(cell);
+    grid->setTextMatrix(4, 3, grid->shownText(4, 3));
+    EXPECT_EQ(shot().copy(cell), cut);
 }
 
 TEST_F(GridFixture, MergedHeadingIsDrawnAsOneCell)

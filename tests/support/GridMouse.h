@@ -11,10 +11,12 @@
 #include <QStyleOptionComboBox>
 #include <QtTest/qtestspontaneevent.h>
 
-// A click on a grid cell, press and release (the cell must be in view).
+// A click on a grid cell, press and release, at the middle of the part of the cell that is in
+// view (the cell must be at least partly in view).
 inline void clickCell(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
 {
-    const QPointF at = grid->cellRect(row, col).center() - grid->viewport()->pos();
+    const QRect shown = grid->cellRect(row, col).intersected(grid->viewport()->geometry());
+    const QPointF at = shown.center() - grid->viewport()->pos();
     const QPointF global = grid->viewport()->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &press);

@@ -1,0 +1,65 @@
+#pragma once
+// A number too wide for the room it is shown in is never cut into another number: it keeps
+// its sign and leading digits and ends in "…", so that a cut value cannot be read as a whole
+// one. One in scientific form keeps its exponent as long as a digit fits before the "…", so
+// that its magnitude stays in view. Any other text is left as it is. Shared by the grids on
+// screen and the printed tables, each measuring in its own units.
+#include "platform/Values.h"
+
+#include <QString>
+
+namespace platform {
+
+// `text` fitted into `room`: `measure(text)` is a text's exact width; `estimate(text)` a
+// quicker one that grows with the text (the cut is looked for with it, then measured).
+template <class Measure, class Estimate>
+QString fitNumberText(const QString& text, double room, Measure measure, Estimate estimate)
+{
+    if (measure(text) <= room || !parseNumber(text))
+        return text;
+    const QString number = text.trimmed();
+    if (measure(number) <= room)
+        return number;
+    const QChar ellipsis(0x2026);
+    const qsizetype e = number.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? number : number.left(e);
+    const qsizetype firstDigit = mantissa.startsWith(QLatin1Char('-')) || mantissa.startsWith(QLatin1Char('+')) ? 1 : 0;
+    // The mantissa's first n characters (a "." they end in dropped), the "…" and the tail;
+    // the longest that fits, found by halving, then measured to make sure.
+    auto longest = [&](const QString& tail) -> QString {
+        auto cut = [&](qsizetype n) {
+            QString head = mantissa.left(n);
+            if (head.endsWith(QLatin1Char('.')))
+                head.chop(1);
+            return head + ellipsis + tail;
+        };
+        qsizetype lo = firstDigit + 1, hi = mantissa.size() - (tail.isEmpty() ? 1 : 0);
+        if (lo > hi)
+            return QString();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (estimate(cut(mid)) <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        for (qsizetype n = lo; n >= firstDigit + 1; --n)
+            if (const QString kept = cut(n); measure(kept) <= room)
+                return kept;
+        return QString();
+    };
+    if (e >= 0)
+        if (QString kept = longest(number.mid(e)); !kept.isEmpty())
+            return kept;
+    if (QString kept = longest(QString()); !kept.isEmpty())
+        return kept;
+    return measure(QString(ellipsis)) <= room ? QString(ellipsis) : QString();
+}
+
+template <class Measure>
+QString fitNumberText(const QString& text, double room, Measure measure)
+{
+    return fitNumberText(text, room, measure, measure);
+}
+
+} // namespace platform
