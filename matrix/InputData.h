@@ -368,6 +368,7 @@ public:
     void OptDataMSFlex_Scroll();
     void OptDataMSFlex_MouseDown(Qt::MouseButton button, const QPoint& at);
     void OptSpecMSFlex_Scroll();
+    void MSFlexConcShow_Scroll();
     void OptDataText_KeyPress(int& keyAscii);
     // Commits the measured-data editor when it is open (before a calculation or a save).
     void commitOptDataEditor();

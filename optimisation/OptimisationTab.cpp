@@ -210,6 +210,7 @@ void Input_Data::buildOptimisationTab()
         OptDataMSFlex_MouseDown(b, at);
     };
     OptSpecMSFlex->onScroll = [this] { OptSpecMSFlex_Scroll(); };
+    MSFlexConcShow->onScroll = [this] { MSFlexConcShow_Scroll(); };
     auto* keys = new conditions::ConcKeyFilter(this);
     keys->onKeyPress = [this](QObject* box, int& code) {
         if (box == OptDataText)
@@ -781,6 +782,19 @@ void Input_Data::OptDataMSFlex_Scroll()
     commitOptDataEditor();
     OptSpecMSFlex->setLeftCol(OptDataMSFlex->leftCol());
     MSFlexConcShow->setTopRow(std::min(OptDataMSFlex->topRow() + 1, MSFlexConcShow->rows() - 1));
+}
+
+void Input_Data::MSFlexConcShow_Scroll()
+{
+    // The point list scrolled by itself (its bar, the wheel, a click on a row half in view):
+    // the data follow, and their own scroll brings the list back in step where they stop.
+    const int top = std::max(MSFlexConcShow->topRow() - 1, 1);
+    if (OptDataMSFlex->topRow() != top)
+        OptDataMSFlex->setTopRow(std::min(top, OptDataMSFlex->rows() - 1));
+    // Past the last place the data can scroll to, the list goes back to stand beside them.
+    const int inStep = std::min(OptDataMSFlex->topRow() + 1, MSFlexConcShow->rows() - 1);
+    if (MSFlexConcShow->topRow() != inStep)
+        MSFlexConcShow->setTopRow(inStep);
 }
 
 void Input_Data::OptSpecMSFlex_Scroll()

@@ -117,6 +117,19 @@ TEST_F(OptimisationTabEditing, ScrollingEitherGridKeepsTheOthersInStepAndCommits
     EXPECT_EQ(d->row(), lastShown(d));
     EXPECT_EQ(s->textMatrix(d->row() + 1, 0), QStringLiteral("Include"));
 
+    // The point list scrolled on its own, by its bar and the wheel over it: the data follow, so
+    // a click on a point's mark is beside that point's data.
+    for (int value : {7, 0, 400, s->verticalScrollBar()->maximum()}) {
+        s->verticalScrollBar()->setValue(value);
+        expectPointsInStep(("point list's bar at " + std::to_string(value)).c_str());
+    }
+    s->setTopRow(200);
+    QWheelEvent listWheel(QPointF(20, 60), s->viewport()->mapToGlobal(QPointF(20, 60)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s->viewport(), &listWheel);
+    EXPECT_LT(s->topRow(), 200);
+    expectPointsInStep("wheel over the point list");
+
     // The window made smaller and larger: still in step at the bottom.
     for (int dh : {-150, 200}) {
         w->resize(w->width(), w->height() + dh);
