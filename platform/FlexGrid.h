@@ -21,9 +21,10 @@
 //   from code (setRow, setCol, moveTo), a click or a key. Setting the cell that is already
 //   current raises no cell events (it only resets the selection to that cell).
 // - A move made by code does not scroll. A click or key move scrolls the new cell into view
-//   between the leave and the entry; a cell that shows all but its grid lines is in view. Reading cellLeft/cellTop/cellWidth/cellHeight (or
-//   placing an editor) also scrolls the current cell into view first, as the classic grid
-//   does, so a floating editor always lands on a visible cell.
+//   between the leave and the entry; a cell that shows all but its grid lines is in view.
+//   Reading cellLeft/cellTop/cellWidth/cellHeight (or placing an editor) also scrolls the
+//   current cell into view first, as the classic grid does, so a floating editor always
+//   lands on a visible cell.
 // - onScroll runs once for every change of topRow()/leftCol(), by code, scroll bars, wheel
 //   or key moves. Handlers may move cells or scroll again; the grid is consistent by then.
 // - The grid is never edited in place; windows lay their own editor over the current cell

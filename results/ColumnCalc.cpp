@@ -102,6 +102,18 @@ bool storeSumDefinition(FortranArray<CellValue>& colDef, int c, const ColumnRequ
     return true;
 }
 
+void storeCells(const ColumnCells& cells, int c, ColumnTable& resGridCopy)
+{
+    if (!resGridCopy.isAllocated())
+        return;
+    for (std::size_t i = 0; i < cells.value.size(); ++i) {
+        const int row = int(i) + 3;
+        if (row > resGridCopy.upper(1))
+            break;
+        resGridCopy(row, c) = cells.value[i];
+    }
+}
+
 QString cellText(const CellValue& value, NumberFormat format)
 {
     if (value.isNumber())

@@ -187,20 +187,8 @@ std::pair<QString, QString> columnHeadings(const ColumnRequest& request, const R
 // recompute: the stored summed column recomputed after a new calculation.
 QString columnErrorTag(const ColumnRequest& request, bool recompute = false);
 
-// Writes cells.value into ResGridCopy(p + 2, c) for every point the table holds (a
-// FortranArray<CellValue> or the ColumnTable ResGridCopy is).
-template <class Table>
-void storeCells(const ColumnCells& cells, int c, Table& resGridCopy)
-{
-    if (!resGridCopy.isAllocated())
-        return;
-    for (std::size_t i = 0; i < cells.value.size(); ++i) {
-        const int row = int(i) + 3;
-        if (row > resGridCopy.upper(1))
-            break;
-        resGridCopy(row, c) = cells.value[i];
-    }
-}
+// Writes cells.value into ResGridCopy(p + 2, c) for every point the table holds.
+void storeCells(const ColumnCells& cells, int c, ColumnTable& resGridCopy);
 
 // The sub-choice lists of the plane columns.
 QString potentialPlaneText(int k);   // "None", "@ Q0", "@ Q1", "@ Q2", "@ Diff."

@@ -129,10 +129,8 @@ public:
         if (m_withTexts)
             m_cells.text[std::size_t(p - 1)] = text;
         // A column's markers are mostly one text over and over: its cells share one copy.
-        if (!m_lastMarker.isText() || m_lastMarkerText != text) {
+        if (!m_lastMarker.isText() || m_lastMarker.text() != text)
             m_lastMarker = CellValue(text);
-            m_lastMarkerText = text;
-        }
         m_cells.value[std::size_t(p - 1)] = m_lastMarker;
     }
     void text(int p, const QString& text, const CellValue& value)
@@ -171,7 +169,6 @@ private:
     bool m_withTexts;
     bool m_anyNumber = false;
     CellValue m_lastMarker;
-    QString m_lastMarkerText;
 };
 
 // The common scheme over one row of the result table: a marker passes to the cell, a

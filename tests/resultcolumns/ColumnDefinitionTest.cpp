@@ -178,7 +178,8 @@ TEST(StoredDefinition, CellsGoToTheirPointRows)
     ResultTables r(acetateMatrix(), 2);
     r.conc(1, 1, CellValue(1e-3));
     r.conc(1, 2, CellValue("Err.2"));
-    FortranArray<CellValue> grid(0, 4, 0, 51);
+    ColumnTable grid;
+    grid.resize(0, 4, 0, 51);
     storeCells(ColConc(r.ctx, 1), 9, grid);
     EXPECT_EQ(grid(3, 9), CellValue(1.0));
     EXPECT_EQ(grid(4, 9), CellValue("Err.2"));
