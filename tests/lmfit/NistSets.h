@@ -3,6 +3,8 @@
 // its derivatives, written from the model formula the file states.
 #include "optimisation/LMFit.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -18,14 +20,46 @@ struct NistSet {
     std::vector<double> start1, start2, certified, certifiedSd;
     double certifiedSsr = 0.0;
     std::vector<std::vector<long double>> rows; // y, then the predictors, as written
+    // What the file's header says it holds, so that a missing or cut file is noticed.
+    bool opened = false;
+    int statedObservations = -1, statedParameters = -1, statedPredictors = -1;
 };
 
-inline NistSet readNistSet(const std::string& name)
+// A set fit to test with: its file was read and holds what its header says, so that no test
+// passes on a missing, empty or cut data file.
+inline testing::AssertionResult wholeSet(const NistSet& set)
+{
+    if (!set.opened)
+        return testing::AssertionFailure() << set.name << ": its data file cannot be read";
+    if (set.statedObservations <= 0 || set.statedParameters <= 0 || set.statedPredictors <= 0)
+        return testing::AssertionFailure() << set.name << ": the file's header does not say what it holds";
+    if (int(set.rows.size()) != set.statedObservations)
+        return testing::AssertionFailure() << set.name << ": " << set.rows.size() << " observations read, "
+                                           << set.statedObservations << " stated";
+    for (std::size_t i = 0; i < set.rows.size(); ++i)
+        if (int(set.rows[i].size()) != 1 + set.statedPredictors)
+            return testing::AssertionFailure() << set.name << ": observation " << i + 1 << " has "
+                                               << set.rows[i].size() << " values";
+    const std::size_t n = std::size_t(set.statedParameters);
+    if (set.start1.size() != n || set.start2.size() != n || set.certified.size() != n
+        || set.certifiedSd.size() != n)
+        return testing::AssertionFailure() << set.name << ": " << set.certified.size() << " parameters read, "
+                                           << n << " stated";
+    if (!(set.certifiedSsr > 0))
+        return testing::AssertionFailure() << set.name << ": no certified residual sum of squares";
+    return testing::AssertionSuccess();
+}
+
+inline NistSet readNistSet(const std::string& name, const std::string& folder = TERVIX_TESTS_SOURCE "/lmfit/nist")
 {
     NistSet set;
     set.name = name;
-    std::ifstream in(std::string(TERVIX_TESTDATA "/nist/") + name + ".dat");
+    std::ifstream in(folder + "/" + name + ".dat");
+    set.opened = in.is_open();
     std::string line;
+    const std::regex observations(R"(^Number of Observations:\s+(\d+))");
+    const std::regex parameters(R"(^\s+(\d+) Parameters\b)");
+    const std::regex predictors(R"(^\s+(\d+) Predictors?\b)");
     const std::regex parameter(R"(^\s*b\d+\s*=\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+))");
     bool inData = false;
     while (std::getline(in, line)) {
@@ -39,6 +73,12 @@ inline NistSet readNistSet(const std::string& name)
                 row.push_back(std::stold(v));
             if (!row.empty())
                 set.rows.push_back(row);
+        } else if (std::regex_search(line, match, observations)) {
+            set.statedObservations = std::stoi(match[1]);
+        } else if (std::regex_search(line, match, parameters)) {
+            set.statedParameters = std::stoi(match[1]);
+        } else if (std::regex_search(line, match, predictors)) {
+            set.statedPredictors = std::stoi(match[1]);
         } else if (line.find("Lower Level of Difficulty") != std::string::npos) {
             set.lowerDifficulty = true;
         } else if (std::regex_search(line, match, parameter)) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -56,8 +59,7 @@ TEST_P(NistStRD, ModelDerivativesMatchCentralDifferences)
 {
     // Guards the test's own models: a wrong derivative would fail the fits for the wrong reason.
     const NistSet set = readNistSet(GetParam());
-    ASSERT_FALSE(set.rows.empty());
-    ASSERT_EQ(set.certified.size(), set.start1.size());
+    ASSERT_TRUE(wholeSet(set));
     NistFunc func(set);
     const auto jac = func.JF(set.start2);
     for (std::size_t k = 0; k < set.start2.size(); ++k) {
@@ -77,6 +79,7 @@ TEST_P(NistStRD, ModelDerivativesMatchCentralDifferences)
 TEST_P(NistStRD, SecondStartWithAnalyticDerivativesReachesCertifiedValues)
 {
     const NistSet set = readNistSet(GetParam());
+    ASSERT_TRUE(wholeSet(set));
     const FitOutcome out = fitSet(set, set.start2, true);
     // Lanczos1's certified sum of squares (about 1.4E-25) sits at the edge of double precision.
     const double ssrNeeded = set.name == "Lanczos1" ? 4 : 6;
@@ -88,6 +91,7 @@ TEST_P(NistStRD, SecondStartWithAnalyticDerivativesReachesCertifiedValues)
 TEST_P(NistStRD, LowerDifficultySetsWithNumericJacobian)
 {
     const NistSet set = readNistSet(GetParam());
+    ASSERT_TRUE(wholeSet(set));
     if (!set.lowerDifficulty)
         GTEST_SKIP() << "average or higher difficulty";
     for (const auto* start : {&set.start1, &set.start2}) {
@@ -96,6 +100,37 @@ TEST_P(NistStRD, LowerDifficultySetsWithNumericJacobian)
         EXPECT_GE(out.ssrDigits, 4) << "start " << (start == &set.start1 ? 1 : 2) << ", info " << out.info;
         EXPECT_GE(out.sdDigits, 4) << "start " << (start == &set.start1 ? 1 : 2) << ", info " << out.info;
     }
+}
+
+// Every test above starts with wholeSet: a set whose file is missing, empty or cut must fail
+// those tests, never let them compare nothing and pass.
+TEST(NistStRDFiles, AMissingEmptyOrCutFileIsNoSetToTestWith)
+{
+    char folder[] = "/tmp/tervix-nist-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    std::ifstream whole(std::string(TERVIX_TESTS_SOURCE "/lmfit/nist/Misra1a.dat"), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(whole, line);)
+        lines.push_back(line + "\n");
+    ASSERT_EQ(lines.size(), 74u);
+    auto write = [&](const std::string& name, std::size_t count, const std::string& extra = {}) {
+        std::ofstream out(dir + "/" + name + ".dat", std::ios::binary);
+        for (std::size_t i = 0; i < count; ++i)
+            out << lines[i];
+        out << extra;
+    };
+    write("Whole", lines.size());
+    write("Empty", 0);
+    write("HeaderOnly", 60);
+    write("CutInTheData", 70);
+    write("CutInTheParameters", 41);
+    write("OneValueMissing", 73, "      1.0\n");
+
+    EXPECT_TRUE(wholeSet(readNistSet("Whole", dir)));
+    for (const char* name : {"Absent", "Empty", "HeaderOnly", "CutInTheData", "CutInTheParameters", "OneValueMissing"})
+        EXPECT_FALSE(wholeSet(readNistSet(name, dir))) << name;
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSets, NistStRD, testing::ValuesIn(nistSetNames()),
@@ -108,6 +143,10 @@ TEST(NistStRDTable, PrintsDigitsReached)
                 "numeric: start 1 / start 2 (info b ssr sd)");
     for (const std::string& name : nistSetNames()) {
         const NistSet set = readNistSet(name);
+        if (!wholeSet(set)) {
+            ADD_FAILURE() << wholeSet(set).message();
+            continue;
+        }
         std::printf("%-9s %-4s", name.c_str(), set.lowerDifficulty ? "low" : "");
         for (bool analytic : {true, false})
             for (const auto* start : {&set.start1, &set.start2}) {
