@@ -257,6 +257,8 @@ void UserCalcRes::buildControls()
         auto* list = new QComboBox(Frame1);
         list->setObjectName(QString::fromLatin1(name));
         list->setEditable(editable);
+        // The entries are fixed: a typed text becomes none of them.
+        list->setInsertPolicy(QComboBox::NoInsert);
         list->addItem(QStringLiteral("None"));
         list->setEnabled(false);
         placeTwips(list, left, top - 15, width, 300); // level with its option, within the option's row
