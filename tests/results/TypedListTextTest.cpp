@@ -73,6 +73,7 @@ TEST_F(ResultsWindowTest, TextTypedIntoAPlaneListAddsNoEntryAndChangesNoColumn)
 
         EXPECT_EQ(entries(list), before);
         EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(list->currentText(), QStringLiteral("@ Q0"));
         EXPECT_EQ(cell(w, 2, 3), heading);
         EXPECT_EQ(cell(w, 3, 3), values[0]);
         EXPECT_EQ(cell(w, 4, 3), values[1]);
