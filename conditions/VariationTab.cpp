@@ -393,8 +393,9 @@ void Input_Data::ComboDom_Click()
     });
 }
 
-// A text typed into the choice must name a listed component; anything else would leave the
-// calculation without a diagram component, so it falls back to "No diagram" and says so.
+// A text typed into the choice must name a listed entry, which it then picks. The calculation
+// reads the text, so a text that names none is put back to the entry shown: the choice stays
+// as it was, and the user is told why.
 void Input_Data::ComboDom_TextEntered()
 {
     const QString typed = ComboDom->currentText();
@@ -406,12 +407,14 @@ void Input_Data::ComboDom_TextEntered()
         }
         return;
     }
-    ComboDom->setCurrentIndex(0);
-    ComboDom->setEditText(kNoDiagram);
-    ComboDom_Click();
-    platform::msgBox(QStringLiteral("\"%1\" is not a component of the matrix. The predominance diagram is set to "
-                                    "\"No diagram\".")
-                         .arg(typed));
+    if (ComboDom->currentIndex() < 0) {
+        ComboDom->setCurrentIndex(0);
+        ComboDom_Click();
+    }
+    ComboDom->setEditText(ComboDom->itemText(ComboDom->currentIndex()));
+    platform::msgBox(QStringLiteral("\"%1\" is not a component of the matrix. The predominance diagram stays on "
+                                    "\"%2\".")
+                         .arg(typed, ComboDom->currentText()));
 }
 
 void Input_Data::InklSolids_Click()

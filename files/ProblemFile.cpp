@@ -331,6 +331,9 @@ void Read_cti_Matrix(Input_Data& w, const CtiDocument& d)
         g->setRows(kMxGridRows);
     w.Visible_Grids();
     w.EnabledTabs();
+    // The species' charges follow from the components' as read (none when the file stores
+    // no ion parameters).
+    w.UppdChargeZ();
 }
 
 void Read_cti_Data(Input_Data& w, const CtiDocument& d)

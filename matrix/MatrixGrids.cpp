@@ -210,6 +210,10 @@ void Input_Data::Design_Chem_Mx()
             g->setRedraw(false);
         for (FlexGrid* g : {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_DHT_Grid})
             g->clear();
+        // The sort's rebuild keeps the ion parameters where they are; a new matrix keeps
+        // nothing of the last problem, whose charges would otherwise be calculated with.
+        if (MxRebuild != TrueFlag)
+            Chem_Ion_Grid->clear();
         for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
             e->clear();
             m_editorCell.erase(e);
@@ -244,7 +248,7 @@ void Input_Data::Design_Chem_Mx()
         Chem_Q1Q2_Grid->setMergeRow(0, true);
         Chem_Q1Q2_Grid->moveTo(kLastMxRow, 0);
 
-        // Ion parameters keep their cells; only the columns follow the activity model.
+        // The columns follow the activity model.
         Chem_Ion_Grid->setMergeCells(FlexGrid::MergeFree);
         Chem_Ion_Grid->setMergeRow(0, true);
         layoutIonColumns(selectedIonModel());

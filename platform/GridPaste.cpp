@@ -3,8 +3,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -15,6 +13,8 @@ struct BlockSize {
     int width = 1;
 };
 
+bool endsLine(QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\n'); }
+
 BlockSize blockSize(const QString& text)
 {
     BlockSize b;
@@ -23,13 +23,16 @@ BlockSize blockSize(const QString& text)
         const QChar ch = text.at(i);
         if (ch == QLatin1Char('\t') && firstRow) {
             ++b.width;
-        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+        } else if (endsLine(ch)) {
             ++b.rows;
             firstRow = false;
             if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
         }
     }
+    // A last line without a line end is a line too (a final line end adds none).
+    if (!text.isEmpty() && !endsLine(text.back()))
+        ++b.rows;
     return b;
 }
 
@@ -37,20 +40,18 @@ void pasteBlock(FlexGrid& grid, int row, int col, const QString& text)
 {
     int r = row, c = col;
     QString cell;
-    // Text after the last line end is not pasted, not even the cells before its tabs.
-    const qsizetype end = std::max(text.lastIndexOf(QLatin1Char('\r')), text.lastIndexOf(QLatin1Char('\n'))) + 1;
     grid.setRedraw(false);
     auto write = [&] {
         if (r < grid.rows() && c < grid.cols())
             grid.setTextMatrix(r, c, cell);
         cell.clear();
     };
-    for (qsizetype i = 0; i < end; ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (ch == QLatin1Char('\t')) {
             write();
             ++c;
-        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+        } else if (endsLine(ch)) {
             write();
             ++r;
             c = col;
@@ -60,6 +61,9 @@ void pasteBlock(FlexGrid& grid, int row, int col, const QString& text)
             cell += ch;
         }
     }
+    // The last line's last cell, where no line end follows it.
+    if (!text.isEmpty() && !endsLine(text.back()))
+        write();
     grid.setRedraw(true);
 }
 

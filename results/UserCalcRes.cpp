@@ -257,6 +257,15 @@ void UserCalcRes::buildControls()
         auto* list = new QComboBox(Frame1);
         list->setObjectName(QString::fromLatin1(name));
         list->setEditable(editable);
+        if (editable) {
+            // The entries are fixed: a typed text becomes none of them, and once typed it
+            // gives way to the entry chosen, which it has not changed.
+            list->setInsertPolicy(QComboBox::NoInsert);
+            connect(list->lineEdit(), &QLineEdit::editingFinished, list, [list] {
+                if (list->currentText() != list->itemText(list->currentIndex()))
+                    list->setEditText(list->itemText(list->currentIndex()));
+            });
+        }
         list->addItem(QStringLiteral("None"));
         list->setEnabled(false);
         placeTwips(list, left, top - 15, width, 300); // level with its option, within the option's row

@@ -91,8 +91,9 @@ TEST_F(AddinWindowTest, PasteTable)
         {"12.0\r\n13.5\r\n", 299, {{299, "12.0"}, {300, "13.5"}}, false},
         {"12.0\r\n13.5\r\n", 300, {{300, ""}}, true},
         {"1\n2\n", 5, {{5, "1"}, {6, "2"}}, false},             // LF only
-        {"7\r\n8", 5, {{5, "7"}, {6, ""}}, false},              // no final line end: the last line is not pasted
-        {"5", 5, {{5, ""}}, false},
+        {"7\r\n8", 5, {{5, "7"}, {6, "8"}, {7, ""}}, false},    // no final line end: the last line all the same
+        {"12.0\r\n13.5", 300, {{300, ""}}, true},                // ... and it must fit
+        {"5", 5, {{5, "5"}, {6, ""}}, false},
         {"1\t2\r\n", 5, {{5, ""}}, true},                       // two cells on the first line
         {"1\r\n2\t3\r\n4\r\n", 5, {{5, "1"}, {6, "2"}, {7, "4"}}, false}, // ragged: fills what fits
         {"a b\r\n-\r\n", 5, {{5, "a b"}, {6, "-"}}, false},      // unconverted

@@ -83,10 +83,11 @@ TEST_F(ClipboardGridsTest, APasteThatWouldFillTheLastRowIsRefused)
 TEST_F(ClipboardGridsTest, CellsAreTheTextsBetweenSeparators)
 {
     pasteAt(0, 2, QStringLiteral("5"));
-    EXPECT_EQ(g()->textMatrix(0, 2), ""); // no line end: nothing
+    EXPECT_EQ(g()->textMatrix(0, 2), "5"); // no line end: a line all the same
     EXPECT_EQ(w->PasteRow, -1);
-    pasteAt(0, 2, QStringLiteral("5\r\n"));
-    EXPECT_EQ(g()->textMatrix(0, 2), "5");
+    pasteAt(0, 2, QStringLiteral("6\r\n"));
+    EXPECT_EQ(g()->textMatrix(0, 2), "6");
+    EXPECT_EQ(g()->textMatrix(1, 2), ""); // the final line end adds no line
     g()->setTextMatrix(1, 3, QStringLiteral("old"));
     pasteAt(1, 2, QStringLiteral("1\t\t3\r\n"));
     EXPECT_EQ(g()->textMatrix(1, 2), "1");

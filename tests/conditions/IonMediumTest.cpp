@@ -172,6 +172,18 @@ TEST_F(IonMediumTest, EachModelShowsItsOwnDescription)
     }
 }
 
+// The linear term as the solver input forms it, z^2 b A ln 10 in ln g, is A z^2 b I in log g.
+TEST_F(IonMediumTest, TheExtendedDebyeHueckelDescriptionShowsTheFormulaCalculated)
+{
+    w->Ionstr_Chk->click();
+    w->selectTab(4);
+    w->IonModOption[ExtDH]->click();
+    // Superscripts read as plain digits.
+    EXPECT_TRUE(descr().contains(QString::fromUtf8("log γ = - A z2 √I / (1 + B a √I) + A z2 b I")))
+        << descr().toStdString();
+    EXPECT_TRUE(descr().contains(QStringLiteral("b multiplies A z2 I"))) << descr().toStdString();
+}
+
 TEST_F(IonMediumTest, MissingDescriptionShowsAnEmptyBox)
 {
     QTemporaryDir empty;

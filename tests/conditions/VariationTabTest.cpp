@@ -236,18 +236,30 @@ TEST_F(VariationTab, TheDiagramChoiceFollowsItsComponentThroughMatrixChanges)
     EXPECT_FALSE(w->InklSolids->isEnabled());
 }
 
-TEST_F(VariationTab, ATypedDiagramTextMustNameAComponent)
+TEST_F(VariationTab, ATypedDiagramTextMustNameAComponentOrChangesNothing)
 {
     chooseKinds({2, 3, 7});
-    w->ComboDom->setEditText(QStringLiteral("Cu2+"));
-    emit w->ComboDom->lineEdit()->editingFinished();
+    // The text replaced by keys typed into the list's text field, then Enter.
+    const auto typeIn = [&](const QString& text) {
+        QLineEdit* field = w->ComboDom->lineEdit();
+        field->selectAll();
+        for (QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+    };
+    typeIn(QStringLiteral("Cu2+"));
     EXPECT_EQ(w->ComboDom->currentIndex(), 2);
     EXPECT_TRUE(w->InklSolids->isEnabled());
     EXPECT_TRUE(messages.texts.isEmpty());
-    w->ComboDom->setEditText(QStringLiteral("Zn2+"));
-    emit w->ComboDom->lineEdit()->editingFinished();
-    EXPECT_EQ(w->ComboDom->currentText(), QStringLiteral("No diagram"));
-    EXPECT_FALSE(w->InklSolids->isEnabled());
+    // No component of that name: the diagram stays on Cu2+, and the list keeps its entries.
+    typeIn(QStringLiteral("Zn2+"));
+    EXPECT_EQ(w->ComboDom->currentIndex(), 2);
+    EXPECT_EQ(w->ComboDom->currentText(), QStringLiteral("Cu2+"));
+    EXPECT_EQ(w->ComboDom->count(), 4);
+    EXPECT_TRUE(w->InklSolids->isEnabled());
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Zn2+")));
 }

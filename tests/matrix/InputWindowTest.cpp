@@ -230,7 +230,7 @@ TEST_F(MatrixFixture, IonGridColumnsFollowTheActivityModel)
     }
 }
 
-TEST_F(MatrixFixture, NewMatrixKeepsIonParametersButEmptiesTheOtherGrids)
+TEST_F(MatrixFixture, NewMatrixEmptiesEveryGridButTheSortsRebuildKeepsIonParameters)
 {
     w->Chem_Ion_Grid->setTextMatrix(7, 0, QStringLiteral("2"));
     w->Chem_PQR_Grid->setTextMatrix(7, 0, QStringLiteral("1"));
@@ -238,11 +238,20 @@ TEST_F(MatrixFixture, NewMatrixKeepsIonParametersButEmptiesTheOtherGrids)
     w->Chem_DHT_Grid->setTextMatrix(7, 0, QStringLiteral("-20"));
     w->Chem_Properties_Grid->setTextMatrix(7, 0, QStringLiteral("Gas"));
     w->Design_Chem_Mx();
-    EXPECT_EQ(w->Chem_Ion_Grid->textMatrix(7, 0), QStringLiteral("2"));
+    EXPECT_EQ(w->Chem_Ion_Grid->textMatrix(7, 0), QString());
     EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(7, 0), QString());
     EXPECT_EQ(w->Chem_MX_Grid->textMatrix(7, 1), QString());
     EXPECT_EQ(w->Chem_DHT_Grid->textMatrix(7, 0), QString());
     EXPECT_EQ(w->Chem_Properties_Grid->textMatrix(7, 0), QStringLiteral("Soluble"));
+    EXPECT_EQ(w->Chem_Ion_Grid->textMatrix(1, 0), QStringLiteral("z"));
+
+    // The sort copies the other grids' rows out and back around its rebuild; the ion
+    // parameters of a model not shown stay in their cells.
+    w->Chem_Ion_Grid->setTextMatrix(7, 0, QStringLiteral("2"));
+    MxRebuild = TrueFlag;
+    w->Design_Chem_Mx();
+    MxRebuild = FalseFlag;
+    EXPECT_EQ(w->Chem_Ion_Grid->textMatrix(7, 0), QStringLiteral("2"));
 }
 
 TEST_F(MatrixFixture, NewProblemResetsTheMatrixAndItsOptions)

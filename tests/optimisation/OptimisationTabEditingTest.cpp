@@ -236,7 +236,7 @@ TEST_F(OptimisationTabEditing, PastedTextLandsAsItIsAndTheFitReadsWhatIsNoNumber
         {"letters and commas", 1, 1, "1,5\tabc\r\n-2.5\t\r\n",
          {{1, 1, "1,5"}, {1, 2, "abc"}, {2, 1, "-2.5"}, {2, 2, ""}}},
         {"LF line ends", 3, 1, "3\t4\n5\t6\n", {{3, 1, "3"}, {3, 2, "4"}, {4, 1, "5"}, {4, 2, "6"}}},
-        {"text after the last line end", 10, 1, "8\r\n9", {{10, 1, "8"}, {11, 1, ""}}},
+        {"a last line without a line end", 10, 1, "8\r\n9", {{10, 1, "8"}, {11, 1, "9"}, {12, 1, ""}}},
         {"a later line wider than the grid", 20, 14, "1\t2\r\n3\t4\t5\t6\r\n",
          {{20, 14, "1"}, {20, 15, "2"}, {21, 14, "3"}, {21, 15, "4"}}},
         {"a lone CR", 30, 1, "7\r8\r", {{30, 1, "7"}, {31, 1, "8"}}},

@@ -1,0 +1,83 @@
+// The results window's Copy, then "Paste" of the input window's pop-up on a right-clicked
+// cell of the irregular grid: every value copied arrives, the last line whether or not a line
+// end follows it.
+#include "EndToEndFixture.h"
+
+#include "../support/GridMouse.h"
+#include "shell/MainEQZ.h"
+
+#include <QMenu>
+
+class CopyThenPaste : public EndToEndTest {
+protected:
+    // Component 1 varied irregularly, so that tab 2 shows the irregular grid.
+    void showIrregularGrid()
+    {
+        input->show();
+        chooseKinds({1, 5, 5});
+        ASSERT_TRUE(input->ConcIrMSFlex->isVisible());
+    }
+    // A right click on the cell (the pop-up it opens is closed again), then "Paste".
+    void pasteAt(int row, int col)
+    {
+        clickCell(input->ConcIrMSFlex, row, col, Qt::RightButton);
+        if (QMenu* menu = main->popupMenu(QStringLiteral("InsertConc")))
+            menu->close();
+        ASSERT_EQ(input->PasteRow, row);
+        ASSERT_EQ(input->PasteCol, col);
+        main->item(QStringLiteral("PasteConc"))->trigger();
+    }
+    QString ir(int row, int col) const { return input->ConcIrMSFlex->textMatrix(row, col); }
+};
+
+TEST_F(CopyThenPaste, ElevenResultCellsCopiedArriveAsElevenValues)
+{
+    typeAceticTitration(QStringLiteral("5"), QStringLiteral("11"));
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}})); // - log [H+] of the 11 points
+    UserCalcRes& results = win<UserCalcRes>();
+    results.UserGridRes->moveTo(3, 1);
+    results.UserGridRes->setRowSel(13);
+    main->item(QStringLiteral("menuCalcRes_Copy"))->trigger();
+    ASSERT_FALSE(clip.content.endsWith(QLatin1Char('\r'))) << "the copy ends with its last value";
+
+    ASSERT_NO_FATAL_FAILURE(showIrregularGrid());
+    ASSERT_NO_FATAL_FAILURE(pasteAt(0, 2));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    for (int p = 1; p <= 11; ++p)
+        EXPECT_EQ(ir(p - 1, 2), results.UserGridRes->textMatrix(p + 2, 1)) << "point " << p;
+    EXPECT_EQ(ir(11, 2), QString());
+}
+
+TEST_F(CopyThenPaste, EveryLineIsPastedWhateverEndsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(showIrregularGrid());
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::tuple<int, int, const char*>> cells; // row, column, text afterwards
+    };
+    // Before each paste rows 0-4 of columns 2 and 3 hold "old".
+    const Case cases[] = {
+        {"CR LF, no final line end", "1\r\n2\r\n3", {{0, 2, "1"}, {1, 2, "2"}, {2, 2, "3"}, {3, 2, "old"}}},
+        {"LF, no final line end", "1\n2\n3", {{0, 2, "1"}, {2, 2, "3"}, {3, 2, "old"}}},
+        {"CR as the program copies", "4\r5\r6", {{0, 2, "4"}, {2, 2, "6"}, {3, 2, "old"}}},
+        {"a final line end adds no empty row", "1\r\n2\r\n", {{0, 2, "1"}, {1, 2, "2"}, {2, 2, "old"}}},
+        {"a final LF adds none either", "1\n2\n", {{1, 2, "2"}, {2, 2, "old"}}},
+        {"one value alone", "5", {{0, 2, "5"}, {1, 2, "old"}, {0, 3, "old"}}},
+        {"tabs, no final line end", "7\t8\r\n9\t10", {{0, 2, "7"}, {0, 3, "8"}, {1, 2, "9"}, {1, 3, "10"}, {2, 2, "old"}}},
+        {"a last line ending in a tab", "7\t8\r\n9\t", {{1, 2, "9"}, {1, 3, ""}, {2, 2, "old"}}},
+        {"an empty line inside", "1\r\n\r\n3", {{0, 2, "1"}, {1, 2, ""}, {2, 2, "3"}, {3, 2, "old"}}},
+        {"nothing", "", {{0, 2, "old"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (int r = 0; r <= 4; ++r)
+            for (int c : {2, 3})
+                input->ConcIrMSFlex->setTextMatrix(r, c, QStringLiteral("old"));
+        clip.content = QString::fromLatin1(k.text);
+        ASSERT_NO_FATAL_FAILURE(pasteAt(0, 2));
+        for (const auto& [r, c, text] : k.cells)
+            EXPECT_EQ(ir(r, c), QString::fromLatin1(text)) << r << "," << c;
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    }
+}
