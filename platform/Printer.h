@@ -19,7 +19,6 @@
 #include <QStringList>
 #include <memory>
 
-class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
 class QPrinter;
@@ -134,7 +133,7 @@ protected:
     void beginAnew();
     // Begins painting on a device (nullptr: nothing is painted, only measured).
     bool startPainting(QPagedPaintDevice* device);
-    // Begins painting a PDF document of the page layout in memory, for endDocument to write to
+    // Begins painting a PDF document in the page layout in memory, for endDocument to write to
     // path. False, with failure() saying why, when the file cannot be written at all.
     bool startPdfFile(const QString& path, const QString& title, int resolution = 1200, const QString& creator = {},
                       QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4);
