@@ -871,8 +871,11 @@ void ModifyChart::cmdPrint_Click()
             platform::Chart* c = chart();
             platform::Printer& target = platform::printer();
             // A cancelled print dialog prints nothing and says nothing.
-            if (c && !c->print(target, (*a)[0], (*a)[1], (*a)[2], (*a)[3], (*a)[4], (*a)[5]) && !target.cancelled())
-                ownDialog([] { platform::msgBox(QStringLiteral("The chart was not printed.")); });
+            if (c && !c->print(target, (*a)[0], (*a)[1], (*a)[2], (*a)[3], (*a)[4], (*a)[5])) {
+                const QString message = target.failureMessage(QStringLiteral("The chart was not printed."));
+                if (!message.isEmpty())
+                    ownDialog([&] { platform::msgBox(message); });
+            }
         }
         hide();
     });

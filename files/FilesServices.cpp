@@ -133,16 +133,15 @@ PrintOptimsationResults::PrintOptimsationResults()
 
 void PrintOptimsationResults::PrintOptOK_Click()
 {
-    if (Check[0]->isChecked())
-        PrintOptResultGrid();
-    if (Check[1]->isChecked())
-        PrintOptDXResultGrid();
-    if (Check[2]->isChecked() && optimisationPrintSources().printChart) {
+    // A ticked item that is not printed ends the printout: its failure is told once, and a
+    // cancelled dialog asks nothing more.
+    const bool goOn = (!Check[0]->isChecked() || PrintOptResultGrid()) && (!Check[1]->isChecked() || PrintOptDXResultGrid());
+    if (goOn && Check[2]->isChecked() && optimisationPrintSources().printChart) {
         // A chart that cannot be printed says why (a cancelled dialog says nothing); the
         // window stays usable.
         QString failure;
-        if (!optimisationPrintSources().printChart(platform::printer(), &failure) && !platform::printer().cancelled())
-            platform::msgBox(QStringLiteral("\"DX graph\" was not printed: %1.").arg(failure));
+        if (!optimisationPrintSources().printChart(platform::printer(), &failure))
+            platform::tellNotPrinted(platform::printer(), QStringLiteral("DX graph"), failure);
     }
     hide();
 }

@@ -51,8 +51,10 @@ public:
     QPushButton* PrintOptOK = nullptr;
 };
 // The print commands of the two tables, called by the Print button.
-void PrintOptResultGrid();
-void PrintOptDXResultGrid();
+// The two tables of "Print Optimisation"; false when the table was not printed (a cancelled
+// dialog, or a failure already told), so that the printout goes no further.
+bool PrintOptResultGrid();
+bool PrintOptDXResultGrid();
 
 // The free description of the chemical matrix, edited with OK and Cancel.
 class AboutChemicalMx : public ChildWindow {

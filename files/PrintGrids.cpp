@@ -188,8 +188,7 @@ bool PrintGrids::print(PrintGridId grid, const QString& title, bool askUser)
     platform::Printer& target = platform::printer();
     if (printGridTable(target, grid, store, setup, title, askUser, &failure))
         return true;
-    if (!target.cancelled())
-        platform::msgBox(QStringLiteral("\"%1\" was not printed: %2.").arg(title, failure));
+    platform::tellNotPrinted(target, title, failure);
     return false;
 }
 
@@ -317,13 +316,13 @@ OptimisationPrintSources& sources()
     return installed;
 }
 
-void printScreenGrid(const std::function<ScreenGridSource()>& source, const QString& title)
+bool printScreenGrid(const std::function<ScreenGridSource()>& source, const QString& title)
 {
     if (!source)
-        return;
+        return true;
     PrintGrids window;
     window.FixaScreenGrid(source());
-    window.print(PrintGridId::SSDBGrid1, title, false);
+    return window.print(PrintGridId::SSDBGrid1, title, false);
 }
 
 } // namespace
@@ -331,13 +330,18 @@ void printScreenGrid(const std::function<ScreenGridSource()>& source, const QStr
 void setOptimisationPrintSources(OptimisationPrintSources installed) { sources() = std::move(installed); }
 const OptimisationPrintSources& optimisationPrintSources() { return sources(); }
 
-void PrintOptResultGrid()
+bool PrintOptResultGrid()
 {
-    runWithHandler(QStringLiteral("-(Pr4)"), [] { printScreenGrid(sources().modelGrid, printtitle::modelParameters); });
+    bool goOn = false;
+    runWithHandler(QStringLiteral("-(Pr4)"),
+                   [&] { goOn = printScreenGrid(sources().modelGrid, printtitle::modelParameters); });
+    return goOn;
 }
 
-void PrintOptDXResultGrid()
+bool PrintOptDXResultGrid()
 {
-    runWithHandler(QStringLiteral("-(Pr5)"), [] { printScreenGrid(sources().residualGrid, printtitle::dxValues); });
+    bool goOn = false;
+    runWithHandler(QStringLiteral("-(Pr5)"), [&] { goOn = printScreenGrid(sources().residualGrid, printtitle::dxValues); });
+    return goOn;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -13,9 +14,11 @@
 
 #include <algorithm>
 
+#include "platform/Dialogs.h"
 #include "platform/Seam.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 
@@ -97,6 +100,18 @@ QString printFileName(const QString& title)
 
 Printer::~Printer() = default;
 
+QString Printer::failureMessage(const QString& notPrinted) const
+{
+    return cancelled() || failure().isEmpty() ? QString() : notPrinted;
+}
+
+void tellNotPrinted(const Printer& target, const QString& title, const QString& cause)
+{
+    const QString message = target.failureMessage(QStringLiteral("\"%1\" was not printed: %2.").arg(title, cause));
+    if (!message.isEmpty())
+        msgBox(message);
+}
+
 void Printer::drawText(const QPointF& twips, const QString& text)
 {
     drawText(QRectF(twips, textSizeTwips(text)), text, Qt::AlignLeft | Qt::AlignTop);
@@ -122,6 +137,19 @@ bool printWidgetImage(Printer& target, QWidget* widget, const QString& title)
 
 // Painting.
 
+// A PDF document painted in memory: a disk that fills up or a write that fails on the way
+// must leave no cut-off file, and Qt's PDF writer ignores its failed writes.
+struct PaintedPrinter::PdfFile {
+    explicit PdfFile(const QString& target) : path(target), buffer(&bytes), writer(&buffer)
+    {
+        buffer.open(QIODevice::WriteOnly);
+    }
+    QString path;
+    QByteArray bytes;
+    QBuffer buffer;
+    QPdfWriter writer;
+};
+
 PaintedPrinter::PaintedPrinter()
     : layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)
 {
@@ -139,6 +167,18 @@ PaintedPrinter::~PaintedPrinter()
         painter->end();
 }
 
+void PaintedPrinter::beginAnew()
+{
+    m_cancelled = false;
+    m_failure.clear();
+    fileFailed = false;
+}
+
+QString PaintedPrinter::failureMessage(const QString& notPrinted) const
+{
+    return fileFailed ? m_failure : Printer::failureMessage(notPrinted);
+}
+
 PageOrientation PaintedPrinter::orientation() const
 {
     return layout.orientation() == QPageLayout::Landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
@@ -153,6 +193,30 @@ QSizeF PaintedPrinter::pageSizeTwips() const
 {
     // Millimetres are exact for the ISO sizes; points are rounded to whole ones.
     return layout.paintRect(QPageLayout::Millimeter).size() * (TwipsPerInch / 25.4);
+}
+
+bool PaintedPrinter::startPdfFile(const QString& path, const QString& title, int resolution, const QString& creator,
+                                  QPagedPaintDevice::PdfVersion version)
+{
+    // Nothing is painted for a file that cannot be written anyway.
+    QString cause;
+    if (const WriteFailure failure = checkWholeFile(path, &cause); failure != WriteFailure::None) {
+        m_failure = writeFailureMessage(path, failure, cause);
+        fileFailed = true;
+        return false;
+    }
+    pdfFile = std::make_unique<PdfFile>(path);
+    QPdfWriter& writer = pdfFile->writer;
+    writer.setTitle(title);
+    writer.setCreator(creator);
+    writer.setPdfVersion(version);
+    writer.setResolution(resolution);
+    writer.setPageLayout(layout);
+    if (startPainting(&writer))
+        return true;
+    pdfFile.reset();
+    m_failure = QStringLiteral("the printout to %1 could not be started").arg(path);
+    return false;
 }
 
 bool PaintedPrinter::startPainting(QPagedPaintDevice* target)
@@ -280,6 +344,15 @@ bool PaintedPrinter::endDocument()
         ok = painter->end();
     painter.reset();
     device = nullptr;
+    const std::unique_ptr<PdfFile> file = std::move(pdfFile);
+    if (ok && file) {
+        QString cause;
+        if (const WriteFailure failure = writeWholeFile(file->path, file->bytes, &cause); failure != WriteFailure::None) {
+            m_failure = writeFailureMessage(file->path, failure, cause);
+            fileFailed = true;
+            return false;
+        }
+    }
     return ok;
 }
 
@@ -290,8 +363,7 @@ QtPrinter::~QtPrinter() = default;
 
 bool QtPrinter::beginDocument(const QString& title)
 {
-    m_failure.clear();
-    m_cancelled = false;
+    beginAnew();
     if (!device)
         device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device->setDocName(title);
@@ -309,8 +381,11 @@ bool QtPrinter::beginDocument(const QString& title)
         m_cancelled = true;
         return false;
     }
-    if (!device->outputFileName().isEmpty() && device->outputFileName() != proposed)
-        chosenNames.insert(title, QFileInfo(device->outputFileName()).fileName());
+    namedTitle.clear();
+    if (!device->outputFileName().isEmpty() && device->outputFileName() != proposed) {
+        namedTitle = title;
+        givenName = QFileInfo(device->outputFileName()).fileName();
+    }
     chosen = true;
     return start(title);
 }
@@ -320,8 +395,8 @@ bool QtPrinter::beginDocumentAsBefore(const QString& title)
     // A printer prints again with the last choices; a file is not printed over unasked.
     if (!chosen || !device || !device->outputFileName().isEmpty())
         return beginDocument(title);
-    m_failure.clear();
-    m_cancelled = false;
+    beginAnew();
+    namedTitle.clear();
     device->setDocName(title);
     device->setPageOrientation(layout.orientation());
     return start(title);
@@ -330,37 +405,38 @@ bool QtPrinter::beginDocumentAsBefore(const QString& title)
 bool QtPrinter::start(const QString& title)
 {
     layout = device->pageLayout();
+    // A file is written by the program itself, whole or not at all; the printer's own PDF
+    // output would leave a cut-off file on a full disk and say nothing.
+    const QString file = device->outputFileName();
+    if (!file.isEmpty())
+        return startPdfFile(file, title, device->resolution(), device->creator(), device->pdfVersion());
     if (startPainting(device.get()))
         return true;
-    m_failure = device->outputFileName().isEmpty()
-                    ? QStringLiteral("the printer \"%1\" cannot print \"%2\"").arg(device->printerName(), title)
-                    : QStringLiteral("%1 cannot be written").arg(device->outputFileName());
+    m_failure = QStringLiteral("the printer \"%1\" cannot print \"%2\"").arg(device->printerName(), title);
     return false;
 }
 
 bool QtPrinter::endDocument()
 {
     const bool ok = PaintedPrinter::endDocument() && device->printerState() != QPrinter::Error;
-    if (!ok)
+    if (!ok && m_failure.isEmpty())
         m_failure = QStringLiteral("the printer \"%1\" did not accept the job").arg(device->printerName());
+    if (ok && !namedTitle.isEmpty())
+        chosenNames.insert(namedTitle, givenName);
     return ok;
 }
 
 // The recording printer.
 
 RecordingPrinter::RecordingPrinter() = default;
-RecordingPrinter::~RecordingPrinter()
-{
-    PaintedPrinter::endDocument(); // before the PDF writer goes
-}
+RecordingPrinter::~RecordingPrinter() = default;
 
 bool RecordingPrinter::beginDocument(const QString& title) { return begin(title, true); }
 bool RecordingPrinter::beginDocumentAsBefore(const QString& title) { return begin(title, false); }
 
 bool RecordingPrinter::begin(const QString& title, bool dialogShown)
 {
-    m_failure.clear();
-    m_cancelled = false;
+    beginAnew();
     if (!available) {
         m_failure = QStringLiteral("no printer is available");
         return false;
@@ -369,18 +445,8 @@ bool RecordingPrinter::begin(const QString& title, bool dialogShown)
         m_cancelled = true;
         return false;
     }
-    if (!pdfPath.isEmpty()) {
-        pdf = std::make_unique<QPdfWriter>(pdfPath);
-        pdf->setTitle(title);
-        pdf->setPageLayout(layout);
-        if (!startPainting(pdf.get())) {
-            pdf.reset();
-            m_failure = QStringLiteral("%1 cannot be written").arg(pdfPath);
-            return false;
-        }
-    } else if (!startPainting(nullptr)) {
+    if (!(pdfPath.isEmpty() ? startPainting(nullptr) : startPdfFile(pdfPath, title)))
         return false;
-    }
     documents.append(title);
     dialogsShown.append(dialogShown);
     pageCounts.append(1);
@@ -405,10 +471,9 @@ void RecordingPrinter::newPage()
 bool RecordingPrinter::endDocument()
 {
     const bool ok = PaintedPrinter::endDocument() && !refusesJobs;
-    pdf.reset();
     if (ok)
         ++finished;
-    else
+    else if (m_failure.isEmpty())
         m_failure = QStringLiteral("the printer did not accept the job");
     return ok;
 }

@@ -2,13 +2,15 @@
 // The printer: documents of pages on which text, lines, filled boxes and pictures
 // are placed in twips from the top left corner of the printable area. A Qt
 // implementation prints through the system's print dialog; a recording one keeps
-// what was drawn for tests and can write it to a PDF file as well.
+// what was drawn for tests and can write it to a PDF file as well. A document that
+// goes to a PDF file is painted in memory and written whole when it ends, or not at all.
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QLineF>
 #include <QList>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPixmap>
 #include <QQueue>
 #include <QRectF>
@@ -17,10 +19,8 @@
 #include <QStringList>
 #include <memory>
 
-class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
-class QPdfWriter;
 class QPrinter;
 class QWidget;
 
@@ -49,6 +49,10 @@ public:
     // Why the last document could not be started or completed; empty when it was
     // completed or the user cancelled the dialog.
     virtual QString failure() const { return {}; }
+    // What to tell the user of the last document when it failed: a file that could not be
+    // written is told as a save tells it, anything else by notPrinted. Empty when the
+    // document was printed or the user cancelled the dialog.
+    virtual QString failureMessage(const QString& notPrinted) const;
     // The printable area of a page, in twips.
     virtual QSizeF pageSizeTwips() const = 0;
     virtual void setFont(const QFont& font) = 0;
@@ -74,6 +78,10 @@ public:
 Printer& printer();
 // Installs a printer (not owned); nullptr restores the system's.
 void setPrinter(Printer* replacement);
+
+// Tells the user that a printout was not made: "\"title\" was not printed: cause.", or, for a
+// file that could not be written, what a save says. Nothing after a cancelled dialog.
+void tellNotPrinted(const Printer& target, const QString& title, const QString& cause);
 
 // Prints a widget's image (its client area with its visible children) as one page,
 // scaled down to the page when larger, keeping its proportions. False when the
@@ -112,17 +120,33 @@ public:
     void drawRect(const QRectF& twips) override;
     void drawPixmap(const QRectF& twips, const QPixmap& pixmap) override;
     void newPage() override;
+    // Ends the document; one painted for a file is written to it whole, or the file stays as
+    // it was and failure() says why as a save does.
     bool endDocument() override;
+    bool cancelled() const override { return m_cancelled; }
+    QString failure() const override { return m_failure; }
+    QString failureMessage(const QString& notPrinted) const override;
     using Printer::drawText;
 
 protected:
+    // Forgets how the last document ended, as another begins.
+    void beginAnew();
     // Begins painting on a device (nullptr: nothing is painted, only measured).
     bool startPainting(QPagedPaintDevice* device);
+    // Begins painting a PDF document in the page layout in memory, for endDocument to write to
+    // path. False, with failure() saying why, when the file cannot be written at all.
+    bool startPdfFile(const QString& path, const QString& title, int resolution = 1200, const QString& creator = {},
+                      QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4);
     // Told of every item drawn in a document (before it is painted).
     virtual void drawn(PrintItem& item) { (void)item; }
     QPageLayout layout;
+    bool m_cancelled = false;
+    QString m_failure;
 
 private:
+    struct PdfFile;
+    std::unique_ptr<PdfFile> pdfFile; // the document being painted for a file
+    bool fileFailed = false;          // m_failure tells why a file was not written
     PrintItem item(PrintItem::Kind kind, const QRectF& twips) const;
     QRectF toDevice(const QRectF& twips) const;
     QPointF toDevice(const QPointF& twips) const;
@@ -181,8 +205,6 @@ public:
     bool beginDocument(const QString& title) override;
     bool beginDocumentAsBefore(const QString& title) override;
     bool endDocument() override;
-    bool cancelled() const override { return m_cancelled; }
-    QString failure() const override { return m_failure; }
 
 private:
     bool start(const QString& title);
@@ -190,9 +212,9 @@ private:
     bool chosen = false;   // a print dialog was accepted
     // The file names the user gave printouts in the dialog, by document title: a later
     // printout of the same document is numbered from its name, any other takes its own.
+    // A name is kept once its file is written.
     QHash<QString, QString> chosenNames;
-    bool m_cancelled = false;
-    QString m_failure;
+    QString namedTitle, givenName; // the name given to the document being printed
 };
 
 // Keeps every drawn item; writes a PDF as well when pdfPath is set.
@@ -205,8 +227,6 @@ public:
     bool beginDocumentAsBefore(const QString& title) override;
     void newPage() override;
     bool endDocument() override;
-    bool cancelled() const override { return m_cancelled; }
-    QString failure() const override { return m_failure; }
 
     // The texts drawn on one page of one document, in drawing order.
     QStringList texts(int document = 0, int page = 0) const;
@@ -227,9 +247,6 @@ protected:
 
 private:
     bool begin(const QString& title, bool dialogShown);
-    std::unique_ptr<QPdfWriter> pdf;
-    bool m_cancelled = false;
-    QString m_failure;
 };
 
 } // namespace platform

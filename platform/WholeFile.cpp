@@ -83,7 +83,7 @@ void setSystemWrite(SystemWrite write)
     systemWriteInUse() = std::move(write);
 }
 
-WriteFailure writeWholeFile(const QString& chosenPath, const QByteArray& bytes, QString* cause)
+WriteFailure checkWholeFile(const QString& chosenPath, QString* cause)
 {
     QString ignored;
     if (!cause)
@@ -107,7 +107,17 @@ WriteFailure writeWholeFile(const QString& chosenPath, const QByteArray& bytes, 
         *cause = chosenPath;
         return WriteFailure::ReadOnlyFile;
     }
-    QSaveFile out(path);
+    return WriteFailure::None;
+}
+
+WriteFailure writeWholeFile(const QString& chosenPath, const QByteArray& bytes, QString* cause)
+{
+    QString ignored;
+    if (!cause)
+        cause = &ignored;
+    if (const WriteFailure failure = checkWholeFile(chosenPath, cause); failure != WriteFailure::None)
+        return failure;
+    QSaveFile out(fileWritten(chosenPath));
     if (!out.open(QIODevice::WriteOnly)) {
         *cause = out.errorString();
         return WriteFailure::Failed;

@@ -29,6 +29,11 @@ enum class WriteFailure {
 // way, the target, or the system's reason.
 WriteFailure writeWholeFile(const QString& path, const QByteArray& bytes, QString* cause = nullptr);
 
+// What writeWholeFile finds before it writes: why the file could not be written at all (a
+// missing folder, a read-only folder or file, a folder in its place), else None. For work that
+// would be lost on a file that cannot be written anyway.
+WriteFailure checkWholeFile(const QString& path, QString* cause = nullptr);
+
 // The message that tells the user why the file at path was not written: the program's own
 // texts for a read-only folder and a file in use, else the file and the cause.
 QString writeFailureMessage(const QString& path, WriteFailure failure, const QString& cause);

@@ -403,7 +403,7 @@ void TutorWindow::Print_button_Click()
             }
         };
         face(QStringLiteral("Times New Roman"));
-        platform::printWidgetImage(printer, this, windowTitle());
+        const bool printed = platform::printWidgetImage(printer, this, windowTitle());
         face(QStringLiteral("MS Sans Serif"));
         printer.setOrientation(orientation);
         setSizeTwips(width, height);
@@ -412,6 +412,9 @@ void TutorWindow::Print_button_Click()
             frame()->setWindowState(state);
         show();
         Form_Resize();
+        // Told once the window is back as it was.
+        if (!printed)
+            platform::tellNotPrinted(printer, windowTitle(), printer.failure());
     });
 }
 

@@ -8,11 +8,15 @@
 #include "charts/ChartsServices.h"
 #include "files/FilesServices.h"
 #include "platform/Printer.h"
+#include "ScriptedSystemWrite.h"
 #include "SystemPrinter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QPushButton>
+
+#include <functional>
 
 class PrintFileNamesTest : public OptimisationRunTest {
 protected:
@@ -51,6 +55,28 @@ protected:
         ASSERT_NO_FATAL_FAILURE(trigger("PrintChart1"));
         win<ModifyChart>().cmdPrint->click();
     }
+    // "Print Optimisation" with only the residual chart ticked.
+    void printResidualChart()
+    {
+        ASSERT_NO_FATAL_FAILURE(trigger("PrintOptRes"));
+        PrintOptimsationResults& w = win<PrintOptimsationResults>();
+        w.Check[0]->setChecked(false);
+        w.Check[1]->setChecked(false);
+        w.PrintOptOK->click();
+        w.Check[0]->setChecked(true);
+        w.Check[1]->setChecked(true);
+    }
+
+    // The acetic titration fitted, with two result columns defined.
+    void fitAndDefineColumns()
+    {
+        typeFit(QStringLiteral("5.06"), 0.0);
+        ASSERT_NO_FATAL_FAILURE(pressF9());
+        ASSERT_TRUE(isLoaded<OptResult>());
+        define(1, 1, 2); // log [H+]
+        define(2, 2, 0); // [Ac-] (mM)
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    }
 };
 
 TEST_F(PrintFileNamesTest, EachPrintoutToAFileProposesTheNameOfWhatItPrints)
@@ -60,11 +86,7 @@ TEST_F(PrintFileNamesTest, EachPrintoutToAFileProposesTheNameOfWhatItPrints)
     ASSERT_TRUE(problems.isValid());
     dialogs.answers.enqueue(problems.filePath(QStringLiteral("acetic titration.cti")));
     ASSERT_NO_FATAL_FAILURE(trigger("Main_SaveAs_Calculation_cti"));
-    ASSERT_NO_FATAL_FAILURE(pressF9());
-    ASSERT_TRUE(isLoaded<OptResult>());
-    define(1, 1, 2); // log [H+]
-    define(2, 2, 0); // [Ac-] (mM)
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(fitAndDefineColumns());
 
     SystemPrinterToFiles system;
     ASSERT_TRUE(system.folder.isValid());
@@ -116,4 +138,47 @@ TEST_F(PrintFileNamesTest, EachPrintoutToAFileProposesTheNameOfWhatItPrints)
     if (!keep.isEmpty())
         for (const QString& file : system.files())
             QFile::copy(system.folder.filePath(file), QDir(keep).filePath(file));
+}
+
+// Every kind of printout, sent to replace an older PDF on a disk that fills up part of the way
+// through: it says why once, as a save does, leaves the older PDF whole and no cut-off or
+// temporary file, and asks nothing more of that command.
+TEST_F(PrintFileNamesTest, APrintoutToAFullDiskSaysWhyOnceAndKeepsTheFileItWasToReplace)
+{
+    ASSERT_NO_FATAL_FAILURE(fitAndDefineColumns());
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    const struct {
+        const char* what;
+        std::function<void()> print;
+    } kinds[] = {
+        {"matrix", [this] { trigger("PrintChemMx"); }},
+        {"input data", [this] { trigger("PrintInput"); }},
+        {"results", [this] { trigger("PrintRes"); }},
+        {"optimisation tables and chart", [this] { printOptimisation(); }},
+        {"residual chart alone", [this] { printResidualChart(); }},
+        {"user chart", [this] { printUserChart(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const QString file = system.file("older.pdf");
+        {
+            QFile older(file);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("%PDF-1.4 an older printout");
+        }
+        messages.texts.clear();
+        const qsizetype dialogsBefore = system.dialogs.titles.size();
+        system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(file));
+        {
+            const ScriptedSystemWrite disk(ScriptedSystemWrite::diskFillsUp());
+            ASSERT_NO_FATAL_FAILURE(kind.print());
+        }
+        EXPECT_EQ(messages.texts, QStringList{file + " could not be written: there is not enough space on the disk."});
+        EXPECT_EQ(system.dialogs.titles.size(), dialogsBefore + 1) << "the command stops after the failure";
+        EXPECT_EQ(system.bytes(file), QByteArray("%PDF-1.4 an older printout"));
+        EXPECT_EQ(QDir(system.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"older.pdf"});
+        system.dialogs.answers.clear();
+    }
+    EXPECT_EQ(programEnds(), 0);
 }

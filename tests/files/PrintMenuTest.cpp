@@ -5,6 +5,7 @@
 
 #include "files/FilesServices.h"
 #include "platform/Printer.h"
+#include "FullFileSystem.h"
 #include "SystemPrinter.h"
 
 #include <QDir>
@@ -281,4 +282,49 @@ TEST_F(PrintMenuTest, ToAPdfFileTheSurfaceTableAndTheNextPrintEachGetAFileOfThei
                            system.file("Chemical Matrix.pdf")}))
         << "a cancelled dialog leaves the name it proposed unused";
     EXPECT_EQ(system.files(), (QStringList{"Chemical Matrix.pdf", "input-2.pdf", "input.pdf"}));
+}
+
+// The chemical matrix printed to a PDF file on a disk with a few kB left: the printout says
+// why, as a save does, leaves no cut-off file, and the older printout it was to replace stays
+// whole. Once the disk has room the same name takes the printout.
+TEST_F(PrintMenuTest, TheMatrixPrintedToAFullDiskSaysWhyAndKeepsTheOlderPrintout)
+{
+    const QString path = folder + QStringLiteral("surface.cti");
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("version2.4.cti")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    openThroughMenu(path);
+    QTemporaryDir mountPoint;
+    FullFileSystem disk(mountPoint.path());
+    if (!disk.ready())
+        GTEST_SKIP() << "no small file system of our own can be made here: " << disk.whyNot().toStdString();
+    SystemPrinterToFiles system;
+    const QString older = disk.folder() + QStringLiteral("/Chemical Matrix.pdf");
+    const QByteArray olderBytes("%PDF-1.4 an older printout");
+    {
+        QFile f(older);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(olderBytes);
+    }
+    ASSERT_TRUE(disk.fill(4096));
+
+    const QString fresh = disk.folder() + QStringLiteral("/matrix.pdf");
+    for (const QString& file : {older, fresh}) {
+        SCOPED_TRACE(file.toStdString());
+        messages.texts.clear();
+        system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(file));
+        ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
+        EXPECT_EQ(messages.texts, QStringList{file + " could not be written: there is not enough space on the disk."});
+        EXPECT_EQ(SystemPrinterToFiles::bytes(older), olderBytes);
+        EXPECT_EQ(QDir(disk.folder()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"Chemical Matrix.pdf", "filler"}))
+            << "no cut-off file and no temporary file";
+        EXPECT_TRUE(input->isVisible());
+    }
+
+    ASSERT_TRUE(QFile::remove(disk.folder() + QStringLiteral("/filler")));
+    messages.texts.clear();
+    system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(fresh));
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_TRUE(SystemPrinterToFiles::bytes(fresh).endsWith("%%EOF\n"));
 }

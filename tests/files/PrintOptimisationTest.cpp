@@ -264,3 +264,24 @@ TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrint
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_FALSE(w.isVisible());
 }
+
+// With every item ticked, a table that is not printed ends the printout: a printer that
+// refuses the job is told once, and a cancelled dialog asks nothing more.
+TEST_F(PrintOptimisationTest, AnItemNotPrintedEndsThePrintoutAndIsToldOnce)
+{
+    printer.refusesJobs = true;
+    window().PrintOptOK->click();
+    EXPECT_EQ(messages.texts,
+              QStringList{"\"Optimisation Model Parameters\" was not printed: the printer did not accept the job."});
+    EXPECT_EQ(printer.documents, QStringList{"Optimisation Model Parameters"});
+    EXPECT_EQ(chartPrints, 0);
+
+    messages.texts.clear();
+    SystemPrinterToFiles system;
+    system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::cancel());
+    window().PrintOptOK->click();
+    EXPECT_EQ(system.dialogs.titles, QStringList{"Optimisation Model Parameters"});
+    EXPECT_EQ(chartPrints, 0);
+    EXPECT_TRUE(system.files().isEmpty());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+}

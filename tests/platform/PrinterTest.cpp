@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
+#include "ScriptedSystemWrite.h"
 #include "SystemPrinter.h"
 
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
 
 using namespace platform;
 using Kind = RecordingPrinter::Item::Kind;
@@ -254,6 +258,57 @@ TEST_F(QtPrinterToFile, ACancelledDialogIsNoFailureAndAFileThatCannotBeWrittenIs
     dialogs.answers.enqueue(ScriptedPrintDialogs::toFile(path("d.pdf")));
     EXPECT_TRUE(print(p, QStringLiteral("fourth"), false));
     EXPECT_FALSE(p.cancelled());
+}
+
+// A printout to a file is painted whole before the file is written: a write that fails on
+// the way leaves no file behind, keeps the file it was to replace, and says why as a save
+// does. A name the user gave a printout that was never written is not offered again.
+TEST_F(QtPrinterToFile, APrintoutThatCannotBeWrittenWholeSaysWhyAndLeavesTheOldFile)
+{
+    QtPrinter& p = system.printer;
+    dialogs.answers.enqueue(ScriptedPrintDialogs::toFile(path("a.pdf")));
+    ASSERT_TRUE(print(p, QStringLiteral("a"), false)) << p.failure().toStdString();
+    const QByteArray old = bytes(path("a.pdf"));
+    ASSERT_TRUE(old.endsWith("%%EOF\n")) << "the first printout is whole";
+
+    const struct {
+        const char* what;
+        std::vector<int> writes;
+        const char* file; // replaced, or new
+        QString cause;
+    } cases[] = {
+        {"the disk fills up on the way, replacing", ScriptedSystemWrite::diskFillsUp(), "a.pdf",
+         "there is not enough space on the disk."},
+        {"a quota used up", {0, 0, EDQUOT}, "a.pdf", "Disk quota exceeded."},
+        {"the disk is full from the start, a name of the user's own", {ENOSPC}, "b.pdf",
+         "there is not enough space on the disk."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(c.file);
+        dialogs.answers.enqueue(ScriptedPrintDialogs::toFile(file));
+        bool printed = true;
+        {
+            const ScriptedSystemWrite disk(c.writes);
+            printed = print(p, QStringLiteral("a"), false);
+        }
+        EXPECT_FALSE(printed);
+        EXPECT_FALSE(p.cancelled());
+        const QString message = file + QStringLiteral(" could not be written: ") + c.cause;
+        EXPECT_EQ(p.failure().toStdString(), message.toStdString());
+        EXPECT_EQ(p.failureMessage(QStringLiteral("not printed")).toStdString(), message.toStdString());
+        EXPECT_EQ(bytes(path("a.pdf")), old);
+        EXPECT_EQ(QDir(system.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pdf"})
+            << "no cut-off file and no temporary file";
+    }
+
+    // "b.pdf" was never written: the next printout of "a" proposes the document's own name.
+    dialogs.answers.enqueue(ScriptedPrintDialogs::asProposed());
+    ASSERT_TRUE(print(p, QStringLiteral("a"), true)) << p.failure().toStdString();
+    EXPECT_EQ(dialogs.proposedFiles.last(), path("a-2.pdf"));
+    EXPECT_TRUE(p.failure().isEmpty());
+    EXPECT_TRUE(p.failureMessage(QStringLiteral("not printed")).isEmpty()) << "nothing to tell after a printout";
+    EXPECT_TRUE(bytes(path("a-2.pdf")).endsWith("%%EOF\n"));
 }
 
 TEST(RecordingPrinter, TellsACancelledDialogFromAPrinterThatFails)

@@ -5,6 +5,8 @@
 
 #include "core/Shared.h"
 #include "platform/Printer.h"
+#include "ScriptedSystemWrite.h"
+#include "SystemPrinter.h"
 
 #include <QGroupBox>
 #include <cmath>
@@ -387,6 +389,42 @@ TEST_F(TutorTest, PrintingOneLandscapePageWithBothChartsWhole)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(endedTag.isEmpty());
     platform::setPrinter(nullptr);
+}
+
+// A calculator's printout that cannot be made says why: to a PDF file on a disk that fills
+// up, as a save does, keeping the older file; without a printer, with its cause. The window
+// comes back as it was either way.
+TEST_F(TutorTest, APrintoutThatFailsSaysWhyAndTheWindowComesBack)
+{
+    AcidBaseTutor& w = acidBase();
+    const QSize before = w.size();
+    {
+        SystemPrinterToFiles system;
+        const QString file = system.file("titration.pdf");
+        {
+            QFile older(file);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("older");
+        }
+        system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(file));
+        {
+            const ScriptedSystemWrite disk(ScriptedSystemWrite::diskFillsUp());
+            w.Print_button->click();
+        }
+        EXPECT_EQ(messages.texts, QStringList{file + " could not be written: there is not enough space on the disk."});
+        EXPECT_EQ(system.bytes(file), QByteArray("older"));
+        EXPECT_EQ(system.files(), QStringList{"titration.pdf"});
+    }
+    messages.texts.clear();
+    platform::RecordingPrinter none;
+    none.available = false;
+    platform::setPrinter(&none);
+    w.Print_button->click();
+    platform::setPrinter(nullptr);
+    EXPECT_EQ(messages.texts, QStringList{"\"Titration simulation\" was not printed: no printer is available."});
+    EXPECT_EQ(w.size(), before);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(endedTag.isEmpty());
 }
 
 TEST_F(TutorTest, TitrationWindowReopensWithTheSampleCurve)
