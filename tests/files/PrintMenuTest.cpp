@@ -220,6 +220,36 @@ TEST_F(PrintMenuTest, ANumberTooWideForItsPrintedColumnShowsItsLeadingDigits)
     }
 }
 
+// A text that is no number too wide for its printed column (a usage, a long species name, a
+// component's heading) ends in "…" where it is cut, never cut silently by its box: every text
+// printed fits the box it is printed in.
+TEST_F(PrintMenuTest, ATextTooWideForItsPrintedColumnEndsInAnEllipsis)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                   {"CO3-2", "0", {"0", "1"}, "Soluble", "-2"},
+                   {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                   {"HCO3- (hydrogen carbonate)", "10.33", {"1", "1"}, "Soluble", "-1"}});
+    input->Chem_Properties_Grid->setTextMatrix(5, 1, QStringLiteral("Optimise logB"));
+    input->Insert_Comp_Name(); // as leaving an edited name does
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-long-texts")));
+    const QStringList page = texts(0);
+    const QChar ellipsis(0x2026);
+    for (const QString& whole : {QStringLiteral("Optimise logB"), QStringLiteral("HCO3- (hydrogen carbonate)")}) {
+        SCOPED_TRACE(whole.toStdString());
+        const auto it = std::find_if(page.begin(), page.end(),
+                                     [&](const QString& t) { return t.size() > 2 && whole.startsWith(t.chopped(1)); });
+        ASSERT_NE(it, page.end()) << page.join(" | ").toStdString();
+        EXPECT_TRUE(it->endsWith(ellipsis)) << it->toStdString();
+    }
+    EXPECT_FALSE(page.contains(QStringLiteral("CO3"))) << "the heading of CO3-2 read as another species";
+    for (const platform::PrintItem& item : printer.items) {
+        if (item.kind != platform::PrintItem::Kind::Text)
+            continue;
+        printer.setFont(item.font);
+        EXPECT_LE(printer.textSizeTwips(item.text).width(), item.rect.width() + 1) << item.text.toStdString();
+    }
+}
+
 TEST_F(PrintMenuTest, AFailingPrinterSaysWhyAndACancelledDialogPrintsNothingMore)
 {
     const QString path = folder + QStringLiteral("surface.cti");
