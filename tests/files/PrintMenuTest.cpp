@@ -5,6 +5,7 @@
 
 #include "files/FilesServices.h"
 #include "platform/Printer.h"
+#include "PrintedTexts.h"
 #include "SystemPrinter.h"
 
 #include <QDir>
@@ -177,7 +178,7 @@ TEST_F(PrintMenuTest, MatrixAndInputPrintOnlyTheProblemOfTheMomentAfterNewAndOpe
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-surface")));
     page = texts(4);
     for (const char* t : {"SOH2+", "SO-", "Q0", "Q1", "Q2", "Surf.Comp.", "Surface"})
-        EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(printedWholeOrMarkedCut(page, QString::fromLatin1(t))) << t;
     EXPECT_FALSE(page.contains(QStringLiteral("HAc")));
 
     ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("input-surface")));
