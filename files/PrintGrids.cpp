@@ -8,7 +8,7 @@
 #include "matrix/InputData.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
-#include "platform/NumberFit.h"
+#include "platform/TextFit.h"
 #include "platform/Printer.h"
 #include "results/ResultsServices.h"
 #include "results/UserCalcRes.h"
@@ -63,6 +63,7 @@ void drawPage(platform::Printer& target, PrintGridId grid, const GridSetup& setu
               const PrintLayout& layout, const PrintPage& page, const PrintGridFonts& fonts, double pageWidth)
 {
     const double padX = CellPadX, padY = CellPadY;
+    const auto textWidth = [&target](const QString& text) { return target.textSizeTwips(text).width(); };
     target.setPen(Qt::black, 10);
 
     target.setFont(fonts.caption);
@@ -80,7 +81,8 @@ void drawPage(platform::Printer& target, PrintGridId grid, const GridSetup& setu
         for (int i = 0; i < int(layout.groupLines.size()); ++i)
             target.drawText(QRectF(padX, layout.groupTop + padY + i * std::min(lineHeight, layout.rowHeight), boxWidth - 2 * padX,
                                    std::min(lineHeight, layout.rowHeight)),
-                            layout.groupLines[i], qtAlignment(setup.group->captionAlignment));
+                            platform::fitCellText(layout.groupLines[i], boxWidth - 2 * padX, textWidth),
+                            qtAlignment(setup.group->captionAlignment));
     }
 
     const double rowsBottom = layout.rowsTop + (page.lastRow - page.firstRow + 1) * layout.rowHeight;
@@ -91,24 +93,25 @@ void drawPage(platform::Printer& target, PrintGridId grid, const GridSetup& setu
             target.fillRect(QRectF(col.left, layout.rowsTop, col.width, rowsBottom - layout.rowsTop),
                             windowsColour(column.backColour));
     }
-    // Column headings.
+    // Column headings, each line cut with a mark where it is too wide for its column.
     target.setFont(fonts.headings);
     for (const PlacedColumn& col : page.columns) {
-        const QStringList lines = captionLines(setup.columns[std::size_t(col.index)].caption);
+        QStringList lines = captionLines(setup.columns[std::size_t(col.index)].caption);
+        for (QString& line : lines)
+            line = platform::fitCellText(line, col.width - 2 * padX, textWidth);
         target.drawText(QRectF(col.left + padX, layout.headingTop + padY, col.width - 2 * padX, layout.headingHeight - 2 * padY),
                         lines.join(QLatin1Char('\n')), Qt::AlignHCenter | Qt::AlignBottom);
     }
     // Cells.
     target.setFont(fonts.cells);
-    const auto cellWidth = [&target](const QString& text) { return target.textSizeTwips(text).width(); };
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
         const double top = layout.rowsTop + (r - page.firstRow) * layout.rowHeight;
         const QStringList& row = rows[std::size_t(r)];
         for (const PlacedColumn& col : page.columns) {
             if (col.index >= row.size() || row[col.index].isEmpty())
                 continue;
-            // A number is not cut into another number, as on screen.
-            const QString text = platform::fitNumberText(row[col.index], col.width - 2 * padX, cellWidth);
+            // Cut as on screen: a number never into another number, a name with a mark.
+            const QString text = platform::fitCellText(row[col.index], col.width - 2 * padX, textWidth);
             target.drawText(QRectF(col.left + padX, top, col.width - 2 * padX, layout.rowHeight), text,
                             qtAlignment(setup.columns[std::size_t(col.index)].alignment));
         }

@@ -386,7 +386,10 @@ void Input_Data::Insert_Comp_Name()
             for (int c = 0; c < NoComp; ++c) {
                 const QString coefficient = Chem_PQR_Grid->textMatrix(r, c);
                 if (!coefficient.isEmpty() && coefficient != QLatin1String("0")) {
-                    Chem_PQR_Grid->setTextMatrix(1, c, Chem_MX_Grid->textMatrix(r, 1).left(3));
+                    // The first three letters, marked as cut where the name goes on: "CO3-2"
+                    // must not head its column as "CO3", another species.
+                    const QString name = Chem_MX_Grid->textMatrix(r, 1);
+                    Chem_PQR_Grid->setTextMatrix(1, c, name.size() > 3 ? name.left(3) + QChar(0x2026) : name);
                     ++headings;
                     break;
                 }

@@ -5,6 +5,7 @@
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/FlexGrid.h"
+#include "platform/ListWidth.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
@@ -127,6 +128,9 @@ void Input_Data::buildMatrixTab(QWidget* page)
     GridCombo2->setFocusPolicy(Qt::ClickFocus);
     GridCombo2->addItems({QStringLiteral("Use"), QStringLiteral("Not Use")});
     GridCombo2->hide();
+    // Laid over cells narrower than their entries, the lists open wider than their boxes.
+    platform::keepListWideEnough(GridCombo1);
+    platform::keepListWideEnough(GridCombo2);
     QObject::connect(GridCombo1, &QComboBox::activated, this, [this](int) { GridCombo1_Click(); });
     QObject::connect(GridCombo2, &QComboBox::activated, this, [this](int) { GridCombo2_Click(); });
 

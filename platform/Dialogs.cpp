@@ -4,11 +4,18 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
 
 #include "platform/Seam.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
@@ -104,6 +111,48 @@ std::function<void(int, const QString&)>& terminator()
 
 // File and colour dialogs.
 
+// Qt's own file dialog opens at a size of its own, under a window manager too narrow for its
+// title and for a file's details (a name, size or date cut). It opens here wide enough for its
+// title beside the frame's buttons, and its file list's columns each as wide as their widest
+// text, with the dialog as wide as they need side by side (within the screen); a column the
+// user has widened stays so. A native dialog sizes itself.
+void fitFileDialog(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return;
+    const QRect screen = (dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    // The frame's icon and its three buttons take about a title bar's height each.
+    const int titleWidth = title.horizontalAdvance(dialog.windowTitle()) + 6 * (title.height() + 8);
+    dialog.resize(std::min(screen.width(), std::max(dialog.sizeHint().width(), std::max(dialog.width(), titleWidth))),
+                  dialog.height());
+    const auto fitColumns = [&dialog, view, screen] {
+        QHeaderView* header = view->header();
+        int needed = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const int width = std::max({header->sectionSize(c), header->sectionSizeHint(c), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c)});
+            header->resizeSection(c, width);
+            needed += width;
+        }
+        const int missing = needed + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() - view->width();
+        if (missing > 0)
+            dialog.resize(std::min(screen.width(), dialog.width() + missing), dialog.height());
+    };
+    // The list fills after the dialog shows, from a thread of its own: fitted again whenever
+    // files come in.
+    const auto later = [&dialog, fitColumns] { QTimer::singleShot(0, &dialog, fitColumns); };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, later);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, later);
+    fitColumns();
+}
+
 class QtFileDialogs : public FileDialogService {
 public:
     QString choose(const FileDialogRequest& request) override
@@ -112,17 +161,21 @@ public:
         if (!request.fileName.isEmpty())
             start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
         const QString filter = qtFileFilter(request.filter);
-        if (request.kind == FileDialogRequest::Kind::Open)
-            return QFileDialog::getOpenFileName(dialogParent(), request.title, start, filter);
-        // A dialog of our own rather than getSaveFileName, so that a name typed without
-        // extension gets the default one before the dialog asks about replacing a file.
         QFileDialog dialog(dialogParent(), request.title, start, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!request.defaultSuffix.isEmpty())
-            dialog.setDefaultSuffix(request.defaultSuffix);
-        if (!request.overwritePrompt)
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (request.kind == FileDialogRequest::Kind::Open) {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            // Our own settings rather than getSaveFileName's, so that a name typed without
+            // extension gets the default one before the dialog asks about replacing a file.
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            if (!request.defaultSuffix.isEmpty())
+                dialog.setDefaultSuffix(request.defaultSuffix);
+            if (!request.overwritePrompt)
+                dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        }
+        fitFileDialog(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

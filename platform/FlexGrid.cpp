@@ -2,7 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Keys.h"
-#include "platform/NumberFit.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -38,19 +39,56 @@ bool looksNumeric(const QString& s)
     return ok;
 }
 
-// Fits cell texts to their width in one font (platform/NumberFit.h). Widths are first summed
+// Fits cell texts to their room in one font (platform/TextFit.h). Widths are first summed
 // from the advances of the characters, so that a screenful is fitted without laying out every
 // text twice; only a text too close to call, or one being cut, is laid out.
 class TextFitter {
 public:
-    explicit TextFitter(const QFont& font) : exact_(font), metrics_(font) { std::fill(std::begin(advance_), std::end(advance_), -1.0); }
+    explicit TextFitter(const QFont& font) : font_(font), exact_(font), metrics_(font)
+    {
+        std::fill(std::begin(advance_), std::end(advance_), -1.0);
+    }
 
+    // On one line.
     QString fitted(const QString& text, int width)
     {
         if (surelyFits(text, width))
             return text;
-        return fitNumberText(text, width, [this](const QString& t) { return exact_.horizontalAdvance(t); },
-                             [this](const QString& t) { return summedWidth(t); });
+        return fitCellText(text, width, [this](const QString& t) { return exact_.horizontalAdvance(t); },
+                           [this](const QString& t) { return summedWidth(t); });
+    }
+
+    // Wrapped over lines as the painter wraps it: whole where its lines fit the height, else
+    // the lines that fit, the last of them ending in "…".
+    QString fittedWrapped(const QString& text, QSize room)
+    {
+        const auto height = [&](const QString& t) {
+            return exact_.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, t).height();
+        };
+        if (height(text) <= room.height())
+            return text;
+        QTextLayout layout(text, font_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room.width());
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        // Whole lines up to the one that is cut, which takes all that follows it.
+        for (qsizetype cut = lines.size() - 2; cut >= 0; --cut) {
+            QStringList shown = lines.mid(0, cut);
+            shown << elideText(text.mid(layout.lineAt(int(cut)).textStart()).trimmed(), room.width(),
+                               [this](const QString& t) { return exact_.horizontalAdvance(t); },
+                               [this](const QString& t) { return summedWidth(t); });
+            const QString joined = shown.join(QLatin1Char('\n'));
+            if (cut == 0 || height(joined) <= room.height())
+                return joined;
+        }
+        return fitted(text, room.width());
     }
 
 private:
@@ -82,6 +120,7 @@ private:
         return w + 1.0 <= width;
     }
 
+    QFont font_;
     QFontMetrics exact_;
     QFontMetricsF metrics_;
     qreal advance_[128];
@@ -401,7 +440,33 @@ QString FlexGrid::shownText(int r, int c) const
     cellFont.setBold(f && f->bold);
     if (f && f->points > 0.0f)
         cellFont.setPointSizeF(f->points);
-    return TextFitter(cellFont).fitted(texts_.at(r, c), colWidthPx(c) - 2 * TextPadX);
+    // The room the painting gives it: the cell, or the run of cells its text is merged over.
+    int c1 = c, c2 = c, r1 = r, r2 = r;
+    const QString t = texts_.at(r, c);
+    if (mergeMode_ != MergeNever && !t.isEmpty()) {
+        const bool fixedCol = c < fixedCols_, fixedRow = r < fixedRows_;
+        const int cLo = fixedCol ? 0 : fixedCols_, cHi = fixedCol ? fixedCols_ - 1 : cols_ - 1;
+        const int rLo = fixedRow ? 0 : fixedRows_, rHi = fixedRow ? fixedRows_ - 1 : rows_ - 1;
+        if (mergeRow(r)) {
+            while (c1 - 1 >= cLo && texts_.at(r, c1 - 1) == t)
+                --c1;
+            while (c2 + 1 <= cHi && texts_.at(r, c2 + 1) == t)
+                ++c2;
+        } else if (mergeCol(c)) {
+            while (r1 - 1 >= rLo && texts_.at(r1 - 1, c) == t)
+                --r1;
+            while (r2 + 1 <= rHi && texts_.at(r2 + 1, c) == t)
+                ++r2;
+        }
+    }
+    int width = 0, height = 0;
+    for (int k = c1; k <= c2; ++k)
+        width += colWidthPx(k);
+    for (int k = r1; k <= r2; ++k)
+        height += rowHeightPx(k);
+    TextFitter fitter(cellFont);
+    const QSize room(width - 2 * TextPadX, height - 3);
+    return wordWrap_ ? fitter.fittedWrapped(t, room) : fitter.fitted(t, room.width());
 }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
@@ -1204,7 +1269,7 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
                 p.setFont(face.font);
                 p.setPen(fore);
                 p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0),
-                           face.fit().fitted(t, textRect.width()));
+                           wordWrap_ ? face.fit().fittedWrapped(t, textRect.size()) : face.fit().fitted(t, textRect.width()));
             }
             if (r == row_ && c == col_ && hasFocus() && focusRect_ != FocusRectNone) {
                 QPen pen(fore, focusRect_ == FocusRectHeavy ? 2 : 1,

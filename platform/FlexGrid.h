@@ -90,8 +90,9 @@ public:
     // Current cell's text; with FillRepeat setText writes the whole selection.
     QString text() const { return textMatrix(row_, col_); }
     void setText(const QString& text);
-    // The text cell (r, c) shows at its width, in its font: its own, but a number too wide
-    // for it shows its sign and leading digits and "…" (platform/NumberFit.h).
+    // The text cell (r, c) shows in its room (its run of merged cells), in its font: its own,
+    // but a number too wide for it shows its sign and leading digits and "…", and any other
+    // text its start and "…" (platform/TextFit.h).
     QString shownText(int r, int c) const;
     // Empties every text; colours and other formats stay (clearFormats resets those).
     void clear();

@@ -6,6 +6,7 @@
 #include "files/FilesServices.h"
 #include "platform/Printer.h"
 #include "FullFileSystem.h"
+#include "PrintedTexts.h"
 #include "SystemPrinter.h"
 
 #include <QDir>
@@ -178,7 +179,7 @@ TEST_F(PrintMenuTest, MatrixAndInputPrintOnlyTheProblemOfTheMomentAfterNewAndOpe
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-surface")));
     page = texts(4);
     for (const char* t : {"SOH2+", "SO-", "Q0", "Q1", "Q2", "Surf.Comp.", "Surface"})
-        EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(printedWholeOrMarkedCut(page, QString::fromLatin1(t))) << t;
     EXPECT_FALSE(page.contains(QStringLiteral("HAc")));
 
     ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("input-surface")));
@@ -218,6 +219,36 @@ TEST_F(PrintMenuTest, ANumberTooWideForItsPrintedColumnShowsItsLeadingDigits)
             continue;
         printer.setFont(item.font);
         EXPECT_LE(printer.textSizeTwips(item.text).width(), item.rect.width()) << item.text.toStdString();
+    }
+}
+
+// A text that is no number too wide for its printed column (a usage, a long species name, a
+// component's heading) ends in "…" where it is cut, never cut silently by its box: every text
+// printed fits the box it is printed in.
+TEST_F(PrintMenuTest, ATextTooWideForItsPrintedColumnEndsInAnEllipsis)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                   {"CO3-2", "0", {"0", "1"}, "Soluble", "-2"},
+                   {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                   {"HCO3- (hydrogen carbonate)", "10.33", {"1", "1"}, "Soluble", "-1"}});
+    input->Chem_Properties_Grid->setTextMatrix(5, 1, QStringLiteral("Optimise logB"));
+    input->Insert_Comp_Name(); // as leaving an edited name does
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-long-texts")));
+    const QStringList page = texts(0);
+    const QChar ellipsis(0x2026);
+    for (const QString& whole : {QStringLiteral("Optimise logB"), QStringLiteral("HCO3- (hydrogen carbonate)")}) {
+        SCOPED_TRACE(whole.toStdString());
+        const auto it = std::find_if(page.begin(), page.end(),
+                                     [&](const QString& t) { return t.size() > 2 && whole.startsWith(t.chopped(1)); });
+        ASSERT_NE(it, page.end()) << page.join(" | ").toStdString();
+        EXPECT_TRUE(it->endsWith(ellipsis)) << it->toStdString();
+    }
+    EXPECT_FALSE(page.contains(QStringLiteral("CO3"))) << "the heading of CO3-2 read as another species";
+    for (const platform::PrintItem& item : printer.items) {
+        if (item.kind != platform::PrintItem::Kind::Text)
+            continue;
+        printer.setFont(item.font);
+        EXPECT_LE(printer.textSizeTwips(item.text).width(), item.rect.width() + 1) << item.text.toStdString();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "optimisation/OptOutput.h"
 #include "optimisation/OptResult.h"
 #include "platform/Printer.h"
+#include "PrintedTexts.h"
 #include "SystemPrinter.h"
 
 #include <QCheckBox>
@@ -123,10 +124,10 @@ TEST_F(PrintOptimisationTest, AllTickedPrintsThreeJobsInOrderAndHidesTheWindow)
     // The summary heads the model table, whose first printed row holds the headings.
     const QStringList modelTexts = texts(0);
     for (const char* t : {"Successful", "SSR total:", "1.234E-04", "Variable", "Standard deviation", "log B HAc", "4.757"})
-        EXPECT_TRUE(modelTexts.contains(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(printedWholeOrMarkedCut(modelTexts, QString::fromLatin1(t))) << t;
     const QStringList dx = texts(1);
     for (const char* t : {"Column:", "Column 15", "SSR (weight):", "DX:", "-2.000E-03"})
-        EXPECT_TRUE(dx.contains(QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(printedWholeOrMarkedCut(dx, QString::fromLatin1(t))) << t;
 }
 
 TEST_F(PrintOptimisationTest, OnlyTheTickedItemsPrintAndTheTicksStay)

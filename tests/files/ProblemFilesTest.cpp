@@ -159,7 +159,7 @@ const OpenCase openCases[] = {
     {"version2.5.cti", [](Input_Data& w) {
          EXPECT_EQ(NoComp, 3);
          EXPECT_EQ(NoSolids, 1);
-         EXPECT_EQ(captions(w), QStringList({"H+", "Ca+", "PO4"}));
+         EXPECT_EQ(captions(w), QStringList({"H+", "Ca+\u2026", "PO4\u2026"}));
          EXPECT_TRUE(w.TempDep_Chk->isChecked());
          EXPECT_TRUE(w.Temperature_chk->isChecked());
          EXPECT_TRUE(w.IonModOption[2]->isChecked()); // Ext. Debye-Hueckel

@@ -290,6 +290,38 @@ TEST_F(PropertyListOpening, ARowJustSetToOptimiseLogBOpensItsListAgain)
     EXPECT_EQ(cell(6, 1), QStringLiteral("Optimise logB"));
 }
 
+// A list opens at least as wide as its longest entry, however narrow its cell: no entry is cut
+// ("Surf.Comp." on a component row showed "Sur…mp.").
+TEST_F(PropertyListOpening, AListOpensAtLeastAsWideAsItsLongestEntry)
+{
+    w->Optim_chk->setChecked(true);
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Surface")));
+    w->ECCM[0]->setChecked(true);
+    struct Case {
+        int row, col;
+        const char* longest;
+    };
+    const Case cases[] = {{3, 0, "Surf.Comp."}, {7, 0, "Surface"}, {6, 1, "Optimise logB & Q"}, {7, 1, "Optimise logB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longest);
+        open(c.row, c.col, false);
+        QComboBox* combo = comboOf(c.col);
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(view->isVisible());
+        ASSERT_GE(combo->findText(QString::fromLatin1(c.longest)), 0);
+        const QFontMetrics fm(view->font());
+        for (int i = 0; i < combo->count(); ++i) {
+            const QModelIndex index = combo->model()->index(i, 0);
+            const int room = std::min(view->visualRect(index).width(), view->viewport()->width());
+            EXPECT_GE(room, view->sizeHintForIndex(index).width()) << combo->itemText(i).toStdString();
+            EXPECT_GT(room, fm.horizontalAdvance(combo->itemText(i))) << combo->itemText(i).toStdString();
+        }
+        combo->hidePopup();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(MatrixFixture, PhaseChoiceCountsSurfacesAndRefusesASixth)
 {
     for (int r = 5; r <= 7; ++r)

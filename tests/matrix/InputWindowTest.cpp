@@ -375,6 +375,7 @@ TEST_F(MatrixFixture, WhileGridUpdatingATabChangeDoesNothing)
     GridUpdating = FalseFlag;
 }
 
+// A longer name is marked as cut.
 TEST_F(MatrixFixture, ComponentHeadingsAreTheFirstThreeLettersOfTheComponentNames)
 {
     // Identity rows for the three default components.
@@ -387,7 +388,7 @@ TEST_F(MatrixFixture, ComponentHeadingsAreTheFirstThreeLettersOfTheComponentName
     w->GridText1->hide();
     w->Insert_Comp_Name();
     EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 0), QStringLiteral("H+"));
-    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 1), QStringLiteral("Cu2"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 1), QStringLiteral("Cu2\u2026"));
     EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 2), QString());
 
     // A component without a non-zero coefficient gets no heading; its column stays empty.

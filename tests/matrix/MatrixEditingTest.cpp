@@ -160,8 +160,30 @@ TEST_F(MatrixFixture, ComponentNamesEnteredWithEnterHeadTheirColumns)
     enter(w->GridText1, QStringLiteral("Fe3+"));
     enter(w->GridText1, QStringLiteral("Cl-"));
     EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 0), QStringLiteral("H+"));
-    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 1), QStringLiteral("Fe3"));
+    EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 1), QStringLiteral("Fe3\u2026"));
     EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(1, 2), QStringLiteral("Cl-"));
+}
+
+// A component's heading that cannot hold its whole name says so: "CO3-2" never heads its
+// column as "CO3" (another species), on screen as in the grid; a short name heads it whole.
+TEST_F(MatrixFixture, AComponentNameCutInItsHeadingEndsInAnEllipsis)
+{
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+            w->Chem_PQR_Grid->setTextMatrix(2 + k, c, c == k ? QStringLiteral("1") : QStringLiteral("0"));
+    click(w->Chem_MX_Grid, 2, 1);
+    enter(w->GridText1, QStringLiteral("H+"));
+    enter(w->GridText1, QStringLiteral("CO3-2"));
+    enter(w->GridText1, QStringLiteral("Ca+2"));
+    const QChar ellipsis(0x2026);
+    EXPECT_EQ(w->Chem_PQR_Grid->shownText(1, 0), QStringLiteral("H+"));
+    for (const auto& [col, name] : {std::pair{1, QStringLiteral("CO3-2")}, std::pair{2, QStringLiteral("Ca+2")}}) {
+        SCOPED_TRACE(name.toStdString());
+        for (const QString& heading : {w->Chem_PQR_Grid->textMatrix(1, col), w->Chem_PQR_Grid->shownText(1, col)}) {
+            ASSERT_TRUE(heading.endsWith(ellipsis)) << heading.toStdString();
+            EXPECT_TRUE(name.startsWith(heading.chopped(1))) << heading.toStdString();
+        }
+    }
 }
 
 TEST_F(MatrixFixture, EnterOnTheLastRowStaysAndTheEditIsKept)

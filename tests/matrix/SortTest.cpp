@@ -118,7 +118,7 @@ TEST_F(Sorting, ComponentCaptionsAreWrittenAgainForTheSortedRows)
     QStringList captions;
     for (int c = 0; c < 4; ++c)
         captions << w->Chem_PQR_Grid->textMatrix(1, c);
-    EXPECT_EQ(captions, texts({"H+", "Cu2", "Cl-", "Zn2"}));
+    EXPECT_EQ(captions, QStringList({u"H+"_qs, u"Cu2\u2026"_qs, u"Cl-"_qs, u"Zn2\u2026"_qs}));
 }
 
 TEST_F(Sorting, EveryFilledRowIsKeptWhateverTheCountsSay)

@@ -4,8 +4,10 @@
 #include "../results/EndToEndFixture.h"
 
 #include "optimisation/OptimisationServices.h"
+#include "GridMouse.h"
 
 #include <QCheckBox>
+#include <QScrollBar>
 
 namespace {
 
@@ -164,4 +166,41 @@ TEST_F(FitInputsThroughWindows, AnAbsurdLogBAndANameOnlyRowAreRefusedBeforeTheCa
         EXPECT_EQ(input->currentTab(), 0);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(c.gridRow, c.col), QString::fromLatin1(c.text));
     }
+}
+
+// A row with only its name is refused, and the check leaves "0" in its log B and coefficients.
+// Cleared of its name, the row holds no data again: F9 calculates the problem above it.
+TEST_F(FitInputsThroughWindows, ARowClearedOfItsNameAfterARefusalIsAnEmptyRowAgain)
+{
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    input->Chem_MX_Grid->moveTo(30, 1);
+    typeTitration(rowsWithTheSolidAt(0)); // grid rows 2-6
+    input->selectTab(0);
+    QApplication::processEvents();
+    clickCell(input->Chem_MX_Grid, 7, 1);
+    ASSERT_TRUE(input->GridText1->isVisible());
+    typeDown(input->GridText1, {"Junk"});
+    messages.texts.clear();
+    pressF9();
+    EXPECT_EQ(messages.texts.join(" | ").toStdString(),
+              "Every coefficient of row 6 (Junk) is 0: a species must be formed from at least one component.");
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(7, 2), QStringLiteral("0"));
+
+    input->Chem_MX_Grid->verticalScrollBar()->setValue(0); // back up to the row
+    QApplication::processEvents();
+    clickCell(input->Chem_MX_Grid, 7, 1);
+    ASSERT_TRUE(input->GridText1->isVisible());
+    ASSERT_EQ(input->GridText1->text(), QStringLiteral("Junk"));
+    key(input->GridText1, Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        key(input->GridText1, Qt::Key_Backspace);
+    key(input->GridText1, Qt::Key_Return);
+    ASSERT_EQ(input->Chem_MX_Grid->textMatrix(7, 1), QString());
+    messages.texts.clear();
+    pressF9();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(CalcResValid, TrueFlag);
+    EXPECT_TRUE(isLoaded<UserCalcRes>());
+    EXPECT_EQ(NoSpecies, 5);
+    EXPECT_NEAR(EQZ_Species(1, 5), 4.76, 1e-6) << "HAc is calculated as typed";
 }

@@ -3,6 +3,10 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QThread>
+#include <QTreeView>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -248,6 +252,74 @@ TEST(QtFileDialogs, KeepTheirStateInTheTestsOwnHomeNotTheUsers)
     request.folder = QDir::tempPath();
     fileDialogs().choose(request);
     EXPECT_TRUE(QFile::exists(config + QStringLiteral("/QtProject.conf")));
+}
+
+// The open and save dialogs open wide enough for their own texts: the title beside the frame's
+// icon and buttons, and in the file list every file's name, size, type and date whole, its
+// columns side by side in view.
+TEST(QtFileDialogs, OpenWideEnoughForTheirTitleAndEveryFilesDetails)
+{
+    setFileDialogs(nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString longName = QStringLiteral("placement of the surface components, second titration.cti");
+    {
+        QFile f(dir.filePath(longName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(72 * 1024 + 500, 'x'));
+    }
+    QFile(dir.filePath(QStringLiteral("a.cti"))).open(QIODevice::WriteOnly);
+    for (const auto kind : {FileDialogRequest::Kind::Open, FileDialogRequest::Kind::Save}) {
+        const QString title = kind == FileDialogRequest::Kind::Open ? QStringLiteral("Open Tervix input")
+                                                                   : QStringLiteral("Save Tervix input");
+        SCOPED_TRACE(title.toStdString());
+        bool seen = false;
+        answerModal<QFileDialog>([&](QFileDialog* dialog) {
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            if (view && model) {
+                // The list fills from a thread of its own.
+                for (int i = 0; i < 300 && model->rowCount(view->rootIndex()) < 2; ++i) {
+                    QApplication::processEvents();
+                    QThread::msleep(10);
+                }
+                for (int i = 0; i < 20; ++i) {
+                    QApplication::processEvents();
+                    QThread::msleep(5);
+                }
+                EXPECT_EQ(model->rowCount(view->rootIndex()), 2);
+                QFont bold = dialog->font();
+                bold.setBold(true);
+                EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(title) + 6 * QFontMetrics(bold).height());
+                QHeaderView* header = view->header();
+                int needed = 0;
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c))
+                        continue;
+                    int widest = header->sectionSizeHint(c);
+                    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+                        const QModelIndex index = model->index(r, c, view->rootIndex());
+                        widest = std::max(widest, view->sizeHintForIndex(index).width());
+                        EXPECT_GE(header->sectionSize(c), view->sizeHintForIndex(index).width())
+                            << index.data().toString().toStdString();
+                        EXPECT_GT(header->sectionSize(c), view->fontMetrics().horizontalAdvance(index.data().toString()))
+                            << index.data().toString().toStdString();
+                    }
+                    needed += widest;
+                }
+                EXPECT_GE(view->viewport()->width(), needed) << "the columns side by side in view";
+                seen = true;
+            }
+            dialog->reject();
+        });
+        FileDialogRequest request;
+        request.kind = kind;
+        request.title = title;
+        request.folder = dir.path();
+        request.filter = QStringLiteral("Tervix input (*.cti)|*.cti");
+        fileDialogs().choose(request);
+        EXPECT_TRUE(seen) << "Qt's own dialog with its file list";
+    }
 }
 
 TEST(QtColourDialogs, ReturnTheChosenColourOrNothingWhenCancelled)

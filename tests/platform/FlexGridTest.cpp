@@ -640,7 +640,7 @@ TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
 
 // A number wider than its cell shows its sign and leading digits and "…", whatever the cell's
 // alignment; one in scientific form keeps its exponent where a digit still fits before it.
-// Words, and numbers that fit, are shown as they are; the cell's text never changes.
+// Numbers that fit are shown as they are; the cell's text never changes.
 TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
 {
     struct Case {
@@ -661,9 +661,6 @@ TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
         {"  -0.000123456789  ", 900, FlexGrid::AlignRightCenter, "-0.000", "\u2026"},
         {"1.5E-05", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},
         {"-7.23", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},
-        {"1, 2 or 3", 400, FlexGrid::AlignCenterCenter, nullptr, nullptr},
-        {"Exclude", 300, FlexGrid::AlignCenterCenter, nullptr, nullptr},
-        {"NaN", 150, FlexGrid::AlignCenterCenter, nullptr, nullptr},
     };
     const QFontMetrics fm(grid->font());
     for (const Case& k : cases) {
@@ -694,6 +691,86 @@ TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
     const QImage cut = shot().copy(cell);
     grid->setTextMatrix(4, 3, grid->shownText(4, 3));
     EXPECT_EQ(shot().copy(cell), cut);
+}
+
+// A text that is no number (a name, a heading, a marker) too wide for its cell keeps its start
+// and ends in "…" where it is cut, in the cells and in the fixed headings alike, so that a cut
+// name is never read as another ("CO3-2" as "CO3"). A text that fits is shown whole, and
+// where not even one character fits beside the "…", the "…" stands alone (never an empty cell).
+TEST_F(GridFixture, ATextTooWideForItsCellOrHeadingEndsInAnEllipsis)
+{
+    const QChar ellipsis(0x2026);
+    struct Case {
+        const char* what;
+        int row, col;
+        const char* text;
+        int widthTwips;
+        FlexGrid::Alignment align;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a species heading", 1, 3, "CO3-2", 400, FlexGrid::AlignCenterCenter, true},
+        {"a name in a cell", 5, 3, "Fe(OH)2+ (aq), hydrolysed", 1200, FlexGrid::AlignLeftCenter, true},
+        {"a phase in a cell", 5, 3, "Surf.Comp.", 400, FlexGrid::AlignCenterCenter, true},
+        {"a usage, right-aligned", 5, 3, "Optimise logB & Q", 900, FlexGrid::AlignRightCenter, true},
+        {"a row heading", 7, 0, "Component 12", 300, FlexGrid::AlignGeneral, true},
+        {"a list of numbers is no number", 5, 3, "1, 2 or 3", 400, FlexGrid::AlignCenterCenter, true},
+        {"a marker", 5, 3, "Exclude", 300, FlexGrid::AlignCenterCenter, true},
+        {"a marker in a sliver", 5, 3, "NaN", 150, FlexGrid::AlignCenterCenter, true},
+        {"a blank before the cut", 5, 3, "ab                         cd", 400, FlexGrid::AlignLeftCenter, true},
+        {"a name that fits", 5, 3, "H+", 400, FlexGrid::AlignCenterCenter, false},
+        {"a heading that fits", 1, 3, "Phase", 900, FlexGrid::AlignCenterCenter, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.what) + ": " + k.text + " in " + std::to_string(k.widthTwips) + " twips");
+        grid->setColWidth(k.col, k.widthTwips);
+        grid->setCellAlignment(k.row, k.col, k.align);
+        const QString text = QString::fromLatin1(k.text);
+        grid->setTextMatrix(k.row, k.col, text);
+        const QString shown = grid->shownText(k.row, k.col);
+        EXPECT_EQ(grid->textMatrix(k.row, k.col), text);
+        if (!k.cut) {
+            EXPECT_EQ(shown, text);
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+        const QString head = shown.chopped(1);
+        EXPECT_TRUE(text.startsWith(head)) << shown.toStdString();
+        EXPECT_FALSE(head.endsWith(QLatin1Char(' '))) << shown.toStdString();
+        const QFontMetrics fm(grid->font());
+        if (!head.isEmpty())
+            EXPECT_LE(fm.horizontalAdvance(shown), grid->cellRect(k.row, k.col).width()) << shown.toStdString();
+        // What is painted is the shown text: the cell looks the same as one holding it.
+        const QRect cell = grid->cellRect(k.row, k.col);
+        const QImage cut = shot().copy(cell);
+        grid->setTextMatrix(k.row, k.col, shown);
+        EXPECT_EQ(shot().copy(cell), cut);
+        grid->setTextMatrix(k.row, k.col, QString());
+    }
+}
+
+// A wrapping cell keeps its lines; a text taller than its cell ends in "…" on its last line
+// in view.
+TEST_F(GridFixture, AWrappedTextTooTallForItsCellEndsInAnEllipsis)
+{
+    grid->setWordWrap(true);
+    grid->setColWidth(3, 1200);
+    const QString text = QStringLiteral("Solid conc. varies irregular (g/l) at every point of the titration");
+    grid->setTextMatrix(5, 3, text);
+    const QString shown = grid->shownText(5, 3);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    QString words = shown.chopped(1);
+    words.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_TRUE(text.startsWith(words.trimmed())) << shown.toStdString();
+    const QFontMetrics fm(grid->font());
+    const QRect cell = grid->cellRect(5, 3);
+    EXPECT_LE(fm.boundingRect(cell, Qt::TextWordWrap, shown).height(), cell.height()) << shown.toStdString();
+    // Merged over rows that hold it, the same text reads whole.
+    grid->setMergeCells(FlexGrid::MergeFree);
+    grid->setMergeCol(3, true);
+    for (int r = 2; r < 12; ++r)
+        grid->setTextMatrix(r, 3, text);
+    EXPECT_EQ(grid->shownText(5, 3), text);
 }
 
 TEST_F(GridFixture, MergedHeadingIsDrawnAsOneCell)
