@@ -639,7 +639,8 @@ TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
 }
 
 // A number wider than its cell shows its sign and leading digits and "…", whatever the cell's
-// alignment; one in scientific form keeps its exponent where a digit still fits before it.
+// alignment, the digits reaching its first significant one at least ("…" alone where not even
+// that fits); one in scientific form keeps its exponent where a digit still fits before it.
 // Words, and numbers that fit, are shown as they are; the cell's text never changes.
 TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
 {
@@ -647,12 +648,12 @@ TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
         const char* text;
         int widthTwips;
         FlexGrid::Alignment align;
-        const char* head; // what the shown text starts with; null: shown as it is
+        const char* head; // what the shown text starts with ("": "…" alone); null: shown as it is
         const char* tail; // what it ends with
     };
     const Case cases[] = {
         {"-7.2345678901", 900, FlexGrid::AlignCenterCenter, "-7.2", "\u2026"},
-        {"0.33333333", 400, FlexGrid::AlignCenterCenter, "0", "\u2026"},
+        {"0.33333333", 400, FlexGrid::AlignCenterCenter, "", "\u2026"},
         {"0.33333333", 600, FlexGrid::AlignRightCenter, "0.3", "\u2026"},
         {"0.33333333", 600, FlexGrid::AlignGeneral, "0.3", "\u2026"},
         {"12345678901234", 600, FlexGrid::AlignLeftCenter, "12", "\u2026"},
@@ -678,6 +679,8 @@ TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
             continue;
         }
         const QString tail = QString::fromUtf8(k.tail);
+        if (!*k.head)
+            EXPECT_EQ(shown, tail);
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(k.head))) << shown.toStdString();
         ASSERT_TRUE(shown.endsWith(tail)) << shown.toStdString();
         // The digits before the "…" are the number's own, from its start.
