@@ -1227,6 +1227,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     mouseCol_ = hitCol(pos.x());
     setFocus(Qt::MouseFocusReason);
     pressedLeft_ = e->button() == Qt::LeftButton;
+    firstPressLeft_ = pressedLeft_;
     if (pressedLeft_) {
         pressedRow_ = mouseRow_;
         pressedCol_ = mouseCol_;
@@ -1308,9 +1309,13 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    // The double-click stands for the second press: it, and the release that follows, act on
+    // the cell the first press went down on, which that press may have scrolled away from
+    // under the pointer.
+    const bool secondLeft = e->button() == Qt::LeftButton && firstPressLeft_;
     const QPoint pos = e->position().toPoint();
-    mouseRow_ = hitRow(pos.y());
-    mouseCol_ = hitCol(pos.x());
+    mouseRow_ = secondLeft ? pressedRow_ : hitRow(pos.y());
+    mouseCol_ = secondLeft ? pressedCol_ : hitCol(pos.x());
     pressedLeft_ = e->button() == Qt::LeftButton;
     if (pressedLeft_) {
         pressedRow_ = mouseRow_;

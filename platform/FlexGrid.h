@@ -237,7 +237,7 @@ public:
 
     // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells); the
     // release of a left click, and onClick, see the cell the button went down on, wherever the
-    // press scrolled it
+    // press scrolled it; every part of a double-click sees the cell its first press went down on
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
     // The last left click went down on no scrollable cell (a heading, or the grey beyond the
@@ -336,6 +336,7 @@ private:
     bool allowBigSelection_ = false;
     QPoint dragTarget(const QPoint& pos) const; // (col, row) a drag reaches, scrolling on at the edges
     bool pressedLeft_ = false;
+    bool firstPressLeft_ = false; // the last press, which a double-click follows, was the left button's
     int pressedRow_ = -1, pressedCol_ = -1; // the cell the left button went down on
     int syncingBars_ = 0;
 

@@ -368,6 +368,29 @@ TEST_F(GridFixture, AClickOnTheLowestRowInViewActsOnThatRow)
     }
 }
 
+// A double-click on a half-shown lowest row: the first press scrolls it into view, which puts
+// the next row under the pointer before the double-click and its release arrive. Every part of
+// the double-click still acts on the row the first press went down on.
+TEST_F(GridFixture, EveryClickOfADoubleClickActsOnTheRowFirstPressed)
+{
+    QStringList seen;
+    grid->onClick = [&] { seen << QString("Click(%1,%2)").arg(grid->mouseRow()).arg(grid->mouseCol()); };
+    grid->onDblClick = [&] { seen << QString("DblClick(%1,%2)").arg(grid->mouseRow()).arg(grid->mouseCol()); };
+    grid->setTopRow(2);
+    const int vpBottom = grid->viewport()->geometry().bottom();
+    int r = 2;
+    while (grid->cellRect(r + 1, 1).bottom() <= vpBottom)
+        ++r;
+    const int rowPx = grid->cellRect(2, 1).height();
+    grid->resize(grid->width(), grid->height() - (vpBottom - grid->cellRect(r, 1).bottom()) + rowPx / 2);
+    const int half = r + 1;
+    ASSERT_FALSE(grid->cellIsInView(half, 3));
+    doubleClickCell(grid, half, 3);
+    EXPECT_EQ(grid->topRow(), 3) << "the first press brought the row into view";
+    EXPECT_EQ(seen.join(' '), QString("Click(%1,3) DblClick(%1,3) Click(%1,3)").arg(half));
+    EXPECT_EQ(grid->row(), half);
+}
+
 // What a window asks before it reopens its editor on a click: whether the click went down away
 // from every cell while the current cell is out of view.
 TEST_F(GridFixture, AClickOnAHeadingTellsWhetherTheCurrentCellIsOutOfView)
