@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -854,6 +855,17 @@ void FlexGrid::placeEditor(QWidget* editor, EditorFit fit)
     }
     editor->show();
     editor->raise();
+}
+
+void FlexGrid::presentEditor(QLineEdit* editor, const QString& text)
+{
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    editor->setText(text);
+    // Selected from its end back to its start, so that the cursor stands at the start and a
+    // number too long for the box shows its sign and first digits, not its tail.
+    editor->setSelection(int(text.size()), -int(text.size()));
 }
 
 // ---------------------------------------------------------------- cell formats

@@ -42,6 +42,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QLineEdit;
+
 namespace platform {
 
 class FlexGrid : public QAbstractScrollArea {
@@ -155,6 +157,10 @@ public:
     // Lays an editor (a child of any ancestor of the grid, normally the grid's parent) over
     // the current cell and shows it in front; the focus is left to the caller.
     void placeEditor(QWidget* editor, EditorFit fit = FitCell);
+    // Shows a text editor laid over a cell, gives it the focus (ignored while its window is
+    // hidden) and loads `text` into it, all of it selected and its start in view: typing
+    // replaces the value, and Home, End and the arrows edit it. Every grid's editor opens so.
+    static void presentEditor(QLineEdit* editor, const QString& text);
 
     // ---- formats of the current cell, or of the whole selection with FillRepeat
     QColor cellBackColor() const { return cellBackColor(row_, col_); }
