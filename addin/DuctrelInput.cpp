@@ -154,9 +154,7 @@ void DuctrelInput::Molweightgrid_EnterCell()
             return;
         }
         Molweightgrid->placeEditor(MolText, FlexGrid::FitPosition);
-        MolText->show();
-        MolText->setFocus();
-        MolText->setText(Molweightgrid->text());
+        FlexGrid::presentEditor(MolText, Molweightgrid->text());
     });
 }
 

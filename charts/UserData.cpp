@@ -135,9 +135,7 @@ void UserData::UserDataMSFlex_EnterCell()
         g->cellLeft(); // brings the cell into view
         const QRect cell = g->cellRect(g->row(), g->col());
         GridTextData->move(g->pos() + cell.topLeft() + QPoint(platform::twipsToPixelsX(30), platform::twipsToPixelsY(20)));
-        GridTextData->show();
-        GridTextData->raise();
-        GridTextData->setFocus();
+        platform::FlexGrid::presentEditor(GridTextData, g->text());
     });
 }
 

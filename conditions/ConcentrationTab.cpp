@@ -486,10 +486,7 @@ void Input_Data::placeConcEditor(FlexGrid* grid, QLineEdit* editor)
     }
     const QRect cell = grid->cellRect(grid->row(), grid->col());
     editor->move(grid->pos() + cell.topLeft());
-    editor->show();
-    editor->raise();
-    editor->setFocus();
-    editor->setText(grid->textMatrix(grid->row(), grid->col()));
+    FlexGrid::presentEditor(editor, grid->textMatrix(grid->row(), grid->col()));
 }
 
 void Input_Data::ConcMSFlex_EnterCell()

@@ -349,8 +349,7 @@ void Input_Data::openSurfaceEditor(FlexGrid* grid, QLineEdit* editor)
         throw;
     }
     m_surfEditorOpening = false;
-    editor->setText(grid->text());
-    editor->setFocus();
+    FlexGrid::presentEditor(editor, grid->text());
 }
 
 namespace {

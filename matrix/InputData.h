@@ -372,6 +372,9 @@ public:
     void OptDataText_KeyPress(int& keyAscii);
     // Commits the measured-data editor when it is open (before a calculation or a save).
     void commitOptDataEditor();
+    // Colours data column c grey (not used) or as to be filled; an editor open over a cell of
+    // it that turns grey is committed first and closes.
+    void paintOptDataColumn(int c, bool grey);
 
     // ---- window variables of the matrix editors (flags -1 true, 0 false)
     int16_t CurRow = 0;

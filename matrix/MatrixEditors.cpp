@@ -68,9 +68,7 @@ void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, in
                         origin.y() + cell.y() + platform::twipsToPixelsY(kEditorTop),
                         cell.width() - platform::twipsToPixelsX(widthLess),
                         cell.height() - platform::twipsToPixelsY(kEditorTop));
-    editor->show();
-    editor->raise();
-    editor->setFocus(); // ignored while the window is hidden
+    FlexGrid::presentEditor(editor, editor->text());
 }
 
 // Follows a scroll that moved an open editor's cell: the editor is laid over it again, or

@@ -588,10 +588,7 @@ void Input_Data::OptOptionB_Click(int k)
     OptColSettings(c, OptUse) = int16_t(OptUse_Check->isChecked() ? 1 : 0);
     OptColSettings(c, OptSel) = int16_t(k);
     OptColSettings(c, OptWeight) = OptWeight_txt->text();
-    const bool grey = k == SelEmptyCode || !OptUse_Check->isChecked();
-    GridUpdating = TrueFlag;
-    OptDataMSFlex->setCellBackColor(1, c, kLastDataRow, c, grey ? NotUsedColor : MustFillColor);
-    GridUpdating = FalseFlag;
+    paintOptDataColumn(c, k == SelEmptyCode || !OptUse_Check->isChecked());
     if (k == SelSum) {
         for (int r = 1; r < kSpecRows; ++r)
             OptSpecMSFlex->setTextMatrix(r, c, QString());
@@ -640,7 +637,14 @@ void Input_Data::OptUse_Check_Click()
     const int c = currentColumn(OptColValtxt);
     OptColSettings(c, OptUse) = int16_t(OptUse_Check->isChecked() ? 1 : 0);
     // The record's kind, not the ticked option: while a column loads, the ticks are still the last column's.
-    const bool grey = !OptUse_Check->isChecked() || settingInt(OptColSettings(c, OptSel), SelEmptyCode) == SelEmptyCode;
+    paintOptDataColumn(c, !OptUse_Check->isChecked() || settingInt(OptColSettings(c, OptSel), SelEmptyCode) == SelEmptyCode);
+}
+
+void Input_Data::paintOptDataColumn(int c, bool grey)
+{
+    // A grey cell takes no value: a value typed over it is kept, and the editor closes.
+    if (grey && OptDataMSFlex->col() == c)
+        commitOptDataEditor();
     GridUpdating = TrueFlag;
     OptDataMSFlex->setCellBackColor(1, c, kLastDataRow, c, grey ? NotUsedColor : MustFillColor);
     GridUpdating = FalseFlag;
@@ -705,9 +709,7 @@ void Input_Data::UppdColCont()
             if (sel >= 0 && sel <= 6)
                 OptSpecMSFlex->setTextMatrix(1, j, QString::fromLatin1(kKindTexts[sel]));
             const bool grey = settingInt(OptColSettings(j, OptUse), 1) == 0 || sel == SelEmptyCode;
-            GridUpdating = TrueFlag;
-            OptDataMSFlex->setCellBackColor(1, j, kLastDataRow, j, grey ? NotUsedColor : MustFillColor);
-            GridUpdating = FalseFlag;
+            paintOptDataColumn(j, grey);
         }
         LoadingOptCol = FalseFlag;
     });
@@ -739,10 +741,7 @@ void Input_Data::OptDataMSFlex_EnterCell()
         OptDataMSFlex->cellLeft(); // brings the cell into view
         const QRect cell = OptDataMSFlex->cellRect(OptDataMSFlex->row(), OptDataMSFlex->col());
         OptDataText->move(OptDataMSFlex->pos() + cell.topLeft());
-        OptDataText->show();
-        OptDataText->raise();
-        OptDataText->setFocus();
-        OptDataText->setText(OptDataMSFlex->text());
+        FlexGrid::presentEditor(OptDataText, OptDataMSFlex->text());
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -921,6 +922,17 @@ void FlexGrid::placeEditor(QWidget* editor, EditorFit fit)
     editor->raise();
 }
 
+void FlexGrid::presentEditor(QLineEdit* editor, const QString& text)
+{
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    editor->setText(text);
+    // Selected from its end back to its start, so that the cursor stands at the start and a
+    // number too long for the box shows its sign and first digits, not its tail.
+    editor->setSelection(int(text.size()), -int(text.size()));
+}
+
 // ---------------------------------------------------------------- cell formats
 
 void FlexGrid::setCellBackColor(const QColor& color) { formatTargets([&](CellFormat& f) { f.back = color; }); }
@@ -1292,6 +1304,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     mouseCol_ = hitCol(pos.x());
     setFocus(Qt::MouseFocusReason);
     pressedLeft_ = e->button() == Qt::LeftButton;
+    firstPressLeft_ = pressedLeft_;
     if (pressedLeft_) {
         pressedRow_ = mouseRow_;
         pressedCol_ = mouseCol_;
@@ -1373,9 +1386,13 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    // The double-click stands for the second press: it, and the release that follows, act on
+    // the cell the first press went down on, which that press may have scrolled away from
+    // under the pointer.
+    const bool secondLeft = e->button() == Qt::LeftButton && firstPressLeft_;
     const QPoint pos = e->position().toPoint();
-    mouseRow_ = hitRow(pos.y());
-    mouseCol_ = hitCol(pos.x());
+    mouseRow_ = secondLeft ? pressedRow_ : hitRow(pos.y());
+    mouseCol_ = secondLeft ? pressedCol_ : hitCol(pos.x());
     pressedLeft_ = e->button() == Qt::LeftButton;
     if (pressedLeft_) {
         pressedRow_ = mouseRow_;

@@ -42,6 +42,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QLineEdit;
+
 namespace platform {
 
 class FlexGrid : public QAbstractScrollArea {
@@ -156,6 +158,10 @@ public:
     // Lays an editor (a child of any ancestor of the grid, normally the grid's parent) over
     // the current cell and shows it in front; the focus is left to the caller.
     void placeEditor(QWidget* editor, EditorFit fit = FitCell);
+    // Shows a text editor laid over a cell, gives it the focus (ignored while its window is
+    // hidden) and loads `text` into it, all of it selected and its start in view: typing
+    // replaces the value, and Home, End and the arrows edit it. Every grid's editor opens so.
+    static void presentEditor(QLineEdit* editor, const QString& text);
 
     // ---- formats of the current cell, or of the whole selection with FillRepeat
     QColor cellBackColor() const { return cellBackColor(row_, col_); }
@@ -238,7 +244,7 @@ public:
 
     // ---- mouse: the cell under the pointer at the last mouse event (-1 outside the cells); the
     // release of a left click, and onClick, see the cell the button went down on, wherever the
-    // press scrolled it
+    // press scrolled it; every part of a double-click sees the cell its first press went down on
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
     // The last left click went down on no scrollable cell (a heading, or the grey beyond the
@@ -337,6 +343,7 @@ private:
     bool allowBigSelection_ = false;
     QPoint dragTarget(const QPoint& pos) const; // (col, row) a drag reaches, scrolling on at the edges
     bool pressedLeft_ = false;
+    bool firstPressLeft_ = false; // the last press, which a double-click follows, was the left button's
     int pressedRow_ = -1, pressedCol_ = -1; // the cell the left button went down on
     int syncingBars_ = 0;
 

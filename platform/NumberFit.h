@@ -1,9 +1,11 @@
 #pragma once
 // A number too wide for the room it is shown in is never cut into another number: it keeps
 // its sign and leading digits and ends in "…", so that a cut value cannot be read as a whole
-// one. One in scientific form keeps its exponent as long as a digit fits before the "…", so
-// that its magnitude stays in view. Any other text is left as it is. Shared by the grids on
-// screen and the printed tables, each measuring in its own units.
+// one. The digits kept reach at least its first significant digit ("0…" would read as zero);
+// where not even those fit, "…" stands alone. One in scientific form keeps its exponent as long
+// as those digits fit before the "…", so that its magnitude stays in view. Any other text is
+// left as it is. Shared by the grids on screen and the printed tables, each measuring in its
+// own units.
 #include "platform/Values.h"
 
 #include <QString>
@@ -23,7 +25,13 @@ QString fitNumberText(const QString& text, double room, Measure measure, Estimat
     const QChar ellipsis(0x2026);
     const qsizetype e = number.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
     const QString mantissa = e < 0 ? number : number.left(e);
-    const qsizetype firstDigit = mantissa.startsWith(QLatin1Char('-')) || mantissa.startsWith(QLatin1Char('+')) ? 1 : 0;
+    // The fewest characters kept: up to the first digit that is not 0 (a zero keeps its first).
+    qsizetype least = 0;
+    for (qsizetype i = 0; i < mantissa.size() && least == 0; ++i)
+        if (mantissa[i] >= QLatin1Char('1') && mantissa[i] <= QLatin1Char('9'))
+            least = i + 1;
+    if (least == 0)
+        least = (mantissa.startsWith(QLatin1Char('-')) || mantissa.startsWith(QLatin1Char('+')) ? 1 : 0) + 1;
     // The mantissa's first n characters (a "." they end in dropped), the "…" and the tail;
     // the longest that fits, found by halving, then measured to make sure.
     auto longest = [&](const QString& tail) -> QString {
@@ -33,7 +41,7 @@ QString fitNumberText(const QString& text, double room, Measure measure, Estimat
                 head.chop(1);
             return head + ellipsis + tail;
         };
-        qsizetype lo = firstDigit + 1, hi = mantissa.size() - (tail.isEmpty() ? 1 : 0);
+        qsizetype lo = least, hi = mantissa.size() - (tail.isEmpty() ? 1 : 0);
         if (lo > hi)
             return QString();
         while (lo < hi) {
@@ -43,7 +51,7 @@ QString fitNumberText(const QString& text, double room, Measure measure, Estimat
             else
                 hi = mid - 1;
         }
-        for (qsizetype n = lo; n >= firstDigit + 1; --n)
+        for (qsizetype n = lo; n >= least; --n)
             if (const QString kept = cut(n); measure(kept) <= room)
                 return kept;
         return QString();

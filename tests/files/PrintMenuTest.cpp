@@ -206,13 +206,17 @@ TEST_F(PrintMenuTest, ANumberTooWideForItsPrintedColumnShowsItsLeadingDigits)
     const QStringList page = texts(0);
     EXPECT_TRUE(page.contains(QStringLiteral("-1"))) << page.join(" | ").toStdString();
     const QChar ellipsis(0x2026);
-    for (const QString& cut : {QStringLiteral("-7.2"), QStringLiteral("1.2"), QStringLiteral("-0")}) {
+    for (const QString& cut : {QStringLiteral("-7.2"), QStringLiteral("1.2")}) {
         const auto it = std::find_if(page.begin(), page.end(), [&](const QString& t) { return t.startsWith(cut); });
         ASSERT_NE(it, page.end()) << cut.toStdString() << " in " << page.join(" | ").toStdString();
         EXPECT_TRUE(it->contains(ellipsis)) << it->toStdString();
     }
     const auto sci = std::find_if(page.begin(), page.end(), [](const QString& t) { return t.startsWith(QStringLiteral("1.2")); });
     EXPECT_TRUE(sci->endsWith(QStringLiteral("E-05"))) << sci->toStdString();
+    // -0.333333333333 in a coefficient column too narrow for "-0.3…": never "-0…", which reads
+    // as zero, but "…" alone.
+    EXPECT_TRUE(page.contains(QString(ellipsis))) << page.join(" | ").toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("-0") + ellipsis)) << page.join(" | ").toStdString();
     // Each printed text fits its box.
     for (const platform::PrintItem& item : printer.items) {
         if (item.kind != platform::PrintItem::Kind::Text || !item.text.contains(ellipsis))

@@ -48,7 +48,9 @@ TEST_F(MatrixFixture, TypedNumbersAreStoredNormalisedAndNonNumbersLeaveTheCell)
 }
 
 // A number typed that is wider than its cell: the cell holds it whole and its editor shows it
-// whole, while the grid shows its sign and leading digits and "…", never the middle of it.
+// whole, while the grid shows its sign and leading digits and "…", never the middle of it. The
+// narrow coefficient and plane columns have no room for "-0.3…": they show "…" alone, never
+// "-0…" or "0…", which read as zero.
 TEST_F(MatrixFixture, ANumberWiderThanItsCellShowsItsLeadingDigits)
 {
     makeSurfaceRows({7});
@@ -61,8 +63,8 @@ TEST_F(MatrixFixture, ANumberWiderThanItsCellShowsItsLeadingDigits)
     };
     const Case cases[] = {
         {w->Chem_MX_Grid, w->GridText1, 2, "-7.2345678901", "-7.2"},
-        {w->Chem_PQR_Grid, w->GridText2, 1, "-0.33333333", "-0"},
-        {w->Chem_Q1Q2_Grid, w->GridText3, 0, "0.33333333", "0"},
+        {w->Chem_PQR_Grid, w->GridText2, 1, "-0.33333333", ""},
+        {w->Chem_Q1Q2_Grid, w->GridText3, 0, "0.33333333", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid->objectName().toStdString());
@@ -71,6 +73,8 @@ TEST_F(MatrixFixture, ANumberWiderThanItsCellShowsItsLeadingDigits)
         enter(c.editor, QString::fromLatin1(c.typed));
         EXPECT_EQ(c.grid->textMatrix(7, c.col).toStdString(), c.typed);
         const QString shown = c.grid->shownText(7, c.col);
+        if (!*c.head)
+            EXPECT_EQ(shown, QString(QChar(0x2026)));
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.head))) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
         EXPECT_TRUE(QString::fromLatin1(c.typed).startsWith(shown.chopped(1))) << shown.toStdString();

@@ -8,6 +8,8 @@
 #include "platform/Clipboard.h"
 
 #include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -216,6 +218,49 @@ TEST_F(OptimisationTabEditing, APasteKeepsAValueTypedIntoAnotherCell)
     // The editor reopens with what the grid holds.
     w->OptDataMSFlex_Click();
     EXPECT_EQ(w->OptDataText->text(), data(w->OptDataMSFlex->row(), w->OptDataMSFlex->col()));
+}
+
+// The editor left open by Enter on the next cell of a column, and the column then made grey
+// by its own controls: the editor does not stay over a cell that takes no value. A value typed
+// there first is kept where the column keeps its values, and nothing is written into the grey
+// column afterwards.
+TEST_F(OptimisationTabEditing, AnEditorOverACellThatTurnsGreyIsCommittedAndClosed)
+{
+    struct Case {
+        const char* how;
+        std::function<QAbstractButton*()> control;
+        const char* kept; // what the cell the editor was on holds after
+    };
+    const Case cases[] = {
+        {"Use unticked", [this] { return static_cast<QAbstractButton*>(w->OptUse_Check); }, "3"},
+        {"kind Empty chosen" /* option 5 */, [this] { return static_cast<QAbstractButton*>(w->OptOptionB[5]); }, ""},
+    };
+    openTab({3, 2, 2}, {"1", "1", "1"}, "12");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        setColumn(1, 1, 1);
+        w->OptUse_Check->setChecked(true);
+        click(w->OptDataMSFlex, 1, 1);
+        ASSERT_TRUE(w->OptDataText->isVisible());
+        typeAndEnter(w->OptDataText, QStringLiteral("2.5"));
+        ASSERT_EQ(w->OptDataMSFlex->row(), 2);
+        ASSERT_TRUE(w->OptDataText->isVisible());
+        type(w->OptDataText, QStringLiteral("3"));
+        QAbstractButton* b = k.control();
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const QRect mark = b->style()->subElementRect(
+            qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, b);
+        clickFromWindowSystem(b, mark.center());
+        ASSERT_EQ(w->OptDataMSFlex->cellBackColor(2, 1), grey());
+        EXPECT_FALSE(w->OptDataText->isVisible());
+        EXPECT_EQ(data(2, 1).toStdString(), k.kept);
+        // Typing now reaches no cell of the grey column.
+        type(w->OptDataText, QStringLiteral("9"));
+        key(w->OptDataText, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(data(2, 1).toStdString(), k.kept);
+        EXPECT_EQ(data(3, 1).toStdString(), "");
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,40 @@ TEST_F(OptimisationTabTest, EveryClickTogglesThePointClickedWhereverItsRowStands
     }
 }
 
+// A habitual double-click on a point whose row the list's bottom edge cuts: the first press
+// scrolls the list by a row, putting the next point under the pointer. The point pressed is
+// toggled twice (back to "Include") and its neighbour not at all.
+TEST_F(OptimisationTabTest, ADoubleClickOnAHalfShownPointTogglesThatPointTwice)
+{
+    openTab({3, 2, 2}, {"1", "1", "1"}, "31");
+    platform::FlexGrid* s = w->MSFlexConcShow;
+    const int rowPx = s->cellRect(2, 0).height();
+    const int h0 = w->height();
+    int cutRows = 0;
+    for (int dh = 0; dh < rowPx; ++dh) {
+        w->resize(w->width(), h0 + dh);
+        QApplication::processEvents();
+        w->OptDataMSFlex->setTopRow(1);
+        const int bottom = s->viewport()->geometry().bottom();
+        int r = 2;
+        while (s->cellRect(r + 1, 0).top() <= bottom)
+            ++r;
+        if (s->cellRect(r, 0).bottom() <= bottom + 1)
+            continue; // the lowest row shows whole: no scroll
+        SCOPED_TRACE(QStringLiteral("window %1 px higher, row %2").arg(dh).arg(r).toStdString());
+        ++cutRows;
+        for (int k = 2; k < 40; ++k)
+            s->setTextMatrix(k, 0, QStringLiteral("Include"));
+        const int top = s->topRow();
+        doubleClickCell(s, r, 1);
+        EXPECT_EQ(s->topRow(), top + 1) << "the first press brought the point into view";
+        EXPECT_EQ(show(r, 0).toStdString(), "Include");
+        EXPECT_EQ(show(r + 1, 0).toStdString(), "Include");
+        EXPECT_EQ(show(r - 1, 0).toStdString(), "Include");
+    }
+    EXPECT_GT(cutRows, 0);
+}
+
 TEST_F(OptimisationTabTest, EnteringTheTabShowsEveryPointsInput)
 {
     // H+ in steps of 0.5 from 1, Cu2+ constant, Cl- log a constant.

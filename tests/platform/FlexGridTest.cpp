@@ -368,6 +368,29 @@ TEST_F(GridFixture, AClickOnTheLowestRowInViewActsOnThatRow)
     }
 }
 
+// A double-click on a half-shown lowest row: the first press scrolls it into view, which puts
+// the next row under the pointer before the double-click and its release arrive. Every part of
+// the double-click still acts on the row the first press went down on.
+TEST_F(GridFixture, EveryClickOfADoubleClickActsOnTheRowFirstPressed)
+{
+    QStringList seen;
+    grid->onClick = [&] { seen << QString("Click(%1,%2)").arg(grid->mouseRow()).arg(grid->mouseCol()); };
+    grid->onDblClick = [&] { seen << QString("DblClick(%1,%2)").arg(grid->mouseRow()).arg(grid->mouseCol()); };
+    grid->setTopRow(2);
+    const int vpBottom = grid->viewport()->geometry().bottom();
+    int r = 2;
+    while (grid->cellRect(r + 1, 1).bottom() <= vpBottom)
+        ++r;
+    const int rowPx = grid->cellRect(2, 1).height();
+    grid->resize(grid->width(), grid->height() - (vpBottom - grid->cellRect(r, 1).bottom()) + rowPx / 2);
+    const int half = r + 1;
+    ASSERT_FALSE(grid->cellIsInView(half, 3));
+    doubleClickCell(grid, half, 3);
+    EXPECT_EQ(grid->topRow(), 3) << "the first press brought the row into view";
+    EXPECT_EQ(seen.join(' '), QString("Click(%1,3) DblClick(%1,3) Click(%1,3)").arg(half));
+    EXPECT_EQ(grid->row(), half);
+}
+
 // What a window asks before it reopens its editor on a click: whether the click went down away
 // from every cell while the current cell is out of view.
 TEST_F(GridFixture, AClickOnAHeadingTellsWhetherTheCurrentCellIsOutOfView)
@@ -639,7 +662,8 @@ TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
 }
 
 // A number wider than its cell shows its sign and leading digits and "…", whatever the cell's
-// alignment; one in scientific form keeps its exponent where a digit still fits before it.
+// alignment, the digits reaching its first significant one at least ("…" alone where not even
+// that fits); one in scientific form keeps its exponent where a digit still fits before it.
 // Numbers that fit are shown as they are; the cell's text never changes.
 TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
 {
@@ -647,12 +671,12 @@ TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
         const char* text;
         int widthTwips;
         FlexGrid::Alignment align;
-        const char* head; // what the shown text starts with; null: shown as it is
+        const char* head; // what the shown text starts with ("": "…" alone); null: shown as it is
         const char* tail; // what it ends with
     };
     const Case cases[] = {
         {"-7.2345678901", 900, FlexGrid::AlignCenterCenter, "-7.2", "\u2026"},
-        {"0.33333333", 400, FlexGrid::AlignCenterCenter, "0", "\u2026"},
+        {"0.33333333", 400, FlexGrid::AlignCenterCenter, "", "\u2026"},
         {"0.33333333", 600, FlexGrid::AlignRightCenter, "0.3", "\u2026"},
         {"0.33333333", 600, FlexGrid::AlignGeneral, "0.3", "\u2026"},
         {"12345678901234", 600, FlexGrid::AlignLeftCenter, "12", "\u2026"},
@@ -675,6 +699,8 @@ TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
             continue;
         }
         const QString tail = QString::fromUtf8(k.tail);
+        if (!*k.head)
+            EXPECT_EQ(shown, tail);
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(k.head))) << shown.toStdString();
         ASSERT_TRUE(shown.endsWith(tail)) << shown.toStdString();
         // The digits before the "…" are the number's own, from its start.

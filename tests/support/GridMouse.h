@@ -24,6 +24,24 @@ inline void clickCell(platform::FlexGrid* grid, int row, int col, Qt::MouseButto
     QApplication::sendEvent(grid->viewport(), &release);
 }
 
+// A double-click on a grid cell as the window system sends it, all four events at the one place
+// where the first press went down: press, release, double-click, release. The first press may
+// scroll another row under the pointer before the rest arrive.
+inline void doubleClickCell(platform::FlexGrid* grid, int row, int col)
+{
+    const QRect shown = grid->cellRect(row, col).intersected(grid->viewport()->geometry());
+    const QPointF at = shown.center() - grid->viewport()->pos();
+    const QPointF global = grid->viewport()->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
 // Input as the window system delivers it: a press gives the focus to what it lands on, as on a
 // screen, so that what a change of focus sets off happens too. The window must be active.
 inline void deliverFromWindowSystem(QWidget* target, QEvent& event)
