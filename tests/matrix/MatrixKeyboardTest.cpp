@@ -1,5 +1,6 @@
 // The chemical matrix from the keyboard alone: every key goes to the widget that has the focus,
 // as a user's keys go, with the main window's shortcuts tried first.
+#include "GridMouse.h"
 #include "InMainWindowFixture.h"
 #include "core/Shared.h"
 #include "core/Windows.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,28 +50,11 @@ protected:
         SaveFolder.clear();
     }
 
-    // One key, pressed and released where the focus is.
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
     {
-        // With no widget focused, the active window takes the key.
-        QPointer<QWidget> target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        ASSERT_NE(target, nullptr) << "no window is active";
-        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(target, &down);
-        QApplication::processEvents();
-        if (!target)
-            target = QApplication::focusWidget();
-        if (target) {
-            QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-            QApplication::sendEvent(target, &up);
-        }
-        QApplication::processEvents();
+        pressWhereFocused(key, modifiers, text);
     }
-    static void typeText(const QString& text)
-    {
-        for (QChar ch : text)
-            press(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
-    }
+    static void typeText(const QString& text) { typeWhereFocused(text); }
     static QWidget* focus() { return QApplication::focusWidget(); }
     static std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : std::string("nothing"); }
 
