@@ -542,11 +542,8 @@ void Input_Data::moveTo(FlexGrid* grid, int row, int col)
 void Input_Data::leaveTo(std::function<void()> leave, QLineEdit* editor, FlexGrid* target, int row, int col,
                          std::function<void()> enter)
 {
-    const bool hadFocus = editor->hasFocus();
     leave();
     closeEditor(editor);
-    if (hadFocus)
-        target->setFocus(); // kept there when the target cell opens no editor
     moveTo(target, row, col);
     enter();
 }
