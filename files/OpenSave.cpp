@@ -150,6 +150,7 @@ bool Open_cti(const QString& folder, const QString& baseName)
         // An older layout is saved again at once, in place, in the current one.
         if (FileVersion < 2.5)
             Save_cti();
+        w.beginEditing();
     });
     return opened;
 }

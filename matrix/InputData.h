@@ -109,6 +109,14 @@ public:
     void GridText4_LostFocus();
     void GridCombo1_Click();
     void GridCombo2_Click();
+    // A key pressed in the property grid (a Qt key code; set to 0 when taken).
+    void Chem_Properties_Grid_KeyDown(int& key, Qt::KeyboardModifiers shift);
+    // For a window just shown, whose editors could not take the focus while it was hidden:
+    // the editor shown over its cell takes it, or else the name grid.
+    void focusShownEditor();
+    // The first row's name made current, its editor opened with the focus: where typing
+    // starts in a new or opened problem.
+    void beginEditing();
 
     // Writes every open matrix editor back into its cell; the editors stay open.
     void commitOpenEditors();
@@ -439,6 +447,7 @@ private:
     void openEditor(platform::FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus);
     void loadEditor(platform::FlexGrid* grid, QLineEdit* editor);
     void closeEditor(QLineEdit* editor);
+    platform::FlexGrid* gridOf(const QLineEdit* editor) const;
     bool writeBackNumber(platform::FlexGrid* grid, QLineEdit* editor, bool skipGrey);
     bool refuseComma(int& keyAscii);
     void moveTo(platform::FlexGrid* grid, int row, int col);

@@ -86,10 +86,10 @@ void Input_Data::ToggleComponent()
     // Off the C* cell to the name cell, writing nothing on the way.
     MxToggling = TrueFlag;
     Chem_MX_Grid->moveTo(r, 1);
-    GridText1->hide();
+    closeEditor(GridText1);
     Visible_Grids();
     Chem_PQR_Grid_LeaveCell();
-    GridText2->hide();
+    closeEditor(GridText2);
 
     // The k-th component row owns coefficient column k.
     int k = 0;

@@ -36,9 +36,47 @@ void Input_Data::loadEditor(FlexGrid* grid, QLineEdit* editor)
     m_editorCell[editor] = {grid->row(), grid->col()};
 }
 
+platform::FlexGrid* Input_Data::gridOf(const QLineEdit* editor) const
+{
+    if (editor == GridText2)
+        return Chem_PQR_Grid;
+    if (editor == GridText3)
+        return Chem_Q1Q2_Grid;
+    if (editor == GridText4)
+        return Chem_Ion_Grid;
+    if (editor == GridText5)
+        return Chem_DHT_Grid;
+    return Chem_MX_Grid;
+}
+
 void Input_Data::closeEditor(QLineEdit* editor)
 {
+    // Hidden with the focus, the box would hand it on to the next control of the tab order,
+    // away from the matrix: its grid keeps it instead.
+    if (editor->hasFocus())
+        gridOf(editor)->setFocus();
     editor->hide();
+}
+
+void Input_Data::focusShownEditor()
+{
+    // The focus could not be given while the window was hidden.
+    for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
+        if (e->isVisible()) {
+            e->setFocus();
+            return;
+        }
+    }
+    Chem_MX_Grid->setFocus();
+}
+
+void Input_Data::beginEditing()
+{
+    if (Chem_MX_Grid->row() == kFirstMxRow && Chem_MX_Grid->col() == 1)
+        Chem_MX_Grid_EnterCell();
+    else
+        Chem_MX_Grid->moveTo(kFirstMxRow, 1);
+    focusShownEditor();
 }
 
 void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus)
@@ -239,6 +277,22 @@ void Input_Data::Chem_Properties_Grid_EnterCell()
         combo->show();
         combo->raise();
     });
+}
+
+// F4 and Alt+Down (or Alt+Up) open the list shown over the current cell, as they open any
+// list; a pick from it runs the same handler as a pick with the mouse.
+void Input_Data::Chem_Properties_Grid_KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    const bool alt = shift & Qt::AltModifier;
+    const bool opens = (key == Qt::Key_F4 && !(shift & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)))
+                    || (alt && (key == Qt::Key_Down || key == Qt::Key_Up));
+    if (!opens)
+        return;
+    QComboBox* combo = Chem_Properties_Grid->col() == 0 ? GridCombo1 : GridCombo2;
+    if (!isOpen(combo))
+        return;
+    key = 0;
+    combo->showPopup();
 }
 
 // ---------------------------------------------------------------------------

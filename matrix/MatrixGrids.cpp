@@ -175,6 +175,9 @@ void Input_Data::connectMatrixGrids()
         Chem_Properties_Grid_EnterCell();
     };
     Chem_Properties_Grid->onLeaveCell = [this] { m_propertiesMoving = true; };
+    Chem_Properties_Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        Chem_Properties_Grid_KeyDown(key, shift);
+    };
 
     Chem_MX_Grid->onLeaveCell = [this] { Chem_MX_Grid_LeaveCell(); };
     Chem_PQR_Grid->onLeaveCell = [this] { Chem_PQR_Grid_LeaveCell(); };

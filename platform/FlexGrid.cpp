@@ -926,7 +926,9 @@ void FlexGrid::presentEditor(QLineEdit* editor, const QString& text)
 {
     editor->show();
     editor->raise();
-    editor->setFocus();
+    // Not while the window is hidden: a hidden box with the focus would take what is typed.
+    if (editor->isVisible())
+        editor->setFocus();
     editor->setText(text);
     // Selected from its end back to its start, so that the cursor stands at the start and a
     // number too long for the box shows its sign and first digits, not its tail.

@@ -317,6 +317,7 @@ void MainEQZ::Main_New_ChemMx_Click()
         input.show();
         setMatrixOpenSetEnabled(true);
         input.InputTab->setCurrentIndex(0);
+        input.beginEditing();
     });
 }
 

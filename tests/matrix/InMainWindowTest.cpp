@@ -1,4 +1,5 @@
 // The input window as the program opens it: a child of the main window, in its MDI frame.
+#include "InMainWindowFixture.h"
 #include "shell/MainEQZ.h"
 #include "core/Shared.h"
 #include "shell/Startup.h"
@@ -24,47 +25,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-int programEndCalls = 0;
-void recordEnd() { ++programEndCalls; }
-
-class InMainWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        QFile ini(folder.filePath(QStringLiteral("Tervix.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(folder.path().leftJustified(200, u' ').toUtf8() + "\r\n");
-        ini.close();
-        for (const char* name : {"Descr.rtf", "ytmod.rtf"})
-            QFile::copy(QStringLiteral(TERVIX_PROGRAMFILES "/") + QLatin1String(name),
-                        folder.filePath(QLatin1String(name)));
-        platform::setMessages(&messages);
-        platform::setTerminator([this](int number, const QString& tag) { ended = QString::number(number) + tag; });
-        setProgramEndHandler(&recordEnd);
-        main = startTervix(folder.path(), false);
-        ASSERT_NE(main, nullptr);
-    }
-
-    void TearDown() override
-    {
-        delete main;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setProgramEndHandler(nullptr);
-        platform::setTerminator(nullptr);
-        platform::setMessages(nullptr);
-        EXPECT_TRUE(ended.isEmpty()) << ended.toStdString();
-    }
-
-    QTemporaryDir folder;
-    platform::ScriptedMessages messages;
-    QString ended;
-    QMainWindow* main = nullptr;
-};
-
-} // namespace
 
 TEST_F(InMainWindow, NewMatrixShowsTheInputWindowInItsFrame)
 {

@@ -1,7 +1,9 @@
 // Problems typed into the input window and calculated with F9; the numbers in the results
 // grid are checked against chemistry worked out here by hand.
 #include "EndToEndFixture.h"
+#include "GridMouse.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -264,4 +266,82 @@ TEST_F(EndToEndTest, AFailedCheckShowsItsMessageAndTheFirstTab)
         EXPECT_FALSE(isLoaded<UserCalcRes>()) << c.what;
         EXPECT_FALSE(enabled("Main_CalcResWin")) << c.what;
     }
+}
+
+// The whole problem from the keyboard: New, the rows typed with Enter and Tab, a phase set
+// from its list with F4, the totals typed on the input tab, and F9. An acetate buffer (0.1 M
+// acetic acid, 0.1 M sodium acetate) with a gas row of the same formation constant: as a gas
+// the row takes no part in the balances, so the pH is the buffer's and the gas row's value
+// is that of dissolved HAc.
+TEST_F(EndToEndTest, ABufferTypedAndCalculatedWithTheKeyboardAlone)
+{
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+    pressWhereFocused(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), input->GridText1);
+
+    // The three components down the names, then the species across their rows.
+    for (const char* name : {"H+", "Ac-", "Na+"}) {
+        typeWhereFocused(QString::fromLatin1(name));
+        pressWhereFocused(Qt::Key_Return);
+    }
+    const char* speciesRows[][5] = {{"OH-", "-14", "-1", "0", "0"},
+                                    {"HAc", "4.76", "1", "1", "0"},
+                                    {"HAc(g)", "4.76", "1", "1", "0"}};
+    for (const auto& row : speciesRows)
+        for (const char* cell : row) {
+            typeWhereFocused(QString::fromLatin1(cell));
+            pressWhereFocused(Qt::Key_Tab);
+        }
+    ASSERT_EQ(QApplication::focusWidget(), input->GridText1);
+    EXPECT_EQ(input->Chem_MX_Grid->row(), 8);
+
+    // Back to the property grid; down to the gas row's phase; Gas from its list.
+    pressWhereFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), input->Chem_Properties_Grid);
+    for (int i = 0; i < 6; ++i)
+        pressWhereFocused(Qt::Key_Down);
+    pressWhereFocused(Qt::Key_Left);
+    ASSERT_EQ(input->Chem_Properties_Grid->row(), 7);
+    pressWhereFocused(Qt::Key_F4);
+    ASSERT_TRUE(input->GridCombo1->view()->isVisible());
+    pressWhereFocused(Qt::Key_Down);
+    pressWhereFocused(Qt::Key_Return);
+    EXPECT_EQ(input->Chem_Properties_Grid->textMatrix(7, 0), QStringLiteral("Gas"));
+
+    // The totals: the variation tab once (every total constant after New), then the input tab.
+    pressWhereFocused(Qt::Key_N, Qt::AltModifier);
+    ASSERT_EQ(input->currentTab(), 1);
+    pressWhereFocused(Qt::Key_P, Qt::AltModifier);
+    ASSERT_EQ(input->currentTab(), 2);
+    // Tab to the totals grid, then to its first cell, whose editor opens.
+    for (int i = 0; i < 40 && QApplication::focusWidget() != input->ConcMSFlex; ++i)
+        pressWhereFocused(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), input->ConcMSFlex);
+    pressWhereFocused(Qt::Key_Down);
+    pressWhereFocused(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), input->ConcText);
+    for (const char* total : {"100", "200", "100"}) {
+        typeWhereFocused(QString::fromLatin1(total));
+        pressWhereFocused(Qt::Key_Return);
+    }
+    EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 3), QStringLiteral("100"));
+
+    pressWhereFocused(Qt::Key_F9);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_TRUE(isLoaded<UserCalcRes>());
+    define(1, 1, 2); // - log [H+]
+    define(2, 5, 0); // [HAc] (mM)
+    define(3, 6, 0); // HAc(g)
+    pressWhereFocused(Qt::Key_F9);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    EXPECT_EQ(heading(1, 1), "H+");
+    EXPECT_EQ(heading(1, 3), "HAc(g)");
+    const double h = aceticH(0.2, 0.1);
+    EXPECT_NEAR(shown(1, 1), -std::log10(h), 0.0051); // 4.76
+    const double hac = 0.2 * h / (h + kaAcetic);
+    EXPECT_NEAR(shown(1, 2), hac * 1000, 0.001 * hac * 1000);
+    EXPECT_NEAR(shown(1, 3), shown(1, 2), 0.001 * hac * 1000) << "the gas row follows dissolved HAc";
 }

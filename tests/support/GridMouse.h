@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QtTest/qtestspontaneevent.h>
@@ -80,6 +81,31 @@ inline void keyFromWindowSystem(int key)
     }
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     deliverFromWindowSystem(target, release);
+}
+
+// A key pressed and released where the focus is (with no widget focused, in the active window),
+// sent as a program sends keys: the shortcuts of the window are tried first, as for a key typed.
+inline void pressWhereFocused(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
+{
+    QPointer<QWidget> target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::processEvents();
+    if (target) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(target, &release);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// A text typed character by character where the focus is.
+inline void typeWhereFocused(const QString& text)
+{
+    for (QChar ch : text)
+        pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
 }
 
 // Where a click opens a combo box's list: its arrow.
