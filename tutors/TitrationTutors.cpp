@@ -77,7 +77,7 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
                    300, Qt::AlignRight | Qt::AlignVCenter);
     const std::vector<int> lefts = gas ? std::vector<int>{2820, 3240} : std::vector<int>{2760, 3270, 3690};
     for (std::size_t i = 0; i < lefts.size(); ++i) {
-        auto* option = new QRadioButton(QString::number(gas ? i + 1 : i), acids);
+        auto* option = new platform::OptionButton(QString::number(gas ? i + 1 : i), acids);
         option->setObjectName(QStringLiteral("NoAcid_%1").arg(i));
         place(option, lefts[i], 0, 400, 300);
         const int index = int(i);

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "tutors/TutorCharts.h"
+#include "platform/OptionButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -155,7 +156,7 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
     const int counts = gasA ? 2 : 3;
     for (int k = 0; k < counts; ++k) {
         const int i = 3 * system + k;
-        auto* option = new QRadioButton(QStringLiteral("&%1").arg(k + 1), frame);
+        auto* option = new platform::OptionButton(QStringLiteral("&%1").arg(k + 1), frame);
         option->setObjectName(QStringLiteral("NopKa_%1").arg(i));
         place(option, 120 + 600 * k, 465, 500, 255);
         connect(option, &QRadioButton::clicked, this, [this, i] { NopKa_Click(i); });
