@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "platform/Printer.h"
+#include "platform/ScrollBar.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "tutors/TutorCharts.h"
@@ -188,7 +189,7 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
             label(frame, QStringLiteral("pKaValues_%1").arg(s.index), QString(), 1680, labelTop, 825, 210);
         if (gasA && s.index == 2)
             continue; // the lg K bar belongs to the gas window
-        auto* bar = new QScrollBar(Qt::Horizontal, frame);
+        auto* bar = new platform::ScrollBar(Qt::Horizontal, frame);
         bar->setObjectName(QStringLiteral("pka_%1").arg(s.index));
         bar->setRange(0, tutorcalc::PkaMax);
         bar->setSingleStep(1);
