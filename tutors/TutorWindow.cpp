@@ -45,7 +45,7 @@ platform::Chart* tutorChart(QWidget* parent, const QString& name)
 {
     auto* chart = new platform::Chart(parent);
     chart->setObjectName(name);
-    chart->setLabelsPastPlotEdge(true);
+    chart->setLabelsClearOfAxes(true);
     return chart;
 }
 
