@@ -9,6 +9,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/Chart.h"
 #include "platform/Dialogs.h"
+#include "platform/OptionButton.h"
 #include "platform/Printer.h"
 #include "platform/TabControl.h"
 #include "platform/Twips.h"
@@ -175,7 +176,7 @@ ModifyChart::ModifyChart() : ChildWindow(QStringLiteral("ModifyChart"), QStringL
         return x;
     };
     auto option = [&](QWidget* parent, const QString& name, const char* text, int l, int t, int w) {
-        auto* x = new QRadioButton(str(text), parent);
+        auto* x = new platform::OptionButton(str(text), parent);
         named(x, name);
         x->setGeometry(twipsRect(l, t, w, 255));
         return x;

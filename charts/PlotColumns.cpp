@@ -9,6 +9,7 @@
 #include "platform/Chart.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionButton.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "results/ErrorMessages.h"
@@ -120,11 +121,11 @@ DefColsToPlot::DefColsToPlot() : ChildWindow(QStringLiteral("DefColsToPlot"), QS
     };
     PlotLimit_txt->installEventFilter(keys);
 
-    lines = new QRadioButton(QStringLiteral("Lines"), this);
+    lines = new platform::OptionButton(QStringLiteral("Lines"), this);
     lines->setObjectName(QStringLiteral("lines"));
     lines->move(twipsToPixelsX(180), twipsToPixelsY(7080));
     lines->setChecked(true);
-    Scatter = new QRadioButton(QStringLiteral("Scatter"), this);
+    Scatter = new platform::OptionButton(QStringLiteral("Scatter"), this);
     Scatter->setObjectName(QStringLiteral("Scatter"));
     Scatter->move(twipsToPixelsX(960), twipsToPixelsY(7080));
     PlotCancel = new QPushButton(QStringLiteral("Cancel"), this);

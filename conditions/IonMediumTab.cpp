@@ -8,6 +8,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionButton.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
@@ -92,7 +93,7 @@ void Input_Data::buildIonMediumTab()
     auto* modelGroup = new QButtonGroup(Frame5);
     for (int place = 0; place < 7; ++place) {
         const int i = order[place];
-        IonModOption[i] = new QRadioButton(QString::fromUtf8(captions[i]), Frame5);
+        IonModOption[i] = new platform::OptionButton(QString::fromUtf8(captions[i]), Frame5);
         IonModOption[i]->setObjectName(QStringLiteral("IonModOption_%1").arg(i));
         IonModOption[i]->setEnabled(false);
         placeIn(IonModOption[i], 150, 330 + place * 360, 2150, 300);

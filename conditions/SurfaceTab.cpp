@@ -9,6 +9,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionButton.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
@@ -149,7 +150,7 @@ void Input_Data::buildSurfaceTab()
         YtModFrame[t]->setEnabled(false);
         auto* group = new QButtonGroup(YtModFrame[t]);
         for (int m = 0; m < 6; ++m) {
-            auto* b = new QRadioButton(YtModFrame[t]);
+            auto* b = new platform::OptionButton(YtModFrame[t]);
             b->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(names[m])).arg(t));
             b->setToolTip(QString::fromLatin1(tips[m]));
             // The circle only, level with the model's caption.

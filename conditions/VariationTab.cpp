@@ -8,6 +8,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionButton.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
@@ -57,7 +58,7 @@ void placeIn(QWidget* w, int left, int top, int width, int height)
 // An option button with its caption standing to the left of the button.
 QRadioButton* newKindButton(QWidget* frame, const QString& name, const QString& caption, const char* tip)
 {
-    auto* b = new QRadioButton(caption, frame);
+    auto* b = new platform::OptionButton(caption, frame);
     b->setObjectName(name);
     b->setLayoutDirection(Qt::RightToLeft);
     b->setToolTip(QString::fromLatin1(tip));

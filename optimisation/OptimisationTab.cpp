@@ -11,6 +11,7 @@
 #include "optimisation/OptPointTable.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionButton.h"
 #include "platform/Twips.h"
 #include "platform/UpDownControl.h"
 #include "platform/Values.h"
@@ -161,7 +162,7 @@ void Input_Data::buildOptimisationTab()
     const int tops[7] = {900, 900, 1575, 1800, 1125, 1125, 1350};
     const int widths[7] = {1890, 1680, 3570, 3570, 1890, 1680, 3570};
     for (int i = 0; i < 7; ++i) {
-        auto* b = new QRadioButton(QString::fromLatin1(kOptionCaptions[i]), Frame8);
+        auto* b = new platform::OptionButton(QString::fromLatin1(kOptionCaptions[i]), Frame8);
         b->setObjectName(QStringLiteral("OptionB_%1").arg(i));
         placeIn(b, lefts[i], tops[i], widths[i], 240);
         kinds->addButton(b, i);

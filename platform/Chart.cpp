@@ -153,6 +153,48 @@ protected:
     int getSubTickCount(double) override { return subTicks; }
 };
 
+// A label moved just far enough to stand whole inside the plot area, clear of the axes and
+// of the ticks they draw inward, wherever its point lies (on an edge, at an end of an axis).
+class ClearLabel : public QCPItemText {
+public:
+    using QCPItemText::QCPItemText;
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        const QPointF by = shift();
+        painter->translate(by);
+        QCPItemText::draw(painter);
+        painter->translate(-by);
+    }
+    QPointF anchorPixelPosition(int anchorId) const override { return QCPItemText::anchorPixelPosition(anchorId) + shift(); }
+
+private:
+    QPointF shift() const
+    {
+        QCPAxisRect* area = parentPlot()->axisRect();
+        const auto inward = [area](QCPAxis::AxisType side) {
+            double in = 0;
+            for (QCPAxis* a : area->axes(side))
+                if (a->visible())
+                    in = std::max<double>(in, std::max(a->tickLengthIn(), a->subTickLengthIn()) + a->basePen().widthF());
+            return in;
+        };
+        const QRectF clear = QRectF(area->rect())
+                                 .adjusted(0, 0, -1, -1)
+                                 .adjusted(inward(QCPAxis::atLeft), inward(QCPAxis::atTop), -inward(QCPAxis::atRight),
+                                           -inward(QCPAxis::atBottom));
+        const QRectF box(QCPItemText::anchorPixelPosition(aiTopLeft), QCPItemText::anchorPixelPosition(aiBottomRight));
+        const auto into = [](double low, double high, double from, double to) {
+            if (low < from)
+                return from - low;
+            return high > to ? std::max(from - low, to - high) : 0.0;
+        };
+        return {into(box.left(), box.right(), clear.left(), clear.right()),
+                into(box.top(), box.bottom(), clear.top(), clear.bottom())};
+    }
+};
+
 } // namespace
 
 ChartSeriesStyle defaultSeriesStyle(int s)
@@ -864,13 +906,13 @@ void Chart::rebuild()
     for (int slot = 1; slot <= labelCount(); ++slot) {
         if (!labelDrawn(slot))
             continue;
-        auto* text = new QCPItemText(plot_);
+        auto* text = labelsClear_ ? new ClearLabel(plot_) : new QCPItemText(plot_);
         text->setText(labels_[static_cast<std::size_t>(slot - 1)].text);
         text->position->setType(QCPItemPosition::ptPlotCoords);
         text->position->setCoords(labels_[static_cast<std::size_t>(slot - 1)].x,
                                   labels_[static_cast<std::size_t>(slot - 1)].y);
         text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom); // over its point
-        text->setClipToAxisRect(!labelsPastEdge_);
+        text->setClipToAxisRect(!labelsClear_);
     }
     applyAxes();
     static_cast<AxisTitle*>(titleElement_)->text = title_;
@@ -916,9 +958,9 @@ void Chart::setLayoutValues(std::pair<int, int> values)
     changed();
 }
 
-void Chart::setLabelsPastPlotEdge(bool pastEdge)
+void Chart::setLabelsClearOfAxes(bool clear)
 {
-    labelsPastEdge_ = pastEdge;
+    labelsClear_ = clear;
     changed();
 }
 

@@ -231,9 +231,9 @@ public:
     // left and right margins to put its edges there; the others stay automatic.
     std::pair<int, int> layoutValues();
     void setLayoutValues(std::pair<int, int> values);
-    // Labels (always centred over their point) allowed to reach past the plot area's edge;
-    // otherwise a label is cut at the edge.
-    void setLabelsPastPlotEdge(bool pastEdge);
+    // Labels (centred over their point) moved just far enough to stand whole inside the plot
+    // area, clear of the axes and their ticks; otherwise a label is cut at the plot area's edge.
+    void setLabelsClearOfAxes(bool clear);
 
     // Draws what changed now (otherwise the chart draws when the event loop next runs).
     void refresh();
@@ -292,7 +292,7 @@ private:
     ChartAxis axes_[3];
     ChartGroup groups_[2];
     std::vector<ChartLabel> labels_;
-    bool labelsPastEdge_ = false;
+    bool labelsClear_ = false;
     bool dirty_ = true;
     bool queued_ = false;
     mutable std::optional<std::pair<double, double>> ranges_[3];

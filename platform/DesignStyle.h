@@ -4,6 +4,7 @@
 // style on every machine, so that a desktop's own style cannot widen the marks and buttons
 // and push captions into their neighbours or cut a combo's text.
 // Header only: the test and benchmark mains set it up before any window library is linked.
+#include <QComboBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -45,12 +46,32 @@ public:
         const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
         const int spare = std::max(0, arrow.width() - qRound(255 * (widget ? widget->logicalDpiX() : 96) / 1440.0));
         const bool rtl = option->direction == Qt::RightToLeft;
+        // The button stands against the one-pixel border, its separator line included.
+        const int outer = rtl ? std::max(0, arrow.left() - option->rect.left() - 2) : std::max(0, option->rect.right() - 1 - arrow.right());
         if (sub == SC_ComboBoxArrow)
-            return rtl ? r.adjusted(0, 0, -spare, 0) : r.adjusted(spare, 0, 0, 0);
+            return rtl ? r.adjusted(-outer, 0, -spare - outer, 0) : r.adjusted(spare + outer, 0, outer, 0);
         // The text field runs from just inside the one-pixel border to the button.
         const int border = rtl ? std::max(0, option->rect.right() - r.right() - 1) : std::max(0, r.left() - option->rect.left() - 1);
-        return rtl ? r.adjusted(-spare, 0, border, 0) : r.adjusted(-border, 0, spare, 0);
+        return rtl ? r.adjusted(-spare - outer, 0, border, 0) : r.adjusted(-border, 0, spare + outer, 0);
     }
+
+    // The text of a combo's field starts a pixel inside it, and the room a line edit keeps
+    // after its text (its margin, the cursor) may lie over the button's edge, so that a
+    // narrow list shows its entry whole instead of scrolling its start out of sight.
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QRect r = QProxyStyle::subElementRect(element, option, widget);
+        if (element == SE_LineEditContents && widget && qobject_cast<const QComboBox*>(widget->parentWidget()))
+            return option->direction == Qt::RightToLeft ? r.adjusted(-LineEditRoom, 0, LineEditLead, 0)
+                                                        : r.adjusted(-LineEditLead, 0, LineEditRoom, 0);
+        return r;
+    }
+
+private:
+    // A line edit keeps 2 pixels either side of its text: the field's text starts 1 pixel in,
+    // and 3 pixels of the room after it may lie past the field's edge.
+    static constexpr int LineEditLead = 1;
+    static constexpr int LineEditRoom = 3;
 };
 
 } // namespace platform

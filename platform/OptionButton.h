@@ -1,9 +1,17 @@
 #pragma once
-// An option button whose caption may wrap onto further lines within the button's height, as
-// the option buttons the windows were laid out with do: the mark stands at the left, centred
-// on the button's height, and the caption breaks between words to the button's width. The
-// property is named as a label's ("wordWrap"), so that anything measuring captions can see it.
+// The program's option button. Its caption may wrap onto further lines within the button's
+// height, as the option buttons the windows were laid out with do: the mark stands at the left,
+// centred on the button's height, and the caption breaks between words to the button's width.
+// The property is named as a label's ("wordWrap"), so that anything measuring captions can see
+// it.
+//
+// Its group (the buttons of its QButtonGroup, or else the auto-exclusive option buttons beside
+// it in its parent) takes the keys as on the desktop: Tab and Shift+Tab enter the group at its
+// selected button, and an arrow key selects the next (Right, Down) or the previous (Left, Up)
+// button that can take the focus, wrapping at the ends, and runs its click.
 #include <QRadioButton>
+
+#include <vector>
 
 namespace platform {
 
@@ -11,15 +19,21 @@ class OptionButton : public QRadioButton {
     Q_OBJECT
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
 public:
+    explicit OptionButton(QWidget* parent = nullptr) : OptionButton(QString(), parent) {}
     explicit OptionButton(const QString& text, QWidget* parent = nullptr);
 
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
 
+    // The buttons of this button's group in their order (the group's, or the parent's children).
+    std::vector<QAbstractButton*> groupButtons() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // The whole button takes a click, the wrapped lines included.
     bool hitButton(const QPoint& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     bool m_wordWrap = false;

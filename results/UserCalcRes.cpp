@@ -8,6 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionButton.h"
 #include "platform/Twips.h"
 #include "platform/UpDownControl.h"
 #include "platform/Values.h"
@@ -225,7 +226,7 @@ void UserCalcRes::buildControls()
     m_options = new QButtonGroup(this);
     m_options->setExclusive(true);
     for (const OptionPlace& place : optionPlaces) {
-        auto* option = new QRadioButton(QString::fromUtf8(place.caption), Frame1);
+        auto* option = new platform::OptionButton(QString::fromUtf8(place.caption), Frame1);
         option->setObjectName(QStringLiteral("OptionB_%1").arg(place.index));
         if (place.tip)
             option->setToolTip(QString::fromUtf8(place.tip));

@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "tutors/TutorCharts.h"
+#include "platform/OptionButton.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -28,7 +29,7 @@ BuffTutor::BuffTutor()
     place(acids, 60, 30, 2535, 645);
     ExpInfo[1] = acids;
     for (int i = 0; i < 2; ++i) {
-        NoAcid[std::size_t(i)] = new QRadioButton(QString::number(i + 1), acids);
+        NoAcid[std::size_t(i)] = new platform::OptionButton(QString::number(i + 1), acids);
         NoAcid[std::size_t(i)]->setObjectName(QStringLiteral("NoAcid_%1").arg(i));
         place(NoAcid[std::size_t(i)], 240 + 800 * i, 270, 400, 300);
         connect(NoAcid[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { NoAcid_Click(i); });

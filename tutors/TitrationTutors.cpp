@@ -3,6 +3,7 @@
 #include "core/ErrorHandling.h"
 #include "platform/Dialogs.h"
 #include "platform/OptionButton.h"
+#include "platform/ScrollBar.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "tutors/TutorCharts.h"
@@ -77,7 +78,7 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
                    300, Qt::AlignRight | Qt::AlignVCenter);
     const std::vector<int> lefts = gas ? std::vector<int>{2820, 3240} : std::vector<int>{2760, 3270, 3690};
     for (std::size_t i = 0; i < lefts.size(); ++i) {
-        auto* option = new QRadioButton(QString::number(gas ? i + 1 : i), acids);
+        auto* option = new platform::OptionButton(QString::number(gas ? i + 1 : i), acids);
         option->setObjectName(QStringLiteral("NoAcid_%1").arg(i));
         place(option, lefts[i], 0, 400, 300);
         const int index = int(i);
@@ -137,7 +138,7 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
     SystemInfo[1]->setTitle(gas ? QStringLiteral("System B (Nonvolatile)") : QStringLiteral("System B"));
     SystemInfo[1]->hide();
     if (gas) {
-        lgK = new QScrollBar(Qt::Horizontal, SystemInfo[0]);
+        lgK = new platform::ScrollBar(Qt::Horizontal, SystemInfo[0]);
         lgK->setObjectName(QStringLiteral("lgK"));
         lgK->setRange(-700, 700);
         lgK->setSingleStep(1);
@@ -145,6 +146,8 @@ TitrationTutor::TitrationTutor(const QString& name, const tutors::TutorTags& tag
         lgK->setTracking(false);
         place(lgK, 60, 1110, 1635, 255);
         connect(lgK, &QScrollBar::valueChanged, this, [this] { lgK_Change(); });
+        // Tab comes to it where it stands, above the acid's pKa bars.
+        QWidget::setTabOrder(NopKa[1], lgK);
         NopKa[1]->setChecked(true);
     } else {
         NopKa[0]->setChecked(true);

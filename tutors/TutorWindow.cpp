@@ -2,9 +2,11 @@
 
 #include "core/ErrorHandling.h"
 #include "platform/Printer.h"
+#include "platform/ScrollBar.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "tutors/TutorCharts.h"
+#include "platform/OptionButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -43,7 +45,7 @@ platform::Chart* tutorChart(QWidget* parent, const QString& name)
 {
     auto* chart = new platform::Chart(parent);
     chart->setObjectName(name);
-    chart->setLabelsPastPlotEdge(true);
+    chart->setLabelsClearOfAxes(true);
     return chart;
 }
 
@@ -155,7 +157,7 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
     const int counts = gasA ? 2 : 3;
     for (int k = 0; k < counts; ++k) {
         const int i = 3 * system + k;
-        auto* option = new QRadioButton(QStringLiteral("&%1").arg(k + 1), frame);
+        auto* option = new platform::OptionButton(QStringLiteral("&%1").arg(k + 1), frame);
         option->setObjectName(QStringLiteral("NopKa_%1").arg(i));
         place(option, 120 + 600 * k, 465, 500, 255);
         connect(option, &QRadioButton::clicked, this, [this, i] { NopKa_Click(i); });
@@ -187,7 +189,7 @@ void TutorWindow::buildAcidFrame(int system, int left, int top)
             label(frame, QStringLiteral("pKaValues_%1").arg(s.index), QString(), 1680, labelTop, 825, 210);
         if (gasA && s.index == 2)
             continue; // the lg K bar belongs to the gas window
-        auto* bar = new QScrollBar(Qt::Horizontal, frame);
+        auto* bar = new platform::ScrollBar(Qt::Horizontal, frame);
         bar->setObjectName(QStringLiteral("pka_%1").arg(s.index));
         bar->setRange(0, tutorcalc::PkaMax);
         bar->setSingleStep(1);

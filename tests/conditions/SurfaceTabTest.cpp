@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <cstdlib>
 #include "platform/Twips.h"
+#include "WholeText.h"
 
 using platform::FlexGrid;
 
@@ -152,6 +153,24 @@ TEST_F(SurfaceTabTest, OptimisationCombosSelectTheirTextOrKeepAnUnknownOne)
     }
     EXPECT_TRUE(w->Opt_surf_combo[3]->isHidden());
     EXPECT_TRUE(w->YtModFrame[4]->isHidden());
+}
+
+// Each surface's "Optimise" list shows its entry whole, "None" as well as "C1" and a text
+// typed into it, at the screen's resolution (the tests run it at 96 and at 192 dpi).
+TEST_F(SurfaceTabTest, OptimisationListsShowTheirEntryWhole)
+{
+    w->Optim_chk->setChecked(true);
+    w->Opt_surf_combo[1]->setEditText(QStringLiteral("C1"));
+    w->Opt_surf_combo[2]->setEditText(QStringLiteral("c2"));
+    makeSurfaces({20, 20, 20, 20, 20});
+    showTab(3);
+    for (int t = 0; t < 5; ++t) {
+        QComboBox* list = w->Opt_surf_combo[std::size_t(t)];
+        ASSERT_TRUE(list->isVisible()) << t;
+        const std::optional<std::string> cut = whole_text::comboTextCut(list);
+        EXPECT_FALSE(cut) << *cut;
+    }
+    EXPECT_EQ(w->Opt_surf_combo[0]->currentText(), "None");
 }
 
 TEST_F(SurfaceTabTest, LayoutEndsWithGridUpdatingClearAndEditorsClosed)

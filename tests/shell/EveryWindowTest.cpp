@@ -10,6 +10,7 @@
 #include "../results/EndToEndFixture.h"
 #include "../tutors/TutorStates.h"
 #include "CaptionCheck.h"
+#include "WholeText.h"
 
 #include "addin/AddinServices.h"
 #include "charts/ChartEditor.h"
@@ -18,6 +19,7 @@
 #include "files/FilesServices.h"
 #include "optimisation/OptInfo.h"
 #include "optimisation/OptResult.h"
+#include "platform/OptionButton.h"
 #include "platform/Twips.h"
 #include "results/ErrorMessages.h"
 #include "results/SummedColumnDialogs.h"
@@ -374,6 +376,14 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
             ADD_FAILURE() << fault;
         for (const std::string& fault : caption_check::layoutFaults(window, row.allowed))
             ADD_FAILURE() << fault;
+        // Every list shows its entry whole.
+        for (QComboBox* list : window->findChildren<QComboBox*>())
+            if (list->isVisible())
+                if (const std::optional<std::string> cut = whole_text::comboTextCut(list))
+                    ADD_FAILURE() << *cut;
+        // Every option button is the program's, whose group takes the keys as on the desktop.
+        for (QRadioButton* option : window->findChildren<QRadioButton*>())
+            EXPECT_TRUE(qobject_cast<platform::OptionButton*>(option)) << option->objectName().toStdString();
         picture(QString::fromLatin1(row.name), window);
     }
 }
