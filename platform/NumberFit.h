@@ -12,6 +12,28 @@
 
 namespace platform {
 
+// The longest of the cuts `cut(least)` .. `cut(most)` (longer as n grows) that fits `room`,
+// found by halving with the quick `estimate`, then measured to make sure; empty when none fits.
+template <class Cut, class Measure, class Estimate>
+QString longestFittingCut(qsizetype least, qsizetype most, double room, Cut cut, Measure measure,
+                          Estimate estimate)
+{
+    if (least > most)
+        return QString();
+    qsizetype lo = least, hi = most;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (estimate(cut(mid)) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    for (qsizetype n = lo; n >= least; --n)
+        if (QString kept = cut(n); measure(kept) <= room)
+            return kept;
+    return QString();
+}
+
 // `text` fitted into `room`: `measure(text)` is a text's exact width; `estimate(text)` a
 // quicker one that grows with the text (the cut is looked for with it, then measured).
 template <class Measure, class Estimate>
@@ -32,8 +54,7 @@ QString fitNumberText(const QString& text, double room, Measure measure, Estimat
             least = i + 1;
     if (least == 0)
         least = (mantissa.startsWith(QLatin1Char('-')) || mantissa.startsWith(QLatin1Char('+')) ? 1 : 0) + 1;
-    // The mantissa's first n characters (a "." they end in dropped), the "…" and the tail;
-    // the longest that fits, found by halving, then measured to make sure.
+    // The mantissa's first n characters (a "." they end in dropped), the "…" and the tail.
     auto longest = [&](const QString& tail) -> QString {
         auto cut = [&](qsizetype n) {
             QString head = mantissa.left(n);
@@ -41,20 +62,7 @@ QString fitNumberText(const QString& text, double room, Measure measure, Estimat
                 head.chop(1);
             return head + ellipsis + tail;
         };
-        qsizetype lo = least, hi = mantissa.size() - (tail.isEmpty() ? 1 : 0);
-        if (lo > hi)
-            return QString();
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (estimate(cut(mid)) <= room)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        for (qsizetype n = lo; n >= least; --n)
-            if (const QString kept = cut(n); measure(kept) <= room)
-                return kept;
-        return QString();
+        return longestFittingCut(least, mantissa.size() - (tail.isEmpty() ? 1 : 0), room, cut, measure, estimate);
     };
     if (e >= 0)
         if (QString kept = longest(number.mid(e)); !kept.isEmpty())

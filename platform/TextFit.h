@@ -28,18 +28,8 @@ QString elideText(const QString& text, double room, Measure measure, Estimate es
             head.chop(1);
         return head + ellipsis;
     };
-    // The longest start by the estimate, found by halving, then measured to make sure.
-    qsizetype lo = 0, hi = text.size() - 1;
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (estimate(cut(mid)) <= room)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    for (qsizetype n = lo; n >= 1; --n)
-        if (const QString kept = cut(n); measure(kept) <= room)
-            return kept;
+    if (QString kept = longestFittingCut(1, text.size() - 1, room, cut, measure, estimate); !kept.isEmpty())
+        return kept;
     return QString(ellipsis);
 }
 
