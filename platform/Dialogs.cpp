@@ -144,9 +144,13 @@ void fitFileDialog(QFileDialog& dialog)
         if (missing > 0)
             dialog.resize(std::min(screen.width(), dialog.width() + missing), dialog.height());
     };
-    // The list fills after the dialog shows, from a thread of its own: fitted again whenever
-    // files come in.
-    const auto later = [&dialog, fitColumns] { QTimer::singleShot(0, &dialog, fitColumns); };
+    // The list fills after the dialog shows, from a thread of its own: fitted again once files
+    // have come in, the batches that arrive together measured once.
+    auto* refit = new QTimer(&dialog);
+    refit->setSingleShot(true);
+    refit->setInterval(0);
+    QObject::connect(refit, &QTimer::timeout, &dialog, fitColumns);
+    const auto later = [refit] { refit->start(); };
     QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, later);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog, later);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, later);
