@@ -442,28 +442,12 @@ QString FlexGrid::shownText(int r, int c) const
     if (f && f->points > 0.0f)
         cellFont.setPointSizeF(f->points);
     // The room the painting gives it: the cell, or the run of cells its text is merged over.
-    int c1 = c, c2 = c, r1 = r, r2 = r;
     const QString t = texts_.at(r, c);
-    if (mergeMode_ != MergeNever && !t.isEmpty()) {
-        const bool fixedCol = c < fixedCols_, fixedRow = r < fixedRows_;
-        const int cLo = fixedCol ? 0 : fixedCols_, cHi = fixedCol ? fixedCols_ - 1 : cols_ - 1;
-        const int rLo = fixedRow ? 0 : fixedRows_, rHi = fixedRow ? fixedRows_ - 1 : rows_ - 1;
-        if (mergeRow(r)) {
-            while (c1 - 1 >= cLo && texts_.at(r, c1 - 1) == t)
-                --c1;
-            while (c2 + 1 <= cHi && texts_.at(r, c2 + 1) == t)
-                ++c2;
-        } else if (mergeCol(c)) {
-            while (r1 - 1 >= rLo && texts_.at(r1 - 1, c) == t)
-                --r1;
-            while (r2 + 1 <= rHi && texts_.at(r2 + 1, c) == t)
-                ++r2;
-        }
-    }
+    const CellRun run = mergedRun(r, c, t);
     int width = 0, height = 0;
-    for (int k = c1; k <= c2; ++k)
+    for (int k = run.c1; k <= run.c2; ++k)
         width += colWidthPx(k);
-    for (int k = r1; k <= r2; ++k)
+    for (int k = run.r1; k <= run.r2; ++k)
         height += rowHeightPx(k);
     TextFitter fitter(cellFont);
     const QSize room(width - 2 * TextPadX, height - 3);
@@ -1189,22 +1173,38 @@ void FlexGrid::paintEvent(QPaintEvent*)
     drawCells(p, fixedR, fixedC);
 }
 
+FlexGrid::CellRun FlexGrid::mergedRun(int r, int c, const QString& t) const
+{
+    CellRun run{r, c, r, c};
+    if (mergeMode_ == MergeNever || t.isEmpty())
+        return run;
+    const bool fixedCol = c < fixedCols_, fixedRow = r < fixedRows_;
+    const int cLo = fixedCol ? 0 : fixedCols_, cHi = fixedCol ? fixedCols_ - 1 : cols_ - 1;
+    const int rLo = fixedRow ? 0 : fixedRows_, rHi = fixedRow ? fixedRows_ - 1 : rows_ - 1;
+    if (mergeRow(r)) {
+        while (run.c1 - 1 >= cLo && texts_.at(r, run.c1 - 1) == t)
+            --run.c1;
+        while (run.c2 + 1 <= cHi && texts_.at(r, run.c2 + 1) == t)
+            ++run.c2;
+    } else if (mergeCol(c)) {
+        while (run.r1 - 1 >= rLo && texts_.at(run.r1 - 1, c) == t)
+            --run.r1;
+        while (run.r2 + 1 <= rHi && texts_.at(run.r2 + 1, c) == t)
+            ++run.r2;
+    }
+    return run;
+}
+
 void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std::vector<int>& colList)
 {
     if (rowList.empty() || colList.empty())
         return;
     const QRect band = p.clipBoundingRect().toAlignedRect();
-    const bool merging = mergeMode_ != MergeNever;
     const int sr1 = std::min(row_, rowSel_), sr2 = std::max(row_, rowSel_);
     const int sc1 = std::min(col_, colSel_), sc2 = std::max(col_, colSel_);
     const bool multiSel = sr1 != sr2 || sc1 != sc2;
     const bool showSel = multiSel
         && (highLight_ == HighLightAlways || (highLight_ == HighLightWithFocus && hasFocus()));
-    // A merged run stays inside its band: fixed and scrolling cells never merge together.
-    const bool fixedColBand = colList.front() < fixedCols_;
-    const bool fixedRowBand = rowList.front() < fixedRows_;
-    const int cLo = fixedColBand ? 0 : fixedCols_, cHi = fixedColBand ? fixedCols_ - 1 : cols_ - 1;
-    const int rLo = fixedRowBand ? 0 : fixedRows_, rHi = fixedRowBand ? fixedRows_ - 1 : rows_ - 1;
     // Each face with the fitter of its texts, made when first needed.
     struct Face {
         QFont font;
@@ -1238,22 +1238,10 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
     for (int r : rowList) {
         for (int c : colList) {
             const QString t = texts_.at(r, c);
-            int c1 = c, c2 = c, r1 = r, r2 = r;
-            if (merging && !t.isEmpty() && mergeRow(r)) {
-                if (c > colList.front() && c - 1 >= cLo && texts_.at(r, c - 1) == t)
-                    continue; // drawn with the visible cell on its left
-                while (c1 - 1 >= cLo && texts_.at(r, c1 - 1) == t)
-                    --c1;
-                while (c2 + 1 <= cHi && texts_.at(r, c2 + 1) == t)
-                    ++c2;
-            } else if (merging && !t.isEmpty() && mergeCol(c)) {
-                if (r > rowList.front() && r - 1 >= rLo && texts_.at(r - 1, c) == t)
-                    continue; // drawn with the visible cell above
-                while (r1 - 1 >= rLo && texts_.at(r1 - 1, c) == t)
-                    --r1;
-                while (r2 + 1 <= rHi && texts_.at(r2 + 1, c) == t)
-                    ++r2;
-            }
+            const auto [r1, c1, r2, c2] = mergedRun(r, c, t);
+            // A run is drawn with its first cell in view.
+            if ((c1 < c && c > colList.front()) || (r1 < r && r > rowList.front()))
+                continue;
             QRect rect;
             if (c1 == c2 && r1 == r2) {
                 rect = QRect(colX(c), rowY(r), colWidthPx(c), rowHeightPx(r));

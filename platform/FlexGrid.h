@@ -325,6 +325,13 @@ private:
     void refresh(); // schedules a repaint unless redraw is off
     void extendSelectionTo(int r, int c);
     void drawCells(class QPainter& p, const std::vector<int>& rowList, const std::vector<int>& colList);
+    // The run of cells (r1, c1)-(r2, c2) that the text t of cell (r, c) is painted over: the
+    // neighbours in its merged row or column holding the same text, within its band (fixed and
+    // scrolling cells never merge together); the cell alone where nothing merges.
+    struct CellRun {
+        int r1, c1, r2, c2;
+    };
+    CellRun mergedRun(int r, int c, const QString& t) const;
 
     int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
     GridTexts texts_;

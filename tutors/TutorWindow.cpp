@@ -1,12 +1,12 @@
 #include "tutors/TutorWindow.h"
 
 #include "core/ErrorHandling.h"
+#include "platform/OptionButton.h"
 #include "platform/Printer.h"
 #include "platform/ScrollBar.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "tutors/TutorCharts.h"
-#include "platform/OptionButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
