@@ -9,6 +9,7 @@
 #include "optimisation/OptOutput.h"
 #include "optimisation/OptResult.h"
 #include "platform/Printer.h"
+#include "PdfPaint.h"
 #include "PrintedTexts.h"
 #include "SystemPrinter.h"
 
@@ -264,6 +265,48 @@ TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrint
     EXPECT_EQ(system.files().size(), 4);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_FALSE(w.isVisible());
+}
+
+// A Grayscale choice in the first print dialog reaches every file of the printout, the
+// chart's picture included; in colour the picture keeps its colours.
+TEST_F(PrintOptimisationTest, AGrayscaleChoiceReachesEveryPdfFileAndTheChartsPicture)
+{
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    OptResult& result = win<OptResult>();
+    result.setModelTable(model);
+    result.setResidualTable(residuals);
+    NoOfPoints = 3;
+    DXTable dx;
+    dx.clear(3);
+    const double bars[] = {-2.0e-3, 1.0e-3, 0.5e-3};
+    for (int p = 1; p <= 3; ++p)
+        dx.at(1, p) = {DXKind::Number, bars[p - 1]};
+    result.PlotAllDX(dx);
+    const QStringList names = {"fit.pdf", "Optimisation DX Values.pdf", "Optimisation DX Graph.pdf"};
+    for (const bool grayscale : {false, true}) {
+        SCOPED_TRACE(grayscale ? "grayscale" : "colour");
+        for (const QString& name : names)
+            QFile::remove(system.folder.filePath(name));
+        system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("fit.pdf"), grayscale));
+        window().PrintOptOK->click();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+        for (const QString& name : names.mid(0, 2)) { // the tables, with their shaded label columns
+            const PdfPaint paint = pdfPaint(SystemPrinterToFiles::bytes(system.folder.filePath(name)));
+            const bool allGrey =
+                std::all_of(paint.colours.begin(), paint.colours.end(), [](const auto& c) { return isGrey(c); });
+            const bool shaded = std::any_of(paint.colours.begin(), paint.colours.end(), [](const auto& c) { return !isGrey(c); });
+            EXPECT_EQ(allGrey, grayscale) << name.toStdString();
+            EXPECT_EQ(shaded, !grayscale) << name.toStdString();
+        }
+        const PdfPaint chart = pdfPaint(SystemPrinterToFiles::bytes(system.file("Optimisation DX Graph.pdf")));
+        ASSERT_EQ(chart.pictures.size(), 1);
+        ASSERT_FALSE(chart.pictures[0].isNull());
+        if (grayscale)
+            EXPECT_EQ(colouredPixels(chart.pictures[0]), 0);
+        else
+            EXPECT_GT(colouredPixels(chart.pictures[0]), 0);
+    }
 }
 
 // With every item ticked, a table that is not printed ends the printout: a printer that
