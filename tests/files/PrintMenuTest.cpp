@@ -85,20 +85,6 @@ protected:
                            QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     }
 
-    // The texts of a document printed cut (with "…") or wider than the box they stand in.
-    QStringList cutTexts(int document)
-    {
-        QStringList cut;
-        for (const platform::PrintItem& item : printer.items) {
-            if (item.kind != platform::PrintItem::Kind::Text || item.document != document)
-                continue;
-            printer.setFont(item.font);
-            if (item.text.contains(QChar(0x2026)) || printer.textSizeTwips(item.text).width() > item.rect.width() + 1)
-                cut << item.text;
-        }
-        return cut;
-    }
-
     platform::RecordingPrinter printer;
     platform::ScriptedFileDialogs dialogs;
     QString folder;
@@ -254,7 +240,7 @@ TEST_F(PrintMenuTest, EveryTextOfATableThatFitsItsPagePrintsWhole)
     EXPECT_TRUE(texts(1).contains(QStringLiteral("0.0012345678901"))) << texts(1).join(" | ").toStdString();
     EXPECT_TRUE(texts(2).contains(QStringLiteral("1.23456789012"))) << texts(2).join(" | ").toStdString();
     for (int d = 0; d < 3; ++d)
-        EXPECT_EQ(cutTexts(d), QStringList()) << printer.documents[d].toStdString();
+        EXPECT_EQ(cutTexts(printer, d), QStringList()) << printer.documents[d].toStdString();
 
     // The results of a calculation, with headings of long species names.
     main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
@@ -273,7 +259,7 @@ TEST_F(PrintMenuTest, EveryTextOfATableThatFitsItsPagePrintsWhole)
     ASSERT_NO_FATAL_FAILURE(pressF9());
     ASSERT_NO_FATAL_FAILURE(print("PrintRes", QStringLiteral("results-whole")));
     ASSERT_EQ(printer.documents.size(), 4);
-    EXPECT_EQ(cutTexts(3), QStringList());
+    EXPECT_EQ(cutTexts(printer, 3), QStringList());
     EXPECT_TRUE(texts(3).contains(heading(1, 4) + QLatin1Char('\n') + heading(2, 4))) << texts(3).join(" | ").toStdString();
 }
 

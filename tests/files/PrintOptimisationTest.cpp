@@ -8,6 +8,7 @@
 #include "files/PrintGrids.h"
 #include "optimisation/OptOutput.h"
 #include "optimisation/OptResult.h"
+#include "platform/FlexGrid.h"
 #include "platform/Printer.h"
 #include "PdfPaint.h"
 #include "PrintedTexts.h"
@@ -199,6 +200,29 @@ TEST_F(PrintOptimisationTest, TheResultsWindowPrintsWhatItShowsAndNothingOnceUnl
     unload<OptResult>();
     window().PrintOptOK->click();
     EXPECT_EQ(printer.documents.size(), 3);
+}
+
+// Both tables print every text whole where the page has room, however narrow the screen's
+// column: a column's screen width is the least it takes.
+TEST_F(PrintOptimisationTest, EveryTextOfBothTablesPrintsWholeWhereThePageHasRoom)
+{
+    OptResult& result = win<OptResult>();
+    model.at(2, 1) = "log B: Cu+2_copper(II)_ion_hydroxo_carbonato_complex";
+    model.at(2, 2) = "-12.345678901";
+    residuals.at(2, 0) = "% of SSR total:";
+    residuals.at(7, 14) = "-1.2345678901234E-05";
+    result.setModelTable(model);
+    result.setResidualTable(residuals);
+    result.OptResultMSFlex->setColWidth(14, 600); // a column the user narrowed on screen
+    window().Check[2]->setChecked(false);
+    window().PrintOptOK->click();
+    ASSERT_EQ(printer.documents.size(), 2);
+    for (const char* t : {"log B: Cu+2_copper(II)_ion_hydroxo_carbonato_complex", "-12.345678901"})
+        EXPECT_TRUE(texts(0).contains(QString::fromLatin1(t))) << t;
+    for (const char* t : {"% of SSR total:", "-1.2345678901234E-05", "Column 14"})
+        EXPECT_TRUE(texts(1).contains(QString::fromLatin1(t))) << t;
+    for (int d = 0; d < 2; ++d)
+        EXPECT_EQ(cutTexts(printer, d), QStringList()) << printer.documents[d].toStdString();
 }
 
 // Printed to PDF files through the system printer's own path, the dialog answered as a user
