@@ -67,8 +67,8 @@ void drawPage(platform::Printer& target, PrintGridId grid, const GridSetup& setu
     target.setPen(Qt::black, 10);
 
     target.setFont(fonts.caption);
-    target.drawText(QRectF(0, layout.captionTop, pageWidth, layout.captionHeight), gridCaption(grid),
-                    Qt::AlignLeft | Qt::AlignVCenter);
+    target.drawText(QRectF(0, layout.captionTop, pageWidth, layout.captionHeight),
+                    platform::fitCellText(gridCaption(grid), pageWidth, textWidth), Qt::AlignLeft | Qt::AlignVCenter);
 
     if (layout.groupHeight > 0 && setup.group) {
         target.setFont(fonts.headings);
@@ -129,7 +129,8 @@ void drawPage(platform::Printer& target, PrintGridId grid, const GridSetup& setu
     target.drawLine(QLineF(right, layout.headingTop, right, std::max(rowsBottom, layout.rowsTop)));
 
     target.drawText(QRectF(0, layout.footerTop, pageWidth, layout.footerTop > 0 ? layout.rowHeight : 0),
-                    QStringLiteral("Page %1").arg(page.number), Qt::AlignRight | Qt::AlignTop);
+                    platform::fitCellText(QStringLiteral("Page %1").arg(page.number), pageWidth, textWidth),
+                    Qt::AlignRight | Qt::AlignTop);
 }
 
 // A grid of a window as a cell reader.

@@ -67,17 +67,15 @@ PrintLayout layoutPrint(PrintGridId grid, const GridSetup& setup, const std::vec
         const PrintColumn& column = setup.columns[std::size_t(c)];
         const QStringList lines = captionLines(column.caption);
         captionLineCount = std::max(captionLineCount, int(lines.size()));
-        if (column.width >= 0) {
-            out.widths.push_back(column.width);
-            continue;
-        }
         double widest = 0;
         for (const QString& line : lines)
             widest = std::max(widest, headingWidth(line));
         for (const QStringList& row : rows)
             if (c < row.size())
                 widest = std::max(widest, cellWidth(row[c]));
-        out.widths.push_back(std::max(MinFittedWidth, std::ceil(widest + 2 * CellPadX)));
+        // A column's own width is its least: it widens to its widest text.
+        const double least = column.width >= 0 ? double(column.width) : MinFittedWidth;
+        out.widths.push_back(std::max(least, std::ceil(widest + 2 * CellPadX)));
     }
 
     // Vertical places.
@@ -108,6 +106,13 @@ PrintLayout layoutPrint(PrintGridId grid, const GridSetup& setup, const std::vec
     // Labels wider than half the page are not repeated: the rest would hardly move on.
     if (repeatedWidth > page.width() / 2)
         out.repeatedColumns = 0, repeatedWidth = 0;
+    // Only a column wider than the room a page gives it is cut: the label columns get the
+    // page, the others what the repeated labels leave.
+    for (int c = 0; c < cols; ++c) {
+        const double room = c < out.repeatedColumns ? page.width() : page.width() - repeatedWidth;
+        double& w = out.widths[std::size_t(c)];
+        w = std::min(w, std::max(room, 0.0));
+    }
     std::vector<std::vector<int>> bands;
     int next = 0;
     while (next < cols || bands.empty()) {

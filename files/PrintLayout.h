@@ -3,8 +3,9 @@
 //
 // A page, top to bottom: the grid's caption; the group heading of the input tables (every
 // entry of it, one per line); the column headings; as many rows as fit; the page number
-// at the foot. Columns without a width of their own get the width of their widest
-// caption line or cell text. A table wider than the page goes on over further pages
+// at the foot. A column is as wide as its widest caption line or cell text, its own width
+// (where it has one) being its least; only a column wider than the room a page gives it is
+// narrowed to that room, and its texts cut. A table wider than the page goes on over further pages
 // that repeat its label columns (the leading shaded ones, and the species names of the
 // matrix); a table longer than the page goes on over further pages that repeat the
 // caption, the group heading and the column headings. Pages run across first: every

@@ -63,6 +63,8 @@ bool ScriptedPrintDialogs::choose(QPrinter& device, const QString& title)
         device.setPrinterName(QString());
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(answer.target);
+        if (answer.grayscale)
+            device.setColorMode(*answer.grayscale ? QPrinter::GrayScale : QPrinter::Color);
         return true;
     case Answer::Kind::ToPrinter:
         device.setPrinterName(answer.target);
@@ -196,7 +198,7 @@ QSizeF PaintedPrinter::pageSizeTwips() const
 }
 
 bool PaintedPrinter::startPdfFile(const QString& path, const QString& title, int resolution, const QString& creator,
-                                  QPagedPaintDevice::PdfVersion version)
+                                  QPagedPaintDevice::PdfVersion version, bool grayscale)
 {
     // Nothing is painted for a file that cannot be written anyway.
     QString cause;
@@ -212,6 +214,7 @@ bool PaintedPrinter::startPdfFile(const QString& path, const QString& title, int
     writer.setPdfVersion(version);
     writer.setResolution(resolution);
     writer.setPageLayout(layout);
+    grey = grayscale;
     if (startPainting(&writer))
         return true;
     pdfFile.reset();
@@ -246,10 +249,36 @@ QPointF PaintedPrinter::toDevice(const QPointF& twips) const
     return QPointF(twips.x() * device->logicalDpiX() / TwipsPerInch, twips.y() * device->logicalDpiY() / TwipsPerInch);
 }
 
+namespace {
+
+// A picture in grey, its transparency kept.
+QImage greyOf(const QPixmap& pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = qGray(line[x]);
+            line[x] = qRgba(g, g, g, qAlpha(line[x]));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QColor PaintedPrinter::painted(const QColor& colour) const
+{
+    if (!grey)
+        return colour;
+    const int g = qGray(colour.rgb()); // the weights the printer's own grayscale uses
+    return QColor(g, g, g, colour.alpha());
+}
+
 void PaintedPrinter::applyPen()
 {
     if (painter)
-        painter->setPen(QPen(penColour, penWidth * device->logicalDpiX() / TwipsPerInch));
+        painter->setPen(QPen(painted(penColour), penWidth * device->logicalDpiX() / TwipsPerInch));
 }
 
 void PaintedPrinter::setFont(const QFont& newFont)
@@ -309,7 +338,7 @@ void PaintedPrinter::fillRect(const QRectF& twips, const QColor& colour)
     drawnItem.colour = colour;
     drawn(drawnItem);
     if (painter)
-        painter->fillRect(toDevice(twips), colour);
+        painter->fillRect(toDevice(twips), painted(colour));
 }
 
 void PaintedPrinter::drawRect(const QRectF& twips)
@@ -327,7 +356,11 @@ void PaintedPrinter::drawPixmap(const QRectF& twips, const QPixmap& pixmap)
     PrintItem drawnItem = item(PrintItem::Kind::Pixmap, twips);
     drawnItem.pixmapSize = pixmap.size();
     drawn(drawnItem);
-    if (painter)
+    if (!painter)
+        return;
+    if (grey)
+        painter->drawImage(toDevice(twips), greyOf(pixmap), QRectF(pixmap.rect()));
+    else
         painter->drawPixmap(toDevice(twips), pixmap, QRectF(pixmap.rect()));
 }
 
@@ -344,6 +377,7 @@ bool PaintedPrinter::endDocument()
         ok = painter->end();
     painter.reset();
     device = nullptr;
+    grey = false;
     const std::unique_ptr<PdfFile> file = std::move(pdfFile);
     if (ok && file) {
         QString cause;
@@ -409,7 +443,8 @@ bool QtPrinter::start(const QString& title)
     // output would leave a cut-off file on a full disk and say nothing.
     const QString file = device->outputFileName();
     if (!file.isEmpty())
-        return startPdfFile(file, title, device->resolution(), device->creator(), device->pdfVersion());
+        return startPdfFile(file, title, device->resolution(), device->creator(), device->pdfVersion(),
+                            device->colorMode() == QPrinter::GrayScale);
     if (startPainting(device.get()))
         return true;
     m_failure = QStringLiteral("the printer \"%1\" cannot print \"%2\"").arg(device->printerName(), title);

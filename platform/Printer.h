@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -135,8 +136,10 @@ protected:
     bool startPainting(QPagedPaintDevice* device);
     // Begins painting a PDF document in the page layout in memory, for endDocument to write to
     // path. False, with failure() saying why, when the file cannot be written at all.
+    // In grayscale every colour and picture is painted as its grey, as the printer's own PDF
+    // output paints them (the PDF writer has no colour mode of its own).
     bool startPdfFile(const QString& path, const QString& title, int resolution = 1200, const QString& creator = {},
-                      QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4);
+                      QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4, bool grayscale = false);
     // Told of every item drawn in a document (before it is painted).
     virtual void drawn(PrintItem& item) { (void)item; }
     QPageLayout layout;
@@ -147,6 +150,8 @@ private:
     struct PdfFile;
     std::unique_ptr<PdfFile> pdfFile; // the document being painted for a file
     bool fileFailed = false;          // m_failure tells why a file was not written
+    bool grey = false;                // the document is painted in grayscale
+    QColor painted(const QColor& colour) const;
     PrintItem item(PrintItem::Kind kind, const QRectF& twips) const;
     QRectF toDevice(const QRectF& twips) const;
     QPointF toDevice(const QPointF& twips) const;
@@ -178,11 +183,15 @@ public:
     struct Answer {
         enum class Kind { AsProposed, ToFile, ToPrinter, Cancel } kind = Kind::AsProposed;
         QString target; // the file or the printer's name
+        std::optional<bool> grayscale; // the colour choice made; unset: the one the dialog shows
     };
     static Answer asProposed() { return {}; }
-    static Answer toFile(const QString& path) { return {Answer::Kind::ToFile, path}; }
-    static Answer toPrinter(const QString& name) { return {Answer::Kind::ToPrinter, name}; }
-    static Answer cancel() { return {Answer::Kind::Cancel, {}}; }
+    static Answer toFile(const QString& path, std::optional<bool> grayscale = {})
+    {
+        return {Answer::Kind::ToFile, path, grayscale};
+    }
+    static Answer toPrinter(const QString& name) { return {Answer::Kind::ToPrinter, name, {}}; }
+    static Answer cancel() { return {Answer::Kind::Cancel, {}, {}}; }
 
     bool choose(QPrinter& device, const QString& title) override;
     QStringList titles;        // per dialog shown
@@ -230,6 +239,8 @@ public:
 
     // The texts drawn on one page of one document, in drawing order.
     QStringList texts(int document = 0, int page = 0) const;
+    // The paper and margins a print dialog chose.
+    void setPageLayout(const QPageLayout& chosen) { layout = chosen; }
 
     bool available = true; // false: beginDocument fails as without a printer
     bool refusesJobs = false; // true: endDocument fails as a printer that refuses the job

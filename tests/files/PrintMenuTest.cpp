@@ -6,6 +6,7 @@
 #include "files/FilesServices.h"
 #include "platform/Printer.h"
 #include "FullFileSystem.h"
+#include "PdfPaint.h"
 #include "PrintedTexts.h"
 #include "SystemPrinter.h"
 
@@ -75,6 +76,13 @@ protected:
         dialogs.answers.enqueue(path);
         main->item(QStringLiteral("Main_Open_Calculation_cti"))->trigger();
         QApplication::processEvents();
+    }
+
+    // A paper of the given width in millimetres, without margins, as a print dialog chooses it.
+    static QPageLayout narrowPage(double millimetres)
+    {
+        return QPageLayout(QPageSize(QSizeF(millimetres, 200), QPageSize::Millimeter), QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     }
 
     platform::RecordingPrinter printer;
@@ -194,16 +202,79 @@ TEST_F(PrintMenuTest, MatrixAndInputPrintOnlyTheProblemOfTheMomentAfterNewAndOpe
     EXPECT_FALSE(texts(5).contains(QStringLiteral("HAc")));
 }
 
-// A number wider than its printed column is printed as on screen: its sign and leading digits
-// and "…" (an exponent kept), never cut into another number; numbers that fit print whole.
-TEST_F(PrintMenuTest, ANumberTooWideForItsPrintedColumnShowsItsLeadingDigits)
+// Every value, entry and heading of a problem whose columns fit the page prints whole: a
+// printed column is as wide as its widest text, its documented width the least it takes (the
+// matrix showed dH -14.7 as "-1…", e -0.08 as "…", "Surf.Comp." as "Surf.Co…" and "Optimise
+// logB" as "Optimis…" beside half a page of free width).
+TEST_F(PrintMenuTest, EveryTextOfATableThatFitsItsPagePrintsWhole)
+{
+    const QString path = folder + QStringLiteral("surface.cti");
+    ASSERT_TRUE(QFile::copy(fixturePath(QStringLiteral("version2.4.cti")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    openThroughMenu(path);
+    ASSERT_EQ(NoSurf, 1);
+    input->Ionstr_Chk->setChecked(true);
+    input->IonModOption[6]->setChecked(true); // S.I.T.: z, Ba and e
+    input->TempDep_Chk->setChecked(true);
+    QApplication::processEvents();
+    ASSERT_EQ(ShowDHT, TrueFlag);
+    ASSERT_EQ(input->Chem_Ion_Grid->cols(), 3);
+    messages.texts.clear();
+    // Grid row 4 holds SOH2+.
+    input->Chem_Ion_Grid->setTextMatrix(4, 1, QStringLiteral("0.05"));
+    input->Chem_Ion_Grid->setTextMatrix(4, 2, QStringLiteral("-0.08"));
+    input->Chem_DHT_Grid->setTextMatrix(4, 0, QStringLiteral("-14.7"));
+    input->Chem_DHT_Grid->setTextMatrix(4, 1, QStringLiteral("25"));
+    input->Chem_Properties_Grid->setTextMatrix(4, 1, QStringLiteral("Optimise logB"));
+    conc(1, 1, QStringLiteral("0.0012345678901"));
+    input->ElekMSFlex->setTextMatrix(0, 1, QStringLiteral("1.23456789012"));
+
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-whole")));
+    ASSERT_NO_FATAL_FAILURE(print("PrintInput", QStringLiteral("input-whole")));
+    ASSERT_EQ(printer.documents.size(), 3) << "the matrix, the component table and the surface table";
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    const QStringList matrix = texts(0);
+    for (const char* t : {"-14.7", "-0.08", "0.05", "Surf.Comp.", "Optimise logB", "SOH2+", "dH", "T1", "Ba", "e"})
+        EXPECT_TRUE(matrix.contains(QString::fromLatin1(t))) << t << " in " << matrix.join(" | ").toStdString();
+    EXPECT_EQ(printer.pageCounts[0], 1) << "the matrix fits its page";
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("0.0012345678901"))) << texts(1).join(" | ").toStdString();
+    EXPECT_TRUE(texts(2).contains(QStringLiteral("1.23456789012"))) << texts(2).join(" | ").toStdString();
+    for (int d = 0; d < 3; ++d)
+        EXPECT_EQ(cutTexts(printer, d), QStringList()) << printer.documents[d].toStdString();
+
+    // The results of a calculation, with headings of long species names.
+    main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+    QApplication::processEvents();
+    typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                   {"Ac-_acetate_ion", "0", {"0", "1"}, "Soluble", "-1"},
+                   {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                   {"HAc_acetic_acid_protonated", "4.76", {"1", "1"}, "Soluble", "0"}});
+    chooseKinds({2, 2});
+    conc(1, 1, QStringLiteral("100"));
+    conc(1, 2, QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    for (int c = 1; c <= 4; ++c)
+        define(c, c, 0); // the concentration of each species
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_NO_FATAL_FAILURE(print("PrintRes", QStringLiteral("results-whole")));
+    ASSERT_EQ(printer.documents.size(), 4);
+    EXPECT_EQ(cutTexts(printer, 3), QStringList());
+    EXPECT_TRUE(texts(3).contains(heading(1, 4) + QLatin1Char('\n') + heading(2, 4))) << texts(3).join(" | ").toStdString();
+}
+
+// A number wider than its printed column, on a page narrower than the column's texts, is
+// printed as on screen: its sign and leading digits and "…" (an exponent kept), never cut into
+// another number; numbers that fit print whole.
+TEST_F(PrintMenuTest, ANumberTooWideForItsPageShowsItsLeadingDigits)
 {
     typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
                    {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
                    {"OH-", "-7.2345678901234", {"-1", "0"}, "Soluble", "-1"},
                    {"HAc", "1.2345678901234E-05", {"1", "-0.333333333333"}, "Soluble", "0"}});
+    printer.setPageLayout(narrowPage(17));
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-long-numbers")));
-    const QStringList page = texts(0);
+    QStringList page = texts(0);
     EXPECT_TRUE(page.contains(QStringLiteral("-1"))) << page.join(" | ").toStdString();
     const QChar ellipsis(0x2026);
     for (const QString& cut : {QStringLiteral("-7.2"), QStringLiteral("1.2")}) {
@@ -213,8 +284,14 @@ TEST_F(PrintMenuTest, ANumberTooWideForItsPrintedColumnShowsItsLeadingDigits)
     }
     const auto sci = std::find_if(page.begin(), page.end(), [](const QString& t) { return t.startsWith(QStringLiteral("1.2")); });
     EXPECT_TRUE(sci->endsWith(QStringLiteral("E-05"))) << sci->toStdString();
-    // -0.333333333333 in a coefficient column too narrow for "-0.3…": never "-0…", which reads
-    // as zero, but "…" alone.
+    EXPECT_FALSE(page.contains(QStringLiteral("-0") + ellipsis)) << page.join(" | ").toStdString();
+
+    // -0.333333333333 on a page too narrow for "-0.3…": never "-0…", which reads as zero, but
+    // "…" alone.
+    printer.setPageLayout(narrowPage(7));
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-long-numbers-narrower")));
+    page = texts(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("-1"))) << page.join(" | ").toStdString();
     EXPECT_TRUE(page.contains(QString(ellipsis))) << page.join(" | ").toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("-0") + ellipsis)) << page.join(" | ").toStdString();
     // Each printed text fits its box.
@@ -226,10 +303,10 @@ TEST_F(PrintMenuTest, ANumberTooWideForItsPrintedColumnShowsItsLeadingDigits)
     }
 }
 
-// A text that is no number too wide for its printed column (a usage, a long species name, a
-// component's heading) ends in "…" where it is cut, never cut silently by its box: every text
-// printed fits the box it is printed in.
-TEST_F(PrintMenuTest, ATextTooWideForItsPrintedColumnEndsInAnEllipsis)
+// A text that is no number too wide for the page (a usage, a long species name) ends in "…"
+// where it is cut, never cut silently by its box: every text printed fits the box it is
+// printed in.
+TEST_F(PrintMenuTest, ATextTooWideForItsPageEndsInAnEllipsis)
 {
     typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
                    {"CO3-2", "0", {"0", "1"}, "Soluble", "-2"},
@@ -237,6 +314,7 @@ TEST_F(PrintMenuTest, ATextTooWideForItsPrintedColumnEndsInAnEllipsis)
                    {"HCO3- (hydrogen carbonate)", "10.33", {"1", "1"}, "Soluble", "-1"}});
     input->Chem_Properties_Grid->setTextMatrix(5, 1, QStringLiteral("Optimise logB"));
     input->Insert_Comp_Name(); // as leaving an edited name does
+    printer.setPageLayout(narrowPage(17));
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-long-texts")));
     const QStringList page = texts(0);
     const QChar ellipsis(0x2026);
@@ -362,4 +440,34 @@ TEST_F(PrintMenuTest, TheMatrixPrintedToAFullDiskSaysWhyAndKeepsTheOlderPrintout
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_TRUE(SystemPrinterToFiles::bytes(fresh).endsWith("%%EOF\n"));
+}
+
+// A Grayscale choice in the print dialog reaches a printout to a PDF file, which the program
+// still writes whole: every colour its pages set is a grey, the label shading its own grey.
+TEST_F(PrintMenuTest, AGrayscaleChoiceInThePrintDialogReachesThePdfFile)
+{
+    typeAceticAcid();
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    using Dialogs = platform::ScriptedPrintDialogs;
+    system.dialogs.answers.enqueue(Dialogs::toFile(system.file("colour.pdf"), false));
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
+    system.dialogs.answers.enqueue(Dialogs::toFile(system.file("grey.pdf"), true));
+    ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("unused")));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+
+    const auto near = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::abs(a[0] - b[0]) < 1e-3 && std::abs(a[1] - b[1]) < 1e-3 && std::abs(a[2] - b[2]) < 1e-3;
+    };
+    const auto has = [&](const PdfPaint& paint, const std::array<double, 3>& c) {
+        return std::any_of(paint.colours.begin(), paint.colours.end(), [&](const auto& p) { return near(p, c); });
+    };
+    const PdfPaint colour = pdfPaint(SystemPrinterToFiles::bytes(system.file("colour.pdf")));
+    const PdfPaint grey = pdfPaint(SystemPrinterToFiles::bytes(system.file("grey.pdf")));
+    EXPECT_TRUE(has(colour, {1.0, 224 / 255.0, 192 / 255.0})) << "the label shading in colour";
+    ASSERT_FALSE(grey.colours.isEmpty());
+    for (const auto& c : grey.colours)
+        EXPECT_TRUE(isGrey(c)) << c[0] << " " << c[1] << " " << c[2];
+    const double shade = qGray(255, 224, 192) / 255.0;
+    EXPECT_TRUE(has(grey, {shade, shade, shade})) << "the label shading as its grey";
 }

@@ -8,7 +8,9 @@
 #include "files/PrintGrids.h"
 #include "optimisation/OptOutput.h"
 #include "optimisation/OptResult.h"
+#include "platform/FlexGrid.h"
 #include "platform/Printer.h"
+#include "PdfPaint.h"
 #include "PrintedTexts.h"
 #include "SystemPrinter.h"
 
@@ -200,6 +202,29 @@ TEST_F(PrintOptimisationTest, TheResultsWindowPrintsWhatItShowsAndNothingOnceUnl
     EXPECT_EQ(printer.documents.size(), 3);
 }
 
+// Both tables print every text whole where the page has room, however narrow the screen's
+// column: a column's screen width is the least it takes.
+TEST_F(PrintOptimisationTest, EveryTextOfBothTablesPrintsWholeWhereThePageHasRoom)
+{
+    OptResult& result = win<OptResult>();
+    model.at(2, 1) = "log B: Cu+2_copper(II)_ion_hydroxo_carbonato_complex";
+    model.at(2, 2) = "-12.345678901";
+    residuals.at(2, 0) = "% of SSR total:";
+    residuals.at(7, 14) = "-1.2345678901234E-05";
+    result.setModelTable(model);
+    result.setResidualTable(residuals);
+    result.OptResultMSFlex->setColWidth(14, 600); // a column the user narrowed on screen
+    window().Check[2]->setChecked(false);
+    window().PrintOptOK->click();
+    ASSERT_EQ(printer.documents.size(), 2);
+    for (const char* t : {"log B: Cu+2_copper(II)_ion_hydroxo_carbonato_complex", "-12.345678901"})
+        EXPECT_TRUE(texts(0).contains(QString::fromLatin1(t))) << t;
+    for (const char* t : {"% of SSR total:", "-1.2345678901234E-05", "Column 14"})
+        EXPECT_TRUE(texts(1).contains(QString::fromLatin1(t))) << t;
+    for (int d = 0; d < 2; ++d)
+        EXPECT_EQ(cutTexts(printer, d), QStringList()) << printer.documents[d].toStdString();
+}
+
 // Printed to PDF files through the system printer's own path, the dialog answered as a user
 // would: each ticked item a file of its own named after it, and no later print replaces one
 // unasked. Set
@@ -264,6 +289,48 @@ TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrint
     EXPECT_EQ(system.files().size(), 4);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_FALSE(w.isVisible());
+}
+
+// A Grayscale choice in the first print dialog reaches every file of the printout, the
+// chart's picture included; in colour the picture keeps its colours.
+TEST_F(PrintOptimisationTest, AGrayscaleChoiceReachesEveryPdfFileAndTheChartsPicture)
+{
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    OptResult& result = win<OptResult>();
+    result.setModelTable(model);
+    result.setResidualTable(residuals);
+    NoOfPoints = 3;
+    DXTable dx;
+    dx.clear(3);
+    const double bars[] = {-2.0e-3, 1.0e-3, 0.5e-3};
+    for (int p = 1; p <= 3; ++p)
+        dx.at(1, p) = {DXKind::Number, bars[p - 1]};
+    result.PlotAllDX(dx);
+    const QStringList names = {"fit.pdf", "Optimisation DX Values.pdf", "Optimisation DX Graph.pdf"};
+    for (const bool grayscale : {false, true}) {
+        SCOPED_TRACE(grayscale ? "grayscale" : "colour");
+        for (const QString& name : names)
+            QFile::remove(system.folder.filePath(name));
+        system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("fit.pdf"), grayscale));
+        window().PrintOptOK->click();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+        for (const QString& name : names.mid(0, 2)) { // the tables, with their shaded label columns
+            const PdfPaint paint = pdfPaint(SystemPrinterToFiles::bytes(system.folder.filePath(name)));
+            const bool allGrey =
+                std::all_of(paint.colours.begin(), paint.colours.end(), [](const auto& c) { return isGrey(c); });
+            const bool shaded = std::any_of(paint.colours.begin(), paint.colours.end(), [](const auto& c) { return !isGrey(c); });
+            EXPECT_EQ(allGrey, grayscale) << name.toStdString();
+            EXPECT_EQ(shaded, !grayscale) << name.toStdString();
+        }
+        const PdfPaint chart = pdfPaint(SystemPrinterToFiles::bytes(system.file("Optimisation DX Graph.pdf")));
+        ASSERT_EQ(chart.pictures.size(), 1);
+        ASSERT_FALSE(chart.pictures[0].isNull());
+        if (grayscale)
+            EXPECT_EQ(colouredPixels(chart.pictures[0]), 0);
+        else
+            EXPECT_GT(colouredPixels(chart.pictures[0]), 0);
+    }
 }
 
 // With every item ticked, a table that is not printed ends the printout: a printer that

@@ -69,6 +69,48 @@ TEST(PrintLayout, FittedWidthsHoldTheWidestCaptionLineOrCell)
               MinFittedWidth);
 }
 
+// A column is at least as wide as its widest text wherever the page has room for it, its
+// own width being its least; only a text wider than the room a page gives a column is cut.
+TEST(PrintLayout, AColumnTakesItsWidestTextWhereThePageHasRoomAndItsOwnWidthAtLeast)
+{
+    GridSetup setup;
+    setup.addColumn(AlignCentre).backColour = LabelShade;
+    setup.columns[0].width = 350;
+    setup.addColumn(AlignLeft, QStringLiteral("Species")).width = 1450;
+    setup.addColumn(AlignCentre, QStringLiteral("dH")).width = 450;
+    setup.addColumn(AlignCentre, QStringLiteral("e")).width = 450;
+    setup.addColumn(AlignLeft, QStringLiteral("Phase")).width = 900;
+    setup.addColumn(AlignLeft, QStringLiteral("Usage")).width = 900;
+    const std::vector<QStringList> rows{{"1", "H+", "-14.7", "-0.08", "Surf.Comp.", "Optimise logB"},
+                                        {"2", "OH-", "0", "0", "Soluble", "Use"}};
+    const PrintLayout layout = layoutPrint(PrintGridId::SSprintmx, setup, rows, Page, fakeFonts());
+    EXPECT_EQ(layout.widths, (std::vector<double>{350, 1450, 500 + 2 * CellPadX, 500 + 2 * CellPadX,
+                                                  1000 + 2 * CellPadX, 1300 + 2 * CellPadX}))
+        << "the own widths where the texts are narrower, the widest text where they are wider";
+    ASSERT_EQ(layout.pages.size(), 1u) << "6290 twips on a page of 10000";
+
+    // A heading wider than its values widens its column too.
+    setup.columns[2].caption = QStringLiteral("dH (kJ/mol)");
+    EXPECT_EQ(layoutPrint(PrintGridId::SSprintmx, setup, rows, Page, fakeFonts()).widths[2], 1100 + 2 * CellPadX);
+
+    // On a page of 4000 twips the label columns (1800) are repeated, and a column gets at
+    // most the 2200 twips beside them; on one of 1500 the labels are not repeated and a
+    // column gets at most the page.
+    setup.columns[5].caption = QStringLiteral("Usage of the species in the calculation");
+    const PrintLayout narrow = layoutPrint(PrintGridId::SSprintmx, setup, rows, QSizeF(4000, 15000), fakeFonts());
+    EXPECT_EQ(narrow.repeatedColumns, 2);
+    EXPECT_EQ(narrow.widths[4], 1000 + 2 * CellPadX) << "room enough";
+    EXPECT_EQ(narrow.widths[5], 2200);
+    for (const PrintPage& p : narrow.pages)
+        EXPECT_LE(p.tableWidth, 4000);
+    const PrintLayout narrower = layoutPrint(PrintGridId::SSprintmx, setup, rows, QSizeF(1500, 15000), fakeFonts());
+    EXPECT_EQ(narrower.repeatedColumns, 0);
+    EXPECT_EQ(narrower.widths[1], 1450);
+    EXPECT_EQ(narrower.widths[5], 1500);
+    for (const PrintPage& p : narrower.pages)
+        EXPECT_LE(p.tableWidth, 1500);
+}
+
 TEST(PrintLayout, AWideLongTableRunsAcrossThenDownRepeatingItsLabelColumn)
 {
     const int cols = 50, rowCount = 700;
