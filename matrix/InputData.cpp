@@ -96,9 +96,22 @@ Input_Data::Input_Data()
     });
 
     // An edit pending when the focus leaves the window is written into its cell.
+    // One matrix editor at a time: one left for another control of the window is written back
+    // and hidden.
     m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
+        if (old && isAncestorOf(old) && !(now && isAncestorOf(now))) {
             commitOpenEditors();
+            return;
+        }
+        const bool editorLeft = old && old != now && (old == GridText1 || old == GridText2 || old == GridText3
+                                                      || old == GridText4 || old == GridText5);
+        if (!editorLeft || !isOpen(old) || m_closingEditors || m_openingEditor)
+            return;
+        // Nothing may leave an event handler: a failure here has already been reported.
+        try {
+            commitAndCloseEditors(now);
+        } catch (...) {
+        }
     });
 
     resize(platform::twipsToPixelsX(matrix::kDesignWindowWidth), platform::twipsToPixelsY(matrix::kDesignWindowHeight));
