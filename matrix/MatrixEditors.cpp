@@ -320,8 +320,9 @@ void Input_Data::Chem_Properties_Grid_EnterCell()
         loadPropertyList(combo, r, c);
         // No scrolling here: the grid has already brought a clicked cell into view.
         const QRect cell = Chem_Properties_Grid->cellRect(r, c);
+        // No taller than the cell: the grid line below it stays in sight.
         combo->setGeometry(Chem_Properties_Grid->pos().x() + cell.x(), Chem_Properties_Grid->pos().y() + cell.y(),
-                           cell.width(), combo->height());
+                           cell.width(), std::min(combo->height(), cell.height() - 1));
         combo->show();
         combo->raise();
     });

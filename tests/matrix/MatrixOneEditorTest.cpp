@@ -260,7 +260,8 @@ TEST_F(OneEditor, AUsageListShownFollowsTheOptimisationBox)
 }
 
 // Every text editor lies inside its cell's grid lines: the line below the cell and the one at
-// its right stay in sight while it is edited.
+// its right stay in sight while it is edited. The phase and usage lists, as wide as their cells,
+// leave the line below in sight.
 TEST_F(OneEditor, AnEditorLeavesItsCellsGridLinesInSight)
 {
     const GridCell cells[] = {{&Input_Data::Chem_MX_Grid, &Input_Data::GridText1, 5, 1},
@@ -283,5 +284,14 @@ TEST_F(OneEditor, AnEditorLeavesItsCellsGridLinesInSight)
             << "cell " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height() << ", editor "
             << editor->x() << "," << editor->y() << " " << editor->width() << "x" << editor->height();
         EXPECT_GT(editor->height(), cell.height() / 2);
+    }
+    for (int col : {0, 1}) {
+        QComboBox* list = col == 0 ? w.GridCombo1 : w.GridCombo2;
+        SCOPED_TRACE(list->objectName().toStdString());
+        clickCell(w.Chem_Properties_Grid, 4, col);
+        ASSERT_TRUE(list->isVisible());
+        const QRect cell = w.Chem_Properties_Grid->cellRect(4, col).translated(w.Chem_Properties_Grid->pos());
+        EXPECT_EQ(list->y(), cell.y());
+        EXPECT_LT(list->geometry().bottom(), cell.bottom()) << "the list reaches the line below its cell";
     }
 }

@@ -377,6 +377,13 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             int shownCount = int(shownEditors().size());
             if (shownCount > 1)
                 fault = "editors shown together: " + shownNames();
+            // An editor lies over its grid's current cell, in view.
+            if (fault.empty() && now) {
+                const FlexGrid* gr = grid(now->grid);
+                if (now->cell != CellRef{now->grid, gr->row(), gr->col()})
+                    fault = std::string(kGrids[now->grid].name) + "'s editor lies over " + describe(now->cell)
+                          + ", its current cell is (" + std::to_string(gr->row()) + "," + std::to_string(gr->col()) + ")";
+            }
             if (fault.empty() && int(messages.texts.size()) > messagesBefore && rowOp
                 && messages.texts.back() != matrix::fullMatrixMessage())
                 fault = "message: " + messages.texts.back().toStdString();
