@@ -64,6 +64,8 @@ protected:
     {
         mainEQZ()->Main_New_ChemMx_Click();
         Input_Data& w = input();
+        // The first name's editor, written and closed, would write its empty text over H+.
+        w.Chem_Properties_Grid_Scroll();
         auto row = [&](int r, const char* name, const char* logB, std::vector<const char*> coefficients) {
             w.Chem_MX_Grid->setTextMatrix(r, 1, QString::fromLatin1(name));
             w.Chem_MX_Grid->setTextMatrix(r, 2, QString::fromLatin1(logB));
