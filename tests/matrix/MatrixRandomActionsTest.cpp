@@ -343,10 +343,13 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                                 {"Left", Qt::Key_Left, Qt::NoModifier},  {"Right", Qt::Key_Right, Qt::NoModifier},
                                 {"Up", Qt::Key_Up, Qt::NoModifier},      {"Down", Qt::Key_Down, Qt::NoModifier},
                                 {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Tab", Qt::Key_Tab, Qt::NoModifier},
-                                {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Down", Qt::Key_Down, Qt::NoModifier}};
+                                {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Down", Qt::Key_Down, Qt::NoModifier},
+                                {"Page Down", Qt::Key_PageDown, Qt::NoModifier}, {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+                                {"Home", Qt::Key_Home, Qt::NoModifier},  {"End", Qt::Key_End, Qt::NoModifier}};
                     auto k = keys[pick(int(std::size(keys)))];
-                    // Right from a log B onto a component mark would toggle the row.
-                    if (QApplication::focusWidget() == w.Chem_MX_Grid && w.Chem_MX_Grid->col() == 2 && k.key == Qt::Key_Right)
+                    // Right from a log B, or End, onto a component mark would toggle the row.
+                    if (QApplication::focusWidget() == w.Chem_MX_Grid
+                        && ((w.Chem_MX_Grid->col() == 2 && k.key == Qt::Key_Right) || k.key == Qt::Key_End))
                         k = keys[5];
                     what << k.name << " on " << QApplication::focusWidget()->objectName().toStdString();
                     pressWhereFocused(k.key, k.modifiers, k.key == Qt::Key_Return ? QStringLiteral("\r") : QString());
