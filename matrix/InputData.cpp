@@ -107,9 +107,14 @@ Input_Data::Input_Data()
                                                       || old == GridText4 || old == GridText5);
         if (!editorLeft || !isOpen(old) || m_closingEditors || m_openingEditor)
             return;
+        // A list's own text field stands for its list, which stays.
+        const QWidget* keep = now;
+        for (QWidget* list : {static_cast<QWidget*>(GridCombo1), static_cast<QWidget*>(GridCombo2)})
+            if (now == list || list->isAncestorOf(now))
+                keep = list;
         // Nothing may leave an event handler: a failure here has already been reported.
         try {
-            commitAndCloseEditors(now);
+            commitAndCloseEditors(keep);
         } catch (...) {
         }
     });
