@@ -111,12 +111,17 @@ void Input_Data::commitAndCloseEditors(const QWidget* keep)
     if (m_closingEditors)
         return;
     const FlagWhile closing(m_closingEditors);
+    bool nameWritten = false;
     for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
         if (e == keep || !isOpen(e))
             continue;
         leaveCellOf(e);
         closeEditor(e);
+        nameWritten = nameWritten || (e == GridText1 && m_editorCell[e].col == 1);
     }
+    // As after Enter, a component's new name heads its coefficient column.
+    if (nameWritten)
+        Insert_Comp_Name();
     // A list left shown would not open again on its cell, which stays current: the property
     // grid is parked, as after a pick.
     if (keep != GridCombo1 && keep != GridCombo2 && (isOpen(GridCombo1) || isOpen(GridCombo2)))

@@ -87,6 +87,7 @@ TEST_F(OneEditor, AClickInAnotherGridWritesTheEditorShownAndClosesIt)
         typeWhereFocused(QStringLiteral("Kx"));
         clickCell(w.Chem_PQR_Grid, 5, 0);
         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(2, 1), QStringLiteral("Kx"));
+        EXPECT_EQ(w.Chem_PQR_Grid->textMatrix(1, 0), QStringLiteral("Kx")) << "the component's heading, as after Enter";
         EXPECT_EQ(shownEditors(), std::vector<QWidget*>{w.GridText2}) << shownNames();
         clickCell(w.Chem_MX_Grid, 1, 2);
         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(2, 1), QStringLiteral("Kx"));
