@@ -96,9 +96,27 @@ Input_Data::Input_Data()
     });
 
     // An edit pending when the focus leaves the window is written into its cell.
+    // One matrix editor at a time: one left for another control of the window is written back
+    // and hidden.
     m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
+        if (old && isAncestorOf(old) && !(now && isAncestorOf(now))) {
             commitOpenEditors();
+            return;
+        }
+        const bool editorLeft = old && old != now && (old == GridText1 || old == GridText2 || old == GridText3
+                                                      || old == GridText4 || old == GridText5);
+        if (!editorLeft || !isOpen(old) || m_closingEditors || m_openingEditor)
+            return;
+        // A list's own text field stands for its list, which stays.
+        const QWidget* keep = now;
+        for (QWidget* list : {static_cast<QWidget*>(GridCombo1), static_cast<QWidget*>(GridCombo2)})
+            if (now == list || list->isAncestorOf(now))
+                keep = list;
+        // Nothing may leave an event handler: a failure here has already been reported.
+        try {
+            commitAndCloseEditors(keep);
+        } catch (...) {
+        }
     });
 
     resize(platform::twipsToPixelsX(matrix::kDesignWindowWidth), platform::twipsToPixelsY(matrix::kDesignWindowHeight));

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QMetaObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -451,15 +452,39 @@ private:
     bool writeBackNumber(platform::FlexGrid* grid, QLineEdit* editor, bool skipGrey);
     bool refuseComma(int& keyAscii);
     void moveTo(platform::FlexGrid* grid, int row, int col);
-    void leaveTo(std::function<void()> leave, QLineEdit* editor, platform::FlexGrid* target, int row, int col,
-                 std::function<void()> enter);
-    void tabToNextRowName(std::function<void()> leave, QLineEdit* editor, int row);
+    void tabOutOfGrid(QLineEdit* editor);
     void realignAfterKey(platform::FlexGrid* grid);
     void revealCurrentCell(platform::FlexGrid* grid, const std::function<void()>& reopen);
     void gridScrolled(platform::FlexGrid* grid);
     void parkPropertiesGrid();
     void followEditor(platform::FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus,
                       const std::function<void()>& leave);
+    // Where an editor lies over its cell: inside the cell's grid lines.
+    QRect editorPlace(platform::FlexGrid* grid, int row, int col, int widthLess, int leftPlus) const;
+    // One matrix editor is shown at a time: every other one is written back into its cell and
+    // hidden, the phase and usage lists closed, before `keep` is shown (nullptr: all of them).
+    void commitAndCloseEditors(const QWidget* keep);
+    void leaveCellOf(const QLineEdit* editor);
+    QLineEdit* editorOf(const platform::FlexGrid* grid) const;
+    void enterCellOf(const platform::FlexGrid* grid);
+    // The cells of a matrix row in the order Tab visits them across the grids.
+    struct TourCell {
+        platform::FlexGrid* grid = nullptr;
+        int row = -1, col = -1;
+    };
+    std::vector<TourCell> rowTour(int row) const;
+    int tourOrder(const platform::FlexGrid* grid, int col) const;
+    // The cell Tab (forward) or Shift+Tab reaches from a cell; none before the first row's
+    // name or after the last row.
+    bool tourNeighbour(const platform::FlexGrid* grid, int row, int col, bool forward, TourCell& to) const;
+    // Writes back the editor shown, makes the cell current and opens its editor; a cell that
+    // takes none leaves the focus on its grid.
+    void goToTourCell(const TourCell& to);
+    // Tab, Shift+Tab and the arrows at a grid's edge on a grid without an open editor.
+    void matrixGridKeyDown(platform::FlexGrid* grid, int& key, Qt::KeyboardModifiers modifiers);
+    // The phase or usage list shown over the property grid's current cell, built for its row
+    // with the cell's entry current.
+    void loadPropertyList(QComboBox* combo, int row, int col);
 
     std::unordered_map<const QWidget*, TwipRect> m_twips;
     std::unordered_map<const QWidget*, EditorCell> m_editorCell;
@@ -469,6 +494,7 @@ private:
     bool m_inQ1Q2Scroll = false;
     bool m_propertiesMoving = false;
     bool m_openingEditor = false;
+    bool m_closingEditors = false; // editors are being written back and hidden
     QMetaObject::Connection m_focusWatch;
     // Tabs 1 and 2.
     bool m_concAligning = false; // the two concentration grids are being aligned

@@ -77,4 +77,8 @@ void Input_Data::Optim_chk_Click()
 {
     InputTab->setTabEnabled(5, Optim_chk->isChecked());
     CalcResValid = FalseFlag;
+    // A usage list shown over its cell offers the optimisation's usages at once.
+    const int row = Chem_Properties_Grid->row();
+    if (isOpen(GridCombo2) && Chem_Properties_Grid->col() == 1 && row >= matrix::kFirstMxRow)
+        loadPropertyList(GridCombo2, row, 1);
 }

@@ -17,6 +17,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 using platform::FlexGrid;
 using namespace matrix;
 
@@ -36,26 +40,92 @@ void Input_Data::loadEditor(FlexGrid* grid, QLineEdit* editor)
     m_editorCell[editor] = {grid->row(), grid->col()};
 }
 
+namespace {
+// The five text grids, each with its editor and its entry and leave handlers.
+struct GridEditor {
+    FlexGrid* grid;
+    QLineEdit* editor;
+    void (Input_Data::*enter)();
+    void (Input_Data::*leave)();
+};
+std::array<GridEditor, 5> gridEditors(const Input_Data& w)
+{
+    return {{{w.Chem_MX_Grid, w.GridText1, &Input_Data::Chem_MX_Grid_EnterCell, &Input_Data::Chem_MX_Grid_LeaveCell},
+             {w.Chem_PQR_Grid, w.GridText2, &Input_Data::Chem_PQR_Grid_EnterCell, &Input_Data::Chem_PQR_Grid_LeaveCell},
+             {w.Chem_Q1Q2_Grid, w.GridText3, &Input_Data::Chem_Q1Q2_Grid_EnterCell, &Input_Data::Chem_Q1Q2_Grid_LeaveCell},
+             {w.Chem_Ion_Grid, w.GridText4, &Input_Data::Chem_Ion_Grid_EnterCell, &Input_Data::Chem_Ion_Grid_LeaveCell},
+             {w.Chem_DHT_Grid, w.GridText5, &Input_Data::Chem_DHT_Grid_EnterCell, &Input_Data::Chem_DHT_Grid_LeaveCell}}};
+}
+
+// Sets a flag for as long as it lives.
+struct FlagWhile {
+    explicit FlagWhile(bool& f) : flag(f), was(f) { flag = true; }
+    ~FlagWhile() { flag = was; }
+    bool& flag;
+    bool was;
+};
+} // namespace
+
 platform::FlexGrid* Input_Data::gridOf(const QLineEdit* editor) const
 {
-    if (editor == GridText2)
-        return Chem_PQR_Grid;
-    if (editor == GridText3)
-        return Chem_Q1Q2_Grid;
-    if (editor == GridText4)
-        return Chem_Ion_Grid;
-    if (editor == GridText5)
-        return Chem_DHT_Grid;
+    for (const GridEditor& g : gridEditors(*this))
+        if (g.editor == editor)
+            return g.grid;
     return Chem_MX_Grid;
+}
+
+QLineEdit* Input_Data::editorOf(const FlexGrid* grid) const
+{
+    for (const GridEditor& g : gridEditors(*this))
+        if (g.grid == grid)
+            return g.editor;
+    return GridText1;
+}
+
+void Input_Data::leaveCellOf(const QLineEdit* editor)
+{
+    for (const GridEditor& g : gridEditors(*this))
+        if (g.editor == editor)
+            std::invoke(g.leave, this);
+}
+
+void Input_Data::enterCellOf(const FlexGrid* grid)
+{
+    for (const GridEditor& g : gridEditors(*this))
+        if (g.grid == grid)
+            std::invoke(g.enter, this);
 }
 
 void Input_Data::closeEditor(QLineEdit* editor)
 {
     // Hidden with the focus, the box would hand it on to the next control of the tab order,
-    // away from the matrix: its grid keeps it instead.
+    // away from the matrix: its grid keeps it instead. Its text is written back already.
+    const FlagWhile closing(m_closingEditors);
     if (editor->hasFocus())
         gridOf(editor)->setFocus();
     editor->hide();
+}
+
+void Input_Data::commitAndCloseEditors(const QWidget* keep)
+{
+    if (m_closingEditors)
+        return;
+    const FlagWhile closing(m_closingEditors);
+    bool nameWritten = false;
+    for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
+        if (e == keep || !isOpen(e))
+            continue;
+        leaveCellOf(e);
+        closeEditor(e);
+        nameWritten = nameWritten || (e == GridText1 && m_editorCell[e].col == 1);
+    }
+    // As after Enter, a component's new name heads its coefficient column.
+    if (nameWritten)
+        Insert_Comp_Name();
+    // A list left shown would not open again on its cell, which stays current: the property
+    // grid is parked, as after a pick.
+    if (keep != GridCombo1 && keep != GridCombo2 && (isOpen(GridCombo1) || isOpen(GridCombo2)))
+        parkPropertiesGrid();
 }
 
 void Input_Data::focusShownEditor()
@@ -79,8 +149,20 @@ void Input_Data::beginEditing()
     focusShownEditor();
 }
 
+QRect Input_Data::editorPlace(FlexGrid* grid, int row, int col, int widthLess, int leftPlus) const
+{
+    const QRect cell = grid->cellRect(row, col);
+    const QRect place(cell.x() + platform::twipsToPixelsX(leftPlus), cell.y() + platform::twipsToPixelsY(kEditorTop),
+                      cell.width() - platform::twipsToPixelsX(widthLess),
+                      cell.height() - platform::twipsToPixelsY(kEditorTop));
+    // The grid draws a cell's lines on its last pixel column and row: they stay in sight.
+    const QRect inside(cell.x(), cell.y(), cell.width() - 1, cell.height() - 1);
+    return place.intersected(inside).translated(grid->pos());
+}
+
 void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus)
 {
+    commitAndCloseEditors(editor);
     CurRow = int16_t(grid->row());
     CurCol = int16_t(grid->col());
     // The text comes first: bringing the cell into view may commit the editors, and this one
@@ -89,23 +171,12 @@ void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, in
     // A cell out of view is brought into view first; the scroll must not re-place this
     // editor, which is placed next.
     const int r = grid->row(), c = grid->col();
-    QRect cell = grid->cellRect(r, c);
+    const QRect cell = grid->cellRect(r, c);
     if (r < grid->topRow() || c < grid->leftCol() || !grid->viewport()->geometry().contains(cell)) {
-        m_openingEditor = true;
-        try {
-            grid->cellLeft(); // scrolls the current cell into view
-        } catch (...) {
-            m_openingEditor = false;
-            throw;
-        }
-        m_openingEditor = false;
-        cell = grid->cellRect(r, c);
+        const FlagWhile opening(m_openingEditor);
+        grid->cellLeft(); // scrolls the current cell into view
     }
-    const QPoint origin = grid->pos();
-    editor->setGeometry(origin.x() + cell.x() + platform::twipsToPixelsX(leftPlus),
-                        origin.y() + cell.y() + platform::twipsToPixelsY(kEditorTop),
-                        cell.width() - platform::twipsToPixelsX(widthLess),
-                        cell.height() - platform::twipsToPixelsY(kEditorTop));
+    editor->setGeometry(editorPlace(grid, r, c, widthLess, leftPlus));
     FlexGrid::presentEditor(editor, editor->text());
 }
 
@@ -122,10 +193,7 @@ void Input_Data::followEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, 
         closeEditor(editor);
         return;
     }
-    const QRect r = grid->cellRect(cell.row, cell.col);
-    editor->move(grid->pos().x() + r.x() + platform::twipsToPixelsX(leftPlus),
-                 grid->pos().y() + r.y() + platform::twipsToPixelsY(kEditorTop));
-    Q_UNUSED(widthLess);
+    editor->setGeometry(editorPlace(grid, cell.row, cell.col, widthLess, leftPlus));
 }
 
 bool Input_Data::writeBackNumber(FlexGrid* grid, QLineEdit* editor, bool skipGrey)
@@ -251,32 +319,35 @@ void Input_Data::Chem_Properties_Grid_EnterCell()
             GridCombo2->hide();
             return;
         }
-        QComboBox* combo = nullptr;
-        if (c == 0) {
-            FillPhaseList(r);
-            GridCombo2->hide();
-            combo = GridCombo1;
-        } else {
-            FillUsageList(r);
-            GridCombo1->hide();
-            combo = GridCombo2;
-        }
+        QComboBox* combo = c == 0 ? GridCombo1 : GridCombo2;
+        commitAndCloseEditors(combo);
+        (c == 0 ? GridCombo2 : GridCombo1)->hide();
+        loadPropertyList(combo, r, c);
         // No scrolling here: the grid has already brought a clicked cell into view.
         const QRect cell = Chem_Properties_Grid->cellRect(r, c);
+        // No taller than the cell: the grid line below it stays in sight.
         combo->setGeometry(Chem_Properties_Grid->pos().x() + cell.x(), Chem_Properties_Grid->pos().y() + cell.y(),
-                           cell.width(), combo->height());
-        // The new list's current entry is the cell's own. Left on the first, the box would take
-        // the cell's text for a pick of another entry as soon as its list opens and takes the
-        // focus: the pick closes the box and the list never shows.
-        const QString text = Chem_Properties_Grid->textMatrix(r, c);
-        const int entry = combo->findText(text, Qt::MatchFixedString);
-        if (entry >= 0)
-            combo->setCurrentIndex(entry);
-        else
-            combo->setEditText(text);
+                           cell.width(), std::min(combo->height(), cell.height() - 1));
         combo->show();
         combo->raise();
     });
+}
+
+void Input_Data::loadPropertyList(QComboBox* combo, int row, int col)
+{
+    if (col == 0)
+        FillPhaseList(row);
+    else
+        FillUsageList(row);
+    // The new list's current entry is the cell's own. Left on the first, the box would take
+    // the cell's text for a pick of another entry as soon as its list opens and takes the
+    // focus: the pick closes the box and the list never shows.
+    const QString text = Chem_Properties_Grid->textMatrix(row, col);
+    const int entry = combo->findText(text, Qt::MatchFixedString);
+    if (entry >= 0)
+        combo->setCurrentIndex(entry);
+    else
+        combo->setEditText(text);
 }
 
 // F4 and Alt+Down (or Alt+Up) open the list shown over the current cell, as they open any
@@ -533,25 +604,121 @@ void Input_Data::moveTo(FlexGrid* grid, int row, int col)
     grid->moveTo(row, col);
 }
 
-// Tab out of a grid: write back, close, make the target cell current and open its editor
-// even when the target's current cell does not change.
-void Input_Data::leaveTo(std::function<void()> leave, QLineEdit* editor, FlexGrid* target, int row, int col,
-                         std::function<void()> enter)
+// Tab from a grid's last cell: on to the next cell of the row's tour in another grid, or the
+// next row's name. No row follows the last one: the edit is kept and the editor stays.
+void Input_Data::tabOutOfGrid(QLineEdit* editor)
 {
-    leave();
-    closeEditor(editor);
-    moveTo(target, row, col);
-    enter();
-}
-
-void Input_Data::tabToNextRowName(std::function<void()> leave, QLineEdit* editor, int row)
-{
-    if (row >= kLastMxRow) {
-        // No row follows the last one: the edit is kept and the editor stays.
-        leave();
+    const EditorCell cell = m_editorCell[editor];
+    FlexGrid* grid = gridOf(editor);
+    TourCell to;
+    if (!tourNeighbour(grid, cell.row, cell.col, true, to)) {
+        leaveCellOf(editor);
         return;
     }
-    leaveTo(std::move(leave), editor, Chem_MX_Grid, row + 1, 1, [this] { Chem_MX_Grid_EnterCell(); });
+    goToTourCell(to);
+    realignAfterKey(grid);
+}
+
+// The row's cells in the order Tab visits them: name and log B, the coefficients, a surface
+// row's plane charges that are not grey, a component's ion parameters where the ion grid
+// shows, else the enthalpies where they show.
+std::vector<Input_Data::TourCell> Input_Data::rowTour(int row) const
+{
+    std::vector<TourCell> cells{{Chem_MX_Grid, row, 1}, {Chem_MX_Grid, row, 2}};
+    for (int c = 0; c < std::min(int(NoComp), Chem_PQR_Grid->cols()); ++c)
+        cells.push_back({Chem_PQR_Grid, row, c});
+    const QString phase = phaseOf(row);
+    if (ShowQ1Q2 == TrueFlag && (phase == QLatin1String("Surf.Comp.") || phase == QLatin1String("Surface"))) {
+        for (int c = 0; c < Chem_Q1Q2_Grid->cols(); ++c)
+            if (!isGreyPlaneCell(row, c))
+                cells.push_back({Chem_Q1Q2_Grid, row, c});
+    }
+    if (isComponentRow(row) && ShowIon == TrueFlag) {
+        for (int c = 0; c < Chem_Ion_Grid->cols(); ++c)
+            cells.push_back({Chem_Ion_Grid, row, c});
+    } else if (ShowDHT == TrueFlag) {
+        cells.push_back({Chem_DHT_Grid, row, 0});
+        cells.push_back({Chem_DHT_Grid, row, 1});
+    }
+    return cells;
+}
+
+// A cell's place along a row, left to right across the grids.
+int Input_Data::tourOrder(const FlexGrid* grid, int col) const
+{
+    const FlexGrid* order[] = {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid};
+    for (int i = 0; i < 5; ++i)
+        if (order[i] == grid)
+            return i * 1000 + col;
+    return -1;
+}
+
+bool Input_Data::tourNeighbour(const FlexGrid* grid, int row, int col, bool forward, TourCell& to) const
+{
+    if (row < kFirstMxRow || row > kLastMxRow)
+        return false;
+    // Measured by place, so that a cell the tour passes (a species' ion parameter) has
+    // neighbours too.
+    const int at = tourOrder(grid, col);
+    const std::vector<TourCell> cells = rowTour(row);
+    if (forward) {
+        for (const TourCell& t : cells) {
+            if (tourOrder(t.grid, t.col) > at) {
+                to = t;
+                return true;
+            }
+        }
+        if (row >= kLastMxRow)
+            return false;
+        to = {Chem_MX_Grid, row + 1, 1};
+        return true;
+    }
+    for (auto t = cells.rbegin(); t != cells.rend(); ++t) {
+        if (tourOrder(t->grid, t->col) < at) {
+            to = *t;
+            return true;
+        }
+    }
+    if (row <= kFirstMxRow)
+        return false;
+    to = rowTour(row - 1).back();
+    return true;
+}
+
+void Input_Data::goToTourCell(const TourCell& to)
+{
+    commitAndCloseEditors(nullptr);
+    moveTo(to.grid, to.row, to.col);
+    // The entry runs even where the target's current cell was already this one.
+    enterCellOf(to.grid);
+    if (!isOpen(editorOf(to.grid))) {
+        // A cell that takes no editor: the keys go on from its grid.
+        to.grid->cellLeft(); // brought into view
+        to.grid->setFocus();
+    }
+}
+
+void Input_Data::matrixGridKeyDown(FlexGrid* grid, int& key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
+        return;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const int r = grid->row(), c = grid->col();
+    TourCell to;
+    bool found = false;
+    if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift))
+        found = tourNeighbour(grid, r, c, false, to);
+    else if (key == Qt::Key_Tab)
+        found = tourNeighbour(grid, r, c, true, to);
+    else if (!shift && key == Qt::Key_Right && c == grid->cols() - 1)
+        found = tourNeighbour(grid, r, c, true, to) && to.row == r; // into the next grid
+    else if (!shift && key == Qt::Key_Left && c == grid->fixedCols())
+        found = tourNeighbour(grid, r, c, false, to) && to.row == r;
+    if (!found)
+        return;
+    key = 0;
+    goToTourCell(to);
+    realignAfterKey(to.grid);
 }
 
 void Input_Data::realignAfterKey(FlexGrid* grid)
@@ -595,9 +762,7 @@ void Input_Data::GridText1_KeyPress(int& keyAscii)
                 Insert_Comp_Name();
                 return;
             }
-            leaveTo([this] { Chem_MX_Grid_LeaveCell(); }, GridText1, Chem_PQR_Grid, cell.row, 0,
-                    [this] { Chem_PQR_Grid_EnterCell(); });
-            realignAfterKey(Chem_MX_Grid);
+            tabOutOfGrid(GridText1);
         }
     });
 }
@@ -620,7 +785,6 @@ void Input_Data::GridText2_KeyPress(int& keyAscii)
             realignAfterKey(Chem_PQR_Grid);
         } else if (keyAscii == 9) {
             keyAscii = 0;
-            const auto leave = [this] { Chem_PQR_Grid_LeaveCell(); };
             if (cell.col < NoComp - 1 && cell.col + 1 < Chem_PQR_Grid->cols()) {
                 const int next = cell.col + 1;
                 if (next > Chem_PQR_Grid->leftCol() + 4)
@@ -630,16 +794,7 @@ void Input_Data::GridText2_KeyPress(int& keyAscii)
                     Insert_Comp_Name();
                 return;
             }
-            const QString phase = phaseOf(cell.row);
-            if (ShowQ1Q2 == TrueFlag && (phase == QLatin1String("Surf.Comp.") || phase == QLatin1String("Surface")))
-                leaveTo(leave, GridText2, Chem_Q1Q2_Grid, cell.row, 0, [this] { Chem_Q1Q2_Grid_EnterCell(); });
-            else if (isComponentRow(cell.row) && ShowIon == TrueFlag)
-                leaveTo(leave, GridText2, Chem_Ion_Grid, cell.row, 0, [this] { Chem_Ion_Grid_EnterCell(); });
-            else if (ShowDHT == TrueFlag)
-                leaveTo(leave, GridText2, Chem_DHT_Grid, cell.row, 0, [this] { Chem_DHT_Grid_EnterCell(); });
-            else
-                tabToNextRowName(leave, GridText2, cell.row);
-            realignAfterKey(Chem_PQR_Grid);
+            tabOutOfGrid(GridText2);
         }
     });
 }
@@ -671,14 +826,7 @@ void Input_Data::GridText3_KeyPress(int& keyAscii)
                     return;
                 }
             }
-            const auto leave = [this] { Chem_Q1Q2_Grid_LeaveCell(); };
-            if (isComponentRow(cell.row) && ShowIon == TrueFlag)
-                leaveTo(leave, GridText3, Chem_Ion_Grid, cell.row, 0, [this] { Chem_Ion_Grid_EnterCell(); });
-            else if (ShowDHT == TrueFlag)
-                leaveTo(leave, GridText3, Chem_DHT_Grid, cell.row, 0, [this] { Chem_DHT_Grid_EnterCell(); });
-            else
-                tabToNextRowName(leave, GridText3, cell.row);
-            realignAfterKey(Chem_Q1Q2_Grid);
+            tabOutOfGrid(GridText3);
         }
     });
 }
@@ -710,12 +858,7 @@ void Input_Data::GridText4_KeyPress(int& keyAscii)
             Chem_Ion_Grid->setCol(cell.col + 1);
             return;
         }
-        const auto leave = [this] { Chem_Ion_Grid_LeaveCell(); };
-        if (!isComponentRow(cell.row) && ShowDHT == TrueFlag)
-            leaveTo(leave, GridText4, Chem_DHT_Grid, cell.row, 0, [this] { Chem_DHT_Grid_EnterCell(); });
-        else
-            tabToNextRowName(leave, GridText4, cell.row);
-        realignAfterKey(Chem_Ion_Grid);
+        tabOutOfGrid(GridText4);
     }
 }
 
@@ -738,8 +881,7 @@ void Input_Data::GridText5_KeyPress(int& keyAscii)
                 Chem_DHT_Grid->setCol(1);
                 return;
             }
-            tabToNextRowName([this] { Chem_DHT_Grid_LeaveCell(); }, GridText5, cell.row);
-            realignAfterKey(Chem_DHT_Grid);
+            tabOutOfGrid(GridText5);
         }
     });
 }
@@ -751,6 +893,22 @@ void Input_Data::GridText4_LostFocus()
 
 bool Input_Data::eventFilter(QObject* watched, QEvent* event)
 {
+    // A press anywhere on a matrix grid but the edited cell's editor writes that editor back
+    // as Enter does, before the press does what it does: a heading or row number clicked
+    // reopens the editor on the value typed, never on the cell's old one.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        for (const FlexGrid* g : matrixGrids()) {
+            if (watched == g->viewport()) {
+                // Nothing may leave an event handler: a failure here has already been reported.
+                try {
+                    commitAndCloseEditors(nullptr);
+                } catch (...) {
+                }
+                break;
+            }
+        }
+        return ChildWindow::eventFilter(watched, event);
+    }
     auto* editor = qobject_cast<QLineEdit*>(watched);
     if (!editor)
         return ChildWindow::eventFilter(watched, event);
@@ -761,6 +919,22 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return ChildWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))) {
+        // Shift+Tab goes back to the cell before along the row; before the first row's name it
+        // leaves the matrix as from any control.
+        const EditorCell cell = m_editorCell[editor];
+        FlexGrid* grid = gridOf(editor);
+        TourCell to;
+        if (!tourNeighbour(grid, cell.row, cell.col, false, to))
+            return false;
+        try {
+            goToTourCell(to);
+            realignAfterKey(grid);
+        } catch (...) {
+        }
+        return true;
+    }
     int code = platform::keyPressCode(key);
     if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         code = 9;

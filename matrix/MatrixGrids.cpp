@@ -179,6 +179,20 @@ void Input_Data::connectMatrixGrids()
         Chem_Properties_Grid_KeyDown(key, shift);
     };
 
+    for (FlexGrid* g : {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid}) {
+        g->onKeyDown = [this, g](int& key, Qt::KeyboardModifiers modifiers) {
+            // Nothing may leave an event handler: a failure here has already been reported.
+            try {
+                matrixGridKeyDown(g, key, modifiers);
+            } catch (...) {
+                key = 0;
+            }
+        };
+    }
+    // A press on any grid writes back the editor shown first (eventFilter).
+    for (FlexGrid* g : matrixGrids())
+        g->viewport()->installEventFilter(this);
+
     Chem_MX_Grid->onLeaveCell = [this] { Chem_MX_Grid_LeaveCell(); };
     Chem_PQR_Grid->onLeaveCell = [this] { Chem_PQR_Grid_LeaveCell(); };
     Chem_Q1Q2_Grid->onLeaveCell = [this] { Chem_Q1Q2_Grid_LeaveCell(); };
@@ -221,7 +235,9 @@ void Input_Data::Design_Chem_Mx()
         // nothing of the last problem, whose charges would otherwise be calculated with.
         if (MxRebuild != TrueFlag)
             Chem_Ion_Grid->clear();
+        // Nothing typed into the last matrix stays shown or is written into this one.
         for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
+            closeEditor(e);
             e->clear();
             m_editorCell.erase(e);
         }
@@ -305,11 +321,15 @@ void Input_Data::Design_Chem_Mx()
                 Chem_MX_Grid->setTextMatrix(r, 3, QStringLiteral("C"));
                 Chem_MX_Grid->setTextMatrix(r, 2, QStringLiteral("0"));
             }
-            Chem_MX_Grid->moveTo(2, 1);
+            // The other grids' first cells are current without an entry: the one editor shown
+            // is the first name's.
+            GridUpdating = TrueFlag;
             Chem_PQR_Grid->moveTo(2, 0);
             Chem_Q1Q2_Grid->moveTo(2, 0);
             Chem_Ion_Grid->moveTo(2, 0);
+            GridUpdating = FalseFlag;
             Chem_Properties_Grid->moveTo(0, 0);
+            Chem_MX_Grid->moveTo(2, 1);
             GridCombo1->hide();
             GridCombo2->hide();
             Chem_Q1Q2_Grid->hide();
@@ -334,7 +354,7 @@ void Input_Data::Visible_Grids()
         if (ShowDHT == TrueFlag)
             Chem_DHT_Grid_LeaveCell();
         for (QLineEdit* e : {GridText3, GridText4, GridText5})
-            e->hide();
+            closeEditor(e);
 
         Chem_Q1Q2_Grid->setVisible(ShowQ1Q2 == TrueFlag);
         Chem_Ion_Grid->setVisible(ShowIon == TrueFlag);

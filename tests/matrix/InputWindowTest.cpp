@@ -6,6 +6,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/RichTextBox.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -120,7 +121,8 @@ TEST_F(MatrixFixture, NewMatrixHasThreeComponentsDefaultPropertiesAndNumberedRow
     const QRect cell = mx->cellRect(2, 1);
     EXPECT_EQ(w->GridText1->x(), mx->x() + cell.x() + twipsToPixelsX(40));
     EXPECT_EQ(w->GridText1->y(), mx->y() + cell.y() + twipsToPixelsY(60));
-    EXPECT_EQ(w->GridText1->width(), cell.width() - twipsToPixelsX(50));
+    // Its width is the cell's less 50 twips, but no wider than the grid line at the cell's right.
+    EXPECT_EQ(w->GridText1->width(), std::min(cell.width() - twipsToPixelsX(50), cell.width() - 1 - twipsToPixelsX(40)));
 }
 
 TEST_F(MatrixFixture, OptionalGridsArePlacedRightOfTheCoefficients)

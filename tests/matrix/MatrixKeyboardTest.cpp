@@ -1,7 +1,7 @@
 // The chemical matrix from the keyboard alone: every key goes to the widget that has the focus,
 // as a user's keys go, with the main window's shortcuts tried first.
 #include "GridMouse.h"
-#include "InMainWindowFixture.h"
+#include "OpenedMatrixFixture.h"
 #include "core/Shared.h"
 #include "core/Windows.h"
 #include "files/FilesServices.h"
@@ -29,27 +29,8 @@
 
 namespace {
 
-class MatrixKeyboard : public InMainWindow {
+class MatrixKeyboard : public OpenedMatrix {
 protected:
-    void SetUp() override
-    {
-        InMainWindow::SetUp();
-        platform::setFileDialogs(&dialogs);
-        main->activateWindow();
-        QApplication::setActiveWindow(main);
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        platform::setFileDialogs(nullptr);
-        InMainWindow::TearDown();
-        DataFileName.clear();
-        SaveFileName.clear();
-        OpenFolder.clear();
-        SaveFolder.clear();
-    }
-
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
     {
         pressWhereFocused(key, modifiers, text);
@@ -58,11 +39,9 @@ protected:
     static QWidget* focus() { return QApplication::focusWidget(); }
     static std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : std::string("nothing"); }
 
-    Input_Data& input() { return win<Input_Data>(); }
-
     // A problem saved as keys.cti in the program folder: two components, and a species whose
     // name the first row's editor does not show.
-    QString saveProblem()
+    QString saveKeysProblem()
     {
         mainEQZ()->Main_New_ChemMx_Click();
         Input_Data& w = input();
@@ -78,8 +57,6 @@ protected:
         Save_cti();
         return QDir(folder.path()).filePath(QStringLiteral("keys.cti"));
     }
-
-    platform::ScriptedFileDialogs dialogs;
 };
 
 } // namespace
@@ -88,7 +65,7 @@ protected:
 // lands in it, and Tab goes on from that row.
 TEST_F(MatrixKeyboard, KeysTypedAfterNewOrOpenLandInTheEditorShown)
 {
-    const QString file = saveProblem();
+    const QString file = saveKeysProblem();
     ASSERT_TRUE(QFile::exists(file));
     struct Road {
         const char* name;

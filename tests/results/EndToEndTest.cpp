@@ -297,8 +297,10 @@ TEST_F(EndToEndTest, ABufferTypedAndCalculatedWithTheKeyboardAlone)
     ASSERT_EQ(QApplication::focusWidget(), input->GridText1);
     EXPECT_EQ(input->Chem_MX_Grid->row(), 8);
 
-    // Back to the property grid; down to the gas row's phase; Gas from its list.
-    pressWhereFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+    // Back along the rows to the first name, and from there to the property grid; down to the
+    // gas row's phase; Gas from its list.
+    for (int i = 0; i < 60 && QApplication::focusWidget() != input->Chem_Properties_Grid; ++i)
+        pressWhereFocused(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), input->Chem_Properties_Grid);
     for (int i = 0; i < 6; ++i)
         pressWhereFocused(Qt::Key_Down);

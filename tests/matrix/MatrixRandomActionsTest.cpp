@@ -1,0 +1,447 @@
+// Seeded random use of the six matrix grids through the real widgets: clicks on cells,
+// headings, row numbers and anywhere on a grid, keys where the focus is, typed values, scroll
+// bars dragged, the row menu's Insert, Clear and Delete, New and Open. After every action:
+// no cell changed but the one the editor shown before it was written into, a value written is
+// the one typed (as Enter writes it), at most one editor is shown, and New and Open give the
+// same fresh matrix whatever was typed before.
+#include "OpenedMatrixFixture.h"
+#include "matrix/MatrixLayout.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <deque>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using platform::FlexGrid;
+
+// The grids the actions reach; an editor writes into the data columns from firstCol on.
+struct GridEntry {
+    const char* name;
+    FlexGrid* Input_Data::*grid;
+    QLineEdit* Input_Data::*editor; // none: the property grid's lists write only a pick
+    int firstCol;
+};
+const GridEntry kGrids[] = {
+    {"Chem_MX_Grid", &Input_Data::Chem_MX_Grid, &Input_Data::GridText1, 1},
+    {"Chem_PQR_Grid", &Input_Data::Chem_PQR_Grid, &Input_Data::GridText2, 0},
+    {"Chem_Q1Q2_Grid", &Input_Data::Chem_Q1Q2_Grid, &Input_Data::GridText3, 0},
+    {"Chem_Ion_Grid", &Input_Data::Chem_Ion_Grid, &Input_Data::GridText4, 0},
+    {"Chem_DHT_Grid", &Input_Data::Chem_DHT_Grid, &Input_Data::GridText5, 0},
+    {"Chem_Properties_Grid", &Input_Data::Chem_Properties_Grid, nullptr, 0},
+};
+constexpr int kGridCount = int(std::size(kGrids));
+constexpr int kFirstRow = 2, kLastRow = 301;
+
+// Every data cell of the six grids, by grid, row and column.
+struct Snapshot {
+    std::vector<std::vector<QStringList>> cells; // [grid][row - kFirstRow][col]
+    bool operator==(const Snapshot&) const = default;
+};
+
+struct CellRef {
+    int grid = -1, row = -1, col = -1;
+    bool operator==(const CellRef&) const = default;
+};
+
+std::string describe(const CellRef& c)
+{
+    return c.grid < 0 ? std::string("none")
+                      : std::string(kGrids[c.grid].name) + "(" + std::to_string(c.row) + "," + std::to_string(c.col) + ")";
+}
+
+const char* const kTyped[] = {"1.5", "-2", "0.50", "7e-3", "12", "Kx", "abc", "-0.25", "3", "1E+3"};
+
+class MatrixRandomActions : public OpenedMatrix {
+protected:
+    FlexGrid* grid(int g) const { return input().*kGrids[g].grid; }
+    QLineEdit* editor(int g) const { return kGrids[g].editor ? input().*kGrids[g].editor : nullptr; }
+
+    Snapshot snap() const
+    {
+        Snapshot s;
+        s.cells.resize(kGridCount);
+        for (int g = 0; g < kGridCount; ++g) {
+            const FlexGrid* gr = grid(g);
+            auto& rows = s.cells[std::size_t(g)];
+            rows.resize(kLastRow - kFirstRow + 1);
+            for (int r = kFirstRow; r <= kLastRow; ++r)
+                for (int c = kGrids[g].firstCol; c < gr->cols(); ++c)
+                    rows[std::size_t(r - kFirstRow)] << gr->textMatrix(r, c);
+        }
+        return s;
+    }
+    static QString& at(Snapshot& s, const CellRef& c)
+    {
+        return s.cells[std::size_t(c.grid)][std::size_t(c.row - kFirstRow)][c.col - kGrids[c.grid].firstCol];
+    }
+    static bool has(const Snapshot& s, const CellRef& c)
+    {
+        if (c.grid < 0 || c.row < kFirstRow || c.row > kLastRow || c.col < kGrids[c.grid].firstCol)
+            return false;
+        return c.col - kGrids[c.grid].firstCol < s.cells[std::size_t(c.grid)][std::size_t(c.row - kFirstRow)].size();
+    }
+    // A charge the program derives (species and surface rows): not typed, not compared.
+    static bool derived(const Snapshot& s, int g, int row, int col)
+    {
+        if (g != 3 || col != 0)
+            return false;
+        const QString& mark = s.cells[0][std::size_t(row - kFirstRow)][2]; // Chem_MX_Grid column 3
+        const QString& phase = s.cells[5][std::size_t(row - kFirstRow)][0];
+        return mark != QLatin1String("C") || phase == QLatin1String("Surf.Comp.") || phase == QLatin1String("Surface");
+    }
+
+    // The data cell of a grid under a point of the grid (its own coordinates).
+    CellRef cellUnder(int g, QPoint p) const
+    {
+        const FlexGrid* gr = grid(g);
+        for (int r = gr->topRow(); r < gr->rows(); ++r) {
+            const QRect first = gr->cellRect(r, 0);
+            if (first.top() > gr->height())
+                break;
+            if (p.y() < first.top() || p.y() > first.bottom())
+                continue;
+            for (int c = kGrids[g].firstCol; c < gr->cols(); ++c)
+                if (gr->cellRect(r, c).contains(p))
+                    return {g, r, c};
+        }
+        return {};
+    }
+
+    // The text editor shown, the cell it lies over and its text.
+    struct Pending {
+        int grid = -1;
+        CellRef cell;
+        QString text;
+    };
+    std::optional<Pending> pending() const
+    {
+        for (int g = 0; g < kGridCount; ++g) {
+            QLineEdit* e = editor(g);
+            if (e && e->isVisible())
+                return Pending{g, cellUnder(g, e->geometry().center() - grid(g)->pos()), e->text()};
+        }
+        return std::nullopt;
+    }
+    // What writing the editor back puts into its cell, as Enter writes it: a name as typed, a
+    // number normalised; nothing for a text that is no number.
+    static std::optional<QString> written(const Pending& p)
+    {
+        if (p.cell.grid == 0 && p.cell.col == 1)
+            return p.text;
+        return matrix::normalisedNumber(p.text);
+    }
+
+    // Rows of the grids shifted or emptied as the row menu does.
+    enum class RowOp { Insert, Clear, Delete };
+    static void applyRowOp(Snapshot& s, RowOp op, int row)
+    {
+        for (int g = 0; g < kGridCount; ++g) {
+            auto& rows = s.cells[std::size_t(g)];
+            QStringList empty = rows[0];
+            for (QString& t : empty)
+                t.clear();
+            if (g == 5)
+                empty = QStringList{QStringLiteral("Soluble"), QStringLiteral("Use")};
+            const std::size_t i = std::size_t(row - kFirstRow);
+            if (op == RowOp::Insert) {
+                rows.insert(rows.begin() + std::ptrdiff_t(i), empty);
+                rows.pop_back();
+            } else if (op == RowOp::Delete) {
+                rows.erase(rows.begin() + std::ptrdiff_t(i));
+                rows.push_back(empty);
+            } else {
+                rows[i] = empty;
+            }
+        }
+    }
+
+    // A click where the window system would deliver it: to the widget on top at that point of
+    // the matrix page (an editor over its cell takes it).
+    bool clickOnPage(FlexGrid* on, QPoint inGrid, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget* page = on->parentWidget();
+        const QPoint p = on->mapTo(page, inGrid);
+        QWidget* target = page->childAt(p);
+        if (!target)
+            return false;
+        Input_Data& w = input();
+        if (target == w.GridCombo1 || target == w.GridCombo2 || w.GridCombo1->isAncestorOf(target)
+            || w.GridCombo2->isAncestorOf(target))
+            return false; // a list's own clicks are not among the actions
+        const QPointF local = target->mapFrom(page, p);
+        const QPointF global = target->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+        deliverFromWindowSystem(target, press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+        deliverFromWindowSystem(target, release);
+        QApplication::processEvents();
+        return true;
+    }
+
+    std::vector<int> shownGrids() const
+    {
+        std::vector<int> shown;
+        for (int g = 0; g < kGridCount; ++g)
+            if (grid(g)->isVisible())
+                shown.push_back(g);
+        return shown;
+    }
+    // Rows whose cells show at least in part.
+    static std::pair<int, int> rowsInView(const FlexGrid* g)
+    {
+        int last = g->topRow();
+        while (last + 1 < g->rows() && g->cellRect(last + 1, 0).top() < g->viewport()->geometry().bottom())
+            ++last;
+        return {g->topRow(), last};
+    }
+
+    bool focusInMatrix() const
+    {
+        QWidget* f = QApplication::focusWidget();
+        for (int g = 0; g < kGridCount; ++g)
+            if (f && (f == grid(g) || f == editor(g)))
+                return true;
+        return false;
+    }
+
+    static std::string firstDifference(const Snapshot& want, const Snapshot& got)
+    {
+        for (int g = 0; g < kGridCount; ++g)
+            for (int r = kFirstRow; r <= kLastRow; ++r) {
+                const QStringList& a = got.cells[std::size_t(g)][std::size_t(r - kFirstRow)];
+                const QStringList& b = want.cells[std::size_t(g)][std::size_t(r - kFirstRow)];
+                if (a.size() != b.size())
+                    return std::string(kGrids[g].name) + " has " + std::to_string(a.size()) + " columns, not "
+                         + std::to_string(b.size());
+                for (int i = 0; i < a.size(); ++i)
+                    if (a[i] != b[i])
+                        return describe({g, r, kGrids[g].firstCol + i}) + " holds \"" + a[i].toStdString() + "\", not \""
+                             + b[i].toStdString() + "\"";
+            }
+        return {};
+    }
+
+    std::mt19937 rng;
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    Snapshot fresh[2]; // after Open, after New
+};
+
+} // namespace
+
+TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
+{
+    take(Road::Open);
+    fresh[0] = snap();
+    take(Road::New);
+    fresh[1] = snap();
+    ASSERT_NE(fresh[0], fresh[1]);
+    QMenu* rowMenu = mainEQZ()->popupMenu(QStringLiteral("PopMenu_Mx_Row"));
+    ASSERT_NE(rowMenu, nullptr);
+
+    const unsigned seeds[] = {1, 2, 3, 5, 8, 13, 21, 34};
+    const int actionsPerSeed = 400;
+    int actionsRun = 0;
+    for (unsigned seed : seeds) {
+        rng.seed(seed);
+        take(seed % 2 ? Road::Open : Road::New);
+        std::deque<std::string> log;
+        for (int step = 0; step < actionsPerSeed; ++step) {
+            Input_Data& w = input();
+            const Snapshot before = snap();
+            const std::optional<Pending> edit = pending();
+            const int messagesBefore = int(messages.texts.size());
+            std::optional<std::pair<RowOp, int>> rowOp;
+            std::optional<Road> road;
+            std::ostringstream what;
+            bool typing = false;
+
+            const int kind = pick(100);
+            std::vector<int> shown = shownGrids();
+            const int g = shown[std::size_t(pick(int(shown.size())))];
+            FlexGrid* gr = grid(g);
+            const auto [top, bottom] = rowsInView(gr);
+            const int row = top + pick(bottom - top + 1);
+            if (kind < 4) {
+                road = pick(2) ? Road::Open : Road::New;
+                what << roadName(*road);
+                take(*road);
+            } else if (kind < 7) {
+                // The row menu on a row number: Insert, Clear or Delete (the last two not on a component).
+                const auto [mxTop, mxBottom] = rowsInView(w.Chem_MX_Grid);
+                const int r = mxTop + pick(mxBottom - mxTop + 1);
+                if (r > kLastRow)
+                    continue;
+                RowOp op = RowOp(pick(3));
+                if (w.Chem_MX_Grid->textMatrix(r, 3) == QLatin1String("C"))
+                    op = RowOp::Insert;
+                static const char* const items[] = {"PopMenu_Insert_Row", "PopMenu_Clear_Row", "PopMenu_Delete_Row"};
+                what << "right click on row number " << r << ", " << items[int(op)];
+                clickCell(w.Chem_MX_Grid, r, 0, Qt::RightButton);
+                if (!rowMenu->isVisible()) {
+                    ADD_FAILURE() << "no row menu on row " << r;
+                    break;
+                }
+                rowMenu->hide();
+                // The window system gives the activation back to the window under the menu.
+                QApplication::processEvents();
+                main->activateWindow();
+                QApplication::setActiveWindow(main);
+                QApplication::processEvents();
+                mainEQZ()->item(QLatin1String(items[int(op)]))->trigger();
+                QApplication::processEvents();
+                rowOp = std::make_pair(op, r);
+            } else if (kind < 12) {
+                // A scroll bar dragged, a few rows or anywhere.
+                QScrollBar* bar = pick(6) == 0 ? gr->horizontalScrollBar() : gr->verticalScrollBar();
+                const int to = pick(2) ? bar->value() + pick(11) - 5 : bar->minimum() + pick(bar->maximum() - bar->minimum() + 1);
+                what << gr->objectName().toStdString() << (bar == gr->verticalScrollBar() ? " scrolled to " : " scrolled across to ") << to;
+                bar->setValue(to);
+                QApplication::processEvents();
+            } else if (kind < 47) {
+                // A click on a cell, a heading, a row number or anywhere on the grid.
+                const int where = pick(10);
+                QPoint p;
+                if (where < 6) {
+                    int c = kGrids[g].firstCol + pick(gr->cols() - kGrids[g].firstCol);
+                    if (gr == w.Chem_MX_Grid && c == 3)
+                        c = 2; // the component mark toggles the row: not a value's business
+                    what << "click on " << describe({g, row, c});
+                    p = gr->cellRect(row, c).intersected(gr->viewport()->geometry()).center();
+                } else if (where < 8) {
+                    const int c = pick(gr->cols());
+                    const int r = pick(gr->fixedRows());
+                    what << "click on heading " << kGrids[g].name << "(" << r << "," << c << ")";
+                    p = gr->cellRect(r, c).intersected(gr->rect()).center();
+                } else if (where < 9 && gr == w.Chem_MX_Grid) {
+                    what << "click on row number " << row;
+                    p = gr->cellRect(row, 0).center();
+                } else {
+                    p = QPoint(pick(gr->width()), pick(gr->height()));
+                    what << "click on " << kGrids[g].name << " at " << p.x() << "," << p.y();
+                    if (gr == w.Chem_MX_Grid && gr->cellRect(gr->topRow(), 3).left() <= p.x()
+                        && p.x() <= gr->cellRect(gr->topRow(), 3).right())
+                        p.setX(gr->cellRect(gr->topRow(), 2).center().x()); // not on a component mark
+                }
+                if (!clickOnPage(gr, p))
+                    continue;
+            } else if (kind < 77) {
+                if (!focusInMatrix()) {
+                    what << "focus on " << focusName() << ", outside the grids: click on " << describe({0, row, 1});
+                    clickCell(w.Chem_MX_Grid, rowsInView(w.Chem_MX_Grid).first, 1);
+                } else {
+                    static const struct {
+                        const char* name;
+                        int key;
+                        Qt::KeyboardModifiers modifiers;
+                    } keys[] = {{"Tab", Qt::Key_Tab, Qt::NoModifier}, {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+                                {"Left", Qt::Key_Left, Qt::NoModifier},  {"Right", Qt::Key_Right, Qt::NoModifier},
+                                {"Up", Qt::Key_Up, Qt::NoModifier},      {"Down", Qt::Key_Down, Qt::NoModifier},
+                                {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Tab", Qt::Key_Tab, Qt::NoModifier},
+                                {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Down", Qt::Key_Down, Qt::NoModifier},
+                                {"Page Down", Qt::Key_PageDown, Qt::NoModifier}, {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+                                {"Home", Qt::Key_Home, Qt::NoModifier},  {"End", Qt::Key_End, Qt::NoModifier}};
+                    auto k = keys[pick(int(std::size(keys)))];
+                    // Right from a log B, or End, onto a component mark would toggle the row.
+                    if (QApplication::focusWidget() == w.Chem_MX_Grid
+                        && ((w.Chem_MX_Grid->col() == 2 && k.key == Qt::Key_Right) || k.key == Qt::Key_End))
+                        k = keys[5];
+                    what << k.name << " on " << QApplication::focusWidget()->objectName().toStdString();
+                    pressWhereFocused(k.key, k.modifiers, k.key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+                }
+            } else {
+                QLineEdit* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                bool isEditor = false;
+                for (int e = 0; e < kGridCount; ++e)
+                    isEditor = isEditor || (focused && focused == editor(e));
+                if (!isEditor)
+                    continue;
+                const char* text = kTyped[pick(int(std::size(kTyped)))];
+                what << "typed \"" << text << "\" into " << focused->objectName().toStdString();
+                typeWhereFocused(QString::fromLatin1(text));
+                typing = true;
+            }
+            ++actionsRun;
+            if (!QApplication::focusWidget())
+                what << " [focus lost; active window " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none")) << "]";
+            log.push_back(what.str());
+            if (log.size() > 25)
+                log.pop_front();
+
+            // What the action may have changed.
+            const Snapshot after = snap();
+            std::string fault;
+            const std::optional<Pending> now = pending();
+            int shownCount = int(shownEditors().size());
+            if (shownCount > 1)
+                fault = "editors shown together: " + shownNames();
+            // An editor lies over its grid's current cell, in view.
+            if (fault.empty() && now) {
+                const FlexGrid* gr = grid(now->grid);
+                if (now->cell != CellRef{now->grid, gr->row(), gr->col()})
+                    fault = std::string(kGrids[now->grid].name) + "'s editor lies over " + describe(now->cell)
+                          + ", its current cell is (" + std::to_string(gr->row()) + "," + std::to_string(gr->col()) + ")";
+            }
+            if (fault.empty() && int(messages.texts.size()) > messagesBefore && rowOp
+                && messages.texts.back() != matrix::fullMatrixMessage())
+                fault = "message: " + messages.texts.back().toStdString();
+            if (int(messages.texts.size()) > messagesBefore)
+                rowOp.reset(); // refused: only the press's write-back happened
+            if (fault.empty() && road) {
+                if (after != fresh[*road == Road::Open ? 0 : 1])
+                    fault = "the fresh matrix differs from the one the first " + std::string(roadName(*road))
+                          + " gave: " + firstDifference(fresh[*road == Road::Open ? 0 : 1], after);
+                else if (now && has(after, now->cell) && now->text != after.cells[std::size_t(now->cell.grid)][std::size_t(now->cell.row - kFirstRow)][now->cell.col - kGrids[now->cell.grid].firstCol])
+                    fault = "the editor shown after it holds \"" + now->text.toStdString() + "\", not its cell's text";
+            } else if (fault.empty()) {
+                Snapshot expected = before;
+                const std::optional<QString> value = edit && has(before, edit->cell) ? written(*edit) : std::nullopt;
+                const bool editStays = edit && now && now->grid == edit->grid && now->cell == edit->cell
+                                     && (typing || now->text == edit->text);
+                if (rowOp) {
+                    if (value)
+                        at(expected, edit->cell) = *value;
+                    applyRowOp(expected, rowOp->first, rowOp->second);
+                }
+                for (int gi = 0; gi < kGridCount && fault.empty(); ++gi) {
+                    for (int r = kFirstRow; r <= kLastRow && fault.empty(); ++r) {
+                        const QStringList& a = after.cells[std::size_t(gi)][std::size_t(r - kFirstRow)];
+                        const QStringList& b = expected.cells[std::size_t(gi)][std::size_t(r - kFirstRow)];
+                        if (a.size() != b.size()) {
+                            fault = std::string(kGrids[gi].name) + " changed its columns";
+                            break;
+                        }
+                        for (int i = 0; i < a.size() && fault.empty(); ++i) {
+                            const CellRef cell{gi, r, kGrids[gi].firstCol + i};
+                            if (a[i] == b[i] || derived(after, gi, r, cell.col))
+                                continue;
+                            if (!rowOp && edit && cell == edit->cell && value && a[i] == *value)
+                                continue; // the editor's text written back
+                            fault = describe(cell) + " became \"" + a[i].toStdString() + "\", was \"" + b[i].toStdString() + "\"";
+                        }
+                    }
+                }
+                // A value typed and left is in its cell.
+                if (fault.empty() && !rowOp && edit && value && !editStays && has(after, edit->cell)
+                    && !derived(after, edit->cell.grid, edit->cell.row, edit->cell.col)) {
+                    const QString& a = after.cells[std::size_t(edit->cell.grid)][std::size_t(edit->cell.row - kFirstRow)][edit->cell.col - kGrids[edit->cell.grid].firstCol];
+                    if (a != *value)
+                        fault = "\"" + edit->text.toStdString() + "\" typed into " + describe(edit->cell) + " was lost: it holds \"" + a.toStdString() + "\"";
+                }
+            }
+            if (!fault.empty()) {
+                std::string story;
+                for (const std::string& line : log)
+                    story += "\n  " + line;
+                ADD_FAILURE() << "seed " << seed << ", action " << step << ": " << fault << "\nlast actions:" << story;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(actionsRun, 2000);
+}
