@@ -65,8 +65,8 @@ TEST_F(FieldStart, EveryBoxOfTheTabsShowsTheStartOfALongNumber)
 }
 
 // The diagram's component list shows the start of a long name ("opper(II)_ion" showed for
-// "Cu+2_copper(II)_ion").
-TEST_F(FieldStart, TheDiagramsComponentListShowsTheStartOfItsEntry)
+// "Cu+2_copper(II)_ion"), and opens as wide as it ("Cu+2_…)_ion" showed in the list).
+TEST_F(FieldStart, TheDiagramsComponentListShowsTheStartOfItsEntryAndOpensWideEnough)
 {
     setMatrix({"H+", "Cu+2_copper(II)_ion", "Cl-"});
     chooseKinds({2, 3, 7});
@@ -76,4 +76,6 @@ TEST_F(FieldStart, TheDiagramsComponentListShowsTheStartOfItsEntry)
     QApplication::processEvents();
     const QString read = whole_text::readStartOf(whole_text::fieldOf(w->ComboDom), w->ComboDom->currentText());
     EXPECT_TRUE(read.startsWith(QStringLiteral("Cu")) && read.endsWith(QChar(0x2026))) << "reads \"" << read.toStdString() << "\"";
+    const std::optional<std::string> narrow = whole_text::listNarrowerThanEntries(w->ComboDom);
+    EXPECT_FALSE(narrow) << *narrow;
 }
