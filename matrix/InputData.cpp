@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -284,6 +285,10 @@ void Input_Data::applyResizeRule()
         setHeightTwips(MSFlexConcShow, h - 4440);
         setHeightTwips(OptDataMSFlex, h - 4680);
         fitPointListToData();
+        // Hidden for a moment (its frame maximised or restored), the data grid takes its new
+        // size, and with it its scroll bars, only when shown again: the list follows it then.
+        if (!OptDataMSFlex->isVisible())
+            QTimer::singleShot(0, this, [this] { fitPointListToData(); });
     });
 }
 

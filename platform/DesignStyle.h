@@ -2,9 +2,16 @@
 // The control metrics the windows were laid out for: round and square marks of 195 twips
 // with a 60-twip gap to their captions and drop-down buttons of 255 twips, on the Fusion
 // style on every machine, so that a desktop's own style cannot widen the marks and buttons
-// and push captions into their neighbours or cut a combo's text.
+// and push captions into their neighbours or cut a combo's text. Every drop-down list it
+// polishes opens as wide as its longest entry (platform/ListWidth.h), and every text box and
+// list field shows the start of its text, cut by the cell rule where it is too wide
+// (platform/FieldText.h).
 // Header only: the test and benchmark mains set it up before any window library is linked.
+#include "platform/FieldText.h"
+#include "platform/ListWidth.h"
+
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -67,7 +74,36 @@ public:
         return r;
     }
 
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto* box = qobject_cast<QComboBox*>(widget))
+            keepListWideEnough(box);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            fieldStart_.keep(edit);
+    }
+    using QProxyStyle::polish;
+
+    // A list that cannot be edited draws the start of its entry, cut where it is too wide.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (element != CE_ComboBoxLabel || !box || box->editable || box->currentText.isEmpty()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The room the label is drawn in (QCommonStyle's: the field less a pixel either side).
+        QRect field = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget).adjusted(1, 0, -1, 0);
+        if (!box->currentIcon.isNull())
+            field.setLeft(field.left() + box->iconSize.width() + 4);
+        QStyleOptionComboBox cut(*box);
+        cut.currentText = fieldText(box->currentText, widget ? widget->font() : painter->font(), field.width());
+        QProxyStyle::drawControl(element, &cut, painter, widget);
+    }
+
 private:
+    FieldStart fieldStart_;
+
     // A line edit keeps 2 pixels either side of its text: the field's text starts 1 pixel in,
     // and 3 pixels of the room after it may lie past the field's edge.
     static constexpr int LineEditLead = 1;

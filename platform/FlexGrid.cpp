@@ -59,6 +59,19 @@ public:
                            [this](const QString& t) { return summedWidth(t); });
     }
 
+    // As a cell shows it: on one line, or, in a grid that wraps its texts, wrapped, but for a
+    // number, which stands on one line (a line of it would read as another number).
+    struct Fitted {
+        QString text;
+        bool wrapped;
+    };
+    Fitted fittedCell(const QString& text, QSize room, bool wrap)
+    {
+        if (wrap && !parseNumber(text))
+            return {fittedWrapped(text, room), true};
+        return {fitted(text, room.width()), false};
+    }
+
     // Wrapped over lines as the painter wraps it: whole where its lines fit the height, else
     // the lines that fit, the last of them ending in "…".
     QString fittedWrapped(const QString& text, QSize room)
@@ -451,7 +464,7 @@ QString FlexGrid::shownText(int r, int c) const
         height += rowHeightPx(k);
     TextFitter fitter(cellFont);
     const QSize room(width - 2 * TextPadX, height - 3);
-    return wordWrap_ ? fitter.fittedWrapped(t, room) : fitter.fitted(t, room.width());
+    return fitter.fittedCell(t, room, wordWrap_).text;
 }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
@@ -1270,8 +1283,8 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
                 Face& face = faceFor(f);
                 p.setFont(face.font);
                 p.setPen(fore);
-                p.drawText(textRect, qtAlignment(a) | (wordWrap_ ? Qt::TextWordWrap : 0),
-                           wordWrap_ ? face.fit().fittedWrapped(t, textRect.size()) : face.fit().fitted(t, textRect.width()));
+                const auto [shown, wrapped] = face.fit().fittedCell(t, textRect.size(), wordWrap_);
+                p.drawText(textRect, qtAlignment(a) | (wrapped ? Qt::TextWordWrap : 0), shown);
             }
             if (r == row_ && c == col_ && hasFocus() && focusRect_ != FocusRectNone) {
                 QPen pen(fore, focusRect_ == FocusRectHeavy ? 2 : 1,

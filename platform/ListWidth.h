@@ -1,11 +1,42 @@
 #pragma once
 // A drop-down list that opens at least as wide as its longest entry, whatever the width of its
 // box: a box laid over a narrow grid cell would otherwise cut its entries ("Sur…mp.").
-class QComboBox;
+// Header only: the design style keeps every list of the program so (platform/DesignStyle.h).
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace platform {
 
-// Keeps `box`'s list wide enough for its entries, whenever they change.
-void keepListWideEnough(QComboBox* box);
+inline void widenList(QComboBox* box)
+{
+    QAbstractItemView* view = box->view();
+    const QAbstractItemModel* model = box->model();
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, view->sizeHintForIndex(model->index(i, box->modelColumn(), box->rootModelIndex())).width());
+    int extra = 2 * view->frameWidth();
+    if (box->count() > box->maxVisibleItems())
+        extra += view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(widest + extra);
+}
+
+// Keeps `box`'s list wide enough for its entries, whenever they change; once for each box.
+inline void keepListWideEnough(QComboBox* box)
+{
+    static const char* const kept = "tervixListKeptWide";
+    if (box->property(kept).toBool())
+        return;
+    box->setProperty(kept, true);
+    QAbstractItemModel* model = box->model();
+    const auto again = [box] { widenList(box); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, box, again);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, box, again);
+    QObject::connect(model, &QAbstractItemModel::modelReset, box, again);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, box, again);
+    widenList(box);
+}
 
 } // namespace platform

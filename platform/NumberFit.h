@@ -2,8 +2,8 @@
 // A number too wide for the room it is shown in is never cut into another number: it keeps
 // its sign and leading digits and ends in "…", so that a cut value cannot be read as a whole
 // one. The digits kept reach at least its first significant digit ("0…" would read as zero);
-// where not even those fit, "…" stands alone. One in scientific form keeps its exponent as long
-// as those digits fit before the "…", so that its magnitude stays in view. Any other text is
+// where not even those fit, "…" stands alone. One in scientific form keeps its exponent: where
+// those digits and the exponent do not fit together, "…" stands alone. Any other text is
 // left as it is. Shared by the grids on screen and the printed tables, each measuring in its
 // own units.
 #include "platform/Values.h"
@@ -64,10 +64,8 @@ QString fitNumberText(const QString& text, double room, Measure measure, Estimat
         };
         return longestFittingCut(least, mantissa.size() - (tail.isEmpty() ? 1 : 0), room, cut, measure, estimate);
     };
-    if (e >= 0)
-        if (QString kept = longest(number.mid(e)); !kept.isEmpty())
-            return kept;
-    if (QString kept = longest(QString()); !kept.isEmpty())
+    // A mantissa never stands without its exponent: it would read as another number.
+    if (QString kept = longest(e >= 0 ? number.mid(e) : QString()); !kept.isEmpty())
         return kept;
     return measure(QString(ellipsis)) <= room ? QString(ellipsis) : QString();
 }

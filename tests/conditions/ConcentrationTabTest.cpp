@@ -1,6 +1,7 @@
 // Tab 2: the grids laid out for the kinds, typing into them, the final values, and the
 // point, group and volume boxes with their key filters.
 #include "ConditionsFixture.h"
+#include "OneLineNumber.h"
 
 #include <QMenu>
 #include <QTextEdit>
@@ -295,6 +296,19 @@ TEST_F(ConcentrationTab, IrregularValuesRunFromPointOneWithoutGaps)
     typeAndEnter(w->ConcIrText, QStringLiteral("7"));
     EXPECT_EQ(w->ConcIrMSFlex->textMatrix(5, 2), QString());
     EXPECT_EQ(messages.texts.size(), 2);
+}
+
+// The irregular values wrap their texts, but a number stands on one line, cut after its
+// leading digits (−7.2345678901 showed "23456789", a middle piece of it).
+TEST_F(ConcentrationTab, AnIrregularValueStandsOnOneLineCutAfterItsLeadingDigits)
+{
+    layOut({1, 2, 2});
+    click(w->ConcIrMSFlex, 0, 2);
+    typeAndEnter(w->ConcIrText, QStringLiteral("-7.2345678901"));
+    typeAndEnter(w->ConcIrText, QStringLiteral("-4.123456789"));
+    ASSERT_EQ(w->ConcIrMSFlex->textMatrix(1, 2), QStringLiteral("-4.123456789"));
+    for (int r : {0, 1})
+        expectNumberOnOneLine(w->ConcIrMSFlex, r, 2);
 }
 
 TEST_F(ConcentrationTab, TheLastIrregularRowStaysEmpty)

@@ -1,5 +1,6 @@
 // Editing the surface grids in place: write-back rules, the Enter tour, the comma key,
 // the paste anchor and the commits by other code.
+#include "OneLineNumber.h"
 #include "SurfaceFixture.h"
 
 #include <QComboBox>
@@ -61,6 +62,20 @@ TEST_F(SurfaceEditingTest, EntriesThatAreNoNumberKeepTheCell)
         EXPECT_TRUE(k.editor->isHidden());
     }
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// "Solid conc. varies irregular" wraps its texts, but a number stands on one line, cut after
+// its leading digits.
+TEST_F(SurfaceEditingTest, AnIrregularSolidConcentrationStandsOnOneLine)
+{
+    makeSurfaces({23});
+    w->SolConIrMsflex->moveTo(0, 2);
+    ASSERT_FALSE(w->SolConIrText->isHidden());
+    enter(w->SolConIrText, QStringLiteral("-7.2345678901"));
+    enter(w->SolConIrText, QStringLiteral("-4.123456789"));
+    ASSERT_EQ(w->SolConIrMsflex->textMatrix(1, 2), QStringLiteral("-4.123456789"));
+    for (int r : {0, 1})
+        expectNumberOnOneLine(w->SolConIrMsflex, r, 2);
 }
 
 TEST_F(SurfaceEditingTest, IrregularEntryBelowAGapIsDropped)

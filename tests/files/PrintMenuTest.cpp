@@ -271,7 +271,8 @@ TEST_F(PrintMenuTest, ANumberTooWideForItsPageShowsItsLeadingDigits)
     typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
                    {"Ac-", "0", {"0", "1"}, "Soluble", "-1"},
                    {"OH-", "-7.2345678901234", {"-1", "0"}, "Soluble", "-1"},
-                   {"HAc", "1.2345678901234E-05", {"1", "-0.333333333333"}, "Soluble", "0"}});
+                   {"HAc", "1.2345678901234E-05", {"1", "-0.333333333333"}, "Soluble", "0"},
+                   {"X", "0", {"1.23456E-05", "0"}, "Soluble", "0"}});
     printer.setPageLayout(narrowPage(17));
     ASSERT_NO_FATAL_FAILURE(print("PrintChemMx", QStringLiteral("matrix-long-numbers")));
     QStringList page = texts(0);
@@ -282,8 +283,11 @@ TEST_F(PrintMenuTest, ANumberTooWideForItsPageShowsItsLeadingDigits)
         ASSERT_NE(it, page.end()) << cut.toStdString() << " in " << page.join(" | ").toStdString();
         EXPECT_TRUE(it->contains(ellipsis)) << it->toStdString();
     }
-    const auto sci = std::find_if(page.begin(), page.end(), [](const QString& t) { return t.startsWith(QStringLiteral("1.2")); });
-    EXPECT_TRUE(sci->endsWith(QStringLiteral("E-05"))) << sci->toStdString();
+    // A number in scientific form keeps its exponent, the coefficient 1.23456E-05 too: never
+    // a mantissa without it ("1…" reads as 1).
+    for (const QString& t : page)
+        if (t.startsWith(QLatin1Char('1')) && t.contains(ellipsis))
+            EXPECT_TRUE(t.endsWith(QStringLiteral("E-05"))) << t.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("-0") + ellipsis)) << page.join(" | ").toStdString();
 
     // -0.333333333333 on a page too narrow for "-0.3…": never "-0…", which reads as zero, but

@@ -1,5 +1,6 @@
 // The component toggle of the C* column, the phase and usage lists, and what a choice does.
 #include "MatrixFixture.h"
+#include "WholeText.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -319,6 +320,33 @@ TEST_F(PropertyListOpening, AListOpensAtLeastAsWideAsItsLongestEntry)
         }
         combo->hidePopup();
         QApplication::processEvents();
+    }
+}
+
+// A list laid over a cell too narrow for its entry shows the entry's start, with "…" where it
+// is cut, never its tail ("f.Comp." for "Surf.Comp.", "ptimise logB & Q").
+TEST_F(PropertyListOpening, AListOverANarrowCellShowsTheStartOfItsEntry)
+{
+    w->Optim_chk->setChecked(true);
+    ASSERT_TRUE(pickPhase(2, QStringLiteral("Surf.Comp.")));
+    ASSERT_TRUE(pickPhase(6, QStringLiteral("Surface")));
+    w->ECCM[0]->setChecked(true);
+    ASSERT_TRUE(pickUsage(6, QStringLiteral("Optimise logB & Q")));
+    struct Case {
+        int row, col;
+        const char* entry;
+    };
+    const Case cases[] = {{2, 0, "Surf.Comp."}, {6, 1, "Optimise logB & Q"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        listOffered(c.row, c.col); // the list stands over the cell
+        QApplication::processEvents();
+        QComboBox* combo = comboOf(c.col);
+        ASSERT_TRUE(combo->isVisible());
+        ASSERT_EQ(combo->currentText(), QString::fromLatin1(c.entry));
+        const QString read = whole_text::readStartOf(whole_text::fieldOf(combo), combo->currentText());
+        EXPECT_FALSE(read.isEmpty()) << "neither the entry whole nor its start and \"…\"";
+        EXPECT_TRUE(read.endsWith(QChar(0x2026))) << read.toStdString() << ": the cell is narrower than the entry";
     }
 }
 

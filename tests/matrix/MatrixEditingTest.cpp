@@ -50,7 +50,7 @@ TEST_F(MatrixFixture, TypedNumbersAreStoredNormalisedAndNonNumbersLeaveTheCell)
 // A number typed that is wider than its cell: the cell holds it whole and its editor shows it
 // whole, while the grid shows its sign and leading digits and "…", never the middle of it. The
 // narrow coefficient and plane columns have no room for "-0.3…": they show "…" alone, never
-// "-0…" or "0…", which read as zero.
+// "-0…" or "0…", which read as zero; nor for "1…E-05": never "1…", which reads as 1.
 TEST_F(MatrixFixture, ANumberWiderThanItsCellShowsItsLeadingDigits)
 {
     makeSurfaceRows({7});
@@ -65,6 +65,7 @@ TEST_F(MatrixFixture, ANumberWiderThanItsCellShowsItsLeadingDigits)
         {w->Chem_MX_Grid, w->GridText1, 2, "-7.2345678901", "-7.2"},
         {w->Chem_PQR_Grid, w->GridText2, 1, "-0.33333333", ""},
         {w->Chem_Q1Q2_Grid, w->GridText3, 0, "0.33333333", ""},
+        {w->Chem_PQR_Grid, w->GridText2, 1, "1.23456E-05", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid->objectName().toStdString());

@@ -663,7 +663,8 @@ TEST_F(GridFixture, FillRepeatFormatsTheWholeSelection)
 
 // A number wider than its cell shows its sign and leading digits and "…", whatever the cell's
 // alignment, the digits reaching its first significant one at least ("…" alone where not even
-// that fits); one in scientific form keeps its exponent where a digit still fits before it.
+// that fits); one in scientific form keeps its exponent, or shows "…" alone where a digit and
+// the exponent do not fit together (a mantissa alone reads as another number).
 // Numbers that fit are shown as they are; the cell's text never changes.
 TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
 {
@@ -681,7 +682,7 @@ TEST_F(GridFixture, ANumberTooWideForItsCellShowsItsLeadingDigitsAndAnEllipsis)
         {"0.33333333", 600, FlexGrid::AlignGeneral, "0.3", "\u2026"},
         {"12345678901234", 600, FlexGrid::AlignLeftCenter, "12", "\u2026"},
         {"1.2345678901E-05", 900, FlexGrid::AlignCenterCenter, "1.2", "\u2026E-05"},
-        {"-2.5E+100", 400, FlexGrid::AlignCenterCenter, "-", "\u2026"},
+        {"-2.5E+100", 400, FlexGrid::AlignCenterCenter, "", "\u2026"},
         {"  -0.000123456789  ", 900, FlexGrid::AlignRightCenter, "-0.000", "\u2026"},
         {"1.5E-05", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},
         {"-7.23", 900, FlexGrid::AlignCenterCenter, nullptr, nullptr},

@@ -1,5 +1,6 @@
 #include "ResultsWindowTestFixture.h"
 #include "CaptionCheck.h"
+#include "WholeText.h"
 
 #include "calc/CalculationRun.h"
 #include "charts/ChartsServices.h"
@@ -80,6 +81,25 @@ TEST_F(ResultsWindowTest, LayoutWritesTheHeadingsAndTheirColours)
     ASSERT_NE(w.frame(), nullptr);
     EXPECT_FALSE(w.frame()->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w.frame()->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// The species list shows the start of a name too long for it, with "…" where it is cut
+// ("Acetic_acid_proto" showed, cut with no mark), and opens as wide as its longest entry.
+TEST_F(ResultsWindowTest, TheSpeciesListShowsTheStartOfALongNameAndOpensWideEnough)
+{
+    const QString name = QStringLiteral("Acetic_acid_protonated_form");
+    setMatrix({"H+", "Ac-", "Na+", name, "OH-"}, 3);
+    setStream(plainStream(2), 2);
+    UserCalcRes& w = load();
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.SpecVal->itemText(4), name);
+    pickSpecies(w, 4);
+    QApplication::processEvents();
+    const QString read = whole_text::readStartOf(whole_text::fieldOf(w.SpecVal), name);
+    EXPECT_TRUE(read.startsWith(QStringLiteral("Ac")) && read.endsWith(QChar(0x2026))) << "reads \"" << read.toStdString() << "\"";
+    const std::optional<std::string> narrow = whole_text::listNarrowerThanEntries(w.SpecVal);
+    EXPECT_FALSE(narrow) << *narrow;
 }
 
 TEST_F(ResultsWindowTest, LoadFillsTheListsFromTheMatrix)

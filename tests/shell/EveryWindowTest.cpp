@@ -376,11 +376,14 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
             ADD_FAILURE() << fault;
         for (const std::string& fault : caption_check::layoutFaults(window, row.allowed))
             ADD_FAILURE() << fault;
-        // Every list shows its entry whole.
+        // Every list shows its entry whole, and opens at least as wide as its longest entry.
         for (QComboBox* list : window->findChildren<QComboBox*>())
-            if (list->isVisible())
+            if (list->isVisible()) {
                 if (const std::optional<std::string> cut = whole_text::comboTextCut(list))
                     ADD_FAILURE() << *cut;
+                if (const std::optional<std::string> narrow = whole_text::listNarrowerThanEntries(list))
+                    ADD_FAILURE() << *narrow;
+            }
         // Every option button is the program's, whose group takes the keys as on the desktop.
         for (QRadioButton* option : window->findChildren<QRadioButton*>())
             EXPECT_TRUE(qobject_cast<platform::OptionButton*>(option)) << option->objectName().toStdString();

@@ -2,7 +2,10 @@
 // Whether a combo box shows its current text whole, as the eye sees it: the text drawn in the
 // combo's field spans as many pixel columns as the same text drawn on its own in the same face.
 // An editable field scrolls a text too wide for it so that its start is out of sight; a list's
-// field cuts it at its edge; either way fewer columns show.
+// field cuts it at its edge; either way fewer columns show. And what a field or text box shows
+// of its text as it is read: whole, or its start and "…", told from a tail or an unmarked cut
+// by the pixels of each column; and whether a list opens as wide as its entries.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace whole_text {
 
@@ -51,8 +55,8 @@ inline std::optional<std::pair<int, int>> inkColumns(const QImage& image, const 
     return span;
 }
 
-// The columns the text takes drawn on its own, in the field's colours.
-inline int drawnWidth(const QString& text, const QFont& font, const Ink& ink)
+// The text drawn on its own in the field's face and colours.
+inline QImage drawnAlone(const QString& text, const QFont& font, const Ink& ink)
 {
     QImage image(QFontMetrics(font).horizontalAdvance(text) + 40, QFontMetrics(font).height() + 10, QImage::Format_RGB32);
     image.fill(QColor(ink.background, ink.background, ink.background));
@@ -61,8 +65,112 @@ inline int drawnWidth(const QString& text, const QFont& font, const Ink& ink)
     p.setPen(QColor(ink.text, ink.text, ink.text));
     p.drawText(image.rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     p.end();
+    return image;
+}
+
+// The columns the text takes drawn on its own.
+inline int drawnWidth(const QString& text, const QFont& font, const Ink& ink)
+{
+    const QImage image = drawnAlone(text, font, ink);
     const auto span = inkColumns(image, image.rect(), ink);
     return span ? span->second - span->first + 1 : 0;
+}
+
+// A field's picture, the part of it that shows the text and its face, in device pixels.
+struct Field {
+    QImage shown;
+    QRect area;
+    QFont face;
+};
+
+inline Field fieldOf(QWidget* widget, const QRect& field, QFont face)
+{
+    Field f{widget->grab().toImage(), QRect(), face};
+    const qreal ratio = f.shown.devicePixelRatio();
+    f.face.setPixelSize(qRound(QFontInfo(face).pixelSize() * ratio));
+    const QRect device(qRound(field.left() * ratio), qRound(field.top() * ratio), qRound(field.width() * ratio),
+                       qRound(field.height() * ratio));
+    f.area = device.intersected(f.shown.rect());
+    return f;
+}
+
+// The field of a combo: its line edit, or the field a list that cannot be edited draws in.
+inline Field fieldOf(QComboBox* combo)
+{
+    if (QLineEdit* edit = combo->lineEdit())
+        return fieldOf(edit, QRect(QPoint(0, 0), edit->size()), edit->font());
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    // Inside the frame's top and bottom lines and the button's separator.
+    return fieldOf(combo,
+                   combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).adjusted(0, 2, -1, -2),
+                   combo->font());
+}
+
+// The pixel columns the field's text takes.
+inline int seenWidth(const Field& f, const Ink& ink)
+{
+    const auto span = inkColumns(f.shown, f.area, ink);
+    return span ? span->second - span->first + 1 : 0;
+}
+
+// How many pixels of the text each of its columns holds, from its first column to its last.
+inline std::vector<int> inkProfile(const QImage& image, const QRect& area, const Ink& ink)
+{
+    std::vector<int> profile;
+    const auto span = inkColumns(image, area, ink);
+    if (!span)
+        return profile;
+    const int threshold = (ink.background + ink.text) / 2;
+    for (int x = span->first; x <= span->second; ++x) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            n += qGray(image.pixel(x, y)) < threshold ? 1 : 0;
+        profile.push_back(n);
+    }
+    return profile;
+}
+
+// The profile of a text drawn on its own.
+inline std::vector<int> drawnProfile(const QString& text, const QFont& font, const Ink& ink)
+{
+    const QImage image = drawnAlone(text, font, ink);
+    return inkProfile(image, image.rect(), ink);
+}
+
+// What a field shows of `text` as the eye reads it: the text whole, or its start and "…", the
+// one of these whose drawn columns hold the field's pixels; empty when it shows neither (a
+// tail or a middle piece of it, or a start cut without a mark).
+inline QString readStartOf(const Field& f, const QString& text)
+{
+    const Ink ink = inkOf(f.shown, f.area);
+    const std::vector<int> seen = inkProfile(f.shown, f.area, ink);
+    const auto same = [&](const QString& candidate) {
+        // Within a column and 5 % of the pixels: a face set by its points or its pixels may
+        // place a glyph a fraction of a pixel apart.
+        const std::vector<int> drawn = drawnProfile(candidate, f.face, ink);
+        if (std::max(drawn.size(), seen.size()) > std::min(drawn.size(), seen.size()) + 1)
+            return false;
+        int differ = 0, total = 0;
+        for (std::size_t x = 0; x < std::max(seen.size(), drawn.size()); ++x) {
+            const int a = x < seen.size() ? seen[x] : 0, b = x < drawn.size() ? drawn[x] : 0;
+            differ += std::abs(a - b);
+            total += b;
+        }
+        return differ * 20 <= total;
+    };
+    if (same(text))
+        return text;
+    for (qsizetype n = text.size() - 1; n >= 0; --n)
+        if (const QString cut = text.left(n) + QChar(0x2026); same(cut))
+            return cut;
+    return QString();
+}
+
+// What a text box shows of its text (readStartOf), read inside its frame.
+inline QString readStartOf(QLineEdit* box)
+{
+    return readStartOf(fieldOf(box, box->rect().adjusted(3, 3, -3, -3), box->font()), box->text());
 }
 
 // A description of the cut, or nothing when the combo shows its text whole.
@@ -71,33 +179,36 @@ inline std::optional<std::string> comboTextCut(QComboBox* combo)
     const QString text = combo->currentText();
     if (text.isEmpty())
         return std::nullopt;
-    QImage shown;
-    QRect field;
-    QFont face = combo->font();
-    if (QLineEdit* edit = combo->lineEdit()) {
-        shown = edit->grab().toImage();
-        field = QRect(QPoint(0, 0), edit->size());
-        face = edit->font();
-    } else {
-        shown = combo->grab().toImage();
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    }
-    // The picture is in device pixels.
-    const qreal ratio = shown.devicePixelRatio();
-    face.setPixelSize(qRound(QFontInfo(face).pixelSize() * ratio));
-    const QRect device(qRound(field.left() * ratio), qRound(field.top() * ratio), qRound(field.width() * ratio),
-                       qRound(field.height() * ratio));
-    const QRect area = device.intersected(shown.rect());
-    const Ink ink = inkOf(shown, area);
-    const auto span = inkColumns(shown, area, ink);
-    const int whole = drawnWidth(text, face, ink);
-    const int seen = span ? span->second - span->first + 1 : 0;
+    const Field f = fieldOf(combo);
+    const Ink ink = inkOf(f.shown, f.area);
+    const int whole = drawnWidth(text, f.face, ink);
+    const int seen = seenWidth(f, ink);
     if (seen >= whole)
         return std::nullopt;
     return combo->objectName().toStdString() + " shows " + std::to_string(seen) + " of the " + std::to_string(whole)
            + " pixel columns of \"" + text.toStdString() + "\"";
+}
+
+// A description of the entries the combo's list, opened, shows narrower than they are, or
+// nothing when it opens at least as wide as its longest entry.
+inline std::optional<std::string> listNarrowerThanEntries(QComboBox* combo)
+{
+    if (combo->count() == 0)
+        return std::nullopt;
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const int room = view->viewport()->width();
+    std::optional<std::string> fault;
+    for (int i = 0; i < combo->count(); ++i) {
+        const int needed = view->sizeHintForIndex(combo->model()->index(i, combo->modelColumn(), combo->rootModelIndex())).width();
+        if (needed > room) {
+            fault = combo->objectName().toStdString() + "'s list opens " + std::to_string(room) + " pixels wide, \""
+                    + combo->itemText(i).toStdString() + "\" takes " + std::to_string(needed);
+            break;
+        }
+    }
+    combo->hidePopup();
+    return fault;
 }
 
 } // namespace whole_text

@@ -36,12 +36,13 @@ TEST(NumberFit, KeepsTheFirstSignificantDigitOrShowsTheEllipsisAlone)
         {"-7.2345678901", 3, "-7\u2026"},
         {"-7.2345678901", 2, "\u2026"},
         {"0.0", 2, "0\u2026"}, // a zero is read as zero rightly
-        // Scientific form: the exponent stays while a significant digit fits before the "…".
+        // Scientific form: the exponent always stays; where it and a significant digit do not
+        // fit together, the "…" stands alone (a mantissa without it reads as another number).
         {"1.23456E-05", 8, "1.2\u2026E-05"},
         {"1.23456E-05", 6, "1\u2026E-05"},
-        {"1.23456E-05", 5, "1.23\u2026"},
+        {"1.23456E-05", 5, "\u2026"},
         {"-2.5E+100", 8, "-2\u2026E+100"},
-        {"-2.5E+100", 6, "-2\u2026"},
+        {"-2.5E+100", 6, "\u2026"},
         {"-2.5E+100", 2, "\u2026"},
         // Nothing fits, not even the "…".
         {"0.33333333", 0, ""},

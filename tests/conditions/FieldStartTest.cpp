@@ -1,0 +1,81 @@
+// A box or list too narrow for its text shows the start of it whenever no one edits it, with
+// "…" where it is cut, never its tail: a number box once it is left ("5678901" for
+// -7.2345678901), every number box of the tabs when a value is put into it, and the
+// diagram's component list.
+#include "ConditionsFixture.h"
+#include "Keyboard.h"
+#include "WholeText.h"
+
+namespace {
+
+const QString kLong = QStringLiteral("-7.2345678901");
+
+} // namespace
+
+using FieldStart = ConditionsFixture;
+
+TEST_F(FieldStart, ANumberBoxLeftShowsItsSignAndLeadingDigits)
+{
+    w->Ionstr_Chk->setChecked(true);
+    w->selectTab(4);
+    QApplication::setActiveWindow(w);
+    w->CatConc->setFocus();
+    w->CatConc->selectAll();
+    type(w->CatConc, kLong);
+    ASSERT_EQ(w->CatConc->text(), kLong);
+    ASSERT_TRUE(pressKey(Qt::Key_Tab));
+    ASSERT_NE(QApplication::focusWidget(), w->CatConc);
+    QApplication::processEvents();
+    const QString read = whole_text::readStartOf(w->CatConc);
+    EXPECT_TRUE(read.startsWith(QStringLiteral("-7.2"))) << "reads \"" << read.toStdString() << "\"";
+    EXPECT_TRUE(read.endsWith(QChar(0x2026))) << "reads \"" << read.toStdString() << "\"";
+}
+
+// Every box of every tab that takes a value: a long number put into it while it is not being
+// edited (as opening a problem does) shows its start.
+TEST_F(FieldStart, EveryBoxOfTheTabsShowsTheStartOfALongNumber)
+{
+    w->Ionstr_Chk->setChecked(true);
+    w->Temperature_chk->setChecked(true);
+    w->Optim_chk->setChecked(true);
+    chooseKinds({4, 2, 2}); // a titration: its volume boxes too
+    int boxes = 0;
+    for (int tab = 0; tab < w->InputTab->count(); ++tab) {
+        if (!w->InputTab->isTabEnabled(tab))
+            continue;
+        w->selectTab(tab);
+        QApplication::processEvents();
+        for (QLineEdit* box : w->InputTab->widget(tab)->findChildren<QLineEdit*>()) {
+            if (!box->isVisible() || !box->isEnabled() || qobject_cast<QComboBox*>(box->parentWidget()))
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QString before = box->text();
+            box->setText(kLong);
+            QApplication::processEvents();
+            if (box->text() != kLong) // refused by the box (a count of points takes integers)
+                continue;
+            const QString read = whole_text::readStartOf(box);
+            EXPECT_TRUE(read == kLong || (read.endsWith(QChar(0x2026)) && read.size() > 1))
+                << "reads \"" << read.toStdString() << "\"";
+            box->setText(before);
+            ++boxes;
+        }
+    }
+    EXPECT_GE(boxes, 8); // the volume, the ionic medium, the temperature and the column boxes
+}
+
+// The diagram's component list shows the start of a long name ("opper(II)_ion" showed for
+// "Cu+2_copper(II)_ion"), and opens as wide as it ("Cu+2_…)_ion" showed in the list).
+TEST_F(FieldStart, TheDiagramsComponentListShowsTheStartOfItsEntryAndOpensWideEnough)
+{
+    setMatrix({"H+", "Cu+2_copper(II)_ion", "Cl-"});
+    chooseKinds({2, 3, 7});
+    ASSERT_TRUE(w->ComboDom->isEnabled());
+    pickDiagram(2);
+    ASSERT_EQ(w->ComboDom->currentText(), QStringLiteral("Cu+2_copper(II)_ion"));
+    QApplication::processEvents();
+    const QString read = whole_text::readStartOf(whole_text::fieldOf(w->ComboDom), w->ComboDom->currentText());
+    EXPECT_TRUE(read.startsWith(QStringLiteral("Cu")) && read.endsWith(QChar(0x2026))) << "reads \"" << read.toStdString() << "\"";
+    const std::optional<std::string> narrow = whole_text::listNarrowerThanEntries(w->ComboDom);
+    EXPECT_FALSE(narrow) << *narrow;
+}
