@@ -100,7 +100,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ContextMenu)
+        const bool asks = isKeyboardContextMenu(event)
+                          || (event->type() == QEvent::KeyPress
+                              && gridMenuKey(static_cast<QKeyEvent*>(event)) != GridMenuKey::None);
+        if (!asks)
             return false;
         auto* editor = qobject_cast<QLineEdit*>(watched);
         if (!editor || !editor->isVisible())
@@ -143,12 +146,16 @@ bool runGridMenuKey(FlexGrid& grid, GridMenuKey what)
     request.at = grid.mapToGlobal(cell.center());
     const QPointer<FlexGrid> alive(&grid);
     const int heading = grid.fixedCols() > 0 && grid.col() > 0 ? 0 : -1;
+    // The request lives only while the window answers the stand-in click.
+    struct Pending {
+        explicit Pending(GridMenuRequest* r) { pending = r; }
+        ~Pending() { pending = nullptr; }
+    };
     for (int col : {grid.col(), heading}) {
         if (!alive || col < 0)
             break;
-        pending = &request;
+        const Pending asking(&request);
         alive->pressRightOn(alive->row(), col);
-        pending = nullptr;
         if (request.served)
             break;
     }
