@@ -316,7 +316,11 @@ void Input_Data::IonModOption_Click(int model)
                                      ? QStringLiteral("Go To the \"Chemical Matrix\" Tab and give the \"a\"-values")
                                      : QStringLiteral("Go To the \"Chemical Matrix\" Tab and give the \"Ba\" and \"e\"-values"));
             IonGridChanged = TrueFlag;
-            selectTab(0);
+            // Walked onto with the arrows, the user stays on the models; the matrix tab lays
+            // its grids out when it is next shown, as IonGridChanged is set.
+            const auto* option = qobject_cast<const platform::OptionButton*>(IonModOption[std::size_t(model)]);
+            if (!option || !option->chosenByArrow())
+                selectTab(0);
         } else if (widthTwips(Chem_Ion_Grid) != oldWidth) {
             IonGridChanged = TrueFlag;
         }

@@ -1,5 +1,7 @@
 #include "core/MenuService.h"
 
+#include "platform/GridMenuKeys.h"
+
 namespace {
 MenuService* service = nullptr;
 } // namespace
@@ -22,8 +24,17 @@ bool menuItemEnabled(const QString& name)
 
 void showPopupMenu(const QString& menuName, const QPoint& globalPos)
 {
-    if (service)
+    platform::GridMenuRequest* key = platform::takeGridMenuRequest();
+    if (!service)
+        return;
+    if (!key) {
         service->popup(menuName, globalPos);
+    } else if (key->item.isEmpty()) {
+        service->popup(menuName, key->at);
+        key->served = true;
+    } else {
+        key->served = service->runPopupItem(menuName, key->item);
+    }
 }
 
 void runMenuCommand(const QString& itemName)

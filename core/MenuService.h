@@ -19,6 +19,13 @@ public:
     virtual void popup(const QString& menuName, const QPoint& globalPos) = 0;
     // Runs a menu item's handler, whether or not the item is enabled.
     virtual void run(const QString& itemName) = 0;
+    // Runs the enabled item of a pop-up menu that has this caption ("Copy", "Paste"; its "&"
+    // aside); whether the menu has one.
+    virtual bool runPopupItem(const QString& menuName, const QString& caption)
+    {
+        (void)menuName, (void)caption;
+        return false;
+    }
     // The measured duration of the last calculation or fit, for the status bar.
     virtual void showCalculationTime(double seconds) { (void)seconds; }
     // Shows the preferences window at the given tab.
@@ -36,6 +43,8 @@ MenuService* menuService();
 
 void setMenuItemsEnabled(std::initializer_list<const char*> names, bool enabled);
 bool menuItemEnabled(const QString& name);
+// A grid's menu asked for by a key on the grid (platform/GridMenuKeys.h) shows at the grid's
+// current cell, or runs the item the key asks for instead.
 void showPopupMenu(const QString& menuName, const QPoint& globalPos);
 void runMenuCommand(const QString& itemName);
 // A calculation or fit reports how long it took (seconds).

@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/Clipboard.h"
+#include "platform/GridMenuKeys.h"
 #include "platform/Keys.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
@@ -921,6 +922,7 @@ void FlexGrid::placeEditor(QWidget* editor, EditorFit fit)
 
 void FlexGrid::presentEditor(QLineEdit* editor, const QString& text)
 {
+    routeGridMenuKeys(editor);
     editor->show();
     editor->raise();
     // Not while the window is hidden: a hidden box with the focus would take what is typed.
@@ -1410,6 +1412,8 @@ bool FlexGrid::event(QEvent* e)
 {
     if (e->type() == QEvent::FontChange)
         layoutChanged(); // default row heights follow the font
+    if (e->type() == QEvent::ContextMenu && gridMenuEvent(*this, e))
+        return true;
     // Tab would otherwise move the focus before the window sees it.
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
@@ -1432,6 +1436,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         if (key == 0)
             return;
     }
+    if (gridMenuEvent(*this, e))
+        return;
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
     const int fromR = shift ? rowSel_ : row_, fromC = shift ? colSel_ : col_;
@@ -1473,6 +1479,14 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         onKeyPress(ascii);
     if (ascii == 9)
         focusNextPrevChild(!(key == Qt::Key_Backtab || shift));
+}
+
+void FlexGrid::pressRightOn(int row, int col)
+{
+    mouseRow_ = row;
+    mouseCol_ = col;
+    if (onMouseDown)
+        onMouseDown(Qt::RightButton, Qt::NoModifier, cellRect(row, col).center() - viewport()->pos());
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e)

@@ -252,6 +252,10 @@ public:
     // click leaves it closed then: laying it over the current cell would scroll the view away
     // from where the user clicked.
     bool clickIsAwayFromCurrentCell() const;
+    // A right-button press on a cell as the keys that open the grid's pop-up menu stand it
+    // (platform/GridMenuKeys.h): mouseRow()/mouseCol() become the cell and onMouseDown runs at
+    // its middle; the current cell, the selection and the focus stay.
+    void pressRightOn(int row, int col);
 
     // ---- events
     std::function<void()> onEnterCell;

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -64,8 +65,17 @@ void OptionButton::keyPressEvent(QKeyEvent* event)
         if (!canTakeFocus(b))
             continue;
         // Selected first, so that the focus arrives on the group's selection.
-        if (!b->isChecked())
+        if (!b->isChecked()) {
+            auto* option = qobject_cast<OptionButton*>(b);
+            if (option)
+                option->m_byArrow = true;
+            const QPointer<QAbstractButton> alive(b);
             b->click();
+            if (option && alive)
+                option->m_byArrow = false;
+            if (!alive)
+                return;
+        }
         b->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;
     }

@@ -8,7 +8,9 @@
 // Its group (the buttons of its QButtonGroup, or else the auto-exclusive option buttons beside
 // it in its parent) takes the keys as on the desktop: Tab and Shift+Tab enter the group at its
 // selected button, and an arrow key selects the next (Right, Down) or the previous (Left, Up)
-// button that can take the focus, wrapping at the ends, and runs its click.
+// button that can take the focus, wrapping at the ends, and runs its click. A click run so
+// knows it (`chosenByArrow`): the user is walking the group, and a handler that would take
+// the focus elsewhere leaves it, so that the next arrow goes on.
 #include <QRadioButton>
 
 #include <vector>
@@ -25,6 +27,9 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
 
+    // True while this button's click runs because an arrow key moved the selection onto it.
+    bool chosenByArrow() const { return m_byArrow; }
+
     // The buttons of this button's group in their order (the group's, or the parent's children).
     std::vector<QAbstractButton*> groupButtons() const;
 
@@ -37,6 +42,7 @@ protected:
 
 private:
     bool m_wordWrap = false;
+    bool m_byArrow = false;
 };
 
 } // namespace platform

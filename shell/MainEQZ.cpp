@@ -294,6 +294,19 @@ void MainEQZ::popup(const QString& menuName, const QPoint& globalPos)
         menu->popup(globalPos);
 }
 
+bool MainEQZ::runPopupItem(const QString& menuName, const QString& caption)
+{
+    QMenu* menu = popupMenu(menuName);
+    if (!menu)
+        return false;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled() && QString(a->text()).remove(QLatin1Char('&')) == caption) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+
 void MainEQZ::run(const QString& itemName)
 {
     if (auto handler = m_handlers.value(itemName, nullptr))

@@ -28,6 +28,7 @@ public:
     bool itemEnabled(const QString& name) const override;
     void popup(const QString& menuName, const QPoint& globalPos) override;
     void run(const QString& itemName) override;
+    bool runPopupItem(const QString& menuName, const QString& caption) override;
     void showCalculationTime(double seconds) override;
     void openPreferences(int tab) override;
     void showFitTestValues(const QString& deltaF, const QString& deltaG, const QString& deltaX) override;

@@ -213,7 +213,7 @@ void BuffTutor::Calculate_Click()
         pH->setText(QString::fromStdString(tutorcalc::pHCaption(result)));
         pH->adjustSize();
         pH->show();
-        setFocus();
+        focusAfterCalculation();
     });
 }
 

@@ -351,7 +351,7 @@ void TitrationTutor::Calculate_Click()
         PlotLogDia();
         if (TitrData.pointsWithValues() == 0)
             platform::msgBox(QStringLiteral("No point of this titration could be calculated. Please check the entries."));
-        setFocus();
+        focusAfterCalculation();
     });
 }
 

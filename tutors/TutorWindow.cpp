@@ -324,6 +324,15 @@ void TutorWindow::validateAll()
         validate(v.box, v.rule);
 }
 
+void TutorWindow::focusAfterCalculation()
+{
+    QWidget* control = focusWidget();
+    if (control && control != this && isAncestorOf(control) && control->isVisible() && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus();
+}
+
 bool TutorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {

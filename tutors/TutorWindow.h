@@ -118,6 +118,9 @@ protected:
     };
     std::vector<Validated> m_validated;
     void validateAll();
+    // The end of a calculation: the window has the focus, on the control that had it, so that
+    // the next key (an arrow on a bar, Enter again, Tab) goes on from there.
+    void focusAfterCalculation();
 
     TutorTags m_tags;
     bool m_volatileA;

@@ -8,6 +8,8 @@
 
 #include <QMenu>
 
+#include <tuple>
+
 class CopyThenPaste : public EndToEndTest {
 protected:
     // Component 1 varied irregularly, so that tab 2 shows the irregular grid.
@@ -80,4 +82,70 @@ TEST_F(CopyThenPaste, EveryLineIsPastedWhateverEndsIt)
             EXPECT_EQ(ir(r, c), QString::fromLatin1(text)) << r << "," << c;
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     }
+}
+
+// The same with the keyboard alone: in the results grid Shift+Down selects, Ctrl+C runs the
+// pop-up's "Copy"; in the irregular grid's editor Ctrl+V runs "Paste" at the current cell. The
+// context-menu key and Shift+F10 open each grid's pop-up at its current cell.
+TEST_F(CopyThenPaste, CopyAndPasteFromTheKeyboard)
+{
+    typeAceticTitration(QStringLiteral("5"), QStringLiteral("11"));
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}}));
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    UserCalcRes& results = win<UserCalcRes>();
+    results.showAndFocus();
+    clickCell(results.UserGridRes, 3, 1);
+    ASSERT_EQ(QApplication::focusWidget(), results.UserGridRes);
+    for (int i = 0; i < 10; ++i)
+        pressWhereFocused(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(results.UserGridRes->rowSel(), 13);
+
+    // Each menu key opens the grid's "Edit" pop-up at the current cell, the focus staying.
+    const auto expectMenuAtCurrentCell = [this](const char* menuName, platform::FlexGrid* grid, QWidget* focused) {
+        for (const auto& [key, mods, name] : {std::tuple{int(Qt::Key_Menu), Qt::KeyboardModifiers(), "context-menu key"},
+                                              std::tuple{int(Qt::Key_F10), Qt::KeyboardModifiers(Qt::ShiftModifier), "Shift+F10"}}) {
+            SCOPED_TRACE(name);
+            QMenu* menu = main->popupMenu(QString::fromLatin1(menuName));
+            ASSERT_NE(menu, nullptr);
+            pressWhereFocused(key, mods);
+            EXPECT_TRUE(menu->isVisible()) << "no menu";
+            const QRect cell = grid->cellRect(grid->row(), grid->col());
+            const QRect cellOnScreen(grid->mapToGlobal(cell.topLeft()), cell.size());
+            EXPECT_TRUE(cellOnScreen.contains(menu->geometry().topLeft())) << "the menu is not at the current cell";
+            menu->close();
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), focused);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(expectMenuAtCurrentCell("menuCalcRes", results.UserGridRes, results.UserGridRes));
+
+    clip.content.clear();
+    pressWhereFocused(Qt::Key_C, Qt::ControlModifier);
+    QStringList copied;
+    for (int r = 3; r <= 13; ++r)
+        copied << results.UserGridRes->textMatrix(r, 1);
+    EXPECT_EQ(clip.content, copied.join(QLatin1Char('\r')));
+
+    // The irregular grid: the editor over its first cell pastes the block there.
+    ASSERT_NO_FATAL_FAILURE(showIrregularGrid());
+    input->showAndFocus();
+    clickCell(input->ConcIrMSFlex, 0, 2);
+    ASSERT_TRUE(input->ConcIrText->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), input->ConcIrText);
+    ASSERT_NO_FATAL_FAILURE(expectMenuAtCurrentCell("InsertConc", input->ConcIrMSFlex, input->ConcIrMSFlex));
+    EXPECT_EQ(input->PasteRow, 0);
+    EXPECT_EQ(input->PasteCol, 2);
+
+    clickCell(input->ConcIrMSFlex, 0, 2);
+    ASSERT_EQ(QApplication::focusWidget(), input->ConcIrText);
+    pressWhereFocused(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    for (int p = 1; p <= 11; ++p)
+        EXPECT_EQ(ir(p - 1, 2), results.UserGridRes->textMatrix(p + 2, 1)) << "point " << p;
+    EXPECT_EQ(ir(11, 2), QString());
+    EXPECT_EQ(input->PasteRow, -1);
+    const QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == input->ConcIrMSFlex || focused == input->ConcIrText)
+        << "the focus went to " << (focused ? focused->objectName().toStdString() : "nothing");
 }

@@ -2,10 +2,7 @@
 // Enter walk from the cell before), holds the cell's whole text selected with its start in
 // view: a long number is never shown by its tail, typing replaces the value instead of joining
 // it, and Home, End and the arrows edit it. One row per grid of the program.
-#include "../optimisation/OptimisationTabFixture.h"
-
-#include "addin/AddinServices.h"
-#include "charts/ChartEditor.h"
+#include "GridWindowsFixture.h"
 
 #include <functional>
 
@@ -17,8 +14,6 @@ struct Cell {
     const char* editor;
     int row, col;
 };
-
-enum class Window { Matrix, Concentrations, Surfaces, Optimisation, MeasuredData, MolWeights };
 
 struct GridCase {
     const char* name;
@@ -68,59 +63,8 @@ void PrintTo(const GridCase& k, std::ostream* out) { *out << k.name; }
 
 } // namespace
 
-class EveryGridEditor : public OptimisationTabTest, public ::testing::WithParamInterface<GridCase> {
+class EveryGridEditor : public GridWindowsTest, public ::testing::WithParamInterface<GridCase> {
 protected:
-    void TearDown() override
-    {
-        unload<UserData>();
-        unload<DuctrelInput>();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OptimisationTabTest::TearDown();
-    }
-
-    void open(Window window)
-    {
-        switch (window) {
-        case Window::Matrix:
-            editorTargets(); // the ion and enthalpy grids shown, a surface on row 7
-            makeSurfaceRows({6, 7});
-            break;
-        case Window::Concentrations:
-            layOut({1, 5, 3});
-            break;
-        case Window::Surfaces:
-            UseIonStr = UseDonnan = FalseFlag;
-            makeSurfaces({20, 23});
-            showTab(3);
-            break;
-        case Window::Optimisation:
-            openTab({3, 2, 2}, {"1", "1", "1"}, "12");
-            chooseColumn(1);
-            chooseSpecies(1);
-            w->OptOptionB[1]->click();
-            break;
-        case Window::MeasuredData:
-            win<UserData>().show();
-            break;
-        case Window::MolWeights:
-            win<DuctrelInput>().show();
-            break;
-        }
-        QApplication::processEvents();
-    }
-
-    template <class T>
-    static T* find(const char* name)
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == QLatin1String(name))
-                if (auto* t = qobject_cast<T*>(top))
-                    return t;
-            if (auto* t = top->findChild<T*>(QString::fromLatin1(name)))
-                return t;
-        }
-        return nullptr;
-    }
     static platform::FlexGrid* grid(const Cell& c) { return find<platform::FlexGrid>(c.grid); }
     static QLineEdit* editor(const Cell& c) { return find<QLineEdit>(c.editor); }
     static QString text(const Cell& c) { return grid(c)->textMatrix(c.row, c.col); }

@@ -224,3 +224,57 @@ TEST_F(OptionGroupKeys, TabEntersAtTheSelectedButtonAndArrowsSelectTheNext)
         group[std::size_t(selected)]->click();
     }
 }
+
+// The activity models from the keyboard: Down walks every model from the top to the bottom of
+// the frame. The two models that need ion parameters still tell the user so, but the focus
+// stays on the option, so the next Down goes on; the matrix tab shows their columns when the
+// user goes there.
+TEST_F(OptionGroupKeys, TheArrowsReachEveryActivityModel)
+{
+    typeAceticAcid();
+    input->showAndFocus();
+    input->Ionstr_Chk->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(input->Ionstr_Chk->isChecked());
+    input->selectTab(4);
+    QApplication::processEvents();
+    ASSERT_EQ(input->currentTab(), 4);
+    messages.texts.clear();
+
+    // Top to bottom: None, Debye-Hückel, Ext. Debye-Hückel, Güntelberg, Davies, S.I.T., Pitzer.
+    const int topDown[7] = {5, 1, 2, 3, 4, 6, 0};
+    std::vector<QRadioButton*> group;
+    for (int model : topDown)
+        group.push_back(input->IonModOption[std::size_t(model)]);
+    QWidget* before = neighbour(input, group, true);
+    ASSERT_NE(before, nullptr);
+    before->setFocus(Qt::OtherFocusReason);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), group[0]) << "Tab lands on " << focusName();
+
+    const QString aValues = QStringLiteral("Go To the \"Chemical Matrix\" Tab and give the \"a\"-values");
+    const QString baValues = QStringLiteral("Go To the \"Chemical Matrix\" Tab and give the \"Ba\" and \"e\"-values");
+    QStringList told;
+    for (int place = 1; place < 7; ++place) {
+        SCOPED_TRACE(group[std::size_t(place)]->text().toStdString());
+        pressKey(Qt::Key_Down);
+        EXPECT_TRUE(group[std::size_t(place)]->isChecked()) << "Down does not select it";
+        EXPECT_EQ(QApplication::focusWidget(), group[std::size_t(place)]) << "the focus is on " << focusName();
+        EXPECT_EQ(input->currentTab(), 4) << "Down took the user to another tab";
+        if (topDown[place] == 2)
+            told << aValues;
+        if (topDown[place] == 6)
+            told << baValues;
+        EXPECT_EQ(messages.texts, told);
+    }
+    // Up to S.I.T.: its columns are there when the user goes to the matrix.
+    pressKey(Qt::Key_Up);
+    ASSERT_TRUE(input->IonModOption[6]->isChecked());
+    EXPECT_EQ(messages.texts.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), input->IonModOption[6]) << "the focus is on " << focusName();
+    input->selectTab(0);
+    QApplication::processEvents();
+    EXPECT_EQ(input->Chem_Ion_Grid->cols(), 3);
+    EXPECT_EQ(input->Chem_Ion_Grid->textMatrix(1, 1), QStringLiteral("Ba"));
+    EXPECT_EQ(input->widthTwips(input->Chem_Ion_Grid), 1510);
+}

@@ -3,6 +3,8 @@
 #include "core/MenuService.h"
 
 #include <QHash>
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -14,11 +16,23 @@ public:
         (enabled ? enabledInOrder : disabledInOrder) << name;
     }
     bool itemEnabled(const QString& name) const override { return states.value(name, false); }
-    void popup(const QString& menuName, const QPoint&) override { popups << menuName; }
+    void popup(const QString& menuName, const QPoint& at) override
+    {
+        popups << menuName;
+        popupPlaces << at;
+    }
     void run(const QString& itemName) override { runs << itemName; }
+    // Every pop-up is taken to have the item asked for.
+    bool runPopupItem(const QString& menuName, const QString& caption) override
+    {
+        popupItems << menuName + QStringLiteral(": ") + caption;
+        return true;
+    }
 
     QHash<QString, bool> states;
     QStringList enabledInOrder, disabledInOrder; // the items switched, in the order asked
     QStringList popups;
+    QList<QPoint> popupPlaces; // global
+    QStringList popupItems;    // "menu: caption" of each item run
     QStringList runs;
 };

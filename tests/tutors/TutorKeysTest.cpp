@@ -153,3 +153,80 @@ TEST_F(TutorTest, EveryBarIsATabStopInItsPlaceAndTakesTheKeys)
     pressKey(Qt::Key_End);
     EXPECT_EQ(b.pKaValues[0]->text(), QStringLiteral("pKa: 14"));
 }
+
+namespace {
+
+// Every series of the log C-pH diagram, to see that a calculation drew it anew.
+std::vector<std::vector<double>> diagram(const tutors::TutorWindow& w)
+{
+    std::vector<std::vector<double>> series;
+    const platform::ChartGroup& g = w.pHChart->group(1);
+    for (int s = 1; s <= g.seriesCount(); ++s)
+        series.push_back(g.y(s));
+    return series;
+}
+
+} // namespace
+
+// A calculation started from a control, by Enter or by the button's Space, leaves the focus on
+// that control: the next arrow key moves the same bar, and the next Tab goes on from there, not
+// from the window's first control.
+TEST_F(TutorTest, CalculatingLeavesTheFocusOnTheControlThatHadIt)
+{
+    struct Row {
+        const char* window;
+        std::function<tutors::TutorWindow&()> open;
+        std::function<QWidget*(tutors::TutorWindow&)> entry; // an entry that Enter calculates from
+    };
+    const Row rows[] = {
+        {"AcidBaseTutor", [this]() -> tutors::TutorWindow& { return acidBase(); },
+         [](tutors::TutorWindow& w) -> QWidget* { return static_cast<AcidBaseTutor&>(w).V0; }},
+        {"AcidBaseGasTutor", [this]() -> tutors::TutorWindow& { return gas(); },
+         [](tutors::TutorWindow& w) -> QWidget* { return static_cast<AcidBaseGasTutor&>(w).Ht; }},
+        {"BuffTutor", [this]() -> tutors::TutorWindow& { return buffer(); },
+         [](tutors::TutorWindow& w) -> QWidget* { return static_cast<BuffTutor&>(w).H0[1]; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.window);
+        tutors::TutorWindow& w = row.open();
+        activate(&w);
+        w.Calculate->setFocus(Qt::OtherFocusReason);
+        ASSERT_GT(tabTo(w.pka[0]), 0) << "Tab never reaches pKa1; it stops at " << focusName();
+        pressKey(Qt::Key_Tab);
+        QWidget* afterBar = QApplication::focusWidget();
+        pressShiftTab();
+        ASSERT_EQ(QApplication::focusWidget(), w.pka[0]) << focusName();
+
+        // Right, Enter: the diagram is drawn for pKa1 one step up, and the bar keeps the focus.
+        const int start = w.pka[0]->value();
+        const auto before = diagram(w);
+        pressKey(Qt::Key_Right);
+        pressKey(Qt::Key_Return);
+        EXPECT_NE(diagram(w), before) << "Enter did not calculate";
+        EXPECT_EQ(QApplication::focusWidget(), w.pka[0]) << "the focus went to " << focusName();
+        pressKey(Qt::Key_Right);
+        EXPECT_EQ(w.pka[0]->value(), start + 2) << "the next Right moved nothing";
+        // Again from the same bar.
+        const auto once = diagram(w);
+        pressKey(Qt::Key_Return);
+        EXPECT_NE(diagram(w), once) << "a second Enter did not calculate";
+        EXPECT_EQ(QApplication::focusWidget(), w.pka[0]) << "the focus went to " << focusName();
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), afterBar) << "Tab went on from " << focusName();
+
+        // Enter in an entry leaves the focus in the entry.
+        QWidget* entry = row.entry(w);
+        entry->setFocus(Qt::TabFocusReason);
+        pressKey(Qt::Key_Left);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), entry) << "the focus went to " << focusName();
+
+        // Space on the button calculates and leaves the focus on it.
+        w.pka[0]->setValue(w.pka[0]->value() + 100);
+        const auto beforeButton = diagram(w);
+        w.Calculate->setFocus(Qt::TabFocusReason);
+        pressKey(Qt::Key_Space);
+        EXPECT_NE(diagram(w), beforeButton) << "Space on Calculate did not calculate";
+        EXPECT_EQ(QApplication::focusWidget(), w.Calculate) << "the focus went to " << focusName();
+    }
+}
