@@ -3,6 +3,7 @@
 // view: a long number is never shown by its tail, typing replaces the value instead of joining
 // it, and Home, End and the arrows edit it. One row per grid of the program.
 #include "../optimisation/OptimisationTabFixture.h"
+#include "FindWidget.h"
 
 #include "addin/AddinServices.h"
 #include "charts/ChartEditor.h"
@@ -112,14 +113,7 @@ protected:
     template <class T>
     static T* find(const char* name)
     {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == QLatin1String(name))
-                if (auto* t = qobject_cast<T*>(top))
-                    return t;
-            if (auto* t = top->findChild<T*>(QString::fromLatin1(name)))
-                return t;
-        }
-        return nullptr;
+        return findWidget<T>(name);
     }
     static platform::FlexGrid* grid(const Cell& c) { return find<platform::FlexGrid>(c.grid); }
     static QLineEdit* editor(const Cell& c) { return find<QLineEdit>(c.editor); }
