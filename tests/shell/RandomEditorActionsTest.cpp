@@ -195,8 +195,18 @@ protected:
         lastMenu = {g, !paste};
     }
 
+    // Keys and typing stay off the matrix tab: its grids are not in the table (a key there may
+    // toggle a component, which takes a column from the concentration grids).
+    bool focusOnTheMatrix() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && input->InputTab->widget(0)->isAncestorOf(focus);
+    }
+
     void typeSomething()
     {
+        if (focusOnTheMatrix())
+            return;
         QString text;
         switch (pick(6)) {
         case 0: text = QStringLiteral("x"); break;
@@ -216,6 +226,8 @@ protected:
                                    Qt::Key_Down, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End,
                                    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Escape};
         const int key = keys[pick(int(std::size(keys)))];
+        if (focusOnTheMatrix())
+            return;
         const bool shift = key == Qt::Key_Tab && chance(30);
         note(QStringLiteral("key %1%2").arg(shift ? QStringLiteral("Shift+") : QString()).arg(key, 0, 16));
         if (key == Qt::Key_Backspace)
@@ -383,6 +395,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         earlierProblems.clear();
         thisProblem.clear();
         openThroughMenu(files[0]);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (int step = 0; step < 400; ++step) {
             takePicture();
             const int action = pick(100);
