@@ -180,7 +180,7 @@ void DuctrelInput::MolText_KeyPress(int& keyAscii)
         } else if (keyAscii == 13) {
             keyAscii = 0;
             const platform::CellEditor& editor = *platform::CellEditor::of(MolText);
-            const int r = editor.isOpen() ? editor.row() : Molweightgrid->row();
+            const int r = editor.keyRow();
             if (r + 1 == Molweightgrid->rows())
                 Molweightgrid_LeaveCell();
             else

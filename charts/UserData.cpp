@@ -180,7 +180,7 @@ void UserData::GridTextData_KeyPress(int& keyAscii)
     runWithHandler(QStringLiteral("-(UD4)"), [this, &keyAscii] {
         platform::FlexGrid* g = UserDataMSFlex;
         const platform::CellEditor& editor = *platform::CellEditor::of(GridTextData);
-        const int r = editor.isOpen() ? editor.row() : g->row(), c = editor.isOpen() ? editor.col() : g->col();
+        const int r = editor.keyRow(), c = editor.keyCol();
         if (keyAscii == 13) {
             if (r >= LastDataRow)
                 return;
@@ -200,7 +200,7 @@ void UserData::GridTextData_Tab()
     runWithHandler(QStringLiteral("-(UD4)"), [this] {
         platform::FlexGrid* g = UserDataMSFlex;
         const platform::CellEditor& editor = *platform::CellEditor::of(GridTextData);
-        const int r = editor.isOpen() ? editor.row() : g->row(), c = editor.isOpen() ? editor.col() : g->col();
+        const int r = editor.keyRow(), c = editor.keyCol();
         // As with Enter, a scroll that the move makes leaves the editor where it is.
         EnterMove = 13;
         if (c == 1)

@@ -553,8 +553,8 @@ void Input_Data::ConcText_KeyPress(int& keyAscii)
         keyAscii = 0;
         // Down to the next cell the kind uses ...
         const CellEditor& editor = editorOf(ConcText);
-        int r = editor.isOpen() ? editor.row() : ConcMSFlex->row();
-        const int c = editor.isOpen() ? editor.col() : ConcMSFlex->col();
+        int r = editor.keyRow();
+        const int c = editor.keyCol();
         while (r < kFinalRow) {
             ConcMSFlex->moveTo(r + 1, c);
             if (ConcMSFlex->cellBackColor(r + 1, c) != notUsedColour())
@@ -679,8 +679,8 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
             return;
         keyAscii = 0;
         const CellEditor& editor = editorOf(ConcIrText);
-        int r = editor.isOpen() ? editor.row() : ConcIrMSFlex->row();
-        const int c = editor.isOpen() ? editor.col() : ConcIrMSFlex->col();
+        int r = editor.keyRow();
+        const int c = editor.keyCol();
         while (r < kLastIrRow) {
             MoveKey = 13;
             ConcIrMSFlex->moveTo(r + 1, c);

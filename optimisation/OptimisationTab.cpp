@@ -830,8 +830,8 @@ void Input_Data::OptDataText_KeyPress(int& keyAscii)
     runWithHandler(QStringLiteral("-(In134)"), [&] {
         if (keyAscii == 13) {
             const platform::CellEditor& editor = *platform::CellEditor::of(OptDataText);
-            int i = editor.isOpen() ? editor.row() : OptDataMSFlex->row();
-            const int c = editor.isOpen() ? editor.col() : OptDataMSFlex->col();
+            int i = editor.keyRow();
+            const int c = editor.keyCol();
             while (true) {
                 if (i >= kLastDataRow) {
                     OptDataMSFlex_LeaveCell();

@@ -27,6 +27,9 @@ bool CellEditor::edited() const { return isOpen() && editor_->text() != loaded_;
 
 QString CellEditor::text() const { return editor_->text(); }
 
+int CellEditor::keyRow() const { return isOpen() || !grid_ ? row_ : grid_->row(); }
+int CellEditor::keyCol() const { return isOpen() || !grid_ ? col_ : grid_->col(); }
+
 void CellEditor::open()
 {
     if (!grid_)

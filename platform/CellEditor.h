@@ -45,6 +45,9 @@ public:
     int row() const { return row_; }
     int col() const { return col_; }
     bool holds(int r, int c) const { return isOpen() && r == row_ && c == col_; }
+    // Where a key pressed in the editor acts from: its cell, or the grid's current cell when closed.
+    int keyRow() const;
+    int keyCol() const;
     // The text differs from the cell's text it was opened with.
     bool edited() const;
     QString text() const;
