@@ -222,13 +222,13 @@ void DuctrelInput::ClearConcGrid()
 {
     runWithHandler(QStringLiteral("-(Dukt8)"), [&] {
         FlexGrid* g = Molweightgrid;
+        g->moveTo(1, MolCol);
         // Every cell is emptied, the one being edited too: nothing typed comes back.
         platform::CellEditor::of(MolText)->close();
         g->setRedraw(false);
         for (int r = 1; r < g->rows(); ++r)
             g->setTextMatrix(r, MolCol, QString());
         g->setRedraw(true);
-        g->moveTo(1, MolCol);
     });
 }
 
