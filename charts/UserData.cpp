@@ -155,7 +155,9 @@ void UserData::UserDataMSFlex_LeaveCell()
 void UserData::UserDataMSFlex_Scroll()
 {
     runWithHandler(QStringLiteral("-(UD10)"), [this] {
-        if (EnterMove == 13)
+        // A scroll that an Enter or Tab move makes, or the opening of an editor on a cell out of
+        // view, leaves the editor alone.
+        if (EnterMove == 13 || platform::CellEditor::of(GridTextData)->isOpening())
             return;
         UserDataMSFlex_LeaveCell();
         UserDataMSFlex->setCol(0);
@@ -201,7 +203,6 @@ void UserData::GridTextData_Tab()
         platform::FlexGrid* g = UserDataMSFlex;
         const platform::CellEditor& editor = *platform::CellEditor::of(GridTextData);
         const int r = editor.keyRow(), c = editor.keyCol();
-        // As with Enter, a scroll that the move makes leaves the editor where it is.
         EnterMove = 13;
         if (c == 1)
             g->moveTo(r, 2);

@@ -372,3 +372,45 @@ TEST_F(DataEditors, AnEditorCoversItsCell)
         unload<UserData>();
     }
 }
+
+// A click on a cell that shows only in part scrolls it into view and opens its editor there:
+// the scroll of an editor being opened commits nothing. (The irregular values and the chart's
+// measured data make their point-number column current on every scroll, which closes the
+// editor there.)
+TEST_F(DataEditors, AClickOnAHalfShownCellOpensItsEditorOverIt)
+{
+    const std::pair<DataGrid, int> cases[] = {
+        {{"OptDataMSFlex", "OptDataText", 5}, 1},
+        {{"Molweightgrid", "MolText", -1}, 2},
+    };
+    for (const auto& [where, col] : cases) {
+        SCOPED_TRACE(where.grid);
+        open(writeProblem(QStringLiteral("problem.cti")));
+        showWindowOf(where);
+        platform::FlexGrid* g = grid(where);
+        const auto lastRowInPart = [&] {
+            const int bottom = g->viewport()->geometry().bottom();
+            int r = g->topRow();
+            while (g->cellRect(r, col).bottom() <= bottom)
+                ++r;
+            return g->cellRect(r, col).top() < bottom ? r : -1;
+        };
+        if (lastRowInPart() < 0) // a grid that shows whole rows: half a row less of it
+            g->resize(g->width(), g->height() - g->cellRect(1, col).height() / 2);
+        const int half = lastRowInPart();
+        ASSERT_GT(half, 0) << "a row shown in part";
+        QStringList expected = texts(g);
+        expected[half * g->cols() + col] = QStringLiteral("31.5");
+        clickCell(g, half, col);
+        ASSERT_TRUE(editor(where)->isVisible());
+        const QRect cell(g->mapTo(editor(where)->parentWidget(), g->cellRect(half, col).topLeft()),
+                         g->cellRect(half, col).size());
+        EXPECT_TRUE(cell.contains(editor(where)->geometry().topLeft())) << "the editor stands on its cell";
+        typeHere(QStringLiteral("31.5"));
+        clickCell(g, g->topRow(), 0);
+        EXPECT_EQ(changes(g, expected, texts(g)), QStringList());
+        unload<DuctrelInput>();
+        unload<UserData>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
