@@ -7,6 +7,7 @@
 #include "calc/InputChecks.h"
 #include "core/Shared.h"
 #include "matrix/InputData.h"
+#include "platform/CellEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 
@@ -139,7 +140,7 @@ void Read_MolWeights()
         return;
     for (int r = 1; r <= count; ++r)
         w.Molweightgrid->setTextMatrix(r, 2, weights->at(r - 1));
-    w.MolText->hide();
+    platform::CellEditor::of(w.MolText)->close();
 }
 
 bool Save_MolWeights()

@@ -10,6 +10,7 @@
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "platform/CellEditor.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -82,6 +83,7 @@ DuctrelInput::DuctrelInput() : ChildWindow(QStringLiteral("DuctrelInput"), QStri
     DuktInput_cancel = newButton(this, "DuktInput_cancel", QStringLiteral("Cancel"), 2880, 5355, 1455);
     DuktInput_Info = newButton(this, "DuktInput_Info", QStringLiteral("Information"), 2880, 5745, 1455);
 
+    platform::CellEditor::attach(Molweightgrid, MolText)->onCommit = [this] { Molweightgrid_LeaveCell(); };
     Molweightgrid->onEnterCell = [this] { Molweightgrid_EnterCell(); };
     Molweightgrid->onLeaveCell = [this] { Molweightgrid_LeaveCell(); };
     Molweightgrid->onClick = [this] { Molweightgrid_Click(); };
@@ -143,18 +145,14 @@ void DuctrelInput::Molweightgrid_Click()
 
 void DuctrelInput::Molweightgrid_EnterCell()
 {
-    if (GridUpdating == TrueFlag) {
-        MolText->setText(Molweightgrid->text());
+    if (GridUpdating == TrueFlag)
         return;
-    }
     runWithHandler(QStringLiteral("-(Dukt3)"), [&] {
-        if (Molweightgrid->col() != MolCol) {
-            MolText->setText(Molweightgrid->text());
-            MolText->hide();
+        if (Molweightgrid->col() != MolCol || Molweightgrid->row() < 1) {
+            platform::CellEditor::of(MolText)->commit();
             return;
         }
-        Molweightgrid->placeEditor(MolText, FlexGrid::FitPosition);
-        FlexGrid::presentEditor(MolText, Molweightgrid->text());
+        platform::CellEditor::of(MolText)->open();
     });
 }
 
@@ -163,13 +161,13 @@ void DuctrelInput::Molweightgrid_LeaveCell()
     if (GridUpdating == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(Dukt4)"), [&] {
-        if (Molweightgrid->col() == MolCol) {
-            // A text that is no number, the empty one included, keeps the cell's text.
+        // Into the cell the editor was opened on. A text that is no number, the empty one
+        // included, keeps the cell's text.
+        platform::CellEditor& editor = *platform::CellEditor::of(MolText);
+        if (editor.edited() && editor.col() == MolCol)
             if (const auto value = platform::parseNumber(MolText->text()))
-                Molweightgrid->setTextMatrix(Molweightgrid->row(), MolCol, platform::formatGeneral(*value));
-        }
-        MolText->clear();
-        MolText->hide();
+                Molweightgrid->setTextMatrix(editor.row(), MolCol, platform::formatGeneral(*value));
+        editor.close();
     });
 }
 
@@ -181,12 +179,12 @@ void DuctrelInput::MolText_KeyPress(int& keyAscii)
             platform::msgBox(matrix::commaMessage());
         } else if (keyAscii == 13) {
             keyAscii = 0;
-            if (Molweightgrid->row() + 1 == Molweightgrid->rows()) {
+            const platform::CellEditor& editor = *platform::CellEditor::of(MolText);
+            const int r = editor.keyRow();
+            if (r + 1 == Molweightgrid->rows())
                 Molweightgrid_LeaveCell();
-                MolText->hide();
-            } else {
-                Molweightgrid->setRow(Molweightgrid->row() + 1);
-            }
+            else
+                Molweightgrid->moveTo(r + 1, MolCol);
         }
     });
 }
@@ -211,10 +209,10 @@ void DuctrelInput::PasteConcInGrid()
     runWithHandler(QStringLiteral("-(Dukt7)"), [&] {
         if (PasteRow == -1 || PasteCol == -1)
             return;
+        // A value typed before is written first; the paste then writes over it where it reaches.
+        platform::CellEditor::of(MolText)->commit();
         if (!platform::pasteTextBlock(*Molweightgrid, PasteRow, PasteCol, platform::clipboard().text()))
             return;
-        MolText->setText(Molweightgrid->text());
-        MolText->hide();
         PasteRow = -1;
         PasteCol = -1;
     });
@@ -225,14 +223,12 @@ void DuctrelInput::ClearConcGrid()
     runWithHandler(QStringLiteral("-(Dukt8)"), [&] {
         FlexGrid* g = Molweightgrid;
         g->moveTo(1, MolCol);
-        MolText->clear();
+        // Every cell is emptied, the one being edited too: nothing typed comes back.
+        platform::CellEditor::of(MolText)->close();
         g->setRedraw(false);
         for (int r = 1; r < g->rows(); ++r)
             g->setTextMatrix(r, MolCol, QString());
         g->setRedraw(true);
-        MolText->setText(g->text());
-        MolText->hide();
-        g->moveTo(1, MolCol);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "matrix/MatrixLayout.h"
+#include "platform/CellEditor.h"
 #include "platform/Chart.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -87,6 +88,9 @@ UserData::UserData() : ChildWindow(QStringLiteral("UserData"), QStringLiteral("D
     GridTextData->setGeometry(twipsRect(0, 0, 950, 200));
     GridTextData->hide();
     GridTextData->installEventFilter(new DataEditorKeys(this));
+    platform::CellEditor::attach(UserDataMSFlex, GridTextData,
+                                 QPoint(platform::twipsToPixelsX(30), platform::twipsToPixelsY(20)))
+        ->onCommit = [this] { UserDataMSFlex_LeaveCell(); };
 
     ClearButton = new QPushButton(QStringLiteral("Clea&r sheet"), this);
     ClearButton->setObjectName(QStringLiteral("ClearButton"));
@@ -127,34 +131,33 @@ void UserData::UserDataMSFlex_EnterCell()
 {
     runWithHandler(QStringLiteral("-(UD7)"), [this] {
         platform::FlexGrid* g = UserDataMSFlex;
-        GridTextData->setText(g->text());
         if (g->row() < 1 || g->col() < 1) {
-            GridTextData->hide();
+            platform::CellEditor::of(GridTextData)->commit();
             return;
         }
-        g->cellLeft(); // brings the cell into view
-        const QRect cell = g->cellRect(g->row(), g->col());
-        GridTextData->move(g->pos() + cell.topLeft() + QPoint(platform::twipsToPixelsX(30), platform::twipsToPixelsY(20)));
-        platform::FlexGrid::presentEditor(GridTextData, g->text());
+        platform::CellEditor::of(GridTextData)->open();
     });
 }
 
 void UserData::UserDataMSFlex_LeaveCell()
 {
     runWithHandler(QStringLiteral("-(UD8)"), [this] {
-        platform::FlexGrid* g = UserDataMSFlex;
-        if (g->row() >= 1 && g->col() >= 1)
+        // Into the cell the editor was opened on; a text that is no number, an empty one
+        // included, leaves the cell as it was.
+        platform::CellEditor& editor = *platform::CellEditor::of(GridTextData);
+        if (editor.edited())
             if (const auto v = platform::parseNumber(GridTextData->text()))
-                g->setTextMatrix(g->row(), g->col(), platform::formatGeneral(*v));
-        // a text that is no number, an empty one included, leaves the cell as it was
-        GridTextData->hide();
+                UserDataMSFlex->setTextMatrix(editor.row(), editor.col(), platform::formatGeneral(*v));
+        editor.close();
     });
 }
 
 void UserData::UserDataMSFlex_Scroll()
 {
     runWithHandler(QStringLiteral("-(UD10)"), [this] {
-        if (EnterMove == 13)
+        // A scroll that an Enter or Tab move makes, or the opening of an editor on a cell out of
+        // view, leaves the editor alone.
+        if (EnterMove == 13 || platform::CellEditor::of(GridTextData)->isOpening())
             return;
         UserDataMSFlex_LeaveCell();
         UserDataMSFlex->setCol(0);
@@ -178,12 +181,14 @@ void UserData::GridTextData_KeyPress(int& keyAscii)
 {
     runWithHandler(QStringLiteral("-(UD4)"), [this, &keyAscii] {
         platform::FlexGrid* g = UserDataMSFlex;
+        const platform::CellEditor& editor = *platform::CellEditor::of(GridTextData);
+        const int r = editor.keyRow(), c = editor.keyCol();
         if (keyAscii == 13) {
-            if (g->row() >= LastDataRow)
+            if (r >= LastDataRow)
                 return;
             keyAscii = 0;
             EnterMove = 13;
-            g->setRow(g->row() + 1);
+            g->moveTo(r + 1, c);
             EnterMove = 0;
         } else if (keyAscii == ',') {
             keyAscii = 0;
@@ -196,12 +201,13 @@ void UserData::GridTextData_Tab()
 {
     runWithHandler(QStringLiteral("-(UD4)"), [this] {
         platform::FlexGrid* g = UserDataMSFlex;
-        // As with Enter, a scroll that the move makes leaves the editor where it is.
+        const platform::CellEditor& editor = *platform::CellEditor::of(GridTextData);
+        const int r = editor.keyRow(), c = editor.keyCol();
         EnterMove = 13;
-        if (g->col() == 1)
-            g->setCol(2);
-        else if (g->col() == 2 && g->row() < LastDataRow)
-            g->moveTo(g->row() + 1, 1);
+        if (c == 1)
+            g->moveTo(r, 2);
+        else if (c == 2 && r < LastDataRow)
+            g->moveTo(r + 1, 1);
         EnterMove = 0;
     });
 }
@@ -218,11 +224,10 @@ void UserData::PasteDatabutton_Click()
         PasteRow = PasteCol = -1;
         if (row < 1 || col < 1)
             return; // after a scroll made column 0 current
+        // A value typed before is written first; the paste then writes over it where it reaches.
+        platform::CellEditor::of(GridTextData)->commit();
         // A line longer than the first fills what fits; text after the last line end stays out.
-        if (!platform::pasteTextBlock(*UserDataMSFlex, row, col, text))
-            return;
-        GridTextData->hide();
-        GridTextData->setText(UserDataMSFlex->text());
+        platform::pasteTextBlock(*UserDataMSFlex, row, col, text);
     });
 }
 
@@ -230,8 +235,10 @@ void UserData::ClearButton_Click()
 {
     runWithHandler(QStringLiteral("-(UD3)"), [this] {
         platform::FlexGrid* g = UserDataMSFlex;
+        // Every cell is emptied, the one being edited too: nothing typed comes back.
+        platform::CellEditor::of(GridTextData)->close();
         g->moveTo(1, 1);
-        GridTextData->clear();
+        platform::CellEditor::of(GridTextData)->close();
         g->setRedraw(false);
         for (int r = 1; r <= LastDataRow; ++r)
             for (int c = 1; c <= 2; ++c)
@@ -242,8 +249,7 @@ void UserData::ClearButton_Click()
         g->setColWidth(2, 1000);
         for (int r = 1; r <= LastDataRow; ++r)
             g->setTextMatrix(r, 0, QString::number(r));
-        GridTextData->hide();
-        GridTextData->setText(g->text());
+        platform::CellEditor::of(GridTextData)->close();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "conditions/IrregularLimit.h"
 #include "matrix/InputData.h"
+#include "platform/CellEditor.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -18,7 +19,7 @@ namespace {
 // One grid of the family with its floating editor and the block that "Clear grid" empties.
 struct DataGrid {
     FlexGrid* grid;
-    QLineEdit* editor; // may be missing
+    QLineEdit* editor; // bound to the grid (platform/CellEditor.h)
     int firstClearedRow;
     int firstClearedCol;
     bool numbered; // column 1 holds the point numbers
@@ -35,11 +36,9 @@ void paste(Input_Data& w, const DataGrid& d)
         platform::msgBox(conditions::irregularPasteMessage());
         return;
     }
+    // A value typed before is written first; the paste then writes over it where it reaches.
+    platform::CellEditor::of(d.editor)->commit();
     platform::pasteTextBlock(*d.grid, w.PasteRow, w.PasteCol, text);
-    if (d.editor) {
-        d.editor->setText(d.grid->text());
-        d.editor->hide();
-    }
     w.PasteRow = -1;
     w.PasteCol = -1;
 }
@@ -47,8 +46,8 @@ void paste(Input_Data& w, const DataGrid& d)
 void clear(const DataGrid& d)
 {
     FlexGrid* g = d.grid;
-    if (d.editor)
-        d.editor->clear();
+    // Every cell is emptied, the one being edited too: nothing typed comes back.
+    platform::CellEditor::of(d.editor)->close();
     g->setRedraw(false);
     for (int r = d.firstClearedRow; r < g->rows(); ++r)
         for (int c = d.firstClearedCol; c < g->cols(); ++c)
@@ -57,10 +56,6 @@ void clear(const DataGrid& d)
         for (int r = 0; r < g->rows(); ++r)
             g->setTextMatrix(r, 1, QString::number(r + 1));
     g->setRedraw(true);
-    if (d.editor) {
-        d.editor->setText(g->text());
-        d.editor->hide();
-    }
     g->moveTo(0, 1);
 }
 
@@ -79,7 +74,7 @@ void Input_Data::PasteSolConcInGrid()
 void Input_Data::PasteConcOptdata()
 {
     runWithHandler(QStringLiteral("-(In148)"), [&] {
-        paste(*this, {OptDataMSFlex, findChild<QLineEdit*>(QStringLiteral("OptDataText")), 1, 1, false});
+        paste(*this, {OptDataMSFlex, OptDataText, 1, 1, false});
     });
 }
 
@@ -96,6 +91,6 @@ void Input_Data::ClearSolConcInGrid()
 void Input_Data::ClearConcOptdata()
 {
     runWithHandler(QStringLiteral("-(In149)"), [&] {
-        clear({OptDataMSFlex, findChild<QLineEdit*>(QStringLiteral("OptDataText")), 1, 1, false});
+        clear({OptDataMSFlex, OptDataText, 1, 1, false});
     });
 }

@@ -9,6 +9,7 @@
 #include "conditions/IrregularLimit.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "platform/CellEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -29,6 +30,7 @@
 
 #include <cmath>
 
+using platform::CellEditor;
 using platform::FlexGrid;
 
 namespace {
@@ -102,6 +104,8 @@ bool storeNumber(FlexGrid* grid, int r, int c, const QString& typed, const QStri
     return true;
 }
 
+CellEditor& editorOf(const QLineEdit* editor) { return *CellEditor::of(editor); }
+
 // Holds a flag up while code aligns the two grids' columns.
 struct FlagUp {
     explicit FlagUp(bool& flag) : flag(flag) { flag = true; }
@@ -162,6 +166,8 @@ void Input_Data::buildConcentrationTab()
         e->resize(platform::twipsToPixelsX(780), platform::twipsToPixelsY(210));
         e->hide();
     }
+    CellEditor::attach(ConcMSFlex, ConcText)->onCommit = [this] { ConcMSFlex_LeaveCell(); };
+    CellEditor::attach(ConcIrMSFlex, ConcIrText)->onCommit = [this] { ConcIrMSFlex_LeaveCell(); };
 
     V0 = newBox(page, "V0");
     placeTwips(V0, 1620, 6525, 855, 300);
@@ -302,11 +308,13 @@ void Input_Data::Default_Conditions_Tab12()
         c->setChecked(false);
         c->setEnabled(false);
     }
+    // Nothing typed into the last problem stays in an editor, and the grids open at their start.
+    for (QLineEdit* e : {ConcText, ConcIrText})
+        editorOf(e).close();
     layoutConcGridsFixedParts();
-    for (QLineEdit* e : {ConcText, ConcIrText}) {
-        e->clear();
-        e->hide();
-    }
+    ConcMSFlex->moveTo(1, 0);
+    ConcIrMSFlex->moveTo(0, 1);
+    ConcIrMSFlex->setTopRow(0);
     V0->clear();
     Vt->clear();
     VtIrreg->clear();
@@ -332,6 +340,9 @@ void Input_Data::setConcBox(QWidget* box, bool required, int tabPosition)
 void Input_Data::Nivå12()
 {
     runWithHandler(QStringLiteral("-(In54)"), [&] {
+        // What was typed is written before the cells are painted again.
+        ConcMSFlex_LeaveCell();
+        ConcIrMSFlex_LeaveCell();
         for (QWidget* w : {static_cast<QWidget*>(V0), static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg),
                            static_cast<QWidget*>(NoPoints), static_cast<QWidget*>(NoGroups)})
             setConcBox(w, false, -1);
@@ -442,7 +453,7 @@ void Input_Data::UppdFinalValue()
             const int startRow = startRowOfKind(kind);
             auto valueAt = [&](int r) -> std::optional<float> {
                 QString text = ConcMSFlex->textMatrix(r, c);
-                if (isOpen(ConcText) && ConcMSFlex->col() == c && ConcMSFlex->row() == r)
+                if (editorOf(ConcText).holds(r, c))
                     text = ConcText->text();
                 const auto v = platform::parseNumber(text);
                 if (!v)
@@ -478,29 +489,21 @@ QString Input_Data::concFieldName(int row, int col) const
     return QStringLiteral("%1 of %2").arg(ConcMSFlex->textMatrix(row, 0), component);
 }
 
-void Input_Data::placeConcEditor(FlexGrid* grid, QLineEdit* editor)
+void Input_Data::placeConcEditor(FlexGrid*, QLineEdit* editor)
 {
-    {
-        FlagUp placing(m_concPlacing); // bringing the cell into view must not commit or move it
-        grid->cellLeft();
-    }
-    const QRect cell = grid->cellRect(grid->row(), grid->col());
-    editor->move(grid->pos() + cell.topLeft());
-    FlexGrid::presentEditor(editor, grid->textMatrix(grid->row(), grid->col()));
+    editorOf(editor).open();
 }
 
 void Input_Data::ConcMSFlex_EnterCell()
 {
-    if (GridUpdating == TrueFlag) {
-        ConcText->setText(ConcMSFlex->text());
+    // A layout's moves leave an open editor on its own cell.
+    if (GridUpdating == TrueFlag)
         return;
-    }
     runWithHandler(QStringLiteral("-(In27)"), [&] {
         ConcIrMSFlex_LeaveCell();
         const int r = ConcMSFlex->row(), c = ConcMSFlex->col();
         if (r < 1 || c < 1 || ConcMSFlex->cellBackColor(r, c) == notUsedColour()) {
-            ConcText->setText(ConcMSFlex->text());
-            ConcText->hide();
+            editorOf(ConcText).commit();
             return;
         }
         placeConcEditor(ConcMSFlex, ConcText);
@@ -512,11 +515,12 @@ void Input_Data::ConcMSFlex_LeaveCell()
     if (GridUpdating == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In28)"), [&] {
-        const int r = ConcMSFlex->row(), c = ConcMSFlex->col();
-        if (r >= 1 && c >= 1 && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
+        // What was typed goes into the cell the editor was opened on, and only there.
+        CellEditor& editor = editorOf(ConcText);
+        const int r = editor.row(), c = editor.col();
+        if (editor.edited() && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
             storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
-        ConcText->setText(ConcMSFlex->text());
-        ConcText->hide();
+        editor.close();
     });
 }
 
@@ -548,10 +552,11 @@ void Input_Data::ConcText_KeyPress(int& keyAscii)
             return;
         keyAscii = 0;
         // Down to the next cell the kind uses ...
-        int r = ConcMSFlex->row();
-        const int c = ConcMSFlex->col();
+        const CellEditor& editor = editorOf(ConcText);
+        int r = editor.keyRow();
+        const int c = editor.keyCol();
         while (r < kFinalRow) {
-            ConcMSFlex->setRow(r + 1);
+            ConcMSFlex->moveTo(r + 1, c);
             if (ConcMSFlex->cellBackColor(r + 1, c) != notUsedColour())
                 return;
             ConcMSFlex_LeaveCell();
@@ -586,16 +591,13 @@ void Input_Data::ConcText_KeyPress(int& keyAscii)
 
 void Input_Data::ConcIrMSFlex_EnterCell()
 {
-    if (GridUpdating == TrueFlag) {
-        ConcIrText->setText(ConcIrMSFlex->text());
+    if (GridUpdating == TrueFlag)
         return;
-    }
     runWithHandler(QStringLiteral("-(In21)"), [&] {
         ConcMSFlex_LeaveCell();
         const int r = ConcIrMSFlex->row(), c = ConcIrMSFlex->col();
         if (c < 2 || ConcIrMSFlex->cellBackColor(r, c) == notUsedColour()) {
-            ConcIrText->setText(ConcIrMSFlex->text());
-            ConcIrText->hide();
+            editorOf(ConcIrText).commit();
             return;
         }
         placeConcEditor(ConcIrMSFlex, ConcIrText);
@@ -607,8 +609,9 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
     if (GridUpdating == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In22)"), [&] {
-        const int r = ConcIrMSFlex->row(), c = ConcIrMSFlex->col();
-        if (c >= 2 && ConcIrMSFlex->cellBackColor(r, c) != notUsedColour()) {
+        CellEditor& editor = editorOf(ConcIrText);
+        const int r = editor.row(), c = editor.col();
+        if (editor.edited() && c >= 2 && ConcIrMSFlex->cellBackColor(r, c) != notUsedColour()) {
             QString typed = ConcIrText->text();
             const QString name = ConcMSFlex->textMatrix(0, c - 1);
             const QString field = QStringLiteral("Point %1 of %2").arg(r + 1).arg(
@@ -631,8 +634,7 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
                 storeNumber(ConcIrMSFlex, r, c, typed, field);
             }
         }
-        ConcIrText->setText(ConcIrMSFlex->text());
-        ConcIrText->hide();
+        editor.close();
     });
 }
 
@@ -651,10 +653,9 @@ void Input_Data::ConcIrMSFlex_Scroll()
             FlagUp aligning(m_concAligning);
             ConcMSFlex->setLeftCol(ConcIrMSFlex->leftCol() - 1);
         }
-        if (MoveKey == 13 || m_concPlacing)
+        if (MoveKey == 13 || editorOf(ConcIrText).isOpening())
             return;
         ConcIrMSFlex_LeaveCell();
-        ConcIrText->setText(ConcIrMSFlex->text());
         ConcIrMSFlex->setCol(1);
     });
 }
@@ -677,11 +678,12 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
         if (refuseComma(keyAscii) || keyAscii != 13)
             return;
         keyAscii = 0;
-        int r = ConcIrMSFlex->row();
-        const int c = ConcIrMSFlex->col();
+        const CellEditor& editor = editorOf(ConcIrText);
+        int r = editor.keyRow();
+        const int c = editor.keyCol();
         while (r < kLastIrRow) {
             MoveKey = 13;
-            ConcIrMSFlex->setRow(r + 1);
+            ConcIrMSFlex->moveTo(r + 1, c);
             MoveKey = 0;
             if (ConcIrMSFlex->cellBackColor(r + 1, c) != notUsedColour())
                 return;

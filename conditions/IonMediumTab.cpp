@@ -6,6 +6,7 @@
 #include "conditions/SurfWidgets.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "platform/CellEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionButton.h"
@@ -176,9 +177,19 @@ void Input_Data::Default_Conditions_Tab34()
 {
     // The surface grids are emptied (each keeps its columns), so that no capacitance, area
     // or Donnan volume of the last problem fills a cell of the next one.
+    // Nor does an editor keep what was typed into the last problem; the grids open at their start.
+    for (QLineEdit* e : {SolConText, SolConIrText, ElekText})
+        platform::CellEditor::of(e)->close();
     for (platform::FlexGrid* g : {SolConMsflex, SolConIrMsflex, ElekMSFlex})
         g->clear();
     layoutSurfaceGridsFixedParts();
+    const int16_t before = GridUpdating;
+    GridUpdating = TrueFlag;
+    SolConMsflex->moveTo(1, 0);
+    SolConIrMsflex->moveTo(0, 1);
+    SolConIrMsflex->setTopRow(0);
+    ElekMSFlex->moveTo(0, 0);
+    GridUpdating = before;
     UseIonStr = FalseFlag;
     UseDonnan = FalseFlag;
     DonnanPhaseOn = FalseFlag;

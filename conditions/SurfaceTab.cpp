@@ -8,6 +8,7 @@
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
+#include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionButton.h"
 #include "platform/RichTextBox.h"
@@ -120,6 +121,10 @@ void Input_Data::buildSurfaceTab()
     SolConIrMsflex->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
         SolConIrMsflex_MouseDown(b);
     };
+    using platform::CellEditor;
+    CellEditor::attach(SolConMsflex, SolConText)->onCommit = [this] { SolConMsflex_LeaveCell(); };
+    CellEditor::attach(SolConIrMsflex, SolConIrText)->onCommit = [this] { SolConIrMsflex_LeaveCell(); };
+    CellEditor::attach(ElekMSFlex, ElekText)->onCommit = [this] { ElekMSFlex_LeaveCell(); };
     ElekMSFlex->onEnterCell = [this] { ElekMSFlex_EnterCell(); };
     ElekMSFlex->onLeaveCell = [this] { ElekMSFlex_LeaveCell(); };
     ElekMSFlex->onClick = [this] { ElekMSFlex_Click(); };
@@ -276,6 +281,8 @@ void Input_Data::Nivå12B()
                 combo->setEditText(remembered);
         }
 
+        // What was typed is written before the cells are painted again.
+        commitSurfaceEditors();
         GridUpdating = TrueFlag;
         const QColor grey = notUsedColour();
         SolConMsflex->setCellBackColor(1, 1, 3, n, grey);
@@ -316,9 +323,7 @@ void Input_Data::Nivå12B()
         }
 
         for (QLineEdit* e : {SolConText, SolConIrText, ElekText})
-            e->hide();
-        SolConText->clear();
-        ElekText->clear();
+            platform::CellEditor::of(e)->close();
         GridUpdating = FalseFlag;
     });
 }
@@ -339,33 +344,28 @@ bool Input_Data::isEditableSurfaceCell(FlexGrid* grid, int row, int col) const
     return col >= 1;
 }
 
-void Input_Data::openSurfaceEditor(FlexGrid* grid, QLineEdit* editor)
+void Input_Data::openSurfaceEditor(FlexGrid*, QLineEdit* editor)
 {
-    // Bringing the cell into view must not close the editor being opened.
-    m_surfEditorOpening = true;
-    try {
-        grid->placeEditor(editor, FlexGrid::FitPosition);
-    } catch (...) {
-        m_surfEditorOpening = false;
-        throw;
-    }
-    m_surfEditorOpening = false;
-    FlexGrid::presentEditor(editor, grid->text());
+    platform::CellEditor::of(editor)->open();
+}
+
+void Input_Data::commitSurfaceEditors()
+{
+    for (QLineEdit* e : {SolConText, SolConIrText, ElekText})
+        platform::CellEditor::of(e)->commit();
 }
 
 namespace {
-// The opening step shared by the three grids' cell-entry handlers.
+// The opening step shared by the three grids' cell-entry handlers. A layout's moves leave an
+// open editor on its own cell.
 template <class CommitOthers>
 void enterSurfaceCell(Input_Data& w, FlexGrid* grid, QLineEdit* editor, CommitOthers commitOthers)
 {
-    if (GridUpdating == TrueFlag) {
-        editor->setText(grid->text());
+    if (GridUpdating == TrueFlag)
         return;
-    }
     commitOthers();
     if (!w.isEditableSurfaceCell(grid, grid->row(), grid->col())) {
-        editor->setText(grid->text());
-        editor->hide();
+        platform::CellEditor::of(editor)->commit();
         return;
     }
     w.openSurfaceEditor(grid, editor);
@@ -421,18 +421,18 @@ void Input_Data::ElekMSFlex_Click()
 }
 
 namespace {
-// Writes a pending number back into the current cell of a grid with one value per cell.
-// An editor that was never opened has nothing pending: its text may be another cell's.
+// Writes a number typed into a grid with one value per cell back into the cell its editor
+// was opened on.
 void writeBackSurfaceCell(Input_Data& w, FlexGrid* grid, QLineEdit* editor)
 {
     if (GridUpdating == TrueFlag)
         return;
-    if (w.isEditableSurfaceCell(grid, grid->row(), grid->col()) && !editor->isHidden()) {
+    platform::CellEditor& open = *platform::CellEditor::of(editor);
+    if (open.edited() && w.isEditableSurfaceCell(grid, open.row(), open.col())) {
         if (const auto number = matrix::normalisedNumber(editor->text()))
-            grid->setTextMatrix(grid->row(), grid->col(), *number);
+            grid->setTextMatrix(open.row(), open.col(), *number);
     }
-    editor->clear();
-    editor->hide();
+    open.close();
 }
 } // namespace
 
@@ -452,9 +452,10 @@ void Input_Data::SolConIrMsflex_LeaveCell()
         if (GridUpdating == TrueFlag)
             return;
         FlexGrid* g = SolConIrMsflex;
-        const int r = g->row(), c = g->col();
-        if (!isEditableSurfaceCell(g, r, c) || SolConIrText->isHidden()) {
-            SolConIrText->hide();
+        platform::CellEditor& open = *platform::CellEditor::of(SolConIrText);
+        const int r = open.row(), c = open.col();
+        if (!open.edited() || !isEditableSurfaceCell(g, r, c)) {
+            open.close();
             return;
         }
         QString entry = SolConIrText->text();
@@ -471,18 +472,16 @@ void Input_Data::SolConIrMsflex_LeaveCell()
         } else if (number) {
             g->setTextMatrix(r, c, *number);
         }
-        SolConIrText->setText(g->textMatrix(r, c));
-        SolConIrText->hide();
+        open.close();
     });
 }
 
 void Input_Data::SolConIrMsflex_Scroll()
 {
     runWithHandler(QStringLiteral("-(In45)"), [&] {
-        if (MoveKey == 13 || m_surfEditorOpening)
+        if (MoveKey == 13 || platform::CellEditor::of(SolConIrText)->isOpening())
             return;
         SolConIrMsflex_LeaveCell();
-        SolConIrText->setText(SolConIrMsflex->text());
         // The point-number column is not editable, so the editor closes.
         SolConIrMsflex->setCol(1);
     });

@@ -314,16 +314,18 @@ void Input_Data::InputTab_Click(int previousTab)
         return;
     runWithHandler(QStringLiteral("-(In41)"), [&] {
         const int T = InputTab->currentIndex();
-        // Commit what the tabs being left hold.
+        // Commit what the tabs being left hold; a click on the tab shown commits its data
+        // editors too, before the tab is laid out again.
+        const bool again = previousTab == T;
         if (T != 0)
             Chem_Properties_Grid_Scroll();
-        if (T != 2) {
+        if (T != 2 || again) {
             ConcMSFlex_LeaveCell();
             ConcIrMSFlex_LeaveCell();
         }
-        if (T != 5)
+        if (T != 5 || again)
             commitOptDataEditor();
-        if (T != 3) {
+        if (T != 3 || again) {
             SolConMsflex_LeaveCell();
             SolConIrMsflex_LeaveCell();
             ElekMSFlex_LeaveCell();

@@ -293,6 +293,7 @@ public:
     void ElekMSFlex_EnterCell();
     void ElekMSFlex_Click();
     void ElekText_KeyPress(int& keyAscii);
+    void commitSurfaceEditors(); // the three surface grids' editors, each into its own cell
     void Q0ColOn(int surface);
     void Q1ColOn(int surface);
     void Q2ColOn(int surface);

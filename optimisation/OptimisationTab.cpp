@@ -9,6 +9,7 @@
 #include "matrix/MatrixLayout.h"
 #include "optimisation/FitProblem.h"
 #include "optimisation/OptPointTable.h"
+#include "platform/CellEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionButton.h"
@@ -197,6 +198,7 @@ void Input_Data::buildOptimisationTab()
     OptDataText->setPalette(pal);
     placeTwips(OptDataText, 5970, 5400, 990, 220);
     OptDataText->hide();
+    platform::CellEditor::attach(OptDataMSFlex, OptDataText)->onCommit = [this] { OptDataMSFlex_LeaveCell(); };
 
     // Events.
     QObject::connect(OptSpecVal, qOverload<int>(&QComboBox::activated), this, [this](int) { OptSpecVal_Click(); });
@@ -228,6 +230,9 @@ void Input_Data::buildOptimisationTab()
 
 void Input_Data::Default_OptData()
 {
+    // Nothing typed into the last problem stays in the editor.
+    if (platform::CellEditor* editor = platform::CellEditor::of(OptDataText))
+        editor->close();
     MustFillColor = infoColour();
     NotUsedColor = notUsedColour();
     for (int c = 1; c <= MaxOptCols; ++c) {
@@ -248,6 +253,10 @@ void Input_Data::Default_OptData()
     GridUpdating = TrueFlag;
     OptDataMSFlex->setCellBackColor(1, 1, kLastDataRow, MaxOptCols, NotUsedColor);
     OptSpecMSFlex->setCellBackColor(3, 1, kSpecRows - 1, MaxOptCols, NotUsedColor);
+    // A new problem's point list opens at its first point.
+    OptDataMSFlex->moveTo(1, 1);
+    OptDataMSFlex->setTopRow(1);
+    OptDataMSFlex->setLeftCol(1);
     GridUpdating = before;
     OptGridHeaders();
 }
@@ -644,7 +653,8 @@ void Input_Data::OptUse_Check_Click()
 void Input_Data::paintOptDataColumn(int c, bool grey)
 {
     // A grey cell takes no value: a value typed over it is kept, and the editor closes.
-    if (grey && OptDataMSFlex->col() == c)
+    const platform::CellEditor& editor = *platform::CellEditor::of(OptDataText);
+    if (grey && editor.isOpen() && editor.col() == c)
         commitOptDataEditor();
     GridUpdating = TrueFlag;
     OptDataMSFlex->setCellBackColor(1, c, kLastDataRow, c, grey ? NotUsedColor : MustFillColor);
@@ -729,20 +739,15 @@ bool isGreyOrFixed(const FlexGrid* g, const QColor& grey)
 
 void Input_Data::OptDataMSFlex_EnterCell()
 {
-    if (GridUpdating == TrueFlag) {
-        OptDataText->setText(OptDataMSFlex->text());
+    // A layout's moves leave an open editor on its own cell.
+    if (GridUpdating == TrueFlag)
         return;
-    }
     runWithHandler(QStringLiteral("-(In132)"), [&] {
         if (isGreyOrFixed(OptDataMSFlex, NotUsedColor)) {
-            OptDataText->setText(OptDataMSFlex->text());
-            OptDataText->hide();
+            commitOptDataEditor();
             return;
         }
-        OptDataMSFlex->cellLeft(); // brings the cell into view
-        const QRect cell = OptDataMSFlex->cellRect(OptDataMSFlex->row(), OptDataMSFlex->col());
-        OptDataText->move(OptDataMSFlex->pos() + cell.topLeft());
-        FlexGrid::presentEditor(OptDataText, OptDataMSFlex->text());
+        platform::CellEditor::of(OptDataText)->open();
     });
 }
 
@@ -751,8 +756,11 @@ void Input_Data::OptDataMSFlex_LeaveCell()
     if (GridUpdating == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In133)"), [&] {
-        const int r = OptDataMSFlex->row(), c = OptDataMSFlex->col();
-        if (c >= 1 && r >= 1 && OptDataMSFlex->cellBackColor(r, c) != NotUsedColor) {
+        // What was typed (or the "NaN" a key put there) goes into the cell the editor was
+        // opened on, and only there.
+        platform::CellEditor& editor = *platform::CellEditor::of(OptDataText);
+        const int r = editor.row(), c = editor.col();
+        if (editor.edited() && OptDataMSFlex->cellBackColor(r, c) != NotUsedColor) {
             const QString typed = OptDataText->text();
             if (typed.isEmpty() || typed == QLatin1String("NaN"))
                 OptDataMSFlex->setTextMatrix(r, c, QStringLiteral("NaN"));
@@ -760,15 +768,14 @@ void Input_Data::OptDataMSFlex_LeaveCell()
                 OptDataMSFlex->setTextMatrix(r, c, platform::formatGeneral(*v));
             // other text leaves the cell as it was
         }
-        OptDataText->setText(OptDataMSFlex->text());
-        OptDataText->hide();
+        editor.close();
     });
 }
 
 void Input_Data::commitOptDataEditor()
 {
-    if (OptDataText && isOpen(OptDataText))
-        OptDataMSFlex_LeaveCell();
+    if (OptDataText)
+        platform::CellEditor::of(OptDataText)->commit();
 }
 
 void Input_Data::OptDataMSFlex_Click()
@@ -822,15 +829,16 @@ void Input_Data::OptDataText_KeyPress(int& keyAscii)
 {
     runWithHandler(QStringLiteral("-(In134)"), [&] {
         if (keyAscii == 13) {
-            int i = OptDataMSFlex->row();
-            const int c = OptDataMSFlex->col();
+            const platform::CellEditor& editor = *platform::CellEditor::of(OptDataText);
+            int i = editor.keyRow();
+            const int c = editor.keyCol();
             while (true) {
                 if (i >= kLastDataRow) {
                     OptDataMSFlex_LeaveCell();
                     return;
                 }
                 keyAscii = 0;
-                OptDataMSFlex->setRow(i + 1);
+                OptDataMSFlex->moveTo(i + 1, c);
                 if (OptDataMSFlex->cellBackColor(i + 1, c) != NotUsedColor)
                     return;
                 OptDataMSFlex_LeaveCell();

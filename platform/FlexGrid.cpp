@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/CellEditor.h"
 #include "platform/Clipboard.h"
 #include "platform/GridMenuKeys.h"
 #include "platform/Keys.h"
@@ -630,6 +631,8 @@ void FlexGrid::scrollTo(int top, int left)
     horizontalScrollBar()->setValue(leftCol_ - fixedCols_);
     --syncingBars_;
     refresh();
+    if (cellEditor_)
+        cellEditor_->gridScrolled();
     if (onScroll)
         onScroll();
 }
@@ -1308,6 +1311,9 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     mouseRow_ = hitRow(pos.y());
     mouseCol_ = hitCol(pos.x());
     setFocus(Qt::MouseFocusReason);
+    // An editor open over another cell is committed first, as Enter would; then the press acts.
+    if (cellEditor_)
+        cellEditor_->gridPressed(mouseRow_, mouseCol_);
     pressedLeft_ = e->button() == Qt::LeftButton;
     firstPressLeft_ = pressedLeft_;
     if (pressedLeft_) {

@@ -143,8 +143,8 @@ TEST_F(ClipboardGridsTest, PasteKeepsTheColoursAndClosesTheEditor)
     EXPECT_EQ(g()->textMatrix(0, 3), "2");
     EXPECT_TRUE(grey(g(), 0, 3));
     EXPECT_TRUE(w->SolConIrText->isHidden());
-    EXPECT_EQ(w->SolConIrText->text(), "1");
-    // A later commit writes back what the cell holds.
+    EXPECT_EQ(w->SolConIrText->text(), "") << "nothing typed is kept to come back";
+    // A later commit writes nothing.
     w->SolConIrMsflex_LeaveCell();
     EXPECT_EQ(g()->textMatrix(0, 2), "1");
 }

@@ -282,7 +282,8 @@ TEST_F(ConcentrationTab, IrregularValuesRunFromPointOneWithoutGaps)
     EXPECT_EQ(w->ConcIrMSFlex->textMatrix(3, 2), QString());
     EXPECT_EQ(w->ConcIrMSFlex->row(), 4);
     EXPECT_TRUE(messages.texts.isEmpty());
-    // Leaving row 4, below the gap, removes its value, and says so.
+    // A value typed into row 4, below the gap, is not kept, and the message says so.
+    type(w->ConcIrText, QStringLiteral("6"));
     click(w->ConcIrMSFlex, 0, 2);
     EXPECT_EQ(w->ConcIrMSFlex->textMatrix(4, 2), QString());
     ASSERT_EQ(messages.texts.size(), 1);
@@ -488,7 +489,10 @@ TEST_F(ConcentrationTab, WhileGridUpdatingMovesNeitherWriteNorOpenAnEditor)
     GridUpdating = FalseFlag;
     EXPECT_EQ(w->ConcMSFlex->textMatrix(1, 2), QStringLiteral("0.50"));
     EXPECT_TRUE(w->ConcText->isHidden());
-    EXPECT_EQ(w->ConcText->text(), w->ConcMSFlex->textMatrix(1, 3));
+    // Nor does the text left in the hidden editor reach a cell later.
+    w->ConcMSFlex->moveTo(1, 2);
+    w->ConcMSFlex->moveTo(1, 3);
+    EXPECT_EQ(w->ConcMSFlex->textMatrix(1, 2), QStringLiteral("0.50"));
 }
 
 TEST_F(ConcentrationTab, ANewProblemEmptiesTheTab)

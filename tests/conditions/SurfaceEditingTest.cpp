@@ -247,5 +247,8 @@ TEST_F(SurfaceEditingTest, CodeMovingCellsWhileUpdatingOpensNoEditorAndWritesNot
     w->ElekMSFlex->moveTo(2, 1);
     GridUpdating = FalseFlag;
     EXPECT_EQ(w->ElekMSFlex->textMatrix(0, 1), "");
-    EXPECT_EQ(w->ElekText->text(), "5");
+    // The edit pending on C1 stays C1's: a commit writes it there, not into the surface area.
+    w->ElekMSFlex_LeaveCell();
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(0, 1), "99");
+    EXPECT_EQ(w->ElekMSFlex->textMatrix(2, 1), "5");
 }

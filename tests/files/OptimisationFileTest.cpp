@@ -89,7 +89,7 @@ protected:
         input->OptDataMSFlex->setCol(1);
         input->OptDataMSFlex->setRow(1);
         input->OptDataMSFlex_Click();
-        typeDown(input->OptDataText, {"-2.01", "", "-3.5"});
+        typeDown(input->OptDataText, {"-2.01", "x", "-3.5"}); // a letter makes the point NaN
         clip.content = QStringLiteral("0.25\t10\r\n0.5\tabc\r\n");
         input->PasteRow = 4;
         input->PasteCol = 2;

@@ -337,8 +337,12 @@ TEST_F(OptimisationTabTest, TypingWithEnterSkipsGreyCellsAndFiltersKeys)
     type(w->OptDataText, QStringLiteral("1.2.3"));
     enter(w->OptDataText);
     EXPECT_EQ(data(3, 1), QString()); // no number: the cell keeps what it had
+    // Nothing typed over an empty point invents no measurement; a value erased is NaN.
     typeAndEnter(w->OptDataText, QString());
-    EXPECT_EQ(data(4, 1), QStringLiteral("NaN"));
+    EXPECT_EQ(data(4, 1), QString());
+    click(w->OptDataMSFlex, 1, 1);
+    typeAndEnter(w->OptDataText, QString());
+    EXPECT_EQ(data(1, 1), QStringLiteral("NaN"));
 
     // Enter on row 999 commits and stays.
     w->OptDataMSFlex->setRow(999);

@@ -4,6 +4,7 @@
 // an irregular component, two surfaces, the optimisation data, the measured data of the chart
 // and the add-in's mol weights. Controls are found by their names.
 #include "../optimisation/OptimisationTabFixture.h"
+#include "../support/FindWidget.h"
 
 #include "addin/AddinServices.h"
 #include "charts/ChartEditor.h"
@@ -54,13 +55,6 @@ protected:
     template <class T>
     static T* find(const char* name)
     {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == QLatin1String(name))
-                if (auto* t = qobject_cast<T*>(top))
-                    return t;
-            if (auto* t = top->findChild<T*>(QString::fromLatin1(name)))
-                return t;
-        }
-        return nullptr;
+        return findWidget<T>(name);
     }
 };

@@ -1,0 +1,128 @@
+#include "platform/CellEditor.h"
+
+#include "platform/FlexGrid.h"
+
+#include <QLineEdit>
+
+namespace platform {
+
+CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
+    : QObject(editor), grid_(grid), editor_(editor), inset_(inset)
+{
+}
+
+CellEditor* CellEditor::attach(FlexGrid* grid, QLineEdit* editor, QPoint inset)
+{
+    auto* binder = new CellEditor(grid, editor, inset);
+    grid->cellEditor_ = binder;
+    return binder;
+}
+
+CellEditor* CellEditor::of(const QLineEdit* editor)
+{
+    return editor ? editor->findChild<CellEditor*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool CellEditor::edited() const { return isOpen() && editor_->text() != loaded_; }
+
+QString CellEditor::text() const { return editor_->text(); }
+
+int CellEditor::keyRow() const { return isOpen() || !grid_ ? row_ : grid_->row(); }
+int CellEditor::keyCol() const { return isOpen() || !grid_ ? col_ : grid_->col(); }
+
+void CellEditor::open()
+{
+    if (!grid_)
+        return;
+    const int r = grid_->row(), c = grid_->col();
+    if (isOpen() && !holds(r, c))
+        commit();
+    const bool again = holds(r, c);
+    row_ = r;
+    col_ = c;
+    if (!again)
+        loaded_ = grid_->textMatrix(r, c);
+    // Bringing the cell into view must not commit or move the editor being opened.
+    opening_ = true;
+    try {
+        grid_->cellLeft();
+    } catch (...) {
+        opening_ = false;
+        throw;
+    }
+    opening_ = false;
+    if (!holds(r, c))
+        return; // a handler of the scroll closed it
+    place();
+    if (again) {
+        editor_->show();
+        editor_->raise();
+        if (editor_->isVisible())
+            editor_->setFocus();
+    } else {
+        FlexGrid::presentEditor(editor_, loaded_);
+    }
+}
+
+void CellEditor::place()
+{
+    const QRect cell = grid_->cellRect(row_, col_);
+    QWidget* host = editor_->parentWidget();
+    QPoint at = cell.topLeft() + inset_;
+    if (!host)
+        at = grid_->mapToGlobal(at);
+    else if (host->isAncestorOf(grid_))
+        at = grid_->mapTo(host, at);
+    else
+        at = host->mapFromGlobal(grid_->mapToGlobal(at));
+    // As wide as the cell up to its grid line, so that nothing of the cell's own text shows beside it.
+    const int width = std::max(cell.width() - inset_.x() - 1, 1);
+    editor_->setGeometry(at.x(), at.y(), width, editor_->height());
+}
+
+void CellEditor::commit()
+{
+    // The scroll that brings the cell of an editor being opened into view commits nothing.
+    if (!isOpen() || committing_ || opening_)
+        return;
+    committing_ = true;
+    try {
+        if (onCommit)
+            onCommit();
+    } catch (...) {
+        committing_ = false;
+        close();
+        throw;
+    }
+    committing_ = false;
+    close();
+}
+
+void CellEditor::close()
+{
+    row_ = col_ = -1;
+    loaded_.clear();
+    // Hidden with the focus, the box would hand it on to the next control of the tab order.
+    if (editor_->hasFocus() && grid_ && grid_->isVisible())
+        grid_->setFocus();
+    editor_->hide();
+    editor_->clear();
+}
+
+void CellEditor::gridScrolled()
+{
+    if (!isOpen() || opening_ || committing_)
+        return;
+    if (grid_->cellIsInView(row_, col_))
+        place();
+    else
+        commit();
+}
+
+void CellEditor::gridPressed(int r, int c)
+{
+    if (isOpen() && !holds(r, c))
+        commit();
+}
+
+} // namespace platform

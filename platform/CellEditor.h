@@ -1,0 +1,79 @@
+#pragma once
+// CellEditor: a grid's floating text editor that belongs to the cell it was opened on.
+//
+// - open() lays the editor over the grid's current cell, loads that cell's text and remembers
+//   the cell; the editor then belongs to that cell until it is committed or closed, wherever
+//   the grid's current cell goes. Opened again on the same cell, it keeps what was typed.
+// - The window's write-back (onCommit, normally its LeaveCell handler) reads cell() and
+//   edited(): it writes only into that cell, and only when the text is not the one loaded,
+//   that is, when the user typed or a handler wrote on the user's behalf.
+// - The grid commits it first on a press anywhere outside its cell (a heading, a row
+//   number, the grey beyond the cells, another cell), as Enter would, and then the press does
+//   what it does; a scroll moves it with its cell, or commits and closes it when its cell
+//   leaves the view.
+// - close() forgets the cell and empties the editor: a hidden editor holds nothing that a
+//   later move could write, into another cell or another problem.
+// - The editor covers its cell's width, so that the cell's own shown text never shows beside it.
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+namespace platform {
+
+class FlexGrid;
+
+class CellEditor : public QObject {
+    Q_OBJECT
+public:
+    // Binds `editor` to `grid` for good (the binder is the editor's child). `inset` is where
+    // the editor stands inside its cell, in pixels from the cell's top left.
+    static CellEditor* attach(FlexGrid* grid, QLineEdit* editor, QPoint inset = QPoint());
+    // The binder of an attached editor.
+    static CellEditor* of(const QLineEdit* editor);
+
+    // The window's write-back; the editor is closed after it whether or not it closed it.
+    std::function<void()> onCommit;
+
+    // Opens over the grid's current cell (scrolled into view first), the text selected.
+    void open();
+    bool isOpen() const { return row_ >= 0; }
+    bool isOpening() const { return opening_; }
+    int row() const { return row_; }
+    int col() const { return col_; }
+    bool holds(int r, int c) const { return isOpen() && r == row_ && c == col_; }
+    // Where a key pressed in the editor acts from: its cell, or the grid's current cell when closed.
+    int keyRow() const;
+    int keyCol() const;
+    // The text differs from the cell's text it was opened with.
+    bool edited() const;
+    QString text() const;
+    // Runs the write-back of an open editor, then closes it.
+    void commit();
+    // Forgets the cell, empties and hides the editor; nothing is written.
+    void close();
+
+    // Called by the grid.
+    void gridScrolled();
+    void gridPressed(int r, int c);
+
+    FlexGrid* grid() const { return grid_; }
+    QLineEdit* editor() const { return editor_; }
+
+private:
+    CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset);
+    void place();
+
+    QPointer<FlexGrid> grid_;
+    QLineEdit* editor_;
+    QPoint inset_;
+    int row_ = -1, col_ = -1;
+    QString loaded_;
+    bool opening_ = false;
+    bool committing_ = false;
+};
+
+} // namespace platform

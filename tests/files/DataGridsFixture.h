@@ -1,0 +1,188 @@
+#pragma once
+// The program with problems that hold values in every data grid, written as problem files and
+// opened through File > Open; and what the user does to those grids: tabs clicked, cells,
+// headings and point numbers clicked, keys on the grid, typing, the grids' right-click menus.
+#include "FindWidget.h"
+#include "GridMouse.h"
+#include "ProblemFilesFixture.h"
+
+#include "addin/AddinServices.h"
+#include "charts/ChartEditor.h"
+#include "platform/TabControl.h"
+#include "platform/Values.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+
+// A grid with its floating editor, found by the controls' names, and the window it lives in.
+struct DataGrid {
+    const char* grid;
+    const char* editor;
+    int tab; // the input window's tab, or -1 for a window of its own
+};
+
+class DataGridsTest : public ProblemFilesTest {
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w))
+                menu->hide();
+        unload<UserData>();
+        unload<DuctrelInput>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProblemFilesTest::TearDown();
+    }
+
+    // H+ varied irregularly in log {a} over 100 points (-4, -4.5, -5, ...), the surface
+    // component at Tc 0.25 mM, one ECCM surface (C1 1.1, C2 0.9, area 10) whose solid
+    // concentration steps from 2.5 by 0.5, or varies irregularly (2.5, 3, 3.5); "Optimisation"
+    // ticked, data column 1 comparing log [H+] with 1.5, 2.5, NaN, 3.75, (empty), 5. A `shift`
+    // moves every value, so that two problems hold different numbers.
+    QString writeProblem(const QString& name, bool irregularSurface = false, double shift = 0)
+    {
+        std::optional<CtiDocument> doc = readCti(readAll(fixturePath(QStringLiteral("version2.4.cti"))), nullptr);
+        EXPECT_TRUE(doc.has_value());
+        if (!doc)
+            return QString();
+        const auto number = [&](double v) { return platform::formatGeneral(v + shift); };
+        doc->varOption[0] = 8;
+        doc->components[0].irregular.clear();
+        for (int i = 1; i <= 100; ++i)
+            doc->components[0].irregular << number(-(3.5 + 0.5 * i));
+        doc->varOption[1] = 2;
+        doc->components[1].conc = {number(0.25), QString(), QString(), QString(), QString()};
+        CtiSurface& s = doc->surfaces[0];
+        s.model = 2;
+        s.elek = {number(1.1), number(0.9), number(10), QString()};
+        if (irregularSurface) {
+            doc->varOption[15] = 23;
+            s.solidConc = {};
+            s.irregular = {number(2.5), number(3), number(3.5)};
+        } else {
+            doc->varOption[15] = 21;
+            s.solidConc = {number(2.5), number(0.5), QString()};
+            s.irregular.clear();
+        }
+        doc->noPoints = QStringLiteral("10");
+        doc->optimisation = true;
+        CtiOptimisation opt = CtiOptimisation::reset();
+        opt.setting(1, OptUse) = CtiValue::fromNumber(1);
+        opt.setting(1, OptSel) = CtiValue::fromNumber(1);
+        opt.setting(1, OptWeight) = CtiValue::fromNumber(1);
+        opt.setting(1, OptSpecFirst) = CtiValue::fromNumber(1);
+        const char* const measured[6] = {"1.5", "2.5", "NaN", "3.75", "", "5"};
+        for (int i = 0; i < 6; ++i) {
+            const auto v = platform::parseNumber(QString::fromLatin1(measured[i]));
+            opt.cell(i + 1, 1) = v ? number(*v) : QString::fromLatin1(measured[i]);
+        }
+        doc->optim = opt;
+        const QString path = folder + name;
+        writeAll(path, writeCti(*doc));
+        return path;
+    }
+
+    // File > Open of a problem, every message answered.
+    void open(const QString& path)
+    {
+        openThroughMenu(path);
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    }
+    void fileNew()
+    {
+        main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
+        QApplication::processEvents();
+    }
+
+    // A click on a tab of the input window, the one shown included.
+    void clickTab(int index)
+    {
+        platform::TabControl* tabs = input->InputTab;
+        const QPointF at = tabs->tabRect(index).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(tabs, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tabs, &release);
+        QApplication::processEvents();
+    }
+    // The tabs a user goes through to a tab: the variation tab enables 2 and 3.
+    void showTab(int index)
+    {
+        if (index == 2 || index == 3)
+            clickTab(1);
+        clickTab(index);
+    }
+    // The window of a grid shown as the user shows it.
+    void showWindowOf(const DataGrid& d)
+    {
+        if (d.tab >= 0) {
+            input->show();
+            showTab(d.tab);
+        } else if (QLatin1String(d.grid) == QLatin1String("UserDataMSFlex")) {
+            showMeasuredDataWindow();
+        } else {
+            const bool loading = !isLoaded<DuctrelInput>();
+            DuctrelInput& addin = win<DuctrelInput>();
+            addin.show();
+            // The add-in reads no mol weights here: some to keep.
+            for (int r = 1; r <= 6 && loading; ++r)
+                addin.Molweightgrid->setTextMatrix(r, 2, QString::number(r * 10 + 0.5));
+        }
+        QApplication::processEvents();
+    }
+
+    template <class T>
+    static T* find(const char* name)
+    {
+        return findWidget<T>(name);
+    }
+    static platform::FlexGrid* grid(const DataGrid& d) { return find<platform::FlexGrid>(d.grid); }
+    static QLineEdit* editor(const DataGrid& d) { return find<QLineEdit>(d.editor); }
+
+    // Typing and keys where the focus is, as the window system delivers them.
+    static void typeHere(const QString& text) { typeWhereFocused(text); }
+    static void pressHere(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        pressWhereFocused(key, modifiers, text);
+    }
+
+    // A right-click on a cell and a choice from the pop-up menu it opens.
+    void rightClickAndChoose(platform::FlexGrid* g, int r, int c, const char* item)
+    {
+        clickCell(g, r, c, Qt::RightButton);
+        QApplication::processEvents();
+        main->item(QString::fromLatin1(item))->trigger();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w))
+                menu->hide();
+        QApplication::processEvents();
+    }
+
+    // Every text of a grid, row by row.
+    static QStringList texts(const platform::FlexGrid* g)
+    {
+        QStringList all;
+        all.reserve(g->rows() * g->cols());
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c)
+                all << g->textMatrix(r, c);
+        return all;
+    }
+    // The cells that differ between two pictures of a grid, as "(r, c): before -> after".
+    static QStringList changes(const platform::FlexGrid* g, const QStringList& before, const QStringList& after)
+    {
+        QStringList out;
+        const int cols = std::max(g->cols(), 1);
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i) {
+            const QString b = i < before.size() ? before[i] : QStringLiteral("<none>");
+            const QString a = i < after.size() ? after[i] : QStringLiteral("<none>");
+            if (a != b)
+                out << QStringLiteral("(%1, %2): \"%3\" -> \"%4\"").arg(i / cols).arg(i % cols).arg(b, a);
+        }
+        return out;
+    }
+};
