@@ -104,7 +104,7 @@ bool storeNumber(FlexGrid* grid, int r, int c, const QString& typed, const QStri
     return true;
 }
 
-CellEditor& editorOf(const QLineEdit* editor) { return *CellEditor::of(editor); }
+CellEditor& cellEditor(const QLineEdit* editor) { return *CellEditor::of(editor); }
 
 // Holds a flag up while code aligns the two grids' columns.
 struct FlagUp {
@@ -310,7 +310,7 @@ void Input_Data::Default_Conditions_Tab12()
     }
     // Nothing typed into the last problem stays in an editor, and the grids open at their start.
     for (QLineEdit* e : {ConcText, ConcIrText})
-        editorOf(e).close();
+        cellEditor(e).close();
     layoutConcGridsFixedParts();
     ConcMSFlex->moveTo(1, 0);
     ConcIrMSFlex->moveTo(0, 1);
@@ -453,7 +453,7 @@ void Input_Data::UppdFinalValue()
             const int startRow = startRowOfKind(kind);
             auto valueAt = [&](int r) -> std::optional<float> {
                 QString text = ConcMSFlex->textMatrix(r, c);
-                if (editorOf(ConcText).holds(r, c))
+                if (cellEditor(ConcText).holds(r, c))
                     text = ConcText->text();
                 const auto v = platform::parseNumber(text);
                 if (!v)
@@ -491,7 +491,7 @@ QString Input_Data::concFieldName(int row, int col) const
 
 void Input_Data::placeConcEditor(FlexGrid*, QLineEdit* editor)
 {
-    editorOf(editor).open();
+    cellEditor(editor).open();
 }
 
 void Input_Data::ConcMSFlex_EnterCell()
@@ -503,7 +503,7 @@ void Input_Data::ConcMSFlex_EnterCell()
         ConcIrMSFlex_LeaveCell();
         const int r = ConcMSFlex->row(), c = ConcMSFlex->col();
         if (r < 1 || c < 1 || ConcMSFlex->cellBackColor(r, c) == notUsedColour()) {
-            editorOf(ConcText).commit();
+            cellEditor(ConcText).commit();
             return;
         }
         placeConcEditor(ConcMSFlex, ConcText);
@@ -516,7 +516,7 @@ void Input_Data::ConcMSFlex_LeaveCell()
         return;
     runWithHandler(QStringLiteral("-(In28)"), [&] {
         // What was typed goes into the cell the editor was opened on, and only there.
-        CellEditor& editor = editorOf(ConcText);
+        CellEditor& editor = cellEditor(ConcText);
         const int r = editor.row(), c = editor.col();
         if (editor.edited() && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
             storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
@@ -552,7 +552,7 @@ void Input_Data::ConcText_KeyPress(int& keyAscii)
             return;
         keyAscii = 0;
         // Down to the next cell the kind uses ...
-        const CellEditor& editor = editorOf(ConcText);
+        const CellEditor& editor = cellEditor(ConcText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
         while (r < kFinalRow) {
@@ -597,7 +597,7 @@ void Input_Data::ConcIrMSFlex_EnterCell()
         ConcMSFlex_LeaveCell();
         const int r = ConcIrMSFlex->row(), c = ConcIrMSFlex->col();
         if (c < 2 || ConcIrMSFlex->cellBackColor(r, c) == notUsedColour()) {
-            editorOf(ConcIrText).commit();
+            cellEditor(ConcIrText).commit();
             return;
         }
         placeConcEditor(ConcIrMSFlex, ConcIrText);
@@ -609,7 +609,7 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
     if (GridUpdating == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In22)"), [&] {
-        CellEditor& editor = editorOf(ConcIrText);
+        CellEditor& editor = cellEditor(ConcIrText);
         const int r = editor.row(), c = editor.col();
         if (editor.edited() && c >= 2 && ConcIrMSFlex->cellBackColor(r, c) != notUsedColour()) {
             QString typed = ConcIrText->text();
@@ -653,7 +653,7 @@ void Input_Data::ConcIrMSFlex_Scroll()
             FlagUp aligning(m_concAligning);
             ConcMSFlex->setLeftCol(ConcIrMSFlex->leftCol() - 1);
         }
-        if (MoveKey == 13 || editorOf(ConcIrText).isOpening())
+        if (MoveKey == 13 || cellEditor(ConcIrText).isOpening())
             return;
         ConcIrMSFlex_LeaveCell();
         ConcIrMSFlex->setCol(1);
@@ -678,7 +678,7 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
         if (refuseComma(keyAscii) || keyAscii != 13)
             return;
         keyAscii = 0;
-        const CellEditor& editor = editorOf(ConcIrText);
+        const CellEditor& editor = cellEditor(ConcIrText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
         while (r < kLastIrRow) {

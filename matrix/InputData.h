@@ -309,7 +309,6 @@ public:
     void openSurfaceEditor(platform::FlexGrid* grid, QLineEdit* editor);
     void goToSurfaceCell(platform::FlexGrid* grid, int row, int col);
     void walkDownSurfaceColumn(platform::FlexGrid* grid, int lastRow, const std::function<void()>& atEnd);
-    bool m_surfEditorOpening = false;
     // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
     QGroupBox* Frame4 = nullptr;
     QGroupBox* Frame5 = nullptr;
@@ -499,7 +498,6 @@ private:
     QMetaObject::Connection m_focusWatch;
     // Tabs 1 and 2.
     bool m_concAligning = false; // the two concentration grids are being aligned
-    bool m_concPlacing = false;  // an editor is being laid over its cell
     void placeConcEditor(platform::FlexGrid* grid, QLineEdit* editor);
     void setConcBox(QWidget* box, bool required, int tabPosition);
     QString concFieldName(int row, int col) const;
