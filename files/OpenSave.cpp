@@ -263,7 +263,7 @@ bool Export_Result(const QString& folder, const QString& baseName)
         UserCalcRes& w = win<UserCalcRes>();
         rescalc::ResultExportTable table;
         table.columns = rescalc::exportColumnCount(ColDef);
-        table.noOfPoints = NoOfPoints;
+        table.noOfPoints = resultGridPoints();
         for (int c = 1; c <= table.columns; ++c) {
             table.speciesRow << w.UserGridRes->textMatrix(1, c);
             table.contentRow << w.UserGridRes->textMatrix(2, c);
