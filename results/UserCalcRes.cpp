@@ -348,9 +348,9 @@ void UserCalcRes::Form_Load()
             else
                 ClearColCont();
             CalcResValid = TrueFlag;
-        } else {
-            CalcResValid = FalseFlag;
         }
+        // Without answers to read (a refused run) the stored column definitions stay as valid
+        // as they were: the next results of this matrix show them again.
         UserGridRes->setRedraw(true);
 
         setSizeTwips(widthTwips(), WindowHeight);

@@ -37,6 +37,11 @@ struct RefusedCase {
     Before before;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.refusal->name << (c.before == Before::Nothing ? ", first" : ", after valid results");
+}
+
 } // namespace
 
 class RefusedRunTest : public EndToEndTest, public ::testing::WithParamInterface<RefusedCase> {
@@ -190,6 +195,23 @@ TEST_P(RefusedRunTest, NoWindowThatShowsResultsReachesTheErrorBox)
              else
                  EXPECT_FALSE(first.isEmpty());
          }},
+        // What the optimisation tab and the optimisation results window hold.
+        {"the Optim.data and DX columns",
+         [&] {
+             if (!isLoaded<UserCalcRes>() || !win<UserCalcRes>().isVisible())
+                 return;
+             UserCalcRes& w = win<UserCalcRes>();
+             define(4, 1, 24);
+             if (w.ComboOptData->isEnabled() && w.ComboOptData->count() > 1) {
+                 w.ComboOptData->setCurrentIndex(1);
+                 w.ComboOptData_Click();
+             }
+             define(5, 1, 19);
+             if (w.ComboDX->isEnabled() && w.ComboDX->count() > 1) {
+                 w.ComboDX->setCurrentIndex(1);
+                 w.ComboDX_Click();
+             }
+         }},
         {"the component Fi columns",
          [&] {
              if (isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()) {
@@ -288,3 +310,31 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name + (info.param.before == Before::Nothing ? "_first" : "_afterValidResults");
     });
+
+// The columns the user defined outlive a refused run and a results window that showed no results
+// meanwhile: the next calculation of the same matrix shows them again.
+TEST_F(RefusedRunTest, TheColumnDefinitionsComeBackWithTheNextResults)
+{
+    typeAceticTitration(QStringLiteral("2.25"), QString::number(Points));
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    define(1, 1, 2); // - log [H+]
+    const QString heading = win<UserCalcRes>().UserGridRes->textMatrix(2, 1);
+    ASSERT_FALSE(heading.isEmpty());
+    ASSERT_TRUE(choose("CloseUserCalcRes"));
+
+    // Eleven points, refused by the solver call.
+    input->NoPoints->setText(QStringLiteral("11"));
+    kRefusals[3].make(*this);
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_EQ(messages.texts, QStringList{QString::fromLatin1(kRefusals[3].message)});
+    ASSERT_TRUE(choose("Main_CalcResWin"));
+    EXPECT_EQ(win<UserCalcRes>().UserGridRes->textMatrix(3, 1), QString()) << "no results of 11 points exist";
+
+    messages.texts.clear();
+    calculationSteps() = CalculationSteps{};
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(win<UserCalcRes>().UserGridRes->textMatrix(2, 1), heading);
+    EXPECT_FALSE(win<UserCalcRes>().UserGridRes->textMatrix(13, 1).isEmpty());
+    EXPECT_EQ(win<UserCalcRes>().UserGridRes->textMatrix(14, 1), QString());
+}
