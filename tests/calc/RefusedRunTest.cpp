@@ -133,6 +133,16 @@ const Refusal kRefusals[] = {
      },
      "No data column takes part in the fit. On the optimisation tab, choose what a data column measures and "
      "tick its Use."},
+    // A species fewer than the results on show hold.
+    {"an optimisation without variables after a species was emptied",
+     [](RefusedRunTest& t) {
+         for (int c = 1; c <= 2; ++c)
+             t.inputWindow().Chem_MX_Grid->setTextMatrix(6, c, QString());
+         for (int c = 0; c < 3; ++c)
+             t.inputWindow().Chem_PQR_Grid->setTextMatrix(6, c, QString());
+         t.inputWindow().Optim_chk->setChecked(true);
+     },
+     "No Optimisation variable chosen!"},
     // The solver input built, then the call refused before it is made.
     {"the solver call",
      [](RefusedRunTest&) {
@@ -302,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{&kRefusals[0], Before::Nothing}, RefusedCase{&kRefusals[0], Before::ValidResults},
                       RefusedCase{&kRefusals[1], Before::Nothing}, RefusedCase{&kRefusals[1], Before::ValidResults},
                       RefusedCase{&kRefusals[2], Before::Nothing}, RefusedCase{&kRefusals[2], Before::ValidResults},
-                      RefusedCase{&kRefusals[3], Before::Nothing}, RefusedCase{&kRefusals[3], Before::ValidResults}),
+                      RefusedCase{&kRefusals[3], Before::Nothing}, RefusedCase{&kRefusals[3], Before::ValidResults},
+                      RefusedCase{&kRefusals[4], Before::Nothing}, RefusedCase{&kRefusals[4], Before::ValidResults}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) {
         std::string name = info.param.refusal->name;
         for (char& ch : name)
@@ -324,9 +335,9 @@ TEST_F(RefusedRunTest, TheColumnDefinitionsComeBackWithTheNextResults)
 
     // Eleven points, refused by the solver call.
     input->NoPoints->setText(QStringLiteral("11"));
-    kRefusals[3].make(*this);
+    kRefusals[4].make(*this);
     ASSERT_NO_FATAL_FAILURE(pressF9());
-    ASSERT_EQ(messages.texts, QStringList{QString::fromLatin1(kRefusals[3].message)});
+    ASSERT_EQ(messages.texts, QStringList{QString::fromLatin1(kRefusals[4].message)});
     ASSERT_TRUE(choose("Main_CalcResWin"));
     EXPECT_EQ(win<UserCalcRes>().UserGridRes->textMatrix(3, 1), QString()) << "no results of 11 points exist";
 
