@@ -9,11 +9,9 @@ namespace conditions {
 
 struct ConcentrationBoxes {
     bool v0 = false, vt = false, vtIrreg = false, noPoints = false, noGroups = false;
-    // The kind (4 or 5) of the last volume-addition component in coefficient-column order, 0 without one.
-    int volumeKind = 0;
 };
 
-// kinds(c): the variation kind of coefficient column c + 1, c = 0 .. noComp - 1; surfaceKind(t):
+// kind(c): the variation kind of coefficient column c + 1, c = 0 .. noComp - 1; surfaceKind(t):
 // the solid-phase kind of surface t = 1 .. noSurf.
 template <class ComponentKind, class SurfaceKind>
 ConcentrationBoxes concentrationBoxes(int noComp, ComponentKind kind, int noSurf, SurfaceKind surfaceKind,
@@ -21,6 +19,7 @@ ConcentrationBoxes concentrationBoxes(int noComp, ComponentKind kind, int noSurf
 {
     ConcentrationBoxes b;
     bool irregular = false, stepped = false;
+    int volumeKind = 0; // of the last volume-addition component in coefficient-column order
     for (int c = 0; c < noComp; ++c) {
         const int k = kind(c);
         if (k == 1 || k == 8)
@@ -28,12 +27,12 @@ ConcentrationBoxes concentrationBoxes(int noComp, ComponentKind kind, int noSurf
         if (k == 3 || k == 6 || k == 10)
             stepped = true;
         if (k == 4 || k == 5)
-            b.volumeKind = k;
+            volumeKind = k;
     }
-    if (b.volumeKind != 0) {
+    if (volumeKind != 0) {
         b.v0 = true;
-        (b.volumeKind == 4 ? b.vtIrreg : b.vt) = true;
-        (b.volumeKind == 4 ? irregular : stepped) = true;
+        (volumeKind == 4 ? b.vtIrreg : b.vt) = true;
+        (volumeKind == 4 ? irregular : stepped) = true;
     }
     for (int t = 1; t <= noSurf; ++t) {
         if (surfaceKind(t) == 21)
