@@ -31,6 +31,7 @@ void BM_ModelEvaluationWithoutSolver(benchmark::State& state)
     EQZ_Result.resize(1, (d + 1) * Points, 1, 1);
     for (int i = 1; i <= d * Points; ++i)
         EQZ_Result(i, 1) = 1e-3 * (1 + (i % 97)) / 97.0;
+    noteSolverOutput(d, Points);
 
     EQZOptimInput in;
     in.vars.NoOptLogB = 10;

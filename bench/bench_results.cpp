@@ -50,6 +50,7 @@ void setUpProblem()
     for (int p = 1; p <= Points; ++p)
         for (int r = 1; r <= d; ++r)
             EQZ_Result((p - 1) * d + r, 1) = std::pow(10.0, -1.0 - (r % 13)) * (1.0 + p * 1e-3);
+    noteSolverOutput(d, Points);
     defineFiftyColumns(Components, Rows);
 }
 

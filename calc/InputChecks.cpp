@@ -1,5 +1,6 @@
 #include "calc/InputChecks.h"
 
+#include "conditions/ConcentrationBoxes.h"
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
 #include "calc/SolverBridge.h"
@@ -413,15 +414,17 @@ int16_t TestNivå12()
                                + QStringLiteral(" correct"));
     }
 
+    // The boxes the problem needs, whichever tabs were shown since it changed.
+    const conditions::ConcentrationBoxes boxes = conditions::concentrationBoxes(text(QStringLiteral("ComboDom")));
     // A titration starts from some volume or none, never from less than nothing.
-    if (enabled(QStringLiteral("V0"))) {
+    if (boxes.v0) {
         const auto v0 = toSingleValue(text(QStringLiteral("V0")));
         if (!v0 || *v0 < 0)
             return fail(2, inputError);
     }
-    if (enabled(QStringLiteral("Vt")) && !toSingleValue(text(QStringLiteral("Vt"))))
+    if (boxes.vt && !toSingleValue(text(QStringLiteral("Vt"))))
         return fail(2, inputError);
-    if (enabled(QStringLiteral("VtIrreg"))) {
+    if (boxes.vtIrreg) {
         const auto lines = volumeLines(text(QStringLiteral("VtIrreg")));
         if (!lines || (count != 0 && lines->size() != count))
             return fail(2, inputError);
@@ -430,12 +433,12 @@ int16_t TestNivå12()
         count = int(lines->size());
     }
     std::optional<int16_t> perGroup;
-    if (enabled(QStringLiteral("NoPoints"))) {
+    if (boxes.noPoints) {
         perGroup = toPointCount(text(QStringLiteral("NoPoints")));
         if (!perGroup)
             return fail(2, inputError);
     }
-    if (enabled(QStringLiteral("NoGroups")) && !toPointCount(text(QStringLiteral("NoGroups"))))
+    if (boxes.noGroups && !toPointCount(text(QStringLiteral("NoGroups"))))
         return fail(2, inputError);
 
     // A diagram multiplies the points by the groups; both must be held by the point count.

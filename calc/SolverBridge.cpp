@@ -41,6 +41,16 @@ int32_t capacity(std::int64_t n)
     return int32_t(std::max<std::int64_t>(1, n));
 }
 
+// The shape of the problem whose answers the output buffers hold, written by the call that
+// filled them. A run refused after its input was built (an optimisation that cannot start, a
+// problem too large) makes no call: the buffers then belong to another problem, or to none.
+struct OutputShape {
+    bool written = false;
+    std::int64_t requests = 0;
+    std::int64_t points = 0;
+};
+OutputShape solverOutput;
+
 } // namespace
 
 SolverBufferSizes solverBufferSizes()
@@ -63,6 +73,7 @@ QString tooLargeMessage()
 bool RunEQZ()
 {
     const SolverBufferSizes sizes = solverBufferSizes();
+    const ProblemShape shape = problemShape();
     if (sizes.total() > MaxSolverValues) {
         platform::msgBox(tooLargeMessage(), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
         return false;
@@ -73,6 +84,8 @@ bool RunEQZ()
     resultCapacity(1, 1) = capacity(sizes.result);
     NoDomPoints.resize(1, 1, 1, 1);
     NoDomPoints(1, 1) = capacity(sizes.domRecords);
+    // From here on the buffers are being rewritten: they hold no answers until the call returns.
+    forgetSolverOutput();
 
     EQZ_LogBRes.resize(1, logBCapacity(1, 1), 1, 1);
     EQZ_Result.resize(1, resultCapacity(1, 1), 1, 1);
@@ -85,7 +98,24 @@ bool RunEQZ()
               EQZ_Donnan.data(), EQZ_Excluded.data(), EQZ_SurfPairs.data(), EQZ_Output.data(), EQZ_Points.data(),
               EQZ_VarKind.data(), EQZ_Conc.data(), EQZ_Species.data(), EQZ_IonPar.data(), EQZ_LogBRes.data(),
               EQZ_Result.data(), logBCapacity.data(), resultCapacity.data(), NoDomPoints.data(), DomDiaRes.data());
+    noteSolverOutput(shape.requests, shape.points);
     return true;
+}
+
+void noteSolverOutput(std::int64_t requests, std::int64_t points)
+{
+    solverOutput = {true, requests, points};
+}
+
+void forgetSolverOutput()
+{
+    solverOutput = OutputShape{};
+}
+
+bool solverOutputFits(int requests, int points)
+{
+    // Of no point there is nothing to read, whatever each point would have held.
+    return solverOutput.written && solverOutput.points == points && (points == 0 || solverOutput.requests == requests);
 }
 
 CellValue ReadEQZResult()
@@ -94,6 +124,10 @@ CellValue ReadEQZResult()
     // the handler is in force: a failure to size goes to the caller.
     const int d = 2 * NoComp + 1 + 2 * (NoSpecies + NoSolids) + 9 * NoSurf;
     const int points = NoOfPoints;
+    // No answers to the problem the counts describe: nothing is read, CalcRes keeps what it held.
+    Err1Points.clear();
+    if (!solverOutputFits(d, points))
+        return CellValue(0);
     // Every cell of rows 1..d of every point is written below, so a table of the same
     // bounds needs only its last row and column emptied: no pass over the whole table.
     if (CalcRes.isAllocated() && CalcRes.lower(1) == 1 && CalcRes.upper(1) == d + 1 && CalcRes.lower(2) == 1
@@ -105,7 +139,6 @@ CellValue ReadEQZResult()
     } else {
         CalcRes.resize(1, d + 1, 1, points + 1);
     }
-    Err1Points.clear();
 
     runWithHandler(QStringLiteral("-(Mai4)"), [&] {
         const CellValue err2(QStringLiteral("Err.2"));

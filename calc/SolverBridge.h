@@ -41,8 +41,18 @@ QString tooLargeMessage();
 // Calls the solver once. False, after a message, when the problem was too large to run.
 bool RunEQZ();
 
-// Unpacks EQZ_Result into CalcRes (NoOfPoints points of d values); returns 1.
+// Unpacks EQZ_Result into CalcRes (NoOfPoints points of d values); returns 1. Returns 0,
+// reading nothing, when the output buffers hold no answers to the problem the counts describe
+// (no call since the program started or the last problem was opened, or a refused run).
 CellValue ReadEQZResult();
+
+// The output buffers hold the answers of the last call of RunEQZ until that is forgotten: a new
+// or opened problem has none. Whatever fills the buffers notes the shape of what it wrote
+// (RunEQZ does; so does a test that writes them by hand).
+void noteSolverOutput(std::int64_t requests, std::int64_t points);
+void forgetSolverOutput();
+// Whether the buffers hold answers of `requests` values for each of `points` points.
+bool solverOutputFits(int requests, int points);
 
 // Points flagged "Err.1" by the last unpacking, in point order.
 extern std::vector<int16_t> Err1Points;

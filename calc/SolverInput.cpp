@@ -1,5 +1,6 @@
 #include "calc/SolverInput.h"
 
+#include "conditions/ConcentrationBoxes.h"
 #include "core/ErrorHandling.h"
 #include "calc/InputChecks.h"
 #include "core/Shared.h"
@@ -234,7 +235,7 @@ void buildRequests()
 void buildPoints(int16_t points)
 {
     int perGroup = 0;
-    if (enabled(QStringLiteral("NoPoints")))
+    if (conditions::concentrationBoxes(text(QStringLiteral("ComboDom"))).noPoints)
         perGroup = toPointCount(text(QStringLiteral("NoPoints"))).value_or(0);
     else
         perGroup = points < 1 ? 1 : points;
@@ -262,10 +263,11 @@ void buildKinds()
 
 void buildVolumes()
 {
-    if (!enabled(QStringLiteral("V0")))
+    const conditions::ConcentrationBoxes boxes = conditions::concentrationBoxes(text(QStringLiteral("ComboDom")));
+    if (!boxes.v0)
         return;
     EQZ_Conc(1, 1) = single(text(QStringLiteral("V0"))) / 1000.0;
-    if (enabled(QStringLiteral("Vt"))) {
+    if (boxes.vt) {
         EQZ_Conc(1, 4) = single(text(QStringLiteral("Vt"))) / 1000.0;
         return;
     }

@@ -79,7 +79,7 @@ void PreparDomDia()
         if (isLoaded<ResultChart>())
             win<ResultChart>().hide();
         const std::vector<charts::DomRecord> records = shownDomRecords();
-        const charts::AreaResult result = charts::buildAreas(records, NoOfPoints, NoSolids, currentRowNames());
+        const charts::AreaResult result = charts::buildAreas(records, resultGridPoints(), NoSolids, currentRowNames());
         for (const std::string& m : result.messages)
             platform::msgBox(QString::fromStdString(m));
         if (result.stopped)

@@ -609,13 +609,13 @@ void ModifyChart::InsertLabels()
             return std::nullopt;
         };
         std::vector<std::optional<double>> xs;
-        for (int p = 1; p <= NoOfPoints; ++p)
+        for (int p = 1; p <= resultGridPoints(); ++p)
             xs.push_back(number(p, PlotXCol));
         for (int s = 1; s <= n; ++s) {
             platform::ChartLabel label;
             label.text = s <= legends.size() ? legends[s - 1] : QString();
             std::vector<std::optional<double>> ys;
-            for (int p = 1; p <= NoOfPoints; ++p)
+            for (int p = 1; p <= resultGridPoints(); ++p)
                 ys.push_back(number(p, PlotYCols(s - 1)));
             if (const auto peak = charts::findPeak(xs, ys, xMin, xMax)) {
                 const float yMin = single(c->yAxis().min()), yMax = single(c->yAxis().max());

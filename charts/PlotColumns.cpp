@@ -282,7 +282,7 @@ void DefColsToPlot::ApplyPlotLimit()
         while (i < ListY->count()) {
             const int c = columnOf(ListY, i);
             double largest = -9999;
-            for (int p = 1; p <= NoOfPoints; ++p) {
+            for (int p = 1; p <= resultGridPoints(); ++p) {
                 const auto v = cellNumber(resultGridValue(p, c));
                 if (v && *v > largest)
                     largest = *v;
@@ -315,7 +315,7 @@ void DefColsToPlot::PlotCalcData(bool linesMode)
             const QString row1 = resultsHeading(1, c);
             legends << (!row1.isEmpty() ? row1 : resultsHeading(2, c));
         }
-        platform::ChartGroup& group = startUserChart(NoPlotSeries, NoOfPoints);
+        platform::ChartGroup& group = startUserChart(NoPlotSeries, resultGridPoints());
         platform::Chart& chart = *win<ResultChart>().UserChart;
         for (int s = 1; s <= NoPlotSeries; ++s) {
             group.appendStyle();
@@ -328,15 +328,15 @@ void DefColsToPlot::PlotCalcData(bool linesMode)
 
         // From here on a failing step leaves what is drawn so far.
         runIgnoringErrors([&] {
-            std::vector<double> x(static_cast<std::size_t>(std::max<int>(0, NoOfPoints)));
-            for (int p = 1; p <= NoOfPoints; ++p) // no X column: every point at 0
+            std::vector<double> x(static_cast<std::size_t>(std::max<int>(0, resultGridPoints())));
+            for (int p = 1; p <= resultGridPoints(); ++p) // no X column: every point at 0
                 x[static_cast<std::size_t>(p - 1)] = PlotXCol == 0 ? 0.0 : chartValue(resultGridValue(p, PlotXCol));
             double smallest = 999;
             std::vector<std::vector<double>> y(static_cast<std::size_t>(NoPlotSeries));
             for (int s = 1; s <= NoPlotSeries; ++s) {
                 auto& ys = y[static_cast<std::size_t>(s - 1)];
                 ys.reserve(x.size());
-                for (int p = 1; p <= NoOfPoints; ++p) {
+                for (int p = 1; p <= resultGridPoints(); ++p) {
                     const double v = chartValue(resultGridValue(p, PlotYCols(s - 1)));
                     ys.push_back(v);
                     if (v != platform::ChartHole && v < smallest)

@@ -5,6 +5,7 @@
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "conditions/ConcKeyFilter.h"
+#include "conditions/ConcentrationBoxes.h"
 #include "conditions/ConditionsLook.h"
 #include "conditions/IrregularLimit.h"
 #include "matrix/InputData.h"
@@ -366,8 +367,6 @@ void Input_Data::Nivå12()
         setWidthTwips(ConcIrMSFlex, n < 10 ? n * 805 + 1300 : 8500);
         ConcIrMSFlex->setCol(0);
 
-        bool irregular = false, stepped = false;
-        int volumeMode = 0;
         for (int k = 0; k < n; ++k) {
             const int kind = VarOption(k);
             for (FlexGrid* g : {ConcMSFlex, ConcIrMSFlex}) {
@@ -378,38 +377,27 @@ void Input_Data::Nivå12()
             }
             for (int r : requiredRows(kind))
                 ConcMSFlex->setCellBackColor(r, k + 1, infoColour());
-            if (isIrregular(kind)) {
+            if (isIrregular(kind))
                 ConcIrMSFlex->setCellBackColor(0, k + 2, kLastIrRow, k + 2, infoColour());
-                irregular = true;
-            }
-            if (isStepped(kind))
-                stepped = true;
-            if (kind == 4 || kind == 5)
-                volumeMode = kind;
         }
         ConcMSFlex->setRedraw(true);
         ConcIrMSFlex->setRedraw(true);
         GridUpdating = FalseFlag;
 
+        // The boxes by the rule the check and the solver-input build read too.
+        const conditions::ConcentrationBoxes boxes = conditions::concentrationBoxes(ComboDom->currentText());
         int tab = 0;
-        if (volumeMode != 0) {
+        if (boxes.v0) {
             setConcBox(V0, true, tab++);
-            setConcBox(volumeMode == 4 ? static_cast<QWidget*>(VtIrreg) : static_cast<QWidget*>(Vt), true, tab++);
             VolAdditions = TrueFlag;
-            (volumeMode == 4 ? irregular : stepped) = true;
         }
-        if (NoSurf > 0) {
-            for (int t = 15; t <= 19; ++t) {
-                if (VarOption(t) == 21)
-                    stepped = true;
-                if (VarOption(t) == 23)
-                    irregular = true;
-            }
-        }
-        if (stepped && !irregular)
+        if (boxes.vt)
+            setConcBox(Vt, true, tab++);
+        if (boxes.vtIrreg)
+            setConcBox(VtIrreg, true, tab++);
+        if (boxes.noPoints)
             setConcBox(NoPoints, true, tab++);
-        const QString dom = ComboDom->currentText();
-        if (dom != QLatin1String("No diagram") && !dom.isEmpty())
+        if (boxes.noGroups)
             setConcBox(NoGroups, true, tab++);
 
         // The Tab key walks the required boxes in their order.

@@ -3,6 +3,8 @@
 #include "platform/RuntimeError.h"
 #include "platform/Values.h"
 
+#include <algorithm>
+
 double CellValue::number() const
 {
     if (isEmpty())
@@ -107,6 +109,12 @@ const CellValue& resultGridValue(int point, int column)
         || column > table.upper(2))
         return none;
     return table(point + 2, column);
+}
+
+int resultGridPoints()
+{
+    const ColumnTable& table = ResGridCopy;
+    return table.isAllocated() ? std::max(0, table.upper(1) - 2) : 0;
 }
 
 void setStartValues()

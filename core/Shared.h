@@ -256,6 +256,9 @@ extern ColumnTable ResGridCopy;               // (0 To NoOfPoints + 2, 0 To 51),
 // The value behind the results grid's cell of point p in column c, ResGridCopy(p + 2, c);
 // nothing where the table has no such cell.
 const CellValue& resultGridValue(int point, int column);
+// The points of the results on show: those the results window loaded, whatever a later run
+// built or refused (0 when it shows none). Export, printing and charts read this many.
+int resultGridPoints();
 extern FortranArray<float> PQR;               // (1 To NoComp, 1 To NoSpecies + NoSolids)
 extern FortranArray<int16_t> PlotYCols;       // (0 To n)
 extern float PlotLimit;

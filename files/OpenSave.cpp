@@ -104,12 +104,14 @@ bool Open_cti(const QString& folder, const QString& baseName)
         const QByteArray bytes = file.readAll();
         file.close();
         QString error;
-        const std::optional<CtiDocument> doc = readCti(bytes, &error);
-        if (!doc) {
+        const std::optional<CtiDocument> read = readCti(bytes, &error);
+        if (!read) {
             platform::msgBox(QStringLiteral("%1 is not a problem file that can be opened.\n%2")
                                  .arg(QFileInfo(path).fileName(), error));
             return;
         }
+        // The problem whole: a row without data between rows that do is no row of it.
+        const std::optional<CtiDocument> doc = withoutRowsWithoutData(*read);
 
         // The file is whole and checked: only now does the problem on screen change.
         OpenFolder = folder;
@@ -263,7 +265,7 @@ bool Export_Result(const QString& folder, const QString& baseName)
         UserCalcRes& w = win<UserCalcRes>();
         rescalc::ResultExportTable table;
         table.columns = rescalc::exportColumnCount(ColDef);
-        table.noOfPoints = NoOfPoints;
+        table.noOfPoints = resultGridPoints();
         for (int c = 1; c <= table.columns; ++c) {
             table.speciesRow << w.UserGridRes->textMatrix(1, c);
             table.contentRow << w.UserGridRes->textMatrix(2, c);

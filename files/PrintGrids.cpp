@@ -200,7 +200,7 @@ void PrintGrids::FixaResultGrid()
 {
     const UserCalcRes& results = win<UserCalcRes>();
     ResultPrintSource source;
-    source.noOfPoints = NoOfPoints;
+    source.noOfPoints = resultGridPoints();
     source.content = [](int c) { return intOf(ColDef(c, ColContent)); };
     source.headings = readerOf(results.UserGridRes);
     // A point the results table does not hold prints without values.

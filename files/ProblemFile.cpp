@@ -4,6 +4,8 @@
 #include "files/FilesServices.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "matrix/MatrixRowData.h"
+#include "optimisation/FitProblem.h"
 #include "platform/FlexGrid.h"
 
 #include <QCheckBox>
@@ -222,6 +224,59 @@ void Write_cti_Optim(Input_Data& w, CtiDocument& d)
 
 // ---------------------------------------------------------------------------
 // Applying
+
+CtiDocument withoutRowsWithoutData(CtiDocument d)
+{
+    const int rows = int(d.rows.size());
+    // newRow[s]: the place of matrix row s once the rows without data are left out, 0 for those.
+    std::vector<int> newRow(std::size_t(rows) + 1, 0);
+    std::vector<CtiMatrixRow> kept;
+    int species = 0;
+    for (int s = 1; s <= rows; ++s) {
+        CtiMatrixRow& row = d.rows[std::size_t(s - 1)];
+        const QString name = row.name == QLatin1String("NoName") ? QString() : row.name;
+        if (!matrix::rowHoldsData(name, row.logB, int(row.coefficients.size()),
+                                  [&](int c) { return row.coefficients.at(c); }))
+            continue;
+        if (s <= d.noSpecies)
+            ++species;
+        kept.push_back(std::move(row));
+        newRow[std::size_t(s)] = int(kept.size());
+    }
+    if (int(kept.size()) == rows) {
+        d.rows = std::move(kept);
+        return d;
+    }
+    d.noSolids = int16_t(int(kept.size()) - species);
+    d.noSpecies = int16_t(species);
+    d.rows = std::move(kept);
+
+    // A data column names its species by row: it follows them; a sum closes up over a member
+    // that is gone, a single species that is gone leaves "None".
+    if (d.optim) {
+        for (int c = 1; c <= CtiOptColumns; ++c) {
+            const CtiValue& selection = d.optim->setting(c, OptSel);
+            const bool sum = selection.kind == CtiValue::Kind::Number && selection.number == SelSumConc;
+            std::vector<int> members;
+            for (int f = OptSpecFirst; f <= (sum ? OptSpecLast : OptSpecFirst); ++f) {
+                const CtiValue& v = d.optim->setting(c, f);
+                const int row = v.kind == CtiValue::Kind::Number ? int(v.number) : 0;
+                if (row <= 0)
+                    break;
+                if (row > rows)
+                    members.push_back(row);
+                else if (newRow[std::size_t(row)] > 0)
+                    members.push_back(newRow[std::size_t(row)]);
+            }
+            for (int f = OptSpecFirst; f <= (sum ? OptSpecLast : OptSpecFirst); ++f) {
+                const std::size_t k = std::size_t(f - OptSpecFirst);
+                if (k < members.size() || d.optim->setting(c, f).kind == CtiValue::Kind::Number)
+                    d.optim->setting(c, f) = CtiValue::fromNumber(k < members.size() ? members[k] : 0);
+            }
+        }
+    }
+    return d;
+}
 
 void Read_cti_Matrix(Input_Data& w, const CtiDocument& d)
 {

@@ -15,6 +15,11 @@ void Write_cti_Matrix(Input_Data& input, CtiDocument& doc);
 void Write_cti_Data(Input_Data& input, CtiDocument& doc);
 void Write_cti_Optim(Input_Data& input, CtiDocument& doc);
 
+// The problem as Open applies it: a matrix row that holds no data (matrix/MatrixRowData.h; a
+// name "NoName" is what the writer makes of an empty name) is left out, the rows below it move
+// up, and the data columns of a fit follow their species' rows.
+CtiDocument withoutRowsWithoutData(CtiDocument doc);
+
 // Applying, to a window reset to a new problem.
 void Read_cti_Matrix(Input_Data& input, const CtiDocument& doc);
 void Read_cti_Data(Input_Data& input, const CtiDocument& doc);

@@ -2,6 +2,7 @@
 // change of tab commits and lays out again.
 #include "matrix/InputData.h"
 
+#include "calc/SolverBridge.h"
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
@@ -488,6 +489,9 @@ void Input_Data::Default_Input_Data()
         if (CalcResValid == TrueFlag && ResWinOpen == TrueFlag && isLoaded<UserCalcRes>())
             win<UserCalcRes>().hide();
         CalcResValid = FalseFlag;
+        // The solver's last answers belong to the last problem: a results window loaded for
+        // this one before it is calculated shows none of them.
+        forgetSolverOutput();
         GridUpdating = TrueFlag;
         hide();
 

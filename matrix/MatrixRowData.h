@@ -19,14 +19,23 @@ inline bool holdsNothing(const QString& cell)
     return value && *value == 0.0;
 }
 
-inline bool rowHoldsData(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid, int gridRow)
+// The rule over a row's texts: its name, its log B and its coefficients (coefficient(i) for
+// i = 0 .. coefficients - 1).
+template <class Coefficient>
+inline bool rowHoldsData(const QString& name, const QString& logB, int coefficients, Coefficient coefficient)
 {
-    if (!mxGrid.textMatrix(gridRow, 1).isEmpty() || !holdsNothing(mxGrid.textMatrix(gridRow, 2)))
+    if (!name.isEmpty() || !holdsNothing(logB))
         return true;
-    for (int c = 0; c < pqrGrid.cols(); ++c)
-        if (!holdsNothing(pqrGrid.textMatrix(gridRow, c)))
+    for (int c = 0; c < coefficients; ++c)
+        if (!holdsNothing(coefficient(c)))
             return true;
     return false;
+}
+
+inline bool rowHoldsData(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid, int gridRow)
+{
+    return rowHoldsData(mxGrid.textMatrix(gridRow, 1), mxGrid.textMatrix(gridRow, 2), pqrGrid.cols(),
+                        [&](int c) { return pqrGrid.textMatrix(gridRow, c); });
 }
 
 } // namespace matrix

@@ -55,6 +55,8 @@ void UserCalcRes::readResultsForColumns()
     rescalc::CopyLogBOut();
     m_columns = std::make_unique<ColumnContext>();
     m_columns->ctx = rescalc::contextFromShared();
+    // The points of the results on show: none when the load found no answers to read.
+    m_columns->ctx.noOfPoints = resultGridPoints();
     // The grid makes the texts of the cells it shows; thousands of points are never all seen.
     m_columns->ctx.valuesOnly = true;
 }
@@ -100,8 +102,8 @@ void UserCalcRes::setHeadings(int c, const QString& row1, const QString& row2)
 
 void UserCalcRes::emptyPointCells(int c)
 {
-    UserGridRes->setColumnTexts(c, 3, NoOfPoints, nullptr);
-    for (int p = 1; p <= NoOfPoints && p + 2 <= ResGridCopy.upper(1); ++p)
+    UserGridRes->setColumnTexts(c, 3, resultGridPoints(), nullptr);
+    for (int p = 1; p <= resultGridPoints(); ++p)
         ResGridCopy(p + 2, c) = CellValue(QString());
 }
 

@@ -332,20 +332,25 @@ void UserCalcRes::Form_Load()
         fillSpeciesLists();
 
         const CellValue read = ReadEQZResult();
+        const bool haveResults = read.isNumber() && read.number() == 1;
+        // No answers to this problem (a refused run): the window shows no results, and
+        // nothing that reads the results table finds a point in it.
+        if (!haveResults)
+            ResGridCopy.resize(0, 2, 0, MaxResCols + 1);
         readResultsForColumns();
         m_err1Points = Err1Points;
         writeRowLabels();
-        copyShownDomRecords();
+        copyShownDomRecords(haveResults);
 
-        if (read.isNumber() && read.number() == 1) {
+        if (haveResults) {
             if (CalcResValid == TrueFlag)
                 UppdColCont();
             else
                 ClearColCont();
             CalcResValid = TrueFlag;
-        } else {
-            CalcResValid = FalseFlag;
         }
+        // Without answers to read (a refused run) the stored column definitions stay as valid
+        // as they were: the next results of this matrix show them again.
         UserGridRes->setRedraw(true);
 
         setSizeTwips(widthTwips(), WindowHeight);
@@ -353,11 +358,11 @@ void UserCalcRes::Form_Load()
     });
 }
 
-void UserCalcRes::copyShownDomRecords()
+void UserCalcRes::copyShownDomRecords(bool haveResults)
 {
     // The diagram belongs to these results, whatever runs the solver later.
-    ShownDomPoints = NoDomPoints.isAllocated() ? NoDomPoints(1, 1) : 0;
-    if (!DomDiaRes.isAllocated()) {
+    ShownDomPoints = haveResults && NoDomPoints.isAllocated() ? NoDomPoints(1, 1) : 0;
+    if (!haveResults || !DomDiaRes.isAllocated()) {
         ShownDomDiaRes.erase();
         return;
     }

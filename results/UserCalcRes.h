@@ -135,8 +135,9 @@ private:
     void applyDefinition(int c);
     // The point rows' labels: the point number and a blank, or "Err.1".
     void writeRowLabels();
-    // Copies the predominance records of the results just read into ShownDomDiaRes.
-    static void copyShownDomRecords();
+    // Copies the predominance records of the results just read into ShownDomDiaRes (none
+    // when the load read no results).
+    static void copyShownDomRecords(bool haveResults);
     void fillSpeciesLists();
     void resizeRule();
 

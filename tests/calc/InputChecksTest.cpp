@@ -356,6 +356,10 @@ TEST_F(ComponentCheck, CellsRequiredByEachKind)
     const Case cases[] = {{2, 1, false}, {2, 5, true}, {3, 5, false}, {3, 1, false}, {4, 4, false}, {5, 5, true},
                           {6, 2, false}, {7, 5, false}, {9, 3, false}, {9, 1, true}, {10, 5, false}, {11, 3, false},
                           {2, 6, true}, {3, 6, true}};
+    // The boxes that volume additions and steps need hold their numbers.
+    w->V0->setText(QStringLiteral("25"));
+    w->Vt->setText(QStringLiteral("1"));
+    w->NoPoints->setText(QStringLiteral("10"));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " row " << c.emptied);
         fillComponentInput();
@@ -375,13 +379,13 @@ TEST_F(ComponentCheck, ValuesBeyondSinglePrecisionAreRefused)
     expectComponentFault("Cl-");
 }
 
+// The boxes are checked as the kinds need them, whether or not the tab has enabled them yet.
 TEST_F(ComponentCheck, VolumeBoxes)
 {
     VarOption(0) = 1;
+    VarOption(1) = 4; // varied volume additions: V0 and the list of volumes
     irregular(w->ConcIrMSFlex, 2, std::vector<QString>(10, QStringLiteral("1")));
-    w->V0->setEnabled(true);
     w->V0->setText(QStringLiteral("25"));
-    w->VtIrreg->setEnabled(true);
     w->VtIrreg->setPlainText(QString(9, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("1\n")));
     EXPECT_EQ(TestNivå12(), -1);
     EXPECT_EQ(messages.texts, QStringList{inputError});
@@ -397,8 +401,8 @@ TEST_F(ComponentCheck, VolumeBoxes)
         w->VtIrreg->setPlainText(c.text);
         EXPECT_EQ(TestNivå12(), c.result);
     }
-    w->VtIrreg->setEnabled(false);
-    w->Vt->setEnabled(true);
+    VarOption(1) = 5; // constant volume additions: V0, the step and the number of points
+    w->NoPoints->setText(QStringLiteral("10"));
     w->Vt->setText(QString());
     EXPECT_EQ(TestNivå12(), -1);
     w->Vt->setText(QStringLiteral("0.5"));
@@ -407,9 +411,8 @@ TEST_F(ComponentCheck, VolumeBoxes)
 
 TEST_F(ComponentCheck, MoreThan998VolumesAreRefused)
 {
-    w->V0->setEnabled(true);
+    VarOption(1) = 4;
     w->V0->setText(QStringLiteral("25"));
-    w->VtIrreg->setEnabled(true);
     QString volumes;
     for (int i = 0; i < 999; ++i)
         volumes += QStringLiteral("%1\n").arg(i);
@@ -423,7 +426,7 @@ TEST_F(ComponentCheck, MoreThan998VolumesAreRefused)
 
 TEST_F(ComponentCheck, PointsAndGroups)
 {
-    w->NoPoints->setEnabled(true);
+    VarOption(1) = 3; // constant steps: the number of points
     // What cannot be a count of points is refused, not rounded: "0.6" would build no point
     // and "2.7" two.
     for (const char* text : {"0", "abc", "", "-3", "0.6", "2.7", "1e9"}) {
@@ -443,8 +446,6 @@ TEST_F(ComponentCheck, ADiagramMustNameAComponentAndFitThePointCount)
 {
     VarOption(0) = 10;
     VarOption(2) = 11;
-    w->NoPoints->setEnabled(true);
-    w->NoGroups->setEnabled(true);
     w->NoPoints->setText(QStringLiteral("50"));
     w->NoGroups->setText(QStringLiteral("20"));
     setDiagram(QStringLiteral("Cu2+"));

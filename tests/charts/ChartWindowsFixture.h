@@ -102,8 +102,10 @@ protected:
     platform::Chart& chart() { return *win<ResultChart>().UserChart; }
 
     // Predominance records as the results window copies them: (x, y, rows...).
+    // The records of results on show of NoOfPoints points.
     static void setShownRecords(const std::vector<charts::DomRecord>& records)
     {
+        ResGridCopy.resize(0, NoOfPoints + 2, 0, MaxResCols + 1);
         ShownDomPoints = int32_t(records.size());
         ShownDomDiaRes.resize(1, 50, 1, std::max<int>(1, int(records.size())));
         for (std::size_t i = 0; i < records.size(); ++i) {

@@ -32,6 +32,39 @@ inline void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// A matrix row of a problem document.
+inline CtiMatrixRow ctiRow(const char* name, const char* logB, bool component, QStringList coefficients,
+                           const char* z, const char* phase = "Soluble", const char* usage = "Use")
+{
+    CtiMatrixRow r;
+    r.name = QString::fromLatin1(name);
+    r.logB = QString::fromLatin1(logB);
+    r.mark = component ? QStringLiteral("C") : QString();
+    r.coefficients = coefficients;
+    r.z = QString::fromLatin1(z);
+    r.phase = QString::fromLatin1(phase);
+    r.usage = QString::fromLatin1(usage);
+    return r;
+}
+
+// A document of components and species rows (solids last) with every kind unused.
+inline CtiDocument ctiProblem(int noComp, std::vector<CtiMatrixRow> rows, int solids = 0)
+{
+    CtiDocument d;
+    d.noComp = int16_t(noComp);
+    d.noSolids = int16_t(solids);
+    d.noSpecies = int16_t(int(rows.size()) - solids);
+    d.rows = std::move(rows);
+    for (int k = 0; k < 15; ++k)
+        d.varOption[std::size_t(k)] = 2;
+    for (int t = 15; t < 20; ++t)
+        d.varOption[std::size_t(t)] = 20;
+    d.comboDom = QStringLiteral("No diagram");
+    d.components.resize(std::size_t(noComp));
+    d.optim = CtiOptimisation::reset();
+    return d;
+}
+
 class ProblemFilesTest : public EndToEndTest {
 protected:
     void SetUp() override

@@ -85,6 +85,7 @@ protected:
         EQZ_Result.resize(1, int(values.size()) + 1, 1, 1);
         for (size_t i = 0; i < values.size(); ++i)
             EQZ_Result(int(i) + 1, 1) = values[i];
+        noteSolverOutput(requests(), points);
     }
 
     // Loads the results window afresh over the stream in EQZ_Result.
