@@ -1,6 +1,7 @@
 // Seeded random use of the data grids through the widgets: clicks on cells, headings, row
 // numbers and grey cells, keys, typed values, tab switches, scrolls, the right-click menus
-// ("Clear grid", Paste with clipboard texts of every shape), New and Open. After every action:
+// ("Clear grid", Paste with clipboard texts of every shape), F9 (refused or not) followed by a
+// window that shows results, New and Open. After every action:
 // no cell changed but the one an editor was committed into, a committed value stands in its
 // cell, "Clear grid" left its cells empty, and nothing typed or pasted into one problem is
 // found in the next. One row per grid, so that more grids can join the table.
@@ -251,6 +252,27 @@ protected:
         QApplication::processEvents();
     }
 
+    // F9, often refused (Optimisation ticked with nothing to fit), then a window that shows
+    // results: it shows what it holds, never the error box that ends the program.
+    void calculateAndLook()
+    {
+        unload<DuctrelInput>(); // its window keeps the menus to itself
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (chance(50) && !input->Optim_chk->isChecked())
+            input->Optim_chk->click();
+        note(QStringLiteral("F9"));
+        main->item(QStringLiteral("Calc_Eq"))->trigger();
+        QApplication::processEvents();
+        static const char* const windows[] = {"Main_CalcResWin", "Main_Chart1Win", "Main_DominanseDiag"};
+        const char* item = windows[pick(int(std::size(windows)))];
+        if (QAction* a = main->item(QString::fromLatin1(item)); a && a->isEnabled()) {
+            note(QStringLiteral("menu %1").arg(QLatin1String(item)));
+            a->trigger();
+            QApplication::processEvents();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void newOrOpen()
     {
         // The add-in's window keeps the menus to itself while it is open.
@@ -407,8 +429,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 pressSomething();
             else if (action < 84)
                 scrollSomething();
-            else if (action < 93)
+            else if (action < 91)
                 showSomeWindow();
+            else if (action < 93)
+                calculateAndLook();
             else if (action < 98)
                 clickSomewhere(true);
             else
