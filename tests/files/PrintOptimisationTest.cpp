@@ -92,6 +92,20 @@ protected:
         w.show();
         return w;
     }
+    // The results window with both tables and a residual bar for each of three points.
+    void loadFitWithThreeBars()
+    {
+        OptResult& result = win<OptResult>();
+        result.setModelTable(model);
+        result.setResidualTable(residuals);
+        NoOfPoints = 3;
+        DXTable dx;
+        dx.clear(3);
+        const double bars[] = {-2.0e-3, 1.0e-3, 0.5e-3};
+        for (int p = 1; p <= 3; ++p)
+            dx.at(1, p) = {DXKind::Number, bars[p - 1]};
+        result.PlotAllDX(dx);
+    }
     QStringList texts(int document) const
     {
         QStringList all;
@@ -234,16 +248,7 @@ TEST_F(PrintOptimisationTest, ToPdfFilesEachItemGetsAFileOfItsOwnAndNoLaterPrint
     SystemPrinterToFiles system;
     ASSERT_TRUE(system.folder.isValid());
     auto& dialogs = system.dialogs;
-    OptResult& result = win<OptResult>();
-    result.setModelTable(model);
-    result.setResidualTable(residuals);
-    NoOfPoints = 3;
-    DXTable dx;
-    dx.clear(3);
-    const double bars[] = {-2.0e-3, 1.0e-3, 0.5e-3};
-    for (int p = 1; p <= 3; ++p)
-        dx.at(1, p) = {DXKind::Number, bars[p - 1]};
-    result.PlotAllDX(dx);
+    loadFitWithThreeBars();
 
     dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("fit.pdf")));
     PrintOptimsationResults& w = window();
@@ -297,16 +302,7 @@ TEST_F(PrintOptimisationTest, AGrayscaleChoiceReachesEveryPdfFileAndTheChartsPic
 {
     SystemPrinterToFiles system;
     ASSERT_TRUE(system.folder.isValid());
-    OptResult& result = win<OptResult>();
-    result.setModelTable(model);
-    result.setResidualTable(residuals);
-    NoOfPoints = 3;
-    DXTable dx;
-    dx.clear(3);
-    const double bars[] = {-2.0e-3, 1.0e-3, 0.5e-3};
-    for (int p = 1; p <= 3; ++p)
-        dx.at(1, p) = {DXKind::Number, bars[p - 1]};
-    result.PlotAllDX(dx);
+    loadFitWithThreeBars();
     const QStringList names = {"fit.pdf", "Optimisation DX Values.pdf", "Optimisation DX Graph.pdf"};
     for (const bool grayscale : {false, true}) {
         SCOPED_TRACE(grayscale ? "grayscale" : "colour");
