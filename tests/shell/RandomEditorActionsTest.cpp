@@ -68,6 +68,7 @@ protected:
     bool chance(int percent) { return pick(100) < percent; }
 
     QStringList files;
+    QString nothingToFit;
     int typedCount = 0;
     QSet<QString> earlierProblems; // values typed or pasted into the problems before this one
     QSet<QString> thisProblem;
@@ -258,7 +259,16 @@ protected:
     {
         unload<DuctrelInput>(); // its window keeps the menus to itself
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (chance(50) && !input->Optim_chk->isChecked())
+        if (chance(50)) {
+            // A problem that calculates, with nothing to fit: the run is refused before it starts.
+            earlierProblems.unite(thisProblem);
+            thisProblem.clear();
+            note(QStringLiteral("Open %1").arg(nothingToFit));
+            openThroughMenu(nothingToFit);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            problemChanged = true;
+        }
+        if (!input->Optim_chk->isChecked())
             input->Optim_chk->click();
         note(QStringLiteral("F9"));
         main->item(QStringLiteral("Calc_Eq"))->trigger();
@@ -411,6 +421,14 @@ protected:
 TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
 {
     files = {writeProblem(QStringLiteral("stepped.cti")), writeProblem(QStringLiteral("irregular.cti"), true, 0.125)};
+    {
+        // The stepped problem with no capacitance fitted and no constant marked: nothing to fit.
+        std::optional<CtiDocument> doc = readCti(readAll(files[0]), nullptr);
+        ASSERT_TRUE(doc.has_value());
+        doc->surfaces[0].capacitanceFit = QStringLiteral("None");
+        nothingToFit = folder + QStringLiteral("nothing-to-fit.cti");
+        writeAll(nothingToFit, writeCti(*doc));
+    }
     for (unsigned seed : {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u}) {
         random.seed(seed);
         log = QStringLiteral("seed %1\n").arg(seed);
@@ -429,7 +447,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 pressSomething();
             else if (action < 84)
                 scrollSomething();
-            else if (action < 91)
+            else if (action < 92)
                 showSomeWindow();
             else if (action < 93)
                 calculateAndLook();
