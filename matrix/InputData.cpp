@@ -9,6 +9,7 @@
 #include "files/FilesServices.h"
 #include "matrix/MatrixLayout.h"
 #include "optimisation/OptimisationServices.h"
+#include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
@@ -107,7 +108,7 @@ Input_Data::Input_Data()
         }
         const bool editorLeft = old && old != now && (old == GridText1 || old == GridText2 || old == GridText3
                                                       || old == GridText4 || old == GridText5);
-        if (!editorLeft || !isOpen(old) || m_closingEditors || m_openingEditor)
+        if (!editorLeft || !isOpen(old) || m_closingEditors || matrixEditor(static_cast<QLineEdit*>(old)).isOpening())
             return;
         // A list's own text field stands for its list, which stays.
         const QWidget* keep = now;

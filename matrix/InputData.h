@@ -29,6 +29,7 @@ class QScrollBar;
 class QTextEdit;
 
 namespace platform {
+class CellEditor;
 class FlexGrid;
 class RichTextBox;
 class UpDownControl;
@@ -410,10 +411,6 @@ private:
     struct TwipRect {
         int left = 0, top = 0, width = 0, height = 0;
     };
-    // The cell an editor was loaded from; its text goes back there.
-    struct EditorCell {
-        int row = -1, col = -1;
-    };
 
     void buildMatrixTab(QWidget* page);
     void buildConditionTabs();
@@ -445,11 +442,13 @@ private:
     void clearNoCommitFlags();
 
     // Editors.
-    void openEditor(platform::FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus);
-    void loadEditor(platform::FlexGrid* grid, QLineEdit* editor);
-    void closeEditor(QLineEdit* editor);
-    platform::FlexGrid* gridOf(const QLineEdit* editor) const;
-    bool writeBackNumber(platform::FlexGrid* grid, QLineEdit* editor, bool skipGrey);
+    // Each text grid's editor, bound to the cell it was opened on (platform/CellEditor.h).
+    void attachMatrixEditors();
+    static platform::CellEditor& matrixEditor(const QLineEdit* editor);
+    // Opens a grid's editor on its current cell, the editor of any other grid written back first.
+    void openEditor(platform::FlexGrid* grid, QLineEdit* editor);
+    // An edited number goes into the editor's cell; a text that is no number leaves the cell as it is.
+    bool writeBackNumber(QLineEdit* editor, bool skipGrey);
     bool refuseComma(int& keyAscii);
     void moveTo(platform::FlexGrid* grid, int row, int col);
     void tabOutOfGrid(QLineEdit* editor);
@@ -457,10 +456,6 @@ private:
     void revealCurrentCell(platform::FlexGrid* grid, const std::function<void()>& reopen);
     void gridScrolled(platform::FlexGrid* grid);
     void parkPropertiesGrid();
-    void followEditor(platform::FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus,
-                      const std::function<void()>& leave);
-    // Where an editor lies over its cell: inside the cell's grid lines.
-    QRect editorPlace(platform::FlexGrid* grid, int row, int col, int widthLess, int leftPlus) const;
     // One matrix editor is shown at a time: every other one is written back into its cell and
     // hidden, the phase and usage lists closed, before `keep` is shown (nullptr: all of them).
     void commitAndCloseEditors(const QWidget* keep);
@@ -487,13 +482,11 @@ private:
     void loadPropertyList(QComboBox* combo, int row, int col);
 
     std::unordered_map<const QWidget*, TwipRect> m_twips;
-    std::unordered_map<const QWidget*, EditorCell> m_editorCell;
     int m_lastTab = 0;
     bool m_inResize = false;
     bool m_aligning = false;
     bool m_inQ1Q2Scroll = false;
     bool m_propertiesMoving = false;
-    bool m_openingEditor = false;
     bool m_closingEditors = false; // editors are being written back and hidden
     QMetaObject::Connection m_focusWatch;
     // Tabs 1 and 2.

@@ -6,6 +6,7 @@
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
+#include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "results/CalcTables.h"
@@ -86,10 +87,10 @@ void Input_Data::ToggleComponent()
     // Off the C* cell to the name cell, writing nothing on the way.
     MxToggling = TrueFlag;
     Chem_MX_Grid->moveTo(r, 1);
-    closeEditor(GridText1);
+    matrixEditor(GridText1).close();
     Visible_Grids();
     Chem_PQR_Grid_LeaveCell();
-    closeEditor(GridText2);
+    matrixEditor(GridText2).close();
 
     // The k-th component row owns coefficient column k.
     int k = 0;

@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "platform/CellEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Keys.h"
@@ -21,40 +22,41 @@
 #include <array>
 #include <functional>
 
+using platform::CellEditor;
 using platform::FlexGrid;
 using namespace matrix;
 
 namespace {
 
-// Offsets of the text editors inside their cells, in twips.
+// Where the text editors stand inside their cells, in twips.
 constexpr int kEditorTop = 60;
 
-} // namespace
-
-// ---------------------------------------------------------------------------
-// Opening, loading and closing an editor
-
-void Input_Data::loadEditor(FlexGrid* grid, QLineEdit* editor)
-{
-    editor->setText(grid->textMatrix(grid->row(), grid->col()));
-    m_editorCell[editor] = {grid->row(), grid->col()};
-}
-
-namespace {
-// The five text grids, each with its editor and its entry and leave handlers.
+// The five text grids, each with its editor, its entry and leave handlers and its editor's
+// place inside a cell (twips in from the left, twips narrower than the cell).
 struct GridEditor {
     FlexGrid* grid;
     QLineEdit* editor;
     void (Input_Data::*enter)();
     void (Input_Data::*leave)();
+    int leftPlus, widthLess;
 };
 std::array<GridEditor, 5> gridEditors(const Input_Data& w)
 {
-    return {{{w.Chem_MX_Grid, w.GridText1, &Input_Data::Chem_MX_Grid_EnterCell, &Input_Data::Chem_MX_Grid_LeaveCell},
-             {w.Chem_PQR_Grid, w.GridText2, &Input_Data::Chem_PQR_Grid_EnterCell, &Input_Data::Chem_PQR_Grid_LeaveCell},
-             {w.Chem_Q1Q2_Grid, w.GridText3, &Input_Data::Chem_Q1Q2_Grid_EnterCell, &Input_Data::Chem_Q1Q2_Grid_LeaveCell},
-             {w.Chem_Ion_Grid, w.GridText4, &Input_Data::Chem_Ion_Grid_EnterCell, &Input_Data::Chem_Ion_Grid_LeaveCell},
-             {w.Chem_DHT_Grid, w.GridText5, &Input_Data::Chem_DHT_Grid_EnterCell, &Input_Data::Chem_DHT_Grid_LeaveCell}}};
+    return {{{w.Chem_MX_Grid, w.GridText1, &Input_Data::Chem_MX_Grid_EnterCell, &Input_Data::Chem_MX_Grid_LeaveCell, 40, 50},
+             {w.Chem_PQR_Grid, w.GridText2, &Input_Data::Chem_PQR_Grid_EnterCell, &Input_Data::Chem_PQR_Grid_LeaveCell, 40, 50},
+             {w.Chem_Q1Q2_Grid, w.GridText3, &Input_Data::Chem_Q1Q2_Grid_EnterCell, &Input_Data::Chem_Q1Q2_Grid_LeaveCell, 20, 50},
+             {w.Chem_Ion_Grid, w.GridText4, &Input_Data::Chem_Ion_Grid_EnterCell, &Input_Data::Chem_Ion_Grid_LeaveCell, 40, 70},
+             {w.Chem_DHT_Grid, w.GridText5, &Input_Data::Chem_DHT_Grid_EnterCell, &Input_Data::Chem_DHT_Grid_LeaveCell, 40, 70}}};
+}
+
+// The cell a key pressed in an editor acts from, taken before the key moves the editor.
+struct KeyCell {
+    int row, col;
+};
+KeyCell keyCell(const QLineEdit* editor)
+{
+    const CellEditor& e = *CellEditor::of(editor);
+    return {e.keyRow(), e.keyCol()};
 }
 
 // Sets a flag for as long as it lives.
@@ -66,12 +68,26 @@ struct FlagWhile {
 };
 } // namespace
 
-platform::FlexGrid* Input_Data::gridOf(const QLineEdit* editor) const
+CellEditor& Input_Data::matrixEditor(const QLineEdit* editor)
 {
-    for (const GridEditor& g : gridEditors(*this))
-        if (g.editor == editor)
-            return g.grid;
-    return Chem_MX_Grid;
+    return *CellEditor::of(editor);
+}
+
+// Each editor belongs to the cell it was opened on (platform/CellEditor.h); written back, a
+// component's new name heads its coefficient column, as after Enter.
+void Input_Data::attachMatrixEditors()
+{
+    for (const GridEditor& g : gridEditors(*this)) {
+        const QPoint inset(platform::twipsToPixelsX(g.leftPlus), platform::twipsToPixelsY(kEditorTop));
+        CellEditor* editor = CellEditor::attach(g.grid, g.editor, inset);
+        editor->fitInside(platform::twipsToPixelsX(g.widthLess));
+        editor->onCommit = [this, leave = g.leave, names = g.editor == GridText1] {
+            const bool name = names && matrixEditor(GridText1).col() == 1;
+            std::invoke(leave, this);
+            if (name)
+                Insert_Comp_Name();
+        };
+    }
 }
 
 QLineEdit* Input_Data::editorOf(const FlexGrid* grid) const
@@ -96,32 +112,14 @@ void Input_Data::enterCellOf(const FlexGrid* grid)
             std::invoke(g.enter, this);
 }
 
-void Input_Data::closeEditor(QLineEdit* editor)
-{
-    // Hidden with the focus, the box would hand it on to the next control of the tab order,
-    // away from the matrix: its grid keeps it instead. Its text is written back already.
-    const FlagWhile closing(m_closingEditors);
-    if (editor->hasFocus())
-        gridOf(editor)->setFocus();
-    editor->hide();
-}
-
 void Input_Data::commitAndCloseEditors(const QWidget* keep)
 {
     if (m_closingEditors)
         return;
     const FlagWhile closing(m_closingEditors);
-    bool nameWritten = false;
-    for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
-        if (e == keep || !isOpen(e))
-            continue;
-        leaveCellOf(e);
-        closeEditor(e);
-        nameWritten = nameWritten || (e == GridText1 && m_editorCell[e].col == 1);
-    }
-    // As after Enter, a component's new name heads its coefficient column.
-    if (nameWritten)
-        Insert_Comp_Name();
+    for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
+        if (e != keep)
+            matrixEditor(e).commit();
     // A list left shown would not open again on its cell, which stays current: the property
     // grid is parked, as after a pick.
     if (keep != GridCombo1 && keep != GridCombo2 && (isOpen(GridCombo1) || isOpen(GridCombo2)))
@@ -149,61 +147,21 @@ void Input_Data::beginEditing()
     focusShownEditor();
 }
 
-QRect Input_Data::editorPlace(FlexGrid* grid, int row, int col, int widthLess, int leftPlus) const
-{
-    const QRect cell = grid->cellRect(row, col);
-    const QRect place(cell.x() + platform::twipsToPixelsX(leftPlus), cell.y() + platform::twipsToPixelsY(kEditorTop),
-                      cell.width() - platform::twipsToPixelsX(widthLess),
-                      cell.height() - platform::twipsToPixelsY(kEditorTop));
-    // The grid draws a cell's lines on its last pixel column and row: they stay in sight.
-    const QRect inside(cell.x(), cell.y(), cell.width() - 1, cell.height() - 1);
-    return place.intersected(inside).translated(grid->pos());
-}
-
-void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus)
+void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor)
 {
     commitAndCloseEditors(editor);
     CurRow = int16_t(grid->row());
     CurCol = int16_t(grid->col());
-    // The text comes first: bringing the cell into view may commit the editors, and this one
-    // must then write back its own cell's text.
-    loadEditor(grid, editor);
-    // A cell out of view is brought into view first; the scroll must not re-place this
-    // editor, which is placed next.
-    const int r = grid->row(), c = grid->col();
-    const QRect cell = grid->cellRect(r, c);
-    if (r < grid->topRow() || c < grid->leftCol() || !grid->viewport()->geometry().contains(cell)) {
-        const FlagWhile opening(m_openingEditor);
-        grid->cellLeft(); // scrolls the current cell into view
-    }
-    editor->setGeometry(editorPlace(grid, r, c, widthLess, leftPlus));
-    FlexGrid::presentEditor(editor, editor->text());
+    matrixEditor(editor).open();
 }
 
-// Follows a scroll that moved an open editor's cell: the editor is laid over it again, or
-// written back and closed when the cell left the view.
-void Input_Data::followEditor(FlexGrid* grid, QLineEdit* editor, int widthLess, int leftPlus,
-                              const std::function<void()>& leave)
+bool Input_Data::writeBackNumber(QLineEdit* editor, bool skipGrey)
 {
-    if (!isOpen(editor) || m_openingEditor)
-        return;
-    const EditorCell cell = m_editorCell[editor];
-    if (cell.row < 0 || !grid->rowIsVisible(cell.row) || !grid->colIsVisible(cell.col)) {
-        leave();
-        closeEditor(editor);
-        return;
-    }
-    editor->setGeometry(editorPlace(grid, cell.row, cell.col, widthLess, leftPlus));
-}
-
-bool Input_Data::writeBackNumber(FlexGrid* grid, QLineEdit* editor, bool skipGrey)
-{
-    if (!isOpen(editor))
+    const CellEditor& edit = matrixEditor(editor);
+    if (!edit.edited())
         return false;
-    const auto it = m_editorCell.find(editor);
-    if (it == m_editorCell.end())
-        return false;
-    const int r = it->second.row, c = it->second.col;
+    FlexGrid* grid = edit.grid();
+    const int r = edit.row(), c = edit.col();
     if (r < kFirstMxRow || r >= grid->rows() || c < 0 || c >= grid->cols())
         return false;
     if (skipGrey && isGreyPlaneCell(r, c))
@@ -233,11 +191,10 @@ void Input_Data::Chem_MX_Grid_EnterCell()
         MxToggling = FalseFlag;
         const bool editable = r >= kFirstMxRow && (c == 1 || (c == 2 && !isComponentRow(r)));
         if (!editable) {
-            closeEditor(GridText1);
-            loadEditor(Chem_MX_Grid, GridText1);
+            matrixEditor(GridText1).close();
             return;
         }
-        openEditor(Chem_MX_Grid, GridText1, 50, 40);
+        openEditor(Chem_MX_Grid, GridText1);
     });
 }
 
@@ -248,11 +205,10 @@ void Input_Data::Chem_PQR_Grid_EnterCell()
     runWithHandler(QStringLiteral("-(In85)"), [&] {
         const int r = Chem_PQR_Grid->row();
         if (r < kFirstMxRow || isComponentRow(r)) {
-            closeEditor(GridText2);
-            loadEditor(Chem_PQR_Grid, GridText2);
+            matrixEditor(GridText2).close();
             return;
         }
-        openEditor(Chem_PQR_Grid, GridText2, 50, 40);
+        openEditor(Chem_PQR_Grid, GridText2);
     });
 }
 
@@ -263,11 +219,10 @@ void Input_Data::Chem_Q1Q2_Grid_EnterCell()
     runWithHandler(QStringLiteral("-(In86)"), [&] {
         const int r = Chem_Q1Q2_Grid->row(), c = Chem_Q1Q2_Grid->col();
         if (r < kFirstMxRow || isGreyPlaneCell(r, c) || isPlaneLessPhase(phaseOf(r))) {
-            closeEditor(GridText3);
-            loadEditor(Chem_Q1Q2_Grid, GridText3);
+            matrixEditor(GridText3).close();
             return;
         }
-        openEditor(Chem_Q1Q2_Grid, GridText3, 50, 20);
+        openEditor(Chem_Q1Q2_Grid, GridText3);
     });
 }
 
@@ -280,11 +235,10 @@ void Input_Data::Chem_Ion_Grid_EnterCell()
         const bool editable = r >= kFirstMxRow
                            && (c == 0 ? isComponentRow(r) : phaseOf(r) != QLatin1String("Solid"));
         if (!editable) {
-            closeEditor(GridText4);
-            loadEditor(Chem_Ion_Grid, GridText4);
+            matrixEditor(GridText4).close();
             return;
         }
-        openEditor(Chem_Ion_Grid, GridText4, 70, 40);
+        openEditor(Chem_Ion_Grid, GridText4);
     });
 }
 
@@ -295,11 +249,10 @@ void Input_Data::Chem_DHT_Grid_EnterCell()
     runWithHandler(QStringLiteral("-(In88)"), [&] {
         const int r = Chem_DHT_Grid->row();
         if (r < kFirstMxRow || isComponentRow(r)) {
-            closeEditor(GridText5);
-            loadEditor(Chem_DHT_Grid, GridText5);
+            matrixEditor(GridText5).close();
             return;
         }
-        openEditor(Chem_DHT_Grid, GridText5, 70, 40);
+        openEditor(Chem_DHT_Grid, GridText5);
     });
 }
 
@@ -374,15 +327,13 @@ void Input_Data::Chem_MX_Grid_LeaveCell()
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In90)"), [&] {
-        if (!isOpen(GridText1))
+        const CellEditor& edit = matrixEditor(GridText1);
+        if (!edit.edited() || edit.row() < kFirstMxRow)
             return;
-        const EditorCell cell = m_editorCell[GridText1];
-        if (cell.row < kFirstMxRow)
-            return;
-        if (cell.col == 1)
-            Chem_MX_Grid->setTextMatrix(cell.row, 1, GridText1->text()); // a name is taken as typed
-        else if (cell.col == 2)
-            writeBackNumber(Chem_MX_Grid, GridText1, false);
+        if (edit.col() == 1)
+            Chem_MX_Grid->setTextMatrix(edit.row(), 1, edit.text()); // a name is taken as typed
+        else if (edit.col() == 2)
+            writeBackNumber(GridText1, false);
     });
 }
 
@@ -391,9 +342,9 @@ void Input_Data::Chem_PQR_Grid_LeaveCell()
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In91)"), [&] {
-        if (!isOpen(GridText2))
+        if (!matrixEditor(GridText2).isOpen())
             return;
-        writeBackNumber(Chem_PQR_Grid, GridText2, false);
+        writeBackNumber(GridText2, false);
         if (ShowIon == TrueFlag)
             UppdChargeZ();
     });
@@ -403,7 +354,7 @@ void Input_Data::Chem_Q1Q2_Grid_LeaveCell()
 {
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
-    runWithHandler(QStringLiteral("-(In92)"), [&] { writeBackNumber(Chem_Q1Q2_Grid, GridText3, true); });
+    runWithHandler(QStringLiteral("-(In92)"), [&] { writeBackNumber(GridText3, true); });
 }
 
 void Input_Data::Chem_Ion_Grid_LeaveCell()
@@ -411,9 +362,9 @@ void Input_Data::Chem_Ion_Grid_LeaveCell()
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In93)"), [&] {
-        if (!isOpen(GridText4))
+        if (!matrixEditor(GridText4).isOpen())
             return;
-        writeBackNumber(Chem_Ion_Grid, GridText4, false);
+        writeBackNumber(GridText4, false);
         UppdChargeZ();
     });
 }
@@ -422,7 +373,7 @@ void Input_Data::Chem_DHT_Grid_LeaveCell()
 {
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
-    runWithHandler(QStringLiteral("-(In94)"), [&] { writeBackNumber(Chem_DHT_Grid, GridText5, false); });
+    runWithHandler(QStringLiteral("-(In94)"), [&] { writeBackNumber(GridText5, false); });
 }
 
 // ---------------------------------------------------------------------------
@@ -475,26 +426,22 @@ void Input_Data::gridScrolled(FlexGrid* grid)
 
 void Input_Data::Chem_MX_Grid_Scroll()
 {
-    gridScrolled(Chem_MX_Grid);
-    followEditor(Chem_MX_Grid, GridText1, 50, 40, [this] { Chem_MX_Grid_LeaveCell(); });
+    gridScrolled(Chem_MX_Grid); // the editor has followed its cell (platform/CellEditor.h)
 }
 
 void Input_Data::Chem_PQR_Grid_Scroll()
 {
-    gridScrolled(Chem_PQR_Grid);
-    followEditor(Chem_PQR_Grid, GridText2, 50, 40, [this] { Chem_PQR_Grid_LeaveCell(); });
+    gridScrolled(Chem_PQR_Grid); // the editor has followed its cell (platform/CellEditor.h)
 }
 
 void Input_Data::Chem_Ion_Grid_Scroll()
 {
-    gridScrolled(Chem_Ion_Grid);
-    followEditor(Chem_Ion_Grid, GridText4, 70, 40, [this] { Chem_Ion_Grid_LeaveCell(); });
+    gridScrolled(Chem_Ion_Grid); // the editor has followed its cell (platform/CellEditor.h)
 }
 
 void Input_Data::Chem_DHT_Grid_Scroll()
 {
-    gridScrolled(Chem_DHT_Grid);
-    followEditor(Chem_DHT_Grid, GridText5, 70, 40, [this] { Chem_DHT_Grid_LeaveCell(); });
+    gridScrolled(Chem_DHT_Grid); // the editor has followed its cell (platform/CellEditor.h)
 }
 
 void Input_Data::parkPropertiesGrid()
@@ -518,24 +465,19 @@ void Input_Data::Chem_Properties_Grid_Scroll()
 {
     runWithHandler(QStringLiteral("-(In95)"), [&] {
         if (MxNoCommit != TrueFlag) {
-            Chem_MX_Grid_LeaveCell();
-            closeEditor(GridText1);
+            matrixEditor(GridText1).commit();
         }
         if (PQRNoCommit != TrueFlag) {
-            Chem_PQR_Grid_LeaveCell();
-            closeEditor(GridText2);
+            matrixEditor(GridText2).commit();
         }
         if (Q1Q2NoCommit != TrueFlag) {
-            Chem_Q1Q2_Grid_LeaveCell();
-            closeEditor(GridText3);
+            matrixEditor(GridText3).commit();
         }
         if (IonNoCommit != TrueFlag) {
-            Chem_Ion_Grid_LeaveCell();
-            closeEditor(GridText4);
+            matrixEditor(GridText4).commit();
         }
         if (DHTNoCommit != TrueFlag) {
-            Chem_DHT_Grid_LeaveCell();
-            closeEditor(GridText5);
+            matrixEditor(GridText5).commit();
         }
 
         parkPropertiesGrid();
@@ -564,8 +506,7 @@ void Input_Data::Chem_Q1Q2_Grid_Scroll()
             if (Chem_Q1Q2_Grid->topRow() != Chem_Properties_Grid->topRow())
                 Chem_Properties_Grid_Scroll();
         }
-        Chem_Q1Q2_Grid_LeaveCell();
-        closeEditor(GridText3);
+        matrixEditor(GridText3).commit();
         if (m_inQ1Q2Scroll)
             return; // our own snap below
         int L = Chem_Q1Q2_Grid->leftCol();
@@ -608,10 +549,10 @@ void Input_Data::moveTo(FlexGrid* grid, int row, int col)
 // next row's name. No row follows the last one: the edit is kept and the editor stays.
 void Input_Data::tabOutOfGrid(QLineEdit* editor)
 {
-    const EditorCell cell = m_editorCell[editor];
-    FlexGrid* grid = gridOf(editor);
+    const CellEditor& edit = matrixEditor(editor);
+    FlexGrid* grid = edit.grid();
     TourCell to;
-    if (!tourNeighbour(grid, cell.row, cell.col, true, to)) {
+    if (!tourNeighbour(grid, edit.keyRow(), edit.keyCol(), true, to)) {
         leaveCellOf(editor);
         return;
     }
@@ -742,7 +683,7 @@ void Input_Data::clearNoCommitFlags()
 void Input_Data::GridText1_KeyPress(int& keyAscii)
 {
     runWithHandler(QStringLiteral("-(In99)"), [&] {
-        const EditorCell cell = m_editorCell[GridText1];
+        const KeyCell cell = keyCell(GridText1);
         if (keyAscii == ',' && cell.col == 2) {
             refuseComma(keyAscii);
             return;
@@ -772,7 +713,7 @@ void Input_Data::GridText2_KeyPress(int& keyAscii)
     runWithHandler(QStringLiteral("-(In100)"), [&] {
         if (refuseComma(keyAscii))
             return;
-        const EditorCell cell = m_editorCell[GridText2];
+        const KeyCell cell = keyCell(GridText2);
         if (keyAscii == 13) {
             keyAscii = 0;
             if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
@@ -804,7 +745,7 @@ void Input_Data::GridText3_KeyPress(int& keyAscii)
     runWithHandler(QStringLiteral("-(In101)"), [&] {
         if (refuseComma(keyAscii))
             return;
-        const EditorCell cell = m_editorCell[GridText3];
+        const KeyCell cell = keyCell(GridText3);
         if (keyAscii == 13) {
             keyAscii = 0;
             if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
@@ -835,7 +776,7 @@ void Input_Data::GridText4_KeyPress(int& keyAscii)
 {
     if (refuseComma(keyAscii))
         return;
-    const EditorCell cell = m_editorCell[GridText4];
+    const KeyCell cell = keyCell(GridText4);
     if (keyAscii == 13) {
         keyAscii = 0;
         if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
@@ -867,7 +808,7 @@ void Input_Data::GridText5_KeyPress(int& keyAscii)
     runWithHandler(QStringLiteral("-(In103)"), [&] {
         if (refuseComma(keyAscii))
             return;
-        const EditorCell cell = m_editorCell[GridText5];
+        const KeyCell cell = keyCell(GridText5);
         if (keyAscii == 13) {
             keyAscii = 0;
             if (cell.row >= kFirstMxRow && cell.row < kLastMxRow) {
@@ -893,15 +834,16 @@ void Input_Data::GridText4_LostFocus()
 
 bool Input_Data::eventFilter(QObject* watched, QEvent* event)
 {
-    // A press anywhere on a matrix grid but the edited cell's editor writes that editor back
-    // as Enter does, before the press does what it does: a heading or row number clicked
-    // reopens the editor on the value typed, never on the cell's old one.
+    // A press on a matrix grid writes back the editor shown over another grid, as Enter does,
+    // before the press does what it does; the pressed grid's own editor is its grid's to
+    // commit (platform/CellEditor.h).
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         for (const FlexGrid* g : matrixGrids()) {
             if (watched == g->viewport()) {
+                const QLineEdit* own = g == Chem_Properties_Grid ? nullptr : editorOf(g);
                 // Nothing may leave an event handler: a failure here has already been reported.
                 try {
-                    commitAndCloseEditors(nullptr);
+                    commitAndCloseEditors(own);
                 } catch (...) {
                 }
                 break;
@@ -923,10 +865,10 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
     if (plain && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))) {
         // Shift+Tab goes back to the cell before along the row; before the first row's name it
         // leaves the matrix as from any control.
-        const EditorCell cell = m_editorCell[editor];
-        FlexGrid* grid = gridOf(editor);
+        const CellEditor& edit = matrixEditor(editor);
+        FlexGrid* grid = edit.grid();
         TourCell to;
-        if (!tourNeighbour(grid, cell.row, cell.col, false, to))
+        if (!tourNeighbour(grid, edit.keyRow(), edit.keyCol(), false, to))
             return false;
         try {
             goToTourCell(to);

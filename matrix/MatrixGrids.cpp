@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
 #include "platform/ListWidth.h"
 #include "platform/Twips.h"
@@ -115,6 +116,7 @@ void Input_Data::buildMatrixTab(QWidget* page)
         e->setFont(Chem_MX_Grid->font());
     for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
         e->installEventFilter(this);
+    attachMatrixEditors();
     GridCombo1 = new QComboBox(page);
     GridCombo1->setObjectName(QStringLiteral("GridCombo1"));
     GridCombo1->setEditable(true);
@@ -236,11 +238,8 @@ void Input_Data::Design_Chem_Mx()
         if (MxRebuild != TrueFlag)
             Chem_Ion_Grid->clear();
         // Nothing typed into the last matrix stays shown or is written into this one.
-        for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
-            closeEditor(e);
-            e->clear();
-            m_editorCell.erase(e);
-        }
+        for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
+            matrixEditor(e).close();
 
         // Species, log B and the component mark.
         Chem_MX_Grid->setMergeCells(FlexGrid::MergeFree);
@@ -354,7 +353,7 @@ void Input_Data::Visible_Grids()
         if (ShowDHT == TrueFlag)
             Chem_DHT_Grid_LeaveCell();
         for (QLineEdit* e : {GridText3, GridText4, GridText5})
-            closeEditor(e);
+            matrixEditor(e).close();
 
         Chem_Q1Q2_Grid->setVisible(ShowQ1Q2 == TrueFlag);
         Chem_Ion_Grid->setVisible(ShowIon == TrueFlag);

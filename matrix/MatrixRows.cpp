@@ -6,6 +6,7 @@
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
+#include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
 
 #include <QAction>
@@ -145,11 +146,9 @@ void Input_Data::PopMenu_Clear_Row_Click()
             Chem_DHT_Grid->setTextMatrix(r, c, QString());
         writeRowDefaults(r);
         // An editor still open on the row would write its text back later.
-        for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
-            const auto it = m_editorCell.find(e);
-            if (it != m_editorCell.end() && it->second.row == r)
+        for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
+            if (matrixEditor(e).isOpen() && matrixEditor(e).row() == r)
                 e->clear();
-        }
         followRowOperation(r, 0);
         recountAfterRowOperation();
     });

@@ -64,20 +64,34 @@ void CellEditor::open()
     }
 }
 
+CellEditor* CellEditor::fitInside(int widthLess)
+{
+    widthLess_ = std::max(widthLess, 0);
+    return this;
+}
+
 void CellEditor::place()
 {
     const QRect cell = grid_->cellRect(row_, col_);
+    QRect shape;
+    if (widthLess_ >= 0) {
+        // The grid draws a cell's lines on its last pixel column and row: they stay in sight.
+        const QRect inside(cell.x(), cell.y(), cell.width() - 1, cell.height() - 1);
+        shape = QRect(cell.topLeft() + inset_, QSize(cell.width() - widthLess_, cell.height() - inset_.y()))
+                    .intersected(inside);
+    } else {
+        // As wide as the cell up to its grid line, so that nothing of the cell's own text shows beside it.
+        shape = QRect(cell.topLeft() + inset_, QSize(std::max(cell.width() - inset_.x() - 1, 1), editor_->height()));
+    }
     QWidget* host = editor_->parentWidget();
-    QPoint at = cell.topLeft() + inset_;
+    QPoint at = shape.topLeft();
     if (!host)
         at = grid_->mapToGlobal(at);
     else if (host->isAncestorOf(grid_))
         at = grid_->mapTo(host, at);
     else
         at = host->mapFromGlobal(grid_->mapToGlobal(at));
-    // As wide as the cell up to its grid line, so that nothing of the cell's own text shows beside it.
-    const int width = std::max(cell.width() - inset_.x() - 1, 1);
-    editor_->setGeometry(at.x(), at.y(), width, editor_->height());
+    editor_->setGeometry(QRect(at, shape.size()));
 }
 
 void CellEditor::commit()

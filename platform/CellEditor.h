@@ -13,7 +13,9 @@
 //   leaves the view.
 // - close() forgets the cell and empties the editor: a hidden editor holds nothing that a
 //   later move could write, into another cell or another problem.
-// - The editor covers its cell's width, so that the cell's own shown text never shows beside it.
+// - The editor covers its cell's width, so that the cell's own shown text never shows beside it;
+//   or, fitted inside (fitInside()), it stands within its cell's grid lines, narrower than the
+//   cell by a set amount and as tall as the cell below its inset.
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -34,6 +36,10 @@ public:
     static CellEditor* attach(FlexGrid* grid, QLineEdit* editor, QPoint inset = QPoint());
     // The binder of an attached editor.
     static CellEditor* of(const QLineEdit* editor);
+
+    // The editor stands inside its cell: `widthLess` pixels narrower than the cell, down to the
+    // cell's bottom, never over its grid lines (a grid whose shown text leaves that margin).
+    CellEditor* fitInside(int widthLess);
 
     // The window's write-back; the editor is closed after it whether or not it closed it.
     std::function<void()> onCommit;
@@ -70,6 +76,7 @@ private:
     QPointer<FlexGrid> grid_;
     QLineEdit* editor_;
     QPoint inset_;
+    int widthLess_ = -1; // fitted inside its cell when not negative
     int row_ = -1, col_ = -1;
     QString loaded_;
     bool opening_ = false;
