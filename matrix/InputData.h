@@ -453,7 +453,6 @@ private:
     void moveTo(platform::FlexGrid* grid, int row, int col);
     void tabOutOfGrid(QLineEdit* editor);
     void realignAfterKey(platform::FlexGrid* grid);
-    void revealCurrentCell(platform::FlexGrid* grid, const std::function<void()>& reopen);
     void gridScrolled(platform::FlexGrid* grid);
     void parkPropertiesGrid();
     // One matrix editor is shown at a time: every other one is written back into its cell and
