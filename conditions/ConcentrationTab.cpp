@@ -477,11 +477,6 @@ QString Input_Data::concFieldName(int row, int col) const
     return QStringLiteral("%1 of %2").arg(ConcMSFlex->textMatrix(row, 0), component);
 }
 
-void Input_Data::placeConcEditor(FlexGrid*, QLineEdit* editor)
-{
-    cellEditor(editor).open();
-}
-
 void Input_Data::ConcMSFlex_EnterCell()
 {
     // A layout's moves leave an open editor on its own cell.
@@ -494,7 +489,7 @@ void Input_Data::ConcMSFlex_EnterCell()
             cellEditor(ConcText).commit();
             return;
         }
-        placeConcEditor(ConcMSFlex, ConcText);
+        cellEditor(ConcText).open();
     });
 }
 
@@ -588,7 +583,7 @@ void Input_Data::ConcIrMSFlex_EnterCell()
             cellEditor(ConcIrText).commit();
             return;
         }
-        placeConcEditor(ConcIrMSFlex, ConcIrText);
+        cellEditor(ConcIrText).open();
     });
 }
 

@@ -344,11 +344,6 @@ bool Input_Data::isEditableSurfaceCell(FlexGrid* grid, int row, int col) const
     return col >= 1;
 }
 
-void Input_Data::openSurfaceEditor(FlexGrid*, QLineEdit* editor)
-{
-    platform::CellEditor::of(editor)->open();
-}
-
 void Input_Data::commitSurfaceEditors()
 {
     for (QLineEdit* e : {SolConText, SolConIrText, ElekText})
@@ -368,7 +363,7 @@ void enterSurfaceCell(Input_Data& w, FlexGrid* grid, QLineEdit* editor, CommitOt
         platform::CellEditor::of(editor)->commit();
         return;
     }
-    w.openSurfaceEditor(grid, editor);
+    platform::CellEditor::of(editor)->open();
 }
 } // namespace
 

@@ -307,7 +307,6 @@ public:
     void applySurfaceModel(int surface, platform::SurfaceModel model);
     void paintPlaneColumn(int surface, int plane, bool on);
     bool isEditableSurfaceCell(platform::FlexGrid* grid, int row, int col) const;
-    void openSurfaceEditor(platform::FlexGrid* grid, QLineEdit* editor);
     void goToSurfaceCell(platform::FlexGrid* grid, int row, int col);
     void walkDownSurfaceColumn(platform::FlexGrid* grid, int lastRow, const std::function<void()>& atEnd);
     // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
@@ -490,7 +489,6 @@ private:
     QMetaObject::Connection m_focusWatch;
     // Tabs 1 and 2.
     bool m_concAligning = false; // the two concentration grids are being aligned
-    void placeConcEditor(platform::FlexGrid* grid, QLineEdit* editor);
     void setConcBox(QWidget* box, bool required, int tabPosition);
     QString concFieldName(int row, int col) const;
 };
