@@ -105,8 +105,6 @@ bool storeNumber(FlexGrid* grid, int r, int c, const QString& typed, const QStri
     return true;
 }
 
-CellEditor& cellEditor(const QLineEdit* editor) { return *CellEditor::of(editor); }
-
 // Holds a flag up while code aligns the two grids' columns.
 struct FlagUp {
     explicit FlagUp(bool& flag) : flag(flag) { flag = true; }
@@ -311,7 +309,7 @@ void Input_Data::Default_Conditions_Tab12()
     }
     // Nothing typed into the last problem stays in an editor, and the grids open at their start.
     for (QLineEdit* e : {ConcText, ConcIrText})
-        cellEditor(e).close();
+        CellEditor::of(e)->close();
     layoutConcGridsFixedParts();
     ConcMSFlex->moveTo(1, 0);
     ConcIrMSFlex->moveTo(0, 1);
@@ -441,7 +439,7 @@ void Input_Data::UppdFinalValue()
             const int startRow = startRowOfKind(kind);
             auto valueAt = [&](int r) -> std::optional<float> {
                 QString text = ConcMSFlex->textMatrix(r, c);
-                if (cellEditor(ConcText).holds(r, c))
+                if (CellEditor::of(ConcText)->holds(r, c))
                     text = ConcText->text();
                 const auto v = platform::parseNumber(text);
                 if (!v)
@@ -486,10 +484,10 @@ void Input_Data::ConcMSFlex_EnterCell()
         ConcIrMSFlex_LeaveCell();
         const int r = ConcMSFlex->row(), c = ConcMSFlex->col();
         if (r < 1 || c < 1 || ConcMSFlex->cellBackColor(r, c) == notUsedColour()) {
-            cellEditor(ConcText).commit();
+            CellEditor::of(ConcText)->commit();
             return;
         }
-        cellEditor(ConcText).open();
+        CellEditor::of(ConcText)->open();
     });
 }
 
@@ -499,7 +497,7 @@ void Input_Data::ConcMSFlex_LeaveCell()
         return;
     runWithHandler(QStringLiteral("-(In28)"), [&] {
         // What was typed goes into the cell the editor was opened on, and only there.
-        CellEditor& editor = cellEditor(ConcText);
+        CellEditor& editor = *CellEditor::of(ConcText);
         const int r = editor.row(), c = editor.col();
         if (editor.edited() && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
             storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
@@ -535,7 +533,7 @@ void Input_Data::ConcText_KeyPress(int& keyAscii)
             return;
         keyAscii = 0;
         // Down to the next cell the kind uses ...
-        const CellEditor& editor = cellEditor(ConcText);
+        const CellEditor& editor = *CellEditor::of(ConcText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
         while (r < kFinalRow) {
@@ -580,10 +578,10 @@ void Input_Data::ConcIrMSFlex_EnterCell()
         ConcMSFlex_LeaveCell();
         const int r = ConcIrMSFlex->row(), c = ConcIrMSFlex->col();
         if (c < 2 || ConcIrMSFlex->cellBackColor(r, c) == notUsedColour()) {
-            cellEditor(ConcIrText).commit();
+            CellEditor::of(ConcIrText)->commit();
             return;
         }
-        cellEditor(ConcIrText).open();
+        CellEditor::of(ConcIrText)->open();
     });
 }
 
@@ -592,7 +590,7 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
     if (GridUpdating == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In22)"), [&] {
-        CellEditor& editor = cellEditor(ConcIrText);
+        CellEditor& editor = *CellEditor::of(ConcIrText);
         const int r = editor.row(), c = editor.col();
         if (editor.edited() && c >= 2 && ConcIrMSFlex->cellBackColor(r, c) != notUsedColour()) {
             QString typed = ConcIrText->text();
@@ -636,7 +634,7 @@ void Input_Data::ConcIrMSFlex_Scroll()
             FlagUp aligning(m_concAligning);
             ConcMSFlex->setLeftCol(ConcIrMSFlex->leftCol() - 1);
         }
-        if (MoveKey == 13 || cellEditor(ConcIrText).isOpening())
+        if (MoveKey == 13 || CellEditor::of(ConcIrText)->isOpening())
             return;
         ConcIrMSFlex_LeaveCell();
         ConcIrMSFlex->setCol(1);
@@ -661,7 +659,7 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
         if (refuseComma(keyAscii) || keyAscii != 13)
             return;
         keyAscii = 0;
-        const CellEditor& editor = cellEditor(ConcIrText);
+        const CellEditor& editor = *CellEditor::of(ConcIrText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
         while (r < kLastIrRow) {

@@ -108,7 +108,8 @@ Input_Data::Input_Data()
         }
         const bool editorLeft = old && old != now && (old == GridText1 || old == GridText2 || old == GridText3
                                                       || old == GridText4 || old == GridText5);
-        if (!editorLeft || !isOpen(old) || m_closingEditors || matrixEditor(static_cast<QLineEdit*>(old)).isOpening())
+        if (!editorLeft || !isOpen(old) || m_closingEditors
+            || platform::CellEditor::of(static_cast<QLineEdit*>(old))->isOpening())
             return;
         // A list's own text field stands for its list, which stays.
         const QWidget* keep = now;

@@ -29,7 +29,6 @@ class QScrollBar;
 class QTextEdit;
 
 namespace platform {
-class CellEditor;
 class FlexGrid;
 class RichTextBox;
 class UpDownControl;
@@ -443,7 +442,6 @@ private:
     // Editors.
     // Each text grid's editor, bound to the cell it was opened on (platform/CellEditor.h).
     void attachMatrixEditors();
-    static platform::CellEditor& matrixEditor(const QLineEdit* editor);
     // Opens a grid's editor on its current cell, the editor of any other grid written back first.
     void openEditor(platform::FlexGrid* grid, QLineEdit* editor);
     // An edited number goes into the editor's cell; a text that is no number leaves the cell as it is.

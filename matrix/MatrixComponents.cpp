@@ -87,10 +87,10 @@ void Input_Data::ToggleComponent()
     // Off the C* cell to the name cell, writing nothing on the way.
     MxToggling = TrueFlag;
     Chem_MX_Grid->moveTo(r, 1);
-    matrixEditor(GridText1).close();
+    platform::CellEditor::of(GridText1)->close();
     Visible_Grids();
     Chem_PQR_Grid_LeaveCell();
-    matrixEditor(GridText2).close();
+    platform::CellEditor::of(GridText2)->close();
 
     // The k-th component row owns coefficient column k.
     int k = 0;

@@ -68,11 +68,6 @@ struct FlagWhile {
 };
 } // namespace
 
-CellEditor& Input_Data::matrixEditor(const QLineEdit* editor)
-{
-    return *CellEditor::of(editor);
-}
-
 // Each editor belongs to the cell it was opened on (platform/CellEditor.h); written back, a
 // component's new name heads its coefficient column, as after Enter.
 void Input_Data::attachMatrixEditors()
@@ -82,7 +77,7 @@ void Input_Data::attachMatrixEditors()
         CellEditor* editor = CellEditor::attach(g.grid, g.editor, inset);
         editor->fitInside(platform::twipsToPixelsX(g.widthLess));
         editor->onCommit = [this, leave = g.leave, names = g.editor == GridText1] {
-            const bool name = names && matrixEditor(GridText1).col() == 1;
+            const bool name = names && CellEditor::of(GridText1)->col() == 1;
             std::invoke(leave, this);
             if (name)
                 Insert_Comp_Name();
@@ -119,7 +114,7 @@ void Input_Data::commitAndCloseEditors(const QWidget* keep)
     const FlagWhile closing(m_closingEditors);
     for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
         if (e != keep)
-            matrixEditor(e).commit();
+            CellEditor::of(e)->commit();
     // A list left shown would not open again on its cell, which stays current: the property
     // grid is parked, as after a pick.
     if (keep != GridCombo1 && keep != GridCombo2 && (isOpen(GridCombo1) || isOpen(GridCombo2)))
@@ -152,12 +147,12 @@ void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor)
     commitAndCloseEditors(editor);
     CurRow = int16_t(grid->row());
     CurCol = int16_t(grid->col());
-    matrixEditor(editor).open();
+    CellEditor::of(editor)->open();
 }
 
 bool Input_Data::writeBackNumber(QLineEdit* editor, bool skipGrey)
 {
-    const CellEditor& edit = matrixEditor(editor);
+    const CellEditor& edit = *CellEditor::of(editor);
     if (!edit.edited())
         return false;
     FlexGrid* grid = edit.grid();
@@ -191,7 +186,7 @@ void Input_Data::Chem_MX_Grid_EnterCell()
         MxToggling = FalseFlag;
         const bool editable = r >= kFirstMxRow && (c == 1 || (c == 2 && !isComponentRow(r)));
         if (!editable) {
-            matrixEditor(GridText1).close();
+            CellEditor::of(GridText1)->close();
             return;
         }
         openEditor(Chem_MX_Grid, GridText1);
@@ -205,7 +200,7 @@ void Input_Data::Chem_PQR_Grid_EnterCell()
     runWithHandler(QStringLiteral("-(In85)"), [&] {
         const int r = Chem_PQR_Grid->row();
         if (r < kFirstMxRow || isComponentRow(r)) {
-            matrixEditor(GridText2).close();
+            CellEditor::of(GridText2)->close();
             return;
         }
         openEditor(Chem_PQR_Grid, GridText2);
@@ -219,7 +214,7 @@ void Input_Data::Chem_Q1Q2_Grid_EnterCell()
     runWithHandler(QStringLiteral("-(In86)"), [&] {
         const int r = Chem_Q1Q2_Grid->row(), c = Chem_Q1Q2_Grid->col();
         if (r < kFirstMxRow || isGreyPlaneCell(r, c) || isPlaneLessPhase(phaseOf(r))) {
-            matrixEditor(GridText3).close();
+            CellEditor::of(GridText3)->close();
             return;
         }
         openEditor(Chem_Q1Q2_Grid, GridText3);
@@ -235,7 +230,7 @@ void Input_Data::Chem_Ion_Grid_EnterCell()
         const bool editable = r >= kFirstMxRow
                            && (c == 0 ? isComponentRow(r) : phaseOf(r) != QLatin1String("Solid"));
         if (!editable) {
-            matrixEditor(GridText4).close();
+            CellEditor::of(GridText4)->close();
             return;
         }
         openEditor(Chem_Ion_Grid, GridText4);
@@ -249,7 +244,7 @@ void Input_Data::Chem_DHT_Grid_EnterCell()
     runWithHandler(QStringLiteral("-(In88)"), [&] {
         const int r = Chem_DHT_Grid->row();
         if (r < kFirstMxRow || isComponentRow(r)) {
-            matrixEditor(GridText5).close();
+            CellEditor::of(GridText5)->close();
             return;
         }
         openEditor(Chem_DHT_Grid, GridText5);
@@ -327,7 +322,7 @@ void Input_Data::Chem_MX_Grid_LeaveCell()
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In90)"), [&] {
-        const CellEditor& edit = matrixEditor(GridText1);
+        const CellEditor& edit = *CellEditor::of(GridText1);
         if (!edit.edited() || edit.row() < kFirstMxRow)
             return;
         if (edit.col() == 1)
@@ -342,7 +337,7 @@ void Input_Data::Chem_PQR_Grid_LeaveCell()
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In91)"), [&] {
-        if (!matrixEditor(GridText2).isOpen())
+        if (!CellEditor::of(GridText2)->isOpen())
             return;
         writeBackNumber(GridText2, false);
         if (ShowIon == TrueFlag)
@@ -362,7 +357,7 @@ void Input_Data::Chem_Ion_Grid_LeaveCell()
     if (GridUpdating == TrueFlag || MxToggling == TrueFlag)
         return;
     runWithHandler(QStringLiteral("-(In93)"), [&] {
-        if (!matrixEditor(GridText4).isOpen())
+        if (!CellEditor::of(GridText4)->isOpen())
             return;
         writeBackNumber(GridText4, false);
         UppdChargeZ();
@@ -465,19 +460,19 @@ void Input_Data::Chem_Properties_Grid_Scroll()
 {
     runWithHandler(QStringLiteral("-(In95)"), [&] {
         if (MxNoCommit != TrueFlag) {
-            matrixEditor(GridText1).commit();
+            CellEditor::of(GridText1)->commit();
         }
         if (PQRNoCommit != TrueFlag) {
-            matrixEditor(GridText2).commit();
+            CellEditor::of(GridText2)->commit();
         }
         if (Q1Q2NoCommit != TrueFlag) {
-            matrixEditor(GridText3).commit();
+            CellEditor::of(GridText3)->commit();
         }
         if (IonNoCommit != TrueFlag) {
-            matrixEditor(GridText4).commit();
+            CellEditor::of(GridText4)->commit();
         }
         if (DHTNoCommit != TrueFlag) {
-            matrixEditor(GridText5).commit();
+            CellEditor::of(GridText5)->commit();
         }
 
         parkPropertiesGrid();
@@ -506,7 +501,7 @@ void Input_Data::Chem_Q1Q2_Grid_Scroll()
             if (Chem_Q1Q2_Grid->topRow() != Chem_Properties_Grid->topRow())
                 Chem_Properties_Grid_Scroll();
         }
-        matrixEditor(GridText3).commit();
+        CellEditor::of(GridText3)->commit();
         if (m_inQ1Q2Scroll)
             return; // our own snap below
         int L = Chem_Q1Q2_Grid->leftCol();
@@ -549,7 +544,7 @@ void Input_Data::moveTo(FlexGrid* grid, int row, int col)
 // next row's name. No row follows the last one: the edit is kept and the editor stays.
 void Input_Data::tabOutOfGrid(QLineEdit* editor)
 {
-    const CellEditor& edit = matrixEditor(editor);
+    const CellEditor& edit = *CellEditor::of(editor);
     FlexGrid* grid = edit.grid();
     TourCell to;
     if (!tourNeighbour(grid, edit.keyRow(), edit.keyCol(), true, to)) {
@@ -865,7 +860,7 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
     if (plain && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))) {
         // Shift+Tab goes back to the cell before along the row; before the first row's name it
         // leaves the matrix as from any control.
-        const CellEditor& edit = matrixEditor(editor);
+        const CellEditor& edit = *CellEditor::of(editor);
         FlexGrid* grid = edit.grid();
         TourCell to;
         if (!tourNeighbour(grid, edit.keyRow(), edit.keyCol(), false, to))

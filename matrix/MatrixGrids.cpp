@@ -239,7 +239,7 @@ void Input_Data::Design_Chem_Mx()
             Chem_Ion_Grid->clear();
         // Nothing typed into the last matrix stays shown or is written into this one.
         for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
-            matrixEditor(e).close();
+            platform::CellEditor::of(e)->close();
 
         // Species, log B and the component mark.
         Chem_MX_Grid->setMergeCells(FlexGrid::MergeFree);
@@ -353,7 +353,7 @@ void Input_Data::Visible_Grids()
         if (ShowDHT == TrueFlag)
             Chem_DHT_Grid_LeaveCell();
         for (QLineEdit* e : {GridText3, GridText4, GridText5})
-            matrixEditor(e).close();
+            platform::CellEditor::of(e)->close();
 
         Chem_Q1Q2_Grid->setVisible(ShowQ1Q2 == TrueFlag);
         Chem_Ion_Grid->setVisible(ShowIon == TrueFlag);

@@ -147,7 +147,7 @@ void Input_Data::PopMenu_Clear_Row_Click()
         writeRowDefaults(r);
         // An editor still open on the row would write its text back later.
         for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
-            if (matrixEditor(e).isOpen() && matrixEditor(e).row() == r)
+            if (platform::CellEditor::of(e)->isOpen() && platform::CellEditor::of(e)->row() == r)
                 e->clear();
         followRowOperation(r, 0);
         recountAfterRowOperation();
