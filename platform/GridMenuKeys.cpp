@@ -1,5 +1,6 @@
 #include "platform/GridMenuKeys.h"
 
+#include "platform/CellEditor.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
 
@@ -28,30 +29,6 @@ bool isKeyboardContextMenu(const QEvent* e)
 bool holdsBlock(const QString& text)
 {
     return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-}
-
-// The grid whose current cell the editor stands over (the most of it), among the grids beside
-// and below the editor's parent.
-FlexGrid* gridUnder(const QWidget* editor)
-{
-    const QWidget* parent = editor->parentWidget();
-    if (!parent)
-        return nullptr;
-    const QRect box(editor->mapToGlobal(QPoint(0, 0)), editor->size());
-    FlexGrid* best = nullptr;
-    int bestArea = 0;
-    for (FlexGrid* g : parent->findChildren<FlexGrid*>()) {
-        if (!g->isVisible())
-            continue;
-        const QRect cell = g->cellRect(g->row(), g->col());
-        const QRect both = QRect(g->mapToGlobal(cell.topLeft()), cell.size()).intersected(box);
-        const int area = both.isEmpty() ? 0 : both.width() * both.height();
-        if (area > bestArea) {
-            best = g;
-            bestArea = area;
-        }
-    }
-    return best;
 }
 
 // An event of `widget` (the grid, or its editor) that may ask for the grid's menu; true when
@@ -108,7 +85,8 @@ protected:
         auto* editor = qobject_cast<QLineEdit*>(watched);
         if (!editor || !editor->isVisible())
             return false;
-        FlexGrid* grid = gridUnder(editor);
+        const CellEditor* binder = CellEditor::of(editor);
+        FlexGrid* grid = binder ? binder->grid() : nullptr;
         return grid && menuEvent(editor, *grid, event, true);
     }
 };

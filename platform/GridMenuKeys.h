@@ -41,11 +41,11 @@ bool runGridMenuKey(FlexGrid& grid, GridMenuKey what);
 // event was taken.
 bool gridMenuEvent(FlexGrid& grid, QEvent* event);
 
-// A grid's text editor takes those keys for its grid (the one whose current cell it stands
-// over): the context-menu key and Shift+F10 open the grid's menu, and Ctrl+V runs its Paste
-// when the clipboard holds a block of cells (a tab or a line end in it); the grid takes the
-// focus then, as from a right click. A single value is pasted, and copied, by the editor as by
-// any text box. Installed once per editor.
+// A grid's text editor takes those keys for the grid its binder ties it to
+// (platform/CellEditor.h): the context-menu key and Shift+F10 open the grid's menu, and Ctrl+V
+// runs its Paste when the clipboard holds a block of cells (a tab or a line end in it); the grid
+// takes the focus then, as from a right click. A single value is pasted, and copied, by the
+// editor as by any text box. Installed once per editor.
 void routeGridMenuKeys(QLineEdit* editor);
 
 } // namespace platform
