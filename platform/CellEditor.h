@@ -11,6 +11,11 @@
 //   number, the grey beyond the cells, another cell), as Enter would, and then the press does
 //   what it does; a scroll moves it with its cell, or commits and closes it when its cell
 //   leaves the view.
+// - Some windows commit the editor themselves on every scroll of its grid, where the binder
+//   alone would move it: the plane charges (the matrix's Q1/Q2 grid, whose columns snap to a
+//   surface's) and the chart's measured data, and also the grids of values by point
+//   (ConcIrMSFlex, SolConIrMsflex) and the optimisation's measured data. The matrix's other
+//   grids do so on a vertical scroll, which the property grid follows.
 // - close() forgets the cell and empties the editor: a hidden editor holds nothing that a
 //   later move could write, into another cell or another problem.
 // - The editor covers its cell's width, so that the cell's own shown text never shows beside it;
