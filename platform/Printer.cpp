@@ -55,6 +55,10 @@ bool ScriptedPrintDialogs::choose(QPrinter& device, const QString& title)
     titles.append(title);
     proposedFiles.append(device.outputFileName());
     const Answer answer = answers.isEmpty() ? Answer{} : answers.dequeue();
+    const auto chooseColour = [&] {
+        if (answer.grayscale)
+            device.setColorMode(*answer.grayscale ? QPrinter::GrayScale : QPrinter::Color);
+    };
     switch (answer.kind) {
     case Answer::Kind::Cancel:
         return false;
@@ -63,12 +67,12 @@ bool ScriptedPrintDialogs::choose(QPrinter& device, const QString& title)
         device.setPrinterName(QString());
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(answer.target);
-        if (answer.grayscale)
-            device.setColorMode(*answer.grayscale ? QPrinter::GrayScale : QPrinter::Color);
+        chooseColour();
         return true;
     case Answer::Kind::ToPrinter:
         device.setPrinterName(answer.target);
         device.setOutputFileName(QString());
+        chooseColour();
         return true;
     case Answer::Kind::AsProposed:
         return true;
@@ -217,6 +221,8 @@ bool PaintedPrinter::startPdfFile(const QString& path, const QString& title, int
     grey = grayscale;
     if (startPainting(&writer))
         return true;
+    // The grey belongs to this document, which never began.
+    grey = false;
     pdfFile.reset();
     m_failure = QStringLiteral("the printout to %1 could not be started").arg(path);
     return false;

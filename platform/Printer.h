@@ -132,8 +132,9 @@ public:
 protected:
     // Forgets how the last document ended, as another begins.
     void beginAnew();
-    // Begins painting on a device (nullptr: nothing is painted, only measured).
-    bool startPainting(QPagedPaintDevice* device);
+    // Begins painting on a device (nullptr: nothing is painted, only measured). Virtual for the
+    // tests, which make it fail or paint a printer's job where they can read it.
+    virtual bool startPainting(QPagedPaintDevice* device);
     // Begins painting a PDF document in the page layout in memory, for endDocument to write to
     // path. False, with failure() saying why, when the file cannot be written at all.
     // In grayscale every colour and picture is painted as its grey, as the printer's own PDF
@@ -190,7 +191,10 @@ public:
     {
         return {Answer::Kind::ToFile, path, grayscale};
     }
-    static Answer toPrinter(const QString& name) { return {Answer::Kind::ToPrinter, name, {}}; }
+    static Answer toPrinter(const QString& name, std::optional<bool> grayscale = {})
+    {
+        return {Answer::Kind::ToPrinter, name, grayscale};
+    }
     static Answer cancel() { return {Answer::Kind::Cancel, {}, {}}; }
 
     bool choose(QPrinter& device, const QString& title) override;

@@ -1,15 +1,20 @@
 #include "platform/Printer.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
+#include "PdfPaint.h"
 #include "ScriptedSystemWrite.h"
 #include "SystemPrinter.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -309,6 +314,78 @@ TEST_F(QtPrinterToFile, APrintoutThatCannotBeWrittenWholeSaysWhyAndLeavesTheOldF
     EXPECT_TRUE(p.failure().isEmpty());
     EXPECT_TRUE(p.failureMessage(QStringLiteral("not printed")).isEmpty()) << "nothing to tell after a printout";
     EXPECT_TRUE(bytes(path("a-2.pdf")).endsWith("%%EOF\n"));
+}
+
+namespace {
+// The system printer, but its painting can be made to fail to start, and a job for a printer is
+// painted on a PDF in memory instead, where the test reads its colours.
+class SystemPrinterOnPaper : public QtPrinter {
+public:
+    bool paintingFails = false;
+    QByteArray paper; // the last printer job
+    bool printerInGrey = false; // the printer's own colour mode for that job
+
+protected:
+    bool startPainting(QPagedPaintDevice* device) override
+    {
+        if (paintingFails && device)
+            return false;
+        auto* printerDevice = dynamic_cast<QPrinter*>(device);
+        if (!printerDevice)
+            return QtPrinter::startPainting(device);
+        printerInGrey = printerDevice->colorMode() == QPrinter::GrayScale;
+        paper.clear();
+        buffer = std::make_unique<QBuffer>(&paper);
+        buffer->open(QIODevice::WriteOnly);
+        sheet = std::make_unique<QPdfWriter>(buffer.get());
+        return QtPrinter::startPainting(sheet.get());
+    }
+
+private:
+    std::unique_ptr<QBuffer> buffer;
+    std::unique_ptr<QPdfWriter> sheet;
+};
+} // namespace
+
+// A printout to a file in Grayscale whose painting does not start leaves no grey behind: the
+// next job, to a printer in colour, prints its colours.
+TEST(QtPrinter, AGrayscaleFileThatFailsToStartLeavesTheNextJobInColour)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ScriptedPrintDialogs dialogs;
+    setPrintDialogs(&dialogs);
+    SystemPrinterOnPaper p;
+    const QColor shading(255, 224, 192);
+    const auto print = [&](const QString& title) {
+        if (!p.beginDocument(title))
+            return false;
+        p.setPen(Qt::red);
+        p.drawLine(QLineF(0, 0, 1000, 0));
+        p.fillRect(QRectF(0, 100, 1000, 500), shading);
+        return p.endDocument();
+    };
+
+    dialogs.answers.enqueue(ScriptedPrintDialogs::toFile(folder.filePath("grey.pdf"), true));
+    p.paintingFails = true;
+    EXPECT_FALSE(print(QStringLiteral("Chemical Matrix")));
+    EXPECT_FALSE(p.failure().isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath("grey.pdf")));
+
+    dialogs.answers.enqueue(ScriptedPrintDialogs::toPrinter(QStringLiteral("Office"), false));
+    p.paintingFails = false;
+    EXPECT_TRUE(print(QStringLiteral("Chemical Matrix"))) << p.failure().toStdString();
+    setPrintDialogs(nullptr);
+    EXPECT_FALSE(p.printerInGrey);
+    const PdfPaint paint = pdfPaint(p.paper);
+    const auto has = [&](const QColor& c) {
+        return std::any_of(paint.colours.begin(), paint.colours.end(), [&](const auto& got) {
+            return std::abs(got[0] - c.redF()) < 1e-3 && std::abs(got[1] - c.greenF()) < 1e-3
+                   && std::abs(got[2] - c.blueF()) < 1e-3;
+        });
+    };
+    EXPECT_TRUE(has(Qt::red)) << "the line in its colour";
+    EXPECT_TRUE(has(shading)) << "the shading in its colour";
 }
 
 TEST(RecordingPrinter, TellsACancelledDialogFromAPrinterThatFails)
