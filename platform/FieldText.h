@@ -87,14 +87,18 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (auto* list = qobject_cast<QComboBox*>(watched)) {
-            if (QLineEdit* field = list->lineEdit(); field && field->property(kWatched).toBool())
+            // Its button pressed moves no cursor; a press on its field goes to the field.
+            const QEvent::Type type = event->type();
+            const bool keyOrFocus = type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod;
+            if (QLineEdit* field = list->lineEdit(); field && keyOrFocus && field->property(kWatched).toBool())
                 noteInput(field, event);
             return false;
         }
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (!edit)
             return false;
-        noteInput(edit, event);
+        if (isInput(event->type()))
+            noteInput(edit, event);
         if (event->type() == QEvent::Paint && edit->hasFocus() && edit->property(kUntouched).toBool())
             bringStartIntoView(edit);
         if (event->type() != QEvent::Paint || edit->hasFocus() || edit->echoMode() != QLineEdit::Normal || edit->text().isEmpty())
@@ -134,23 +138,14 @@ private:
     static constexpr const char* kTyped = "tervixFieldStartTyped";
     static constexpr const char* kUntouched = "tervixFieldStartUntouched";
 
-    // The focus taken makes a field untouched; a key, a typed text or a press in it touches it.
-    static void noteInput(QLineEdit* edit, const QEvent* event)
+    static bool isInput(QEvent::Type type)
     {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            edit->setProperty(kUntouched, true);
-            break;
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            edit->setProperty(kUntouched, false);
-            break;
-        default:
-            break;
-        }
+        return type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod
+            || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     }
+
+    // The focus taken makes a field untouched; a key, a typed text or a press in it touches it.
+    static void noteInput(QLineEdit* edit, const QEvent* event) { edit->setProperty(kUntouched, event->type() == QEvent::FocusIn); }
 };
 
 } // namespace platform
