@@ -79,3 +79,35 @@ TEST_F(FieldStart, TheDiagramsComponentListShowsTheStartOfItsEntryAndOpensWideEn
     const std::optional<std::string> narrow = whole_text::listNarrowerThanEntries(w->ComboDom);
     EXPECT_FALSE(narrow) << *narrow;
 }
+
+// A box taken with Tab shows the start of a number too wide for it, selected whole, until the
+// user moves the cursor; a key typed then replaces the whole number.
+TEST_F(FieldStart, ABoxTakenWithTabShowsItsStartUntilTheCursorIsMoved)
+{
+    w->Ionstr_Chk->setChecked(true);
+    w->selectTab(4);
+    QApplication::setActiveWindow(w);
+    w->CatConc->setText(kLong); // as a file puts it there
+    w->CatConc->setFocus();
+    ASSERT_TRUE(pressShiftTab());
+    ASSERT_NE(QApplication::focusWidget(), w->CatConc);
+    ASSERT_TRUE(pressKey(Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), w->CatConc);
+    QApplication::processEvents();
+    EXPECT_EQ(w->CatConc->selectedText(), kLong);
+    const std::optional<std::string> wrong = whole_text::focusedFieldShowsNotItsStart(w->CatConc);
+    EXPECT_FALSE(wrong) << *wrong;
+
+    // The cursor moved to the end by the user stays there, the number's tail in view.
+    key(w->CatConc, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(w->CatConc->cursorPosition(), kLong.size());
+    EXPECT_TRUE(whole_text::focusedFieldShowsNotItsStart(w->CatConc)) << "the start shows, not the end";
+
+    // Taken with Tab again, the number is selected whole and a typed digit replaces it.
+    ASSERT_TRUE(pressShiftTab());
+    ASSERT_TRUE(pressKey(Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), w->CatConc);
+    type(w->CatConc, QStringLiteral("5"));
+    EXPECT_EQ(w->CatConc->text(), QStringLiteral("5"));
+}

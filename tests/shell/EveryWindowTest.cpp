@@ -19,6 +19,7 @@
 #include "files/FilesServices.h"
 #include "optimisation/OptInfo.h"
 #include "optimisation/OptResult.h"
+#include "platform/FieldText.h"
 #include "platform/OptionButton.h"
 #include "platform/Twips.h"
 #include "results/ErrorMessages.h"
@@ -32,9 +33,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 
 #include <functional>
 #include <memory>
@@ -190,6 +193,56 @@ protected:
     QString pictures;
     std::unique_ptr<Welcome> splash;
 };
+
+// Whether a control stands in the window itself, not in another window framed inside it.
+bool ownControl(const QWidget* control, const QWidget* window)
+{
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (w == window)
+            return true;
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return false;
+    }
+    return false;
+}
+
+// A text box or list field taken with Tab shows the start of a text too wide for it, selected
+// whole; a description of what it shows otherwise, or nothing. The text is put in with the
+// box's signals held, so that no handler of the window runs on it, and the box's own text is
+// put back before the focus moves on.
+std::optional<std::string> focusedStartFault(QLineEdit* field)
+{
+    auto* list = qobject_cast<QComboBox*>(field->parentWidget());
+    QWidget* taker = list ? static_cast<QWidget*>(list) : field;
+    const std::string name = taker->objectName().toStdString();
+    if (!(taker->focusPolicy() & Qt::TabFocus))
+        return std::nullopt; // Tab never reaches it
+    QString wide = QStringLiteral("-7.");
+    const int room = platform::lineEditContents(field).width();
+    while (field->fontMetrics().horizontalAdvance(wide) < 2 * room + 20)
+        wide += QStringLiteral("2345678901");
+    const QString before = field->text();
+    const auto put = [&](const QString& text) {
+        const QSignalBlocker quietField(field);
+        const QSignalBlocker quietList(list);
+        field->setText(text);
+    };
+    put(wide);
+    // A list's closed popup may still stand as the active window until events are processed.
+    QApplication::processEvents();
+    QApplication::setActiveWindow(field->window());
+    taker->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    std::optional<std::string> fault;
+    if (!field->hasFocus())
+        fault = name + " takes no focus";
+    else if (field->selectedText() != field->text()) // a window's own handler may load the box afresh
+        fault = name + " taken with Tab selects \"" + field->selectedText().toStdString() + "\", not its whole text";
+    else
+        fault = whole_text::focusedFieldShowsNotItsStart(field);
+    put(before);
+    return fault;
+}
 
 // The rows of the table: how the user opens the window, the window, its documented size in
 // twips, and the overlaps its layout table makes. To add a window, add a row: open it as the
@@ -363,6 +416,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
          []() -> QWidget* { return &win<SurfModel>(); }, 4110, 3345, {}},
     };
 
+    int fieldsChecked = 0;
     for (const WindowRow& row : rows) {
         SCOPED_TRACE(row.name);
         row.open();
@@ -384,9 +438,22 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
                 if (const std::optional<std::string> narrow = whole_text::listNarrowerThanEntries(list))
                     ADD_FAILURE() << *narrow;
             }
+        // Every box and list field that takes the focus shows the start of its text while it
+        // holds it.
+        int fields = 0;
+        for (QLineEdit* field : window->findChildren<QLineEdit*>())
+            if (ownControl(field, window) && field->isVisible() && field->isEnabled() && !field->isReadOnly()
+                && field->echoMode() == QLineEdit::Normal) {
+                if (const std::optional<std::string> fault = focusedStartFault(field))
+                    ADD_FAILURE() << *fault;
+                ++fields;
+            }
+        fieldsChecked += fields;
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QStringLiteral(" | ")).toStdString();
         // Every option button is the program's, whose group takes the keys as on the desktop.
         for (QRadioButton* option : window->findChildren<QRadioButton*>())
             EXPECT_TRUE(qobject_cast<platform::OptionButton*>(option)) << option->objectName().toStdString();
         picture(QString::fromLatin1(row.name), window);
     }
+    EXPECT_GE(fieldsChecked, 40);
 }

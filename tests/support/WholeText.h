@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QStyleOptionComboBox>
 
+#include "platform/FieldText.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -171,6 +173,48 @@ inline QString readStartOf(const Field& f, const QString& text)
 inline QString readStartOf(QLineEdit* box)
 {
     return readStartOf(fieldOf(box, box->rect().adjusted(3, 3, -3, -3), box->font()), box->text());
+}
+
+// A description of what a text box or list field that holds the focus shows wrong, or nothing
+// when its first pixel columns are its text's first columns as far as the field reaches (the
+// text whole, or its start running on past the field's edge). It is read with its selection
+// drawn in the field's own colours and without its cursor, which change nothing of where the
+// text stands, so that the text's columns read as when the field is left.
+inline std::optional<std::string> focusedFieldShowsNotItsStart(QLineEdit* edit)
+{
+    const QString text = edit->text();
+    const std::string name = (qobject_cast<QComboBox*>(edit->parentWidget()) ? edit->parentWidget() : edit)->objectName().toStdString();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QPalette palette = edit->palette();
+    const bool readOnly = edit->isReadOnly();
+    QPalette plain = palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        plain.setColor(group, QPalette::Highlight, palette.color(group, QPalette::Base));
+        plain.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Text));
+    }
+    edit->setPalette(plain);
+    edit->setReadOnly(true); // no cursor is drawn
+    const Field f = fieldOf(edit, platform::lineEditContents(edit), edit->font());
+    edit->setReadOnly(readOnly);
+    edit->setPalette(palette);
+
+    const Ink ink = inkOf(f.shown, f.area);
+    const std::vector<int> seen = inkProfile(f.shown, f.area, ink);
+    const std::vector<int> drawn = drawnProfile(text, f.face, ink);
+    if (seen.empty())
+        return name + " shows nothing of \"" + text.toStdString() + "\"";
+    // Within a column and 5 % of the pixels, as readStartOf judges.
+    const std::size_t n = std::min(seen.size(), drawn.size());
+    int differ = 0, total = 0;
+    for (std::size_t x = 0; x + 1 < n; ++x) {
+        differ += std::abs(seen[x] - drawn[x]);
+        total += drawn[x];
+    }
+    if (seen.size() <= drawn.size() + 1 && differ * 20 <= total)
+        return std::nullopt;
+    return name + " shows " + std::to_string(seen.size()) + " pixel columns of \"" + text.toStdString()
+           + "\" that are not its first";
 }
 
 // A description of the cut, or nothing when the combo shows its text whole.
