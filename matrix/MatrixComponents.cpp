@@ -5,6 +5,7 @@
 #include "calc/SolverBridge.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "matrix/MatrixRowData.h"
 #include "platform/Dialogs.h"
 #include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
@@ -144,7 +145,12 @@ void Input_Data::FillUsageList(int row)
 
 void Input_Data::recountPhaseCounts()
 {
-    NoSolids = int16_t(countPhase(Chem_Properties_Grid, kSolid));
+    // A row without data keeps the phase it had but is no solid.
+    int solids = 0;
+    for (int r = kFirstMxRow; r <= kLastMxRow; ++r)
+        if (phaseOf(r) == kSolid && matrix::rowHoldsData(*Chem_MX_Grid, *Chem_PQR_Grid, r))
+            ++solids;
+    NoSolids = int16_t(solids);
     NoSurf = int16_t(countPhase(Chem_Properties_Grid, kSurfComp));
 }
 

@@ -11,13 +11,14 @@
 
 #include <QMenu>
 
+#include <cmath>
 #include <functional>
 
 namespace {
 
 // Acetic acid titrated with NaOH, ionic strength on so that the charges show: H+, Ac-, Na+, OH-
 // (unless left out), HAc.
-CtiDocument aceticTitration(bool withHydroxide)
+CtiDocument aceticTitration(bool withHydroxide, bool withSolid = false)
 {
     std::vector<CtiMatrixRow> rows = {ctiRow("H+", "0", true, {"1", "0", "0"}, "1"),
                                       ctiRow("Ac-", "0", true, {"0", "1", "0"}, "-1"),
@@ -25,7 +26,9 @@ CtiDocument aceticTitration(bool withHydroxide)
     if (withHydroxide)
         rows.push_back(ctiRow("OH-", "-14", false, {"-1", "0", "0"}, "-1"));
     rows.push_back(ctiRow("HAc", "4.76", false, {"1", "1", "0"}, "0"));
-    CtiDocument d = ctiProblem(3, rows);
+    if (withSolid)
+        rows.push_back(ctiRow("NaAc(s)", "-3", false, {"0", "1", "1"}, "0", "Solid"));
+    CtiDocument d = ctiProblem(3, rows, withSolid ? 1 : 0);
     withIonicStrength(d, CtiNoModel);
     d.components[0].conc[0] = QStringLiteral("100");
     d.components[1].conc[0] = QStringLiteral("100");
@@ -35,10 +38,10 @@ CtiDocument aceticTitration(bool withHydroxide)
 
 class GridRowWithoutData : public PrintedProblemFilesTest {
 protected:
-    void open(bool withHydroxide)
+    void open(bool withHydroxide, bool withSolid = false)
     {
-        const QString path = folder + (withHydroxide ? QStringLiteral("acetate.cti") : QStringLiteral("no-oh.cti"));
-        writeAll(path, writeCti(aceticTitration(withHydroxide)));
+        const QString path = folder + (withSolid ? QStringLiteral("solid.cti") : withHydroxide ? QStringLiteral("acetate.cti") : QStringLiteral("no-oh.cti"));
+        writeAll(path, writeCti(aceticTitration(withHydroxide, withSolid)));
         openThroughMenu(path);
         ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     }
@@ -192,4 +195,32 @@ TEST_F(GridRowWithoutData, ResultsAndTheirExportNameEveryRowAfterInsertRow)
     EXPECT_TRUE(lines[0].startsWith("H+\tHAc\t")) << lines[0].toStdString();
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     unload<SumofSpeciesConc>();
+}
+
+// A solid's row emptied by typing keeps its phase but is no solid any more: F9 counts the species
+// as without that row, and the pH is the textbook one.
+TEST_F(GridRowWithoutData, AnEmptiedSolidRowIsNoSolid)
+{
+    ASSERT_NO_FATAL_FAILURE(open(true, true));
+    type(input->Chem_MX_Grid, 6, 2, QStringLiteral("0"));
+    type(input->Chem_PQR_Grid, 6, 1, QStringLiteral("0"));
+    type(input->Chem_PQR_Grid, 6, 2, QStringLiteral("0"));
+    clickCell(input->Chem_MX_Grid, 7, 1);
+    QApplication::processEvents();
+    pressWhereFocused(Qt::Key_Backspace);
+    pressWhereFocused(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(input->Chem_MX_Grid->textMatrix(7, 1), QString());
+    ASSERT_EQ(input->Chem_Properties_Grid->textMatrix(7, 0), QStringLiteral("Solid"));
+
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{1, 2}})); // - log [H+]
+    EXPECT_EQ(NoSpecies, 5);
+    EXPECT_EQ(NoSolids, 0);
+    // Total H+ and acetate 0.1 M each (Na+ 0.05 M only adds to the ionic strength, and activities
+    // are the concentrations; log K of HAc 4.76): h + [HAc] - Kw / h = 0.1 with
+    // [HAc] = 0.1 K h / (1 + K h).
+    const double k = std::pow(10.0, 4.76);
+    const double h = EndToEndTest::logRoot([&](double h) { return h + 0.1 * k * h / (1 + k * h) - 1e-14 / h - 0.1; },
+                                           1e-10, 1.0);
+    EXPECT_NEAR(shown(1, 1), -std::log10(h), 1e-3);
 }
