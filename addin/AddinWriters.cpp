@@ -5,6 +5,7 @@
 #include "addin/MolWeightFile.h"
 #include "addin/TextFile.h"
 #include "calc/InputChecks.h"
+#include "calc/SolverBridge.h"
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "platform/CellEditor.h"
@@ -62,8 +63,9 @@ addin::AddinSnapshot addinSnapshot()
         p.surfaceModels.push_back(surfaceModel(input, t));
 
     const QStringList weights = win<DuctrelInput>().molWeights(NoSpecies + NoSolids);
+    const matrix::MatrixRows rows = matrixRows();
     for (int i = 1; i <= NoSpecies + NoSolids; ++i) {
-        const int g = i + 1;
+        const int g = rows.gridRow(i);
         addin::MatrixRowTexts row;
         row.name = input.Chem_MX_Grid->textMatrix(g, 1);
         row.logB = input.Chem_MX_Grid->textMatrix(g, 2);

@@ -3,6 +3,7 @@
 #include "addin/AddinServices.h"
 
 #include "calc/InputChecks.h"
+#include "calc/SolverBridge.h"
 #include "conditions/ConcKeyFilter.h"
 #include "conditions/ConditionsLook.h"
 #include "core/ErrorHandling.h"
@@ -109,9 +110,9 @@ void DuctrelInput::Form_Load()
         g->setTextMatrix(0, 2, QStringLiteral("Mol weight (g/mol)"));
         for (int r = 1; r < g->rows(); ++r)
             g->setTextMatrix(r, 0, QString::number(r));
-        FlexGrid* names = win<Input_Data>().Chem_MX_Grid;
+        const auto names = matrixRows().texts(win<Input_Data>().Chem_MX_Grid);
         for (int r = 1; r <= NoSpecies + NoSolids; ++r)
-            g->setTextMatrix(r, 1, names->textMatrix(r + 1, 1));
+            g->setTextMatrix(r, 1, names(r + 1, 1));
         g->moveTo(1, MolCol);
         g->setCellBackColor(1, MolCol, g->rows() - 1, MolCol, Input_Data::infoColour());
         g->setRow(1);

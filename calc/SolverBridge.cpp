@@ -173,22 +173,19 @@ CellValue ReadEQZResult()
     return CellValue(1);
 }
 
-int firstEmptyMatrixRow(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid)
+matrix::MatrixRows matrixRows()
 {
-    for (int i = 2; i <= MaxMxRows + 1; ++i)
-        if (!matrix::rowHoldsData(mxGrid, pqrGrid, i))
-            return i;
-    return MaxMxRows + 2;
+    auto* mx = inputControl<platform::FlexGrid>("Chem_MX_Grid");
+    auto* pqr = inputControl<platform::FlexGrid>("Chem_PQR_Grid");
+    return mx && pqr ? matrix::MatrixRows(*mx, *pqr) : matrix::MatrixRows();
 }
 
 void CountMxRows()
 {
     runWithHandler(QStringLiteral("-(Mai5)"), [] {
-        auto* mx = inputControl<platform::FlexGrid>("Chem_MX_Grid");
-        auto* pqr = inputControl<platform::FlexGrid>("Chem_PQR_Grid");
-        if (!mx || !pqr)
+        if (!inputControl<platform::FlexGrid>("Chem_MX_Grid") || !inputControl<platform::FlexGrid>("Chem_PQR_Grid"))
             return;
-        const int n = firstEmptyMatrixRow(*mx, *pqr) - NoSolids - 2;
+        const int n = matrixRows().filled() - NoSolids;
         if (n != NoSpecies)
             CalcResValid = FalseFlag;
         NoSpecies = int16_t(n);

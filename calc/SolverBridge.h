@@ -10,6 +10,7 @@
 // Err1Points; the results window marks their row labels when it lays its grid out, so
 // unpacking never loads the window (the optimisation unpacks on every evaluation).
 #include "core/Shared.h"
+#include "matrix/MatrixRowData.h"
 
 #include <cstdint>
 #include <vector>
@@ -57,8 +58,8 @@ bool solverOutputFits(int requests, int points);
 // Points flagged "Err.1" by the last unpacking, in point order.
 extern std::vector<int16_t> Err1Points;
 
-// Recounts NoSpecies from the matrix grids; clears CalcResValid when the count changed.
+// Recounts NoSpecies from the matrix grids, every row that holds data counted wherever it stands;
+// clears CalcResValid when the count changed.
 void CountMxRows();
-// The first matrix grid row (2-301) whose first coefficient, name and log B cells are all
-// empty, or 302 when every row holds something.
-int firstEmptyMatrixRow(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid);
+// The input window's matrix rows as every reader counts them (matrix::MatrixRows).
+matrix::MatrixRows matrixRows();

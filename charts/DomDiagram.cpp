@@ -4,6 +4,7 @@
 #include "charts/DomAreas.h"
 
 #include "calc/InputAccess.h"
+#include "calc/SolverBridge.h"
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
@@ -42,10 +43,10 @@ double potentialFactorOfInput()
 std::vector<std::string> currentRowNames()
 {
     std::vector<std::string> names;
-    auto* grid = inputControl<platform::FlexGrid>("Chem_MX_Grid");
+    const auto name = matrixRows().texts(inputControl<platform::FlexGrid>("Chem_MX_Grid"));
     const int rows = NoSpecies + NoSolids;
     for (int s = 1; s <= rows; ++s)
-        names.push_back(grid ? grid->textMatrix(s + 1, 1).toStdString() : std::string());
+        names.push_back(name(s + 1, 1).toStdString());
     return names;
 }
 

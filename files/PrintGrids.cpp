@@ -1,5 +1,6 @@
 #include "files/PrintGrids.h"
 
+#include "calc/SolverBridge.h"
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
 #include "core/Windows.h"
@@ -254,12 +255,14 @@ void PrintGrids::FixaMxGrid()
     source.ionCols = input.Chem_Ion_Grid ? input.Chem_Ion_Grid->cols() : 0;
     source.showDht = ShowDHT == TrueFlag;
     source.pqr = &PQR;
-    source.mx = readerOf(input.Chem_MX_Grid);
+    // Every row that holds data is printed, rows without data between them or not.
+    const matrix::MatrixRows rows = matrixRows();
+    source.mx = rows.texts(input.Chem_MX_Grid);
     source.pqrHeadings = readerOf(input.Chem_PQR_Grid);
-    source.q1q2 = readerOf(input.Chem_Q1Q2_Grid);
-    source.ion = readerOf(input.Chem_Ion_Grid);
-    source.dht = readerOf(input.Chem_DHT_Grid);
-    source.properties = readerOf(input.Chem_Properties_Grid);
+    source.q1q2 = rows.texts(input.Chem_Q1Q2_Grid);
+    source.ion = rows.texts(input.Chem_Ion_Grid);
+    source.dht = rows.texts(input.Chem_DHT_Grid);
+    source.properties = rows.texts(input.Chem_Properties_Grid);
     printgrid::FixaMxGrid(store, SSprintmx, source);
 }
 

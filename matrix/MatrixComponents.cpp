@@ -5,6 +5,7 @@
 #include "calc/SolverBridge.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
+#include "matrix/MatrixRowData.h"
 #include "platform/Dialogs.h"
 #include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
@@ -144,7 +145,12 @@ void Input_Data::FillUsageList(int row)
 
 void Input_Data::recountPhaseCounts()
 {
-    NoSolids = int16_t(countPhase(Chem_Properties_Grid, kSolid));
+    // A row without data keeps the phase it had but is no solid.
+    int solids = 0;
+    for (int r = kFirstMxRow; r <= kLastMxRow; ++r)
+        if (phaseOf(r) == kSolid && matrix::rowHoldsData(*Chem_MX_Grid, *Chem_PQR_Grid, r))
+            ++solids;
+    NoSolids = int16_t(solids);
     NoSurf = int16_t(countPhase(Chem_Properties_Grid, kSurfComp));
 }
 
@@ -235,12 +241,14 @@ void Input_Data::GridCombo2_Click()
 
 void Input_Data::UppdChargeZ()
 {
-    // The filled rows end at the first row without a first coefficient, name and log B.
+    // Every row that holds data is charged, rows without data between them or not.
     int filled = 0;
+    matrix::MatrixRows rows;
     runWithHandler(QStringLiteral("-(In111)"), [&] {
         CountMxRows();
+        rows = matrixRows();
         filled = std::clamp(NoSpecies + NoSolids, 0, int(MaxMxRows));
-        rescalc::LoadPQR(NoComp, filled, [this](int r, int c) { return Chem_PQR_Grid->textMatrix(r, c); }, PQR);
+        rescalc::LoadPQR(NoComp, filled, rows.texts(Chem_PQR_Grid), PQR);
     });
     if (filled == 0)
         return;
@@ -248,11 +256,12 @@ void Input_Data::UppdChargeZ()
     try {
         const auto writeZ = [this](int row, const QString& z) { Chem_Ion_Grid->setTextMatrix(row, 0, z); };
         std::vector<float> charge(size_t(NoComp) + 1, 0.0f);
-        for (int i = kFirstMxRow; i < kFirstMxRow + filled; ++i) {
+        for (int s = 1; s <= filled; ++s) {
+            const int i = rows.gridRow(s);
             if (!isComponentRow(i))
                 continue;
             for (int j = 1; j <= NoComp; ++j) {
-                const float coefficient = PQR(j, i - 1);
+                const float coefficient = PQR(j, s);
                 // A component row of -1 stands for the inverse of its component.
                 if (coefficient != 1.0f && coefficient != -1.0f)
                     continue;
@@ -268,12 +277,13 @@ void Input_Data::UppdChargeZ()
                 charge[size_t(j)] = z * coefficient;
             }
         }
-        for (int j = kFirstMxRow; j < kFirstMxRow + filled; ++j) {
+        for (int s = 1; s <= filled; ++s) {
+            const int j = rows.gridRow(s);
             const QString phase = phaseOf(j);
             if (!isComponentRow(j)) {
                 float sum = 0.0f;
                 for (int k = 1; k <= NoComp; ++k)
-                    sum = sum + PQR(k, j - 1) * charge[size_t(k)];
+                    sum = sum + PQR(k, s) * charge[size_t(k)];
                 if (phase == kSurface || phase == kGas || phase == kSolid || phase == kSurfComp)
                     writeZ(j, QStringLiteral("0"));
                 else

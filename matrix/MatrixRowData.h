@@ -5,8 +5,12 @@
 // second coefficient, say) is then sorted, counted and calculated as the species it is, never
 // mistaken for the end of the matrix or carried behind the solids; and a row whose name was
 // cleared is empty again although the matrix check filled its empty numbers with "0".
+#include "matrix/MatrixLayout.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
+
+#include <functional>
+#include <vector>
 
 namespace matrix {
 
@@ -37,5 +41,42 @@ inline bool rowHoldsData(const platform::FlexGrid& mxGrid, const platform::FlexG
     return rowHoldsData(mxGrid.textMatrix(gridRow, 1), mxGrid.textMatrix(gridRow, 2), pqrGrid.cols(),
                         [&](int c) { return pqrGrid.textMatrix(gridRow, c); });
 }
+
+// The matrix as every reader counts it: matrix row s (1-based) is the s-th row that holds data,
+// wherever rows without data (inserted, emptied) stand between them, and the rows without data
+// follow in their order. That is the order a sort would make, read without moving a row, so
+// that a printout, the results' names or the charges made before the next sort see every row.
+class MatrixRows {
+public:
+    MatrixRows() = default;
+    MatrixRows(const platform::FlexGrid& mxGrid, const platform::FlexGrid& pqrGrid)
+    {
+        std::vector<int> empty;
+        for (int r = kFirstMxRow; r <= kLastMxRow; ++r)
+            (rowHoldsData(mxGrid, pqrGrid, r) ? m_gridRows : empty).push_back(r);
+        m_filled = int(m_gridRows.size());
+        m_gridRows.insert(m_gridRows.end(), empty.begin(), empty.end());
+    }
+
+    // The rows that hold data.
+    int filled() const { return m_filled; }
+    // The grid row of matrix row s (1 .. 300); beyond them, the row s + 1 itself.
+    int gridRow(int s) const
+    {
+        return s >= 1 && s <= int(m_gridRows.size()) ? m_gridRows[std::size_t(s - 1)] : s + 1;
+    }
+    // A grid's texts addressed as if the matrix were sorted: the heading rows as they stand,
+    // grid row s + 1 read from matrix row s's grid row.
+    std::function<QString(int, int)> texts(const platform::FlexGrid* grid) const
+    {
+        return [rows = *this, grid](int row, int col) {
+            return grid ? grid->textMatrix(row < kFirstMxRow ? row : rows.gridRow(row - 1), col) : QString();
+        };
+    }
+
+private:
+    std::vector<int> m_gridRows; // the rows with data, then those without
+    int m_filled = 0;
+};
 
 } // namespace matrix

@@ -44,8 +44,8 @@ void loadCoefficientsFromMatrix()
 {
     CountMxRows();
     Input_Data& input = win<Input_Data>();
-    if (platform::FlexGrid* pqr = input.Chem_PQR_Grid)
-        rescalc::LoadPQR(NoComp, NoSpecies + NoSolids, [pqr](int r, int c) { return pqr->textMatrix(r, c); }, PQR);
+    if (input.Chem_PQR_Grid)
+        rescalc::LoadPQR(NoComp, NoSpecies + NoSolids, matrixRows().texts(input.Chem_PQR_Grid), PQR);
 }
 
 void UserCalcRes::readResultsForColumns()
@@ -73,9 +73,12 @@ void UserCalcRes::refreshColumnInputs()
     const int n = NoSpecies + NoSolids;
     ctx.names.assign(1, QStringLiteral("None"));
     ctx.phases.assign(1, QString());
+    const matrix::MatrixRows rows = matrixRows();
+    const auto name = rows.texts(input.Chem_MX_Grid);
+    const auto phase = rows.texts(input.Chem_Properties_Grid);
     for (int r = 1; r <= std::max(n, ctx.n()); ++r) {
-        ctx.names.push_back(input.Chem_MX_Grid ? input.Chem_MX_Grid->textMatrix(r + 1, 1) : QString());
-        ctx.phases.push_back(input.Chem_Properties_Grid ? input.Chem_Properties_Grid->textMatrix(r + 1, 0) : QString());
+        ctx.names.push_back(name(r + 1, 1));
+        ctx.phases.push_back(phase(r + 1, 0));
     }
     for (int t = 1; t <= MaxSurf; ++t) {
         rescalc::SurfaceState& surface = ctx.surfaces[size_t(t)];

@@ -133,14 +133,14 @@ void SumOfSpeciesDialog::Form_Activate()
 {
     runWithHandler(tag(4), [this] {
         CountMxRows();
-        auto* grid = inputControl<platform::FlexGrid>("Chem_MX_Grid");
+        const auto names = matrixRows().texts(inputControl<platform::FlexGrid>("Chem_MX_Grid"));
         const int n = NoSpecies + NoSolids;
         const QSignalBlocker quiet(ComboSpec);
         while (ComboSpec->count() > n + 1)
             ComboSpec->removeItem(ComboSpec->count() - 1);
         ComboSpec->setItemText(0, QStringLiteral("None"));
         for (int r = 1; r <= n; ++r) {
-            const QString name = grid ? grid->textMatrix(r + 1, 1) : QString();
+            const QString name = names(r + 1, 1);
             if (r < ComboSpec->count())
                 ComboSpec->setItemText(r, name);
             else

@@ -132,11 +132,6 @@ bool inputBoxTicked(const char* name)
     return box && box->isChecked();
 }
 
-QString matrixRowName(int row)
-{
-    auto* grid = inputControl<platform::FlexGrid>("Chem_MX_Grid");
-    return grid ? grid->textMatrix(row + 1, 1) : QString();
-}
 
 int16_t int16Of(const CellValue& v)
 {
@@ -392,8 +387,9 @@ void UserCalcRes::fillSpeciesLists()
 {
     SpecVal->clear();
     SpecVal->addItem(QStringLiteral("None"));
+    const auto names = matrixRows().texts(inputControl<platform::FlexGrid>("Chem_MX_Grid"));
     for (int k = 1; k <= NoSpecies + NoSolids; ++k)
-        SpecVal->addItem(matrixRowName(k));
+        SpecVal->addItem(names(k + 1, 1));
     selectSpecies(0);
 
     for (QComboBox* list : subChoiceLists())
@@ -410,7 +406,7 @@ void UserCalcRes::fillSpeciesLists()
         ComboCha->setItemText(0, QStringLiteral("None"));
     }
     for (int k = 1; k <= NoComp; ++k) {
-        const QString name = matrixRowName(k);
+        const QString name = names(k + 1, 1);
         for (QComboBox* list : {ComboFi, Combonbar, ComboZ}) {
             const QSignalBlocker quiet(list);
             list->addItem(name);

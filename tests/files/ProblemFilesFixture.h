@@ -7,6 +7,7 @@
 #include "files/FilesServices.h"
 #include "files/ProblemFile.h"
 #include "charts/ChartsServices.h"
+#include "platform/Printer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -65,6 +66,16 @@ inline CtiDocument ctiProblem(int noComp, std::vector<CtiMatrixRow> rows, int so
     return d;
 }
 
+// Ionic strength on with a 1:1 background electrolyte and the given activity model (with none,
+// activities are the concentrations).
+inline void withIonicStrength(CtiDocument& d, int16_t activityModel)
+{
+    d.ionicStrength = true;
+    d.activityModel = activityModel;
+    d.ionicMedium = {QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0"),
+                     QStringLiteral("0.2"), QStringLiteral("0.2")};
+}
+
 class ProblemFilesTest : public EndToEndTest {
 protected:
     void SetUp() override
@@ -115,4 +126,33 @@ protected:
 
     platform::ScriptedFileDialogs dialogs;
     QString folder;
+};
+
+// Problem files whose matrix is printed: the recording printer stands in for the system's.
+class PrintedProblemFilesTest : public ProblemFilesTest {
+protected:
+    void SetUp() override
+    {
+        ProblemFilesTest::SetUp();
+        platform::setPrinter(&printer);
+    }
+    void TearDown() override
+    {
+        platform::setPrinter(nullptr);
+        ProblemFilesTest::TearDown();
+    }
+
+    // File > Print > Print Chemical Matrix: the texts of every page.
+    QStringList printMatrix()
+    {
+        const int document = int(printer.documents.size());
+        main->item(QStringLiteral("PrintChemMx"))->trigger();
+        QApplication::processEvents();
+        QStringList printed;
+        for (int page = 0; page < printer.pageCounts.value(document); ++page)
+            printed += printer.texts(document, page);
+        return printed;
+    }
+
+    platform::RecordingPrinter printer;
 };

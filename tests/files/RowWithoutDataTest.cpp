@@ -4,8 +4,6 @@
 // calculated as in the same file without that row.
 #include "ProblemFilesFixture.h"
 
-#include "platform/Printer.h"
-
 #include <cmath>
 
 namespace {
@@ -20,10 +18,7 @@ CtiDocument aceticAcid(bool withEmptyRow)
         rows.push_back(ctiRow("", "0", false, {"0", "0"}, ""));
     rows.push_back(ctiRow("HAc", "4.76", false, {"1", "1"}, "0"));
     CtiDocument d = ctiProblem(2, rows);
-    d.ionicStrength = true;
-    d.activityModel = CtiNoModel;
-    d.ionicMedium = {QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0"),
-                     QStringLiteral("0.2"), QStringLiteral("0.2")};
+    withIonicStrength(d, CtiNoModel);
     d.components[0].conc[0] = QStringLiteral("100");
     d.components[1].conc[0] = QStringLiteral("100");
     // Data column 1 measures [HAc]: it names its species by row.
@@ -45,19 +40,8 @@ double textbookPH()
 
 } // namespace
 
-class RowWithoutData : public ProblemFilesTest {
+class RowWithoutData : public PrintedProblemFilesTest {
 protected:
-    void SetUp() override
-    {
-        ProblemFilesTest::SetUp();
-        platform::setPrinter(&printer);
-    }
-    void TearDown() override
-    {
-        platform::setPrinter(nullptr);
-        ProblemFilesTest::TearDown();
-    }
-
     struct Opened {
         int species = 0;
         QStringList names, charges;
@@ -83,11 +67,7 @@ protected:
         input->selectTab(5);
         o.dataColumnSpecies = input->OptSpecMSFlex->textMatrix(3, 1);
         input->selectTab(0);
-        const int document = int(printer.documents.size());
-        main->item(QStringLiteral("PrintChemMx"))->trigger();
-        QApplication::processEvents();
-        for (int page = 0; page < printer.pageCounts.value(document); ++page)
-            o.printed += printer.texts(document, page);
+        o.printed = printMatrix();
         messages.texts.clear();
         pressF9();
         o.messages += messages.texts;
@@ -97,8 +77,6 @@ protected:
         }
         return o;
     }
-
-    platform::RecordingPrinter printer;
 };
 
 // The row as a file holds it: with its name empty, or as the writer writes an empty name.

@@ -53,7 +53,7 @@ TEST_F(Charges, SpeciesChargesAreTheCoefficientWeightedSums)
         w->Chem_Ion_Grid->setTextMatrix(row, 0, QStringLiteral("99"));
         ++row;
     }
-    // Below the first empty row nothing is written.
+    // A row below a row without data is charged too.
     species(row + 1, QStringLiteral("beyond"), QStringLiteral("1"), texts({"1", "0", "0"}));
     w->Chem_Ion_Grid->setTextMatrix(row + 1, 0, QStringLiteral("7"));
 
@@ -64,7 +64,7 @@ TEST_F(Charges, SpeciesChargesAreTheCoefficientWeightedSums)
         EXPECT_EQ(z(row), QString::fromLatin1(c.z)) << "row " << row << " (" << c.phase << ")";
         ++row;
     }
-    EXPECT_EQ(z(row + 1), QStringLiteral("7"));
+    EXPECT_EQ(z(row + 1), QStringLiteral("1"));
     EXPECT_EQ(z(2), QStringLiteral("1"));
     EXPECT_EQ(z(3), QStringLiteral("-2"));
     EXPECT_EQ(z(4), QString());

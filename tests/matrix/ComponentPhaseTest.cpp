@@ -380,6 +380,9 @@ TEST_F(MatrixFixture, PhaseChoiceCountsSurfacesAndRefusesASixth)
 
 TEST_F(MatrixFixture, PhaseChoiceCountsSolidsAndRefusesA32nd)
 {
+    // Species rows: a row without data is no solid, whatever its phase.
+    for (int r = 6; r <= 40; ++r)
+        w->Chem_MX_Grid->setTextMatrix(r, 1, QStringLiteral("S%1").arg(r));
     ASSERT_TRUE(pickPhase(6, QStringLiteral("Solid")));
     EXPECT_EQ(NoSolids, 1);
     for (int r = 7; r < 7 + 30; ++r)

@@ -16,8 +16,11 @@ protected:
         w->show();
         w->Ionstr_Chk->setChecked(true);
         w->TempDep_Chk->setChecked(true);
+        for (int r = 2; r <= 4; ++r)
+            w->Chem_Ion_Grid->setTextMatrix(r, 0, r == 2 ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    // A species row whose every cell says which row it was written on.
+    // A species row whose every cell says which row it was written on: with the components'
+    // charges above, the charge derived from its coefficients wherever it stands is that number too.
     void fillRow(int r)
     {
         const QString n = QString::number(r);

@@ -166,7 +166,7 @@ TEST_F(SolverBridgeTest, AProblemTooLargeForTheBuffersIsRefusedBeforeTheCall)
     EXPECT_EQ(EQZ_Result(2, 1), 42);
 }
 
-TEST_F(SolverBridgeTest, CountingTheMatrixRowsStopsAtTheFirstEmptyRow)
+TEST_F(SolverBridgeTest, CountingTheMatrixRowsCountsEveryRowThatHoldsData)
 {
     struct Case {
         int filledRows, solids, gapAt;
@@ -176,7 +176,7 @@ TEST_F(SolverBridgeTest, CountingTheMatrixRowsStopsAtTheFirstEmptyRow)
         {5, 1, 0, 4},
         {300, 0, 0, 300},
         {10, 2, 0, 8},
-        {8, 0, 5, 4}, // rows below an empty row 5 are not counted
+        {8, 0, 5, 7}, // rows below an empty row 5 are counted too
     };
     for (const Case& c : cases) {
         QStringList names;
