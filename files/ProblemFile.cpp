@@ -384,6 +384,12 @@ void Read_cti_Matrix(Input_Data& w, const CtiDocument& d)
     w.Chem_Properties_Grid_Scroll();
     for (FlexGrid* g : {w.Chem_MX_Grid, w.Chem_PQR_Grid, w.Chem_Q1Q2_Grid, w.Chem_Ion_Grid})
         g->setRows(kMxGridRows);
+    // Off the scratch row (now the last row) to the first row, as after New, without an entry:
+    // the keys entering a grid go on from a row in view.
+    GridUpdating = TrueFlag;
+    for (FlexGrid* g : {w.Chem_PQR_Grid, w.Chem_Q1Q2_Grid, w.Chem_Ion_Grid, w.Chem_DHT_Grid})
+        g->moveTo(matrix::kFirstMxRow, 0);
+    GridUpdating = FalseFlag;
     w.Visible_Grids();
     w.EnabledTabs();
     // The species' charges follow from the components' as read (none when the file stores

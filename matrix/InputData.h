@@ -473,6 +473,8 @@ private:
     void goToTourCell(const TourCell& to);
     // Tab, Shift+Tab and the arrows at a grid's edge on a grid without an open editor.
     void matrixGridKeyDown(platform::FlexGrid* grid, int& key, Qt::KeyboardModifiers modifiers);
+    // A grid entered from another control by Tab (back: Shift+Tab) stands on a row in view.
+    void enterRowInView(platform::FlexGrid* grid, bool back);
     // The phase or usage list shown over the property grid's current cell, built for its row
     // with the cell's entry current.
     void loadPropertyList(QComboBox* combo, int row, int col);
@@ -483,6 +485,9 @@ private:
     bool m_aligning = false;
     bool m_inQ1Q2Scroll = false;
     bool m_propertiesMoving = false;
+    // The phase or usage cell last entered in this problem (row -1: none), from which Tab goes
+    // on after a pick has parked the property grid.
+    int m_propertiesRow = -1, m_propertiesCol = 0;
     bool m_closingEditors = false; // editors are being written back and hidden
     QMetaObject::Connection m_focusWatch;
     // Tabs 1 and 2.

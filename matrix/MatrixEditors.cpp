@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -102,6 +103,8 @@ void Input_Data::leaveCellOf(const QLineEdit* editor)
 
 void Input_Data::enterCellOf(const FlexGrid* grid)
 {
+    if (grid == Chem_Properties_Grid)
+        Chem_Properties_Grid_EnterCell();
     for (const GridEditor& g : gridEditors(*this))
         if (g.grid == grid)
             std::invoke(g.enter, this);
@@ -135,6 +138,7 @@ void Input_Data::focusShownEditor()
 
 void Input_Data::beginEditing()
 {
+    m_propertiesRow = -1; // no phase or usage chosen in this problem yet
     if (Chem_MX_Grid->row() == kFirstMxRow && Chem_MX_Grid->col() == 1)
         Chem_MX_Grid_EnterCell();
     else
@@ -262,6 +266,10 @@ void Input_Data::Chem_Properties_Grid_EnterCell()
         const int r = Chem_Properties_Grid->row(), c = Chem_Properties_Grid->col();
         CurRow = int16_t(r);
         CurCol = int16_t(c);
+        if (r >= kFirstMxRow) {
+            m_propertiesRow = r;
+            m_propertiesCol = c;
+        }
         if (r < kFirstMxRow) {
             GridCombo1->hide();
             GridCombo2->hide();
@@ -557,7 +565,7 @@ void Input_Data::tabOutOfGrid(QLineEdit* editor)
 
 // The row's cells in the order Tab visits them: name and log B, the coefficients, a surface
 // row's plane charges that are not grey, a component's ion parameters where the ion grid
-// shows, else the enthalpies where they show.
+// shows, else the enthalpies where they show; last its phase and usage.
 std::vector<Input_Data::TourCell> Input_Data::rowTour(int row) const
 {
     std::vector<TourCell> cells{{Chem_MX_Grid, row, 1}, {Chem_MX_Grid, row, 2}};
@@ -576,14 +584,17 @@ std::vector<Input_Data::TourCell> Input_Data::rowTour(int row) const
         cells.push_back({Chem_DHT_Grid, row, 0});
         cells.push_back({Chem_DHT_Grid, row, 1});
     }
+    cells.push_back({Chem_Properties_Grid, row, 0});
+    cells.push_back({Chem_Properties_Grid, row, 1});
     return cells;
 }
 
 // A cell's place along a row, left to right across the grids.
 int Input_Data::tourOrder(const FlexGrid* grid, int col) const
 {
-    const FlexGrid* order[] = {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid};
-    for (int i = 0; i < 5; ++i)
+    const FlexGrid* order[] = {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid,
+                               Chem_Properties_Grid};
+    for (int i = 0; i < int(std::size(order)); ++i)
         if (order[i] == grid)
             return i * 1000 + col;
     return -1;
@@ -627,8 +638,9 @@ void Input_Data::goToTourCell(const TourCell& to)
     moveTo(to.grid, to.row, to.col);
     // The entry runs even where the target's current cell was already this one.
     enterCellOf(to.grid);
-    if (!isOpen(editorOf(to.grid))) {
-        // A cell that takes no editor: the keys go on from its grid.
+    if (to.grid == Chem_Properties_Grid || !isOpen(editorOf(to.grid))) {
+        // A cell that takes no editor, or whose list opens from the grid: the keys go on
+        // from its grid.
         to.grid->cellLeft(); // brought into view
         to.grid->setFocus();
     }
@@ -639,7 +651,14 @@ void Input_Data::matrixGridKeyDown(FlexGrid* grid, int& key, Qt::KeyboardModifie
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
         return;
     const bool shift = modifiers & Qt::ShiftModifier;
-    const int r = grid->row(), c = grid->col();
+    int r = grid->row(), c = grid->col();
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (tab && grid == Chem_Properties_Grid && r < kFirstMxRow && m_propertiesRow >= kFirstMxRow
+        && grid->rowIsVisible(m_propertiesRow)) {
+        // Parked after a pick: Tab goes on from the cell picked on.
+        r = m_propertiesRow;
+        c = m_propertiesCol;
+    }
     TourCell to;
     bool found = false;
     if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift))
@@ -827,8 +846,44 @@ void Input_Data::GridText4_LostFocus()
     Chem_Ion_Grid_LeaveCell();
 }
 
+// Tab or Shift+Tab from another control into a grid whose current cell is a heading (the
+// property grid parked) or out of view (the last row, left there by filling the grids): the
+// current cell goes to the row the user was on, or else the first row in view, so that the
+// keys go on from a row the user sees and no grid scrolls.
+void Input_Data::enterRowInView(FlexGrid* grid, bool back)
+{
+    const int r = grid->row();
+    if (r >= kFirstMxRow && r <= kLastMxRow && grid->rowIsVisible(r))
+        return;
+    int row = CurRow;
+    if (row < kFirstMxRow || row > kLastMxRow || !grid->rowIsVisible(row))
+        row = grid->topRow();
+    int col = grid->col();
+    if (grid == Chem_Properties_Grid)
+        col = back ? 1 : 0;
+    else if (grid == Chem_MX_Grid && col != 2)
+        col = 1; // never onto the component mark, which toggles the row
+    moveTo(grid, row, std::max(col, grid->fixedCols()));
+}
+
 bool Input_Data::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            for (FlexGrid* g : matrixGrids()) {
+                if (watched == g) {
+                    // Nothing may leave an event handler: a failure here has already been reported.
+                    try {
+                        enterRowInView(g, reason == Qt::BacktabFocusReason);
+                    } catch (...) {
+                    }
+                    break;
+                }
+            }
+        }
+        return ChildWindow::eventFilter(watched, event);
+    }
     // A press on a matrix grid writes back the editor shown over another grid, as Enter does,
     // before the press does what it does; the pressed grid's own editor is its grid's to
     // commit (platform/CellEditor.h).

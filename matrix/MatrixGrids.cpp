@@ -177,19 +177,20 @@ void Input_Data::connectMatrixGrids()
         Chem_Properties_Grid_EnterCell();
     };
     Chem_Properties_Grid->onLeaveCell = [this] { m_propertiesMoving = true; };
-    Chem_Properties_Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
-        Chem_Properties_Grid_KeyDown(key, shift);
-    };
-
-    for (FlexGrid* g : {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid}) {
+    for (FlexGrid* g : matrixGrids()) {
         g->onKeyDown = [this, g](int& key, Qt::KeyboardModifiers modifiers) {
             // Nothing may leave an event handler: a failure here has already been reported.
             try {
-                matrixGridKeyDown(g, key, modifiers);
+                if (g == Chem_Properties_Grid)
+                    Chem_Properties_Grid_KeyDown(key, modifiers);
+                if (key != 0)
+                    matrixGridKeyDown(g, key, modifiers);
             } catch (...) {
                 key = 0;
             }
         };
+        // The keyboard entering a grid stands on a row in view (eventFilter).
+        g->installEventFilter(this);
     }
     // A press on any grid writes back the editor shown first (eventFilter).
     for (FlexGrid* g : matrixGrids())
@@ -326,6 +327,7 @@ void Input_Data::Design_Chem_Mx()
             Chem_PQR_Grid->moveTo(2, 0);
             Chem_Q1Q2_Grid->moveTo(2, 0);
             Chem_Ion_Grid->moveTo(2, 0);
+            Chem_DHT_Grid->moveTo(2, 0);
             GridUpdating = FalseFlag;
             Chem_Properties_Grid->moveTo(0, 0);
             Chem_MX_Grid->moveTo(2, 1);

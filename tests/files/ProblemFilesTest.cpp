@@ -443,9 +443,10 @@ TEST_F(ProblemFilesTest, OpeningAnotherProblemLeavesNothingOfTheLast)
     EXPECT_EQ(heading(), QStringLiteral("Data File: third"));
 }
 
-// The read leaves the matrix grids' current cells on their last row; Open then opens the first
-// name's editor. A click on a heading (over the columns, or a row number) moves no view and
-// opens no editor down there; a click on a cell opens its editor as before.
+// The read leaves the matrix grids' current cells on the first row, as New does; Open then opens
+// the first name's editor. A click on a heading (over the columns, or a row number) moves no
+// view and opens no editor out of view (at most one over the first row, where the current cells
+// stand); a click on a cell opens its editor as before.
 TEST_F(ProblemFilesTest, AClickOnAMatrixHeadingAfterOpenMovesNothing)
 {
     openThroughMenu(place(QStringLiteral("version2.5.cti"), QStringLiteral("headings.cti")));
@@ -469,9 +470,9 @@ TEST_F(ProblemFilesTest, AClickOnAMatrixHeadingAfterOpenMovesNothing)
         clickCell(h.grid, h.row, h.col);
         for (platform::FlexGrid* g : grids)
             EXPECT_EQ(g->topRow(), 2) << g->objectName().toStdString();
-        for (QLineEdit* e : editors)
-            EXPECT_TRUE(!e->isVisible() || (e == input->GridText1 && input->Chem_MX_Grid->row() == 2))
-                << e->objectName().toStdString();
+        for (qsizetype i = 0; i < editors.size(); ++i)
+            EXPECT_TRUE(!editors[i]->isVisible() || grids[std::size_t(i)]->row() == 2)
+                << editors[i]->objectName().toStdString();
     }
     // A cell: its editor opens over it, the view stays.
     clickCell(input->Chem_MX_Grid, 3, 2);

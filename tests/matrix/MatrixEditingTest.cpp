@@ -203,7 +203,8 @@ TEST_F(MatrixFixture, EnterOnTheLastRowStaysAndTheEditIsKept)
 
 TEST_F(MatrixFixture, TabToursARowAcrossTheGrids)
 {
-    // Species row 5, no optional grids: name, log B, three coefficients, next row's name.
+    // Species row 5, no optional grids: name, log B, three coefficients, its phase and usage,
+    // next row's name.
     click(w->Chem_MX_Grid, 5, 1);
     tab(w->GridText1, QStringLiteral("CuOH+"));
     tab(w->GridText1, QStringLiteral("-7.5"));
@@ -220,6 +221,15 @@ TEST_F(MatrixFixture, TabToursARowAcrossTheGrids)
     EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 1), QStringLiteral("1"));
     EXPECT_EQ(w->Chem_PQR_Grid->textMatrix(5, 2), QStringLiteral("0"));
     EXPECT_FALSE(Input_Data::isOpen(w->GridText2));
+    EXPECT_EQ(w->Chem_Properties_Grid->row(), 5);
+    EXPECT_EQ(w->Chem_Properties_Grid->col(), 0);
+    EXPECT_TRUE(Input_Data::isOpen(w->GridCombo1));
+    key(w->Chem_Properties_Grid, Qt::Key_Tab);
+    EXPECT_EQ(w->Chem_Properties_Grid->col(), 1);
+    EXPECT_TRUE(Input_Data::isOpen(w->GridCombo2));
+    EXPECT_FALSE(Input_Data::isOpen(w->GridCombo1));
+    key(w->Chem_Properties_Grid, Qt::Key_Tab);
+    EXPECT_FALSE(Input_Data::isOpen(w->GridCombo2));
     ASSERT_TRUE(Input_Data::isOpen(w->GridText1));
     EXPECT_EQ(w->Chem_MX_Grid->row(), 6);
     EXPECT_EQ(w->Chem_MX_Grid->col(), 1);
@@ -235,8 +245,9 @@ TEST_F(MatrixFixture, TabToursARowAcrossTheGrids)
     EXPECT_EQ(w->Chem_DHT_Grid->textMatrix(6, 0), QStringLiteral("-55.8"));
     EXPECT_EQ(w->Chem_DHT_Grid->textMatrix(6, 1), QStringLiteral("25"));
     EXPECT_FALSE(Input_Data::isOpen(w->GridText5));
-    EXPECT_TRUE(Input_Data::isOpen(w->GridText1));
-    EXPECT_EQ(w->Chem_MX_Grid->row(), 7);
+    EXPECT_EQ(w->Chem_Properties_Grid->row(), 6);
+    EXPECT_EQ(w->Chem_Properties_Grid->col(), 0);
+    EXPECT_TRUE(Input_Data::isOpen(w->GridCombo1));
 }
 
 TEST_F(MatrixFixture, TabFromASurfaceRowGoesToItsPlaneChargesAndPassesGreyPlanes)
@@ -248,11 +259,13 @@ TEST_F(MatrixFixture, TabFromASurfaceRowGoesToItsPlaneChargesAndPassesGreyPlanes
     EXPECT_EQ(w->Chem_Q1Q2_Grid->row(), 6);
     EXPECT_EQ(w->Chem_Q1Q2_Grid->col(), 0);
     ASSERT_TRUE(Input_Data::isOpen(w->GridText3));
-    // Constant capacitance: Q1 and Q2 are grey, so Tab leaves for the next row's name.
+    // Constant capacitance: Q1 and Q2 are grey, so Tab leaves for the row's phase.
     tab(w->GridText3, QStringLiteral("1"));
     EXPECT_EQ(w->Chem_Q1Q2_Grid->textMatrix(6, 0), QStringLiteral("1"));
-    EXPECT_TRUE(Input_Data::isOpen(w->GridText1));
-    EXPECT_EQ(w->Chem_MX_Grid->row(), 7);
+    EXPECT_FALSE(Input_Data::isOpen(w->GridText3));
+    EXPECT_TRUE(Input_Data::isOpen(w->GridCombo1));
+    EXPECT_EQ(w->Chem_Properties_Grid->row(), 6);
+    EXPECT_EQ(w->Chem_Properties_Grid->col(), 0);
 
     // Three planes: Tab walks Q0, Q1, Q2.
     w->TPM_Click(0);

@@ -26,6 +26,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,16 +156,19 @@ TEST_F(MatrixKeyboard, F4AndAltDownOpenThePhaseAndUsageLists)
     press(Qt::Key_N, Qt::ControlModifier);
     Input_Data& w = input();
     ASSERT_EQ(focus(), w.GridText1);
-    // Back from the name editor is the property grid, parked on its heading row.
+    // Back from the name editor is the property grid, on the first row's usage.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(focus(), w.Chem_Properties_Grid) << "the focus is on " << nameOf(focus());
+    ASSERT_EQ(w.Chem_Properties_Grid->row(), 2);
+    ASSERT_EQ(w.Chem_Properties_Grid->col(), 1);
 
-    // Down to the usage of row 6 (matrix row 5).
+    // Down to the usage of row 6 (matrix row 5); after a pick, from the parked heading row.
     auto toRow6Usage = [] {
         for (int i = 0; i < 5; ++i)
             press(Qt::Key_Down);
     };
-    toRow6Usage();
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Down);
     press(Qt::Key_Right);
     struct Case {
         const char* name;
@@ -222,5 +227,241 @@ TEST_F(MatrixKeyboard, F4AndAltDownOpenThePhaseAndUsageLists)
     press(Qt::Key_F4);
     EXPECT_FALSE(w.GridCombo1->view()->isVisible());
     EXPECT_FALSE(w.GridCombo2->view()->isVisible());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+}
+
+namespace {
+
+// A cell of the matrix as Tab visits it: the grid by its member, the column, and the editor
+// expected over it (a text box, or the phase or usage list that stands over the cell without
+// the focus, the keys then going to the grid).
+struct WalkCell {
+    platform::FlexGrid* Input_Data::*grid;
+    int row, col;
+};
+
+// The text editor drawn over a grid's cells (none over the property grid's).
+QWidget* textEditorOf(const Input_Data& w, const platform::FlexGrid* grid)
+{
+    const std::pair<platform::FlexGrid*, QWidget*> pairs[] = {{w.Chem_MX_Grid, w.GridText1}, {w.Chem_PQR_Grid, w.GridText2},
+                                                            {w.Chem_Q1Q2_Grid, w.GridText3}, {w.Chem_Ion_Grid, w.GridText4},
+                                                            {w.Chem_DHT_Grid, w.GridText5}};
+    for (const auto& [g, editor] : pairs)
+        if (g == grid)
+            return editor;
+    return nullptr;
+}
+
+std::vector<platform::FlexGrid*> rowGrids(const Input_Data& w)
+{
+    return {w.Chem_MX_Grid, w.Chem_PQR_Grid, w.Chem_Q1Q2_Grid, w.Chem_Ion_Grid, w.Chem_DHT_Grid, w.Chem_Properties_Grid};
+}
+
+std::string cellName(const Input_Data& w, const WalkCell& c)
+{
+    return (w.*c.grid)->objectName().toStdString() + " (" + std::to_string(c.row) + ", " + std::to_string(c.col)
+         + ")";
+}
+
+} // namespace
+
+// Tab walks a row from its name through every grid shown to its phase and usage, then on to
+// the next row's name; Shift+Tab walks it back the same way. The phase and usage cells show
+// their lists with the focus on the property grid, so that F4 opens them. After New, after New
+// with the enthalpy grid ticked (Alt+A, Space) and after Open (surface, ion and enthalpy grids).
+TEST_F(MatrixKeyboard, TabWalksARowOnIntoItsPhaseAndUsageAndBack)
+{
+    using W = Input_Data;
+    auto coefficients = [](int row, int n) {
+        std::vector<WalkCell> cells;
+        for (int c = 0; c < n; ++c)
+            cells.push_back({&W::Chem_PQR_Grid, row, c});
+        return cells;
+    };
+    struct Case {
+        const char* name;
+        Road road;
+        bool tickTemperature;
+        int row;
+        std::function<std::vector<WalkCell>()> between; // after the coefficients, before the phase
+    };
+    const Case cases[] = {
+        {"a component after New", Road::New, false, 2, [] { return std::vector<WalkCell>{}; }},
+        {"a species after New with dH shown", Road::New, true, 5,
+         [] { return std::vector<WalkCell>{{&W::Chem_DHT_Grid, 5, 0}, {&W::Chem_DHT_Grid, 5, 1}}; }},
+        {"a surface component after Open", Road::Open, false, 4,
+         [] {
+             std::vector<WalkCell> cells{{&W::Chem_Q1Q2_Grid, 4, 0}}; // its Q1 and Q2 are grey
+             for (int c = 0; c < input().Chem_Ion_Grid->cols(); ++c)
+                 cells.push_back({&W::Chem_Ion_Grid, 4, c});
+             return cells;
+         }},
+        {"a species after Open", Road::Open, false, 5,
+         [] { return std::vector<WalkCell>{{&W::Chem_DHT_Grid, 5, 0}, {&W::Chem_DHT_Grid, 5, 1}}; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        take(k.road);
+        Input_Data& w = input();
+        if (k.tickTemperature) {
+            press(Qt::Key_A, Qt::AltModifier);
+            ASSERT_EQ(focus(), w.TempDep_Chk) << "the focus is on " << nameOf(focus());
+            press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            ASSERT_TRUE(w.Chem_DHT_Grid->isVisible());
+        }
+        std::vector<WalkCell> tour{{&W::Chem_MX_Grid, k.row, 1}, {&W::Chem_MX_Grid, k.row, 2}};
+        for (const WalkCell& c : coefficients(k.row, 3))
+            tour.push_back(c);
+        for (const WalkCell& c : k.between())
+            tour.push_back(c);
+        tour.push_back({&W::Chem_Properties_Grid, k.row, 0});
+        tour.push_back({&W::Chem_Properties_Grid, k.row, 1});
+
+        auto expectAt = [&](const WalkCell& at, const std::string& step) {
+            SCOPED_TRACE(step + " to " + cellName(w, at));
+            platform::FlexGrid* grid = w.*at.grid;
+            EXPECT_EQ(grid->row(), at.row) << grid->objectName().toStdString();
+            EXPECT_EQ(grid->col(), at.col) << grid->objectName().toStdString();
+            QWidget* f = focus();
+            if (grid == w.Chem_Properties_Grid) {
+                EXPECT_EQ(f, grid) << "the focus is on " << nameOf(f);
+                QComboBox* list = at.col == 0 ? w.GridCombo1 : w.GridCombo2;
+                EXPECT_EQ(shownEditors(), std::vector<QWidget*>{list}) << shownNames();
+            } else {
+                EXPECT_TRUE(f == grid || f == textEditorOf(w, grid)) << "the focus is on " << nameOf(f);
+                EXPECT_LE(shownEditors().size(), 1u) << shownNames();
+            }
+            for (platform::FlexGrid* g : {w.Chem_MX_Grid, w.Chem_PQR_Grid, w.Chem_Properties_Grid})
+                EXPECT_EQ(g->topRow(), 2) << g->objectName().toStdString() << " scrolled";
+        };
+        clickCell(w.Chem_MX_Grid, k.row, 1);
+        expectAt(tour.front(), "a click on the name");
+        for (std::size_t i = 1; i < tour.size(); ++i) {
+            press(Qt::Key_Tab);
+            expectAt(tour[i], "Tab " + std::to_string(i));
+        }
+        press(Qt::Key_Tab);
+        expectAt({&W::Chem_MX_Grid, k.row + 1, 1}, "Tab from the usage");
+        for (std::size_t i = tour.size(); i-- > 0;) {
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            expectAt(tour[i], "Shift+Tab back");
+        }
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+}
+
+// Right from the last cell before the phase goes into the phase, then the usage; Left goes
+// back the same way, into the cell before the phase. A phase picked from its list with the
+// keys, Tab goes on to the row's usage; a usage picked, Tab goes to the next row's name.
+TEST_F(MatrixKeyboard, ArrowsAndPicksCrossIntoThePhaseAndUsage)
+{
+    using W = Input_Data;
+    struct Case {
+        const char* name;
+        Road road;
+        int row;
+        WalkCell before; // the row's last cell before its phase
+    };
+    const Case cases[] = {
+        {"a component after New", Road::New, 3, {&W::Chem_PQR_Grid, 3, 2}},
+        {"a species after Open", Road::Open, 6, {&W::Chem_DHT_Grid, 6, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        take(k.road);
+        Input_Data& w = input();
+        platform::FlexGrid* before = w.*k.before.grid;
+        platform::FlexGrid* props = w.Chem_Properties_Grid;
+        clickCell(before, k.row, k.before.col);
+        if (focus() != before) {
+            // An editor opened there: Left and Right act in its text, Tab leaves it.
+            press(Qt::Key_Tab);
+        } else {
+            press(Qt::Key_Right);
+        }
+        EXPECT_EQ(focus(), props) << "the focus is on " << nameOf(focus());
+        EXPECT_EQ(props->row(), k.row);
+        EXPECT_EQ(props->col(), 0);
+        EXPECT_EQ(shownEditors(), std::vector<QWidget*>{w.GridCombo1}) << shownNames();
+        press(Qt::Key_Right);
+        EXPECT_EQ(props->col(), 1);
+        EXPECT_EQ(shownEditors(), std::vector<QWidget*>{w.GridCombo2}) << shownNames();
+        press(Qt::Key_Right); // the row's last cell: it stays
+        EXPECT_EQ(props->row(), k.row);
+        EXPECT_EQ(props->col(), 1);
+        press(Qt::Key_Left);
+        EXPECT_EQ(props->col(), 0);
+        press(Qt::Key_Left);
+        EXPECT_EQ(before->row(), k.row);
+        EXPECT_EQ(before->col(), k.before.col);
+        EXPECT_TRUE(focus() == before || focus() == textEditorOf(w, before)) << "the focus is on " << nameOf(focus());
+        EXPECT_TRUE(w.GridCombo1->isHidden());
+
+        // Into the phase again, its list opened by F4 and its entry below picked by Enter.
+        press(Qt::Key_Tab);
+        ASSERT_EQ(props->row(), k.row);
+        ASSERT_EQ(props->col(), 0);
+        press(Qt::Key_F4);
+        ASSERT_TRUE(w.GridCombo1->view()->isVisible());
+        press(Qt::Key_Down); // Gas
+        press(Qt::Key_Return);
+        EXPECT_EQ(props->textMatrix(k.row, 0), QStringLiteral("Gas"));
+        EXPECT_EQ(focus(), props) << "the focus is on " << nameOf(focus());
+        press(Qt::Key_Tab);
+        EXPECT_EQ(props->row(), k.row) << "Tab goes on from the row picked on";
+        EXPECT_EQ(props->col(), 1);
+        EXPECT_EQ(shownEditors(), std::vector<QWidget*>{w.GridCombo2}) << shownNames();
+        press(Qt::Key_F4);
+        ASSERT_TRUE(w.GridCombo2->view()->isVisible());
+        press(Qt::Key_Return);
+        EXPECT_EQ(props->textMatrix(k.row, 1), QStringLiteral("Use"));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(w.Chem_MX_Grid->row(), k.row + 1);
+        EXPECT_EQ(w.Chem_MX_Grid->col(), 1);
+        EXPECT_EQ(focus(), w.GridText1) << "the focus is on " << nameOf(focus());
+        for (platform::FlexGrid* g : {w.Chem_MX_Grid, w.Chem_PQR_Grid, props})
+            EXPECT_EQ(g->topRow(), 2) << g->objectName().toStdString() << " scrolled";
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+}
+
+// After New or Open, from "Use Temperature Dependent Constants" (ticked by Alt+A, Space after
+// New), any number of Shift+Tab or Tab and then Tab: no matrix grid scrolls, and a grid the keys
+// enter stands on a row in view, the first row, with the focus on it or on its editor.
+TEST_F(MatrixKeyboard, KeysEnteringARowGridAfterNewOrOpenStandOnARowInView)
+{
+    for (Road road : kRoads) {
+        for (const bool back : {true, false}) {
+            for (int n = 1; n <= 8; ++n) {
+                SCOPED_TRACE(std::string(roadName(road)) + ", " + std::to_string(n) + (back ? " Shift+Tab" : " Tab"));
+                take(road);
+                Input_Data& w = input();
+                // Every text grid's current cell, from which its keys go on, is on a row in view.
+                for (platform::FlexGrid* g : rowGrids(w))
+                    if (g != w.Chem_Properties_Grid)
+                        EXPECT_TRUE(g->row() >= 2 && g->rowIsVisible(g->row()))
+                            << g->objectName().toStdString() << " stands on row " << g->row();
+                press(Qt::Key_A, Qt::AltModifier);
+                ASSERT_EQ(focus(), w.TempDep_Chk) << "the focus is on " << nameOf(focus());
+                if (!w.TempDep_Chk->isChecked())
+                    press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                ASSERT_TRUE(w.Chem_DHT_Grid->isVisible());
+                for (int i = 0; i <= n; ++i) {
+                    const bool tab = i == n || !back;
+                    press(tab ? Qt::Key_Tab : Qt::Key_Backtab, tab ? Qt::NoModifier : Qt::ShiftModifier);
+                    const std::string step = "key " + std::to_string(i + 1) + ", the focus on " + nameOf(focus());
+                    for (platform::FlexGrid* g : rowGrids(w))
+                        if (g->isVisible())
+                            EXPECT_EQ(g->topRow(), 2) << step << ": " << g->objectName().toStdString() << " scrolled";
+                    for (platform::FlexGrid* g : rowGrids(w)) {
+                        if (focus() == g || (focus() && focus() == textEditorOf(w, g))) {
+                            EXPECT_GE(g->row(), 2) << step;
+                            EXPECT_TRUE(g->rowIsVisible(g->row())) << step << ": row " << g->row();
+                        }
+                    }
+                }
+            }
+        }
+    }
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }

@@ -110,8 +110,8 @@ TEST_F(OneEditor, AClickInAnotherGridWritesTheEditorShownAndClosesIt)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
-// Shift+Tab from the first row's name leaves the matrix for the control before it: the name
-// typed is written and its editor hidden.
+// Shift+Tab from the first row's name leaves the matrix for the control before it, the property
+// grid, on the first row's usage: the name typed is written and its editor hidden.
 TEST_F(OneEditor, AnEditorLeftForAnotherControlIsWrittenAndHidden)
 {
     for (Road road : kRoads) {
@@ -123,11 +123,13 @@ TEST_F(OneEditor, AnEditorLeftForAnotherControlIsWrittenAndHidden)
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_NE(QApplication::focusWidget(), w.GridText1);
         EXPECT_EQ(w.Chem_MX_Grid->textMatrix(2, 1), QStringLiteral("Na+"));
-        EXPECT_TRUE(shownEditors().empty()) << shownNames();
+        EXPECT_EQ(shownEditors(), std::vector<QWidget*>{w.GridCombo2}) << shownNames();
+        EXPECT_EQ(w.Chem_Properties_Grid->row(), 2);
     }
 }
 
-// Tab walks a row cell by cell across the grids, on to the next row's name, and Shift+Tab
+// Tab walks a row cell by cell across the grids to its phase and usage, on to the next row's
+// name, and Shift+Tab
 // walks it back, into the row above from a name; the current cell of every grid it passes is
 // on that row, no grid scrolls, and one editor shows at a time with the focus.
 TEST_F(OneEditor, TabAndShiftTabWalkARowAcrossTheGrids)
@@ -152,16 +154,21 @@ TEST_F(OneEditor, TabAndShiftTabWalkARowAcrossTheGrids)
             for (int c = 0; c < 2; ++c)
                 row5.push_back({&Input_Data::Chem_DHT_Grid, &Input_Data::GridText5, 5, c});
         }
+        // The lists over the phase and usage take no focus: it stays on their grid.
+        for (int c = 0; c < 2; ++c) {
+            row2.push_back({&Input_Data::Chem_Properties_Grid, nullptr, 2, c});
+            row5.push_back({&Input_Data::Chem_Properties_Grid, nullptr, 5, c});
+        }
         auto expectAt = [&](const GridCell& at, const std::string& step) {
             SCOPED_TRACE(step);
             FlexGrid* grid = w.*at.grid;
-            QLineEdit* editor = w.*at.editor;
+            QLineEdit* editor = at.editor ? w.*at.editor : nullptr;
             EXPECT_EQ(grid->row(), at.row) << grid->objectName().toStdString();
             EXPECT_EQ(grid->col(), at.col) << grid->objectName().toStdString();
             QWidget* focus = QApplication::focusWidget();
-            EXPECT_TRUE(focus == grid || focus == editor) << focusName() << " has the focus";
+            EXPECT_TRUE(focus == grid || (editor && focus == editor)) << focusName() << " has the focus";
             EXPECT_LE(shownEditors().size(), 1u) << shownNames();
-            if (editor->isVisible())
+            if (editor && editor->isVisible())
                 EXPECT_EQ(focus, editor) << focusName();
             for (FlexGrid* g : {w.Chem_MX_Grid, w.Chem_PQR_Grid, w.Chem_Properties_Grid})
                 EXPECT_EQ(g->topRow(), 2) << g->objectName().toStdString() << " scrolled";
@@ -182,7 +189,12 @@ TEST_F(OneEditor, TabAndShiftTabWalkARowAcrossTheGrids)
             }
         }
         // From species row 5's name, Shift+Tab goes to the last cell of row 4 (the surface
-        // component SOH): its coefficients, then its ion parameters where they show.
+        // component SOH), its usage, and on back to its phase, then its ion parameters where
+        // they show, else its coefficients.
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        expectAt({&Input_Data::Chem_Properties_Grid, nullptr, 4, 1}, "row 4's usage");
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        expectAt({&Input_Data::Chem_Properties_Grid, nullptr, 4, 0}, "row 4's phase");
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         if (opened)
             expectAt({&Input_Data::Chem_Ion_Grid, &Input_Data::GridText4, 4, w.Chem_Ion_Grid->cols() - 1}, "row 4");
@@ -194,7 +206,8 @@ TEST_F(OneEditor, TabAndShiftTabWalkARowAcrossTheGrids)
 
 // After New or Open: the first name, Tab to its log B (no editor), Tab, Down: the coefficient
 // grid's current cell is on row 3, the row below, and nothing scrolls. Left from the first
-// coefficient goes back to the log B; Right from the last goes into the next grid on the row.
+// coefficient goes back to the log B; Right from the last goes into the next grid on the row,
+// the ion grid after Open, the phase after New.
 TEST_F(OneEditor, ArrowsAfterTabStayOnTheRow)
 {
     for (Road road : kRoads) {
@@ -225,8 +238,11 @@ TEST_F(OneEditor, ArrowsAfterTabStayOnTheRow)
             EXPECT_EQ(QApplication::focusWidget(), w.GridText4) << focusName();
             EXPECT_EQ(shownEditors(), std::vector<QWidget*>{w.GridText4}) << shownNames();
         } else {
-            EXPECT_EQ(w.Chem_PQR_Grid->col(), 2) << "no grid follows on the row";
-            EXPECT_EQ(QApplication::focusWidget(), w.Chem_PQR_Grid) << focusName();
+            // No optional grid is shown: the row's phase follows.
+            EXPECT_EQ(w.Chem_Properties_Grid->row(), 3);
+            EXPECT_EQ(w.Chem_Properties_Grid->col(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), w.Chem_Properties_Grid) << focusName();
+            EXPECT_EQ(shownEditors(), std::vector<QWidget*>{w.GridCombo1}) << shownNames();
         }
     }
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();

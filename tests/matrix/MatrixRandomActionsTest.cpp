@@ -2,8 +2,9 @@
 // headings, row numbers and anywhere on a grid, keys where the focus is, typed values, scroll
 // bars dragged, the row menu's Insert, Clear and Delete, New and Open. After every action:
 // no cell changed but the one the editor shown before it was written into, a value written is
-// the one typed (as Enter writes it), at most one editor is shown, and New and Open give the
-// same fresh matrix whatever was typed before.
+// the one typed (as Enter writes it), at most one editor is shown, a phase or usage list shown
+// stands on a row in view, and New and Open give the same fresh matrix whatever was typed
+// before. Tab and Shift+Tab reach the phase and usage cells too.
 #include "OpenedMatrixFixture.h"
 #include "matrix/MatrixLayout.h"
 
@@ -226,6 +227,24 @@ protected:
         return {};
     }
 
+    // The current row of the text grid that has the focus, or whose editor has it; -1 if none.
+    int textGridRowWithTheFocus() const
+    {
+        QWidget* f = QApplication::focusWidget();
+        for (int g = 0; g < kGridCount; ++g)
+            if (editor(g) && f && (f == grid(g) || f == editor(g)))
+                return grid(g)->row();
+        return -1;
+    }
+    // The focus on the property grid, on the phase of a row, with its list shown.
+    bool phaseWithTheFocus(int row) const
+    {
+        const Input_Data& w = input();
+        return QApplication::focusWidget() == w.Chem_Properties_Grid && w.Chem_Properties_Grid->row() == row
+            && w.Chem_Properties_Grid->col() == 0 && w.GridCombo1->isVisible();
+    }
+    int tabsToPhaseOrUsage = 0; // Tab keys that walked a row from its last cell into its phase
+
     std::mt19937 rng;
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
@@ -352,7 +371,10 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                         && ((w.Chem_MX_Grid->col() == 2 && k.key == Qt::Key_Right) || k.key == Qt::Key_End))
                         k = keys[5];
                     what << k.name << " on " << QApplication::focusWidget()->objectName().toStdString();
+                    const int fromRow = textGridRowWithTheFocus();
                     pressWhereFocused(k.key, k.modifiers, k.key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+                    if (k.key == Qt::Key_Tab && fromRow >= kFirstRow && phaseWithTheFocus(fromRow))
+                        ++tabsToPhaseOrUsage;
                 }
             } else {
                 QLineEdit* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -386,6 +408,14 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 if (now->cell != CellRef{now->grid, gr->row(), gr->col()})
                     fault = std::string(kGrids[now->grid].name) + "'s editor lies over " + describe(now->cell)
                           + ", its current cell is (" + std::to_string(gr->row()) + "," + std::to_string(gr->col()) + ")";
+            }
+            // A phase or usage list lies over the property grid's current cell, on a row in view.
+            if (fault.empty() && (w.GridCombo1->isVisible() || w.GridCombo2->isVisible())) {
+                const FlexGrid* props = w.Chem_Properties_Grid;
+                const auto [propsTop, propsBottom] = rowsInView(props);
+                if (props->row() < kFirstRow || props->row() < propsTop || props->row() > propsBottom)
+                    fault = "a list shown, the property grid's current row " + std::to_string(props->row())
+                          + " is out of view";
             }
             if (fault.empty() && int(messages.texts.size()) > messagesBefore && rowOp
                 && messages.texts.back() != matrix::fullMatrixMessage())
@@ -444,4 +474,5 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
         }
     }
     EXPECT_GT(actionsRun, 2000);
+    EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";
 }

@@ -289,20 +289,28 @@ TEST_F(EndToEndTest, ABufferTypedAndCalculatedWithTheKeyboardAlone)
     const char* speciesRows[][5] = {{"OH-", "-14", "-1", "0", "0"},
                                     {"HAc", "4.76", "1", "1", "0"},
                                     {"HAc(g)", "4.76", "1", "1", "0"}};
-    for (const auto& row : speciesRows)
+    for (const auto& row : speciesRows) {
         for (const char* cell : row) {
             typeWhereFocused(QString::fromLatin1(cell));
             pressWhereFocused(Qt::Key_Tab);
         }
+        // On past the row's phase and usage, as they stand.
+        pressWhereFocused(Qt::Key_Tab);
+        pressWhereFocused(Qt::Key_Tab);
+    }
     ASSERT_EQ(QApplication::focusWidget(), input->GridText1);
     EXPECT_EQ(input->Chem_MX_Grid->row(), 8);
 
-    // Back along the rows to the first name, and from there to the property grid; down to the
-    // gas row's phase; Gas from its list.
-    for (int i = 0; i < 60 && QApplication::focusWidget() != input->Chem_Properties_Grid; ++i)
+    // Back along the rows to the first name, and from there to the property grid, on the first
+    // row's usage; down to the gas row's phase; Gas from its list.
+    for (int i = 0; i < 80 && !(QApplication::focusWidget() == input->GridText1 && input->Chem_MX_Grid->row() == 2);
+         ++i)
         pressWhereFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), input->GridText1);
+    pressWhereFocused(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), input->Chem_Properties_Grid);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(input->Chem_Properties_Grid->row(), 2);
+    for (int i = 0; i < 5; ++i)
         pressWhereFocused(Qt::Key_Down);
     pressWhereFocused(Qt::Key_Left);
     ASSERT_EQ(input->Chem_Properties_Grid->row(), 7);
