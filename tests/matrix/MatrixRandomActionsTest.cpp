@@ -164,8 +164,9 @@ protected:
     }
 
     // A phase chosen as the phase list writes it: the entry in its cell (unless refused with a
-    // message), then with no surface component left every surface phase back to "Soluble", and
-    // the plane charges of the surfaces emptied on every row that is no surface's, "0" kept.
+    // message), then with no surface component left every surface phase back to "Soluble", the
+    // plane-charge grid given three columns for each surface, and the plane charges of the
+    // surfaces emptied on every row that is no surface's, "0" kept.
     static void applyPhasePick(Snapshot& s, const CellRef& cell, const QString& phase, bool refused)
     {
         if (!refused)
@@ -175,6 +176,10 @@ protected:
         for (const QStringList& row : phases)
             surfaces += row[0] == QLatin1String("Surf.Comp.");
         surfaces = std::min(surfaces, 5);
+        // Three plane columns for each surface, while there is one.
+        if (surfaces > 0)
+            for (QStringList& charges : s.cells[2])
+                charges.resize(3 * surfaces);
         for (std::size_t i = 0; i < phases.size(); ++i) {
             QString& p = phases[i][0];
             if (surfaces == 0 && (p == QLatin1String("Surface") || p == QLatin1String("Surf.Comp.")))
@@ -470,9 +475,17 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             if (int(messages.texts.size()) > messagesBefore)
                 rowOp.reset(); // refused: only the press's write-back happened
             if (fault.empty() && road) {
-                if (after != fresh[*road == Road::Open ? 0 : 1])
+                // A hidden grid may keep the columns of the problem before, never a text in them.
+                Snapshot want = fresh[*road == Road::Open ? 0 : 1], got = after;
+                for (int gi = 0; gi < kGridCount; ++gi)
+                    if (!grid(gi)->isVisible())
+                        for (Snapshot* sn : {&want, &got})
+                            for (QStringList& row : sn->cells[std::size_t(gi)])
+                                while (!row.isEmpty() && row.back().isEmpty())
+                                    row.removeLast();
+                if (got != want)
                     fault = "the fresh matrix differs from the one the first " + std::string(roadName(*road))
-                          + " gave: " + firstDifference(fresh[*road == Road::Open ? 0 : 1], after);
+                          + " gave: " + firstDifference(want, got);
                 else if (now && has(after, now->cell) && now->text != after.cells[std::size_t(now->cell.grid)][std::size_t(now->cell.row - kFirstRow)][now->cell.col - kGrids[now->cell.grid].firstCol])
                     fault = "the editor shown after it holds \"" + now->text.toStdString() + "\", not its cell's text";
             } else if (fault.empty()) {
