@@ -37,7 +37,7 @@ struct MenuRules {
     int anchorRow = 1, anchorCol = 1, lastAnchorCol = -1;
     // An irregular column: a paste that would reach its last row is refused.
     bool pointLimit = false;
-    // "Clear grid" empties from this row and column on, to clearLastRow and clearLastCol (-1: the last).
+    // "Clear grid" empties from this row and column on, to the last row and to clearLastCol (-1: the last).
     int clearRow = 1, clearCol = 1, clearLastCol = -1;
     // Then numbers this column (-1: none) from numberRow on: row r gets r + numberOffset.
     int numberCol = -1, numberRow = 0, numberOffset = 0;
@@ -92,6 +92,15 @@ struct Menu {
     std::vector<bool> written; // the cells the command writes
     QString refusal;           // the message of a paste refused
 };
+
+// A column of values, one a line.
+QString longColumn(int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("535.%1\r\n").arg(i + 100);
+    return text;
+}
 
 const QString kSizeRefused = QStringLiteral(
     "The information cannot be pasted because the copy area and the paste area are not the same size and shape");
@@ -238,12 +247,17 @@ protected:
         const char* item = paste ? g->paste : g->clear;
         if (!item)
             return;
-        const QString text = QString::fromLatin1(kClipboardTexts[pick(int(std::size(kClipboardTexts)))]);
+        // Now and then a long column that ends just before, at or after an irregular column's last point.
+        const QString text = chance(10) ? longColumn(std::max(1, 997 - r + pick(4)))
+                                        : QString::fromLatin1(kClipboardTexts[pick(int(std::size(kClipboardTexts)))]);
         if (paste) {
             clip.content = text;
+            // A cell holds the pasted text as it is; an editor committed over it writes the number.
             for (const QString& v : text.split(QRegularExpression(QStringLiteral("[\t\r\n]")), Qt::SkipEmptyParts))
-                if (const auto n = platform::parseNumber(v))
+                if (const auto n = platform::parseNumber(v)) {
+                    thisProblem.insert(v);
                     thisProblem.insert(platform::formatGeneral(*n));
+                }
         }
         note(QStringLiteral("right-click %1 (%2, %3): %4").arg(QLatin1String(g->where.grid)).arg(r).arg(c).arg(QLatin1String(item)));
         Menu menu = expectedAfterMenu(*g, r, c, paste, text);
