@@ -601,13 +601,14 @@ protected:
                            << open->text.toStdString() << "\": it holds \"" << value.toStdString() << "\"\n"
                            << log.toStdString();
             }
-            // The record goes on while the editor shows over the same cell of the same problem.
+            // The record goes on while the editor shows over the same cell of the same problem and
+            // that cell keeps its text.
             if (seen) {
-                if (open && !left && !problemChanged)
+                const QString cellNow = grid->textMatrix(seen->first, seen->second);
+                if (open && !left && !problemChanged && at(now, g, open->row, open->col) == at(b.data, g, open->row, open->col))
                     typing[i] = open;
-                else
-                    typing[i] = OpenCell{seen->first, seen->second, grid->textMatrix(seen->first, seen->second),
-                                         grid->textMatrix(seen->first, seen->second), false};
+                else // a new cell, or the editor written into its cell and shown on it again
+                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false};
                 if (keyed && keyed->first == i) {
                     typing[i]->text = keyed->second;
                     typing[i]->edited = true;
