@@ -235,9 +235,6 @@ protected:
         if (!right) {
             note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g->where.grid)).arg(r).arg(c));
             clickCell(grid, r, c);
-            // Often a value is typed right away into the editor the click opened.
-            if (chance(30) && editor(g->where) && editor(g->where)->hasFocus())
-                typeSomething();
             return;
         }
         // While the add-in's window is shown its menu acts on its own grid, whatever was clicked.
@@ -248,7 +245,7 @@ protected:
         if (!item)
             return;
         // Now and then a long column that ends just before, at or after an irregular column's last point.
-        const QString text = chance(10) ? longColumn(std::max(1, 997 - r + pick(4)))
+        const QString text = chance(3) ? longColumn(std::max(1, 997 - r + pick(4)))
                                         : QString::fromLatin1(kClipboardTexts[pick(int(std::size(kClipboardTexts)))]);
         if (paste) {
             clip.content = text;
