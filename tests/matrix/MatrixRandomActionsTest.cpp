@@ -1,13 +1,17 @@
 // Seeded random use of the six matrix grids through the real widgets: clicks on cells,
 // headings, row numbers and anywhere on a grid, keys where the focus is, typed values, scroll
-// bars dragged, the row menu's Insert, Clear and Delete, New and Open. After every action:
-// no cell changed but the one the editor shown before it was written into, a value written is
-// the one typed (as Enter writes it), at most one editor is shown, a phase or usage list shown
-// stands on a row in view, and New and Open give the same fresh matrix whatever was typed
-// before. Tab and Shift+Tab reach the phase and usage cells too.
+// bars dragged, picks from the phase and usage lists, the row menu's Insert, Clear and Delete,
+// New and Open. After every action: no cell changed but the one the editor shown before it was
+// written into and the one a list's pick wrote, a value written is the one typed (as Enter
+// writes it), a pick is the entry chosen, at most one editor is shown, a phase or usage list
+// shown stands on a row in view, and New and Open give the same fresh matrix whatever was typed
+// before. Tab and Shift+Tab reach the phase and usage cells too. Seeds and lengths:
+// tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
+#include "../support/RandomRun.h"
 #include "matrix/MatrixLayout.h"
 
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QScrollBar>
 #include <deque>
@@ -161,6 +165,36 @@ protected:
         }
     }
 
+    // A phase chosen as the phase list writes it: the entry in its cell (unless refused with a
+    // message), then with no surface component left every surface phase back to "Soluble", the
+    // plane-charge grid given three columns for each surface, and the plane charges of the
+    // surfaces emptied on every row that is no surface's, "0" kept.
+    static void applyPhasePick(Snapshot& s, const CellRef& cell, const QString& phase, bool refused)
+    {
+        if (!refused)
+            at(s, cell) = phase;
+        auto& phases = s.cells[5];
+        int surfaces = 0;
+        for (const QStringList& row : phases)
+            surfaces += row[0] == QLatin1String("Surf.Comp.");
+        surfaces = std::min(surfaces, 5);
+        // Three plane columns for each surface, while there is one.
+        if (surfaces > 0)
+            for (QStringList& charges : s.cells[2])
+                charges.resize(3 * surfaces);
+        for (std::size_t i = 0; i < phases.size(); ++i) {
+            QString& p = phases[i][0];
+            if (surfaces == 0 && (p == QLatin1String("Surface") || p == QLatin1String("Surf.Comp.")))
+                p = QStringLiteral("Soluble");
+            if (p == QLatin1String("Surf.Comp.") || p == QLatin1String("Surface"))
+                continue;
+            QStringList& charges = s.cells[2][i];
+            for (int c = 0; c < 3 * surfaces && c < charges.size(); ++c)
+                if (charges[c] != QLatin1String("0"))
+                    charges[c].clear();
+        }
+    }
+
     // A click where the window system would deliver it: to the widget on top at that point of
     // the matrix page (an editor over its cell takes it).
     bool clickOnPage(FlexGrid* on, QPoint inGrid, Qt::MouseButton button = Qt::LeftButton)
@@ -263,10 +297,10 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     QMenu* rowMenu = mainEQZ()->popupMenu(QStringLiteral("PopMenu_Mx_Row"));
     ASSERT_NE(rowMenu, nullptr);
 
-    const unsigned seeds[] = {1, 2, 3, 5, 8, 13, 21, 34};
-    const int actionsPerSeed = 400;
+    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34}, 400);
+    const int actionsPerSeed = run.actions;
     int actionsRun = 0;
-    for (unsigned seed : seeds) {
+    for (unsigned seed : run.seeds) {
         rng.seed(seed);
         take(seed % 2 ? Road::Open : Road::New);
         std::deque<std::string> log;
@@ -277,6 +311,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             const int messagesBefore = int(messages.texts.size());
             std::optional<std::pair<RowOp, int>> rowOp;
             std::optional<Road> road;
+            std::optional<std::pair<CellRef, QString>> picked; // a list's entry chosen for a cell
             std::ostringstream what;
             bool typing = false;
 
@@ -349,6 +384,54 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 }
                 if (!clickOnPage(gr, p))
                     continue;
+            } else if (kind < 51) {
+                // A pick from a row's phase or usage list: a click on the cell shows the list, a
+                // click on its arrow (or F4) opens it, keys go to the entry, Enter picks it or
+                // Escape leaves it.
+                FlexGrid* props = w.Chem_Properties_Grid;
+                const int col = pick(2);
+                const auto [pTop, pBottom] = rowsInView(props);
+                const int r = pTop + pick(pBottom - pTop + 1);
+                if (r < kFirstRow || r > kLastRow)
+                    continue;
+                what << "pick from the " << (col == 0 ? "phase" : "usage") << " list of row " << r;
+                if (!clickOnPage(props, props->cellRect(r, col).intersected(props->viewport()->geometry()).center()))
+                    continue;
+                QComboBox* list = col == 0 ? w.GridCombo1 : w.GridCombo2;
+                if (!list->isVisible()) {
+                    what << ": no list shown";
+                } else {
+                    const bool byKey = pick(2);
+                    if (byKey) {
+                        clickFromWindowSystem(list->lineEdit(), list->lineEdit()->rect().center());
+                        keyFromWindowSystem(Qt::Key_F4);
+                    } else {
+                        clickFromWindowSystem(list, comboArrow(list));
+                    }
+                    QApplication::processEvents();
+                    if (!list->view()->isVisible()) {
+                        ADD_FAILURE() << "the list of " << describe({5, r, col}) << " did not open";
+                        break;
+                    }
+                    const int from = std::max(list->currentIndex(), 0);
+                    const int to = pick(list->count());
+                    for (int i = from; i < to; ++i)
+                        keyFromWindowSystem(Qt::Key_Down);
+                    for (int i = to; i < from; ++i)
+                        keyFromWindowSystem(Qt::Key_Up);
+                    const bool leave = pick(6) == 0;
+                    what << (byKey ? " by F4" : " by its arrow") << ", " << (leave ? "Escape on " : "Enter on ")
+                         << list->itemText(to).toStdString();
+                    if (!leave)
+                        picked = std::make_pair(CellRef{5, r, col}, list->itemText(to));
+                    keyFromWindowSystem(leave ? Qt::Key_Escape : Qt::Key_Return);
+                    QApplication::processEvents();
+                    list->hidePopup();
+                    // The window system gives the activation back to the window under the list.
+                    main->activateWindow();
+                    QApplication::setActiveWindow(main);
+                    QApplication::processEvents();
+                }
             } else if (kind < 77) {
                 if (!focusInMatrix()) {
                     what << "focus on " << focusName() << ", outside the grids: click on " << describe({0, row, 1});
@@ -423,9 +506,17 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             if (int(messages.texts.size()) > messagesBefore)
                 rowOp.reset(); // refused: only the press's write-back happened
             if (fault.empty() && road) {
-                if (after != fresh[*road == Road::Open ? 0 : 1])
+                // A hidden grid may keep the columns of the problem before, never a text in them.
+                Snapshot want = fresh[*road == Road::Open ? 0 : 1], got = after;
+                for (int gi = 0; gi < kGridCount; ++gi)
+                    if (!grid(gi)->isVisible())
+                        for (Snapshot* sn : {&want, &got})
+                            for (QStringList& row : sn->cells[std::size_t(gi)])
+                                while (!row.isEmpty() && row.back().isEmpty())
+                                    row.removeLast();
+                if (got != want)
                     fault = "the fresh matrix differs from the one the first " + std::string(roadName(*road))
-                          + " gave: " + firstDifference(fresh[*road == Road::Open ? 0 : 1], after);
+                          + " gave: " + firstDifference(want, got);
                 else if (now && has(after, now->cell) && now->text != after.cells[std::size_t(now->cell.grid)][std::size_t(now->cell.row - kFirstRow)][now->cell.col - kGrids[now->cell.grid].firstCol])
                     fault = "the editor shown after it holds \"" + now->text.toStdString() + "\", not its cell's text";
             } else if (fault.empty()) {
@@ -438,6 +529,10 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                         at(expected, edit->cell) = *value;
                     applyRowOp(expected, rowOp->first, rowOp->second);
                 }
+                if (picked && picked->first.col == 0)
+                    applyPhasePick(expected, picked->first, picked->second, int(messages.texts.size()) > messagesBefore);
+                else if (picked && int(messages.texts.size()) == messagesBefore)
+                    at(expected, picked->first) = picked->second;
                 for (int gi = 0; gi < kGridCount && fault.empty(); ++gi) {
                     for (int r = kFirstRow; r <= kLastRow && fault.empty(); ++r) {
                         const QStringList& a = after.cells[std::size_t(gi)][std::size_t(r - kFirstRow)];
@@ -468,11 +563,14 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 std::string story;
                 for (const std::string& line : log)
                     story += "\n  " + line;
-                ADD_FAILURE() << "seed " << seed << ", action " << step << ": " << fault << "\nlast actions:" << story;
+                ADD_FAILURE() << "seed " << seed << ", action " << step << ": " << fault << "\nlast actions:" << story << "\n"
+                              << run.again(seed, "MatrixRandomActions.NoActionMovesInventsOrLosesAValue");
                 break;
             }
         }
     }
-    EXPECT_GT(actionsRun, 2000);
-    EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";
+    EXPECT_GT(actionsRun, int(run.seeds.size()) * actionsPerSeed * 5 / 8);
+    // A run as long as the default one sees Tab walk a row into its phase.
+    if (actionsRun > 2000)
+        EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";
 }

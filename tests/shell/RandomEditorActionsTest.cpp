@@ -2,27 +2,45 @@
 // numbers and grey cells, keys, typed values, tab switches, scrolls, the right-click menus
 // ("Clear grid", Paste with clipboard texts of every shape), F9 (refused or not) followed by a
 // window that shows results, New and Open. After every action:
-// no cell changed but the one an editor was committed into, a committed value stands in its
-// cell, "Clear grid" left its cells empty, and nothing typed or pasted into one problem is
-// found in the next. One row per grid, so that more grids can join the table.
+// no cell changed but the one an editor was committed into, a value typed stands in its cell
+// once its editor has left it, a paste or "Clear grid" left its grid as the clipboard text and
+// the documented rules say, and nothing typed or pasted into one problem is found in the next.
+// The test keeps its own record of what it typed, into which editor and cell (the cell the
+// editor is seen over), and never asks the program whether the user typed. One row per grid,
+// so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
 #include "../files/DataGridsFixture.h"
+#include "../support/RandomRun.h"
 
 #include "conditions/IrregularLimit.h"
-#include "platform/CellEditor.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
-#include <functional>
+#include <array>
 #include <optional>
 #include <random>
 
 namespace {
 
+// What the test saw of a grid's editor and typed into it.
 struct OpenCell {
-    int row, col;
-    QString text; // what the editor holds
-    bool edited;  // the user typed into it
+    int row, col;   // the cell the editor was seen over
+    QString loaded; // the cell's text when the editor was first seen over it
+    QString text;   // what the box showed after the test's last key into it
+    bool edited;    // the test typed into it
+};
+
+// What the grid's right-click menu does, by the documented rules.
+struct MenuRules {
+    // The cells a right click opens the menu on (and anchors a paste at): from this row and
+    // column on, up to lastAnchorCol (-1: the last column).
+    int anchorRow = 1, anchorCol = 1, lastAnchorCol = -1;
+    // An irregular column: a paste that would reach its last row is refused.
+    bool pointLimit = false;
+    // "Clear grid" empties from this row and column on, to the last row and to clearLastCol (-1: the last).
+    int clearRow = 1, clearCol = 1, clearLastCol = -1;
+    // Then numbers this column (-1: none) from numberRow on: row r gets r + numberOffset.
+    int numberCol = -1, numberRow = 0, numberOffset = 0;
 };
 
 struct GridRow {
@@ -36,30 +54,71 @@ struct GridRow {
     // The menu items of its right-click menu: paste and clear.
     const char* paste;
     const char* clear;
-    // The cell the grid's editor is open on, if any.
-    std::function<std::optional<OpenCell>(QLineEdit*)> openCell = [](QLineEdit* e) -> std::optional<OpenCell> {
-        const platform::CellEditor* editor = platform::CellEditor::of(e);
-        if (!editor || !editor->isOpen())
-            return std::nullopt;
-        return OpenCell{editor->row(), editor->col(), editor->text(), editor->edited()};
-    };
+    MenuRules menu = {};
 };
+
+// The irregular grids: any row from column 2, the point numbers in column 1.
+constexpr MenuRules kIrregularMenu{0, 2, -1, true, 0, 2, -1, 1, 0, 1};
 
 const GridRow kGrids[] = {
     {{"ConcMSFlex", "ConcText", 2}, 1, 1, 3, false, false, nullptr, nullptr},
-    {{"ConcIrMSFlex", "ConcIrText", 2}, 0, 2, 3, true, false, "PasteConc", "ClearConcGrid"},
+    {{"ConcIrMSFlex", "ConcIrText", 2}, 0, 2, 3, true, false, "PasteConc", "ClearConcGrid", kIrregularMenu},
     {{"SolConMsflex", "SolConText", 3}, 1, 1, 2, false, false, nullptr, nullptr},
-    {{"SolConIrMsflex", "SolConIrText", 3}, 0, 2, 2, true, false, "PasteConc", "ClearConcGrid"},
+    {{"SolConIrMsflex", "SolConIrText", 3}, 0, 2, 2, true, false, "PasteConc", "ClearConcGrid", kIrregularMenu},
     {{"ElekMSFlex", "ElekText", 3}, 0, 1, 2, false, false, nullptr, nullptr},
-    {{"OptDataMSFlex", "OptDataText", 5}, 1, 1, 4, false, true, "PasteConc", "ClearConcGrid"},
-    {{"Molweightgrid", "MolText", -1}, 1, 2, 2, false, false, "PasteConc", "ClearConcGrid"},
-    {{"UserDataMSFlex", "GridTextData", -1}, 1, 1, 2, false, false, "PasteDataGrid", "ClearDataGrid"},
+    {{"OptDataMSFlex", "OptDataText", 5}, 1, 1, 4, false, true, "PasteConc", "ClearConcGrid", {}},
+    // The mol weights of column 2 only.
+    {{"Molweightgrid", "MolText", -1}, 1, 2, 2, false, false, "PasteConc", "ClearConcGrid", {1, 2, 2, false, 1, 2, 2}},
+    // Columns 1 and 2, the point numbers in column 0.
+    {{"UserDataMSFlex", "GridTextData", -1}, 1, 1, 2, false, false, "PasteDataGrid", "ClearDataGrid",
+     {1, 1, -1, false, 1, 1, 2, 0, 1, 0}},
 };
 
+// Clipboard texts of every shape: CR LF, LF and lone CR line ends, a last line with and without
+// its end, empty lines and cells, lines wider or narrower than the first, texts that are no number.
 const char* const kClipboardTexts[] = {
     "", "abc", "501.5", "502.25\r\n503.5\r\n", "504\t505\r\n506\t507\r\n", "508\n509\n510", "511\t512\t513",
-    "514\r\n\r\n515", "516,5", "517E+02\r\n-518e-3",
+    "514\r\n\r\n515", "516,5", "517E+02\r\n-518e-3", "519\t\t520\r\n", "521\r522\r", "523\r\n524\t525\t526\t527\r\n",
+    "528\t529\r\n530\r\n531\t532", "\r\n", "NaN\t533\r\n\t534",
 };
+
+// What a right-click menu's command is to leave in its grid.
+struct Menu {
+    const GridRow* grid = nullptr;
+    bool cleared = false;
+    bool anchors = false; // the right-clicked cell opens the menu
+    int rows = 0, cols = 0;
+    QStringList expected;      // every cell, row by row
+    std::vector<bool> written; // the cells the command writes
+    QString refusal;           // the message of a paste refused
+};
+
+// A column of values, one a line.
+QString longColumn(int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("535.%1\r\n").arg(i + 100);
+    return text;
+}
+
+const QString kSizeRefused = QStringLiteral(
+    "The information cannot be pasted because the copy area and the paste area are not the same size and shape");
+
+// The lines of a pasted text, each split at its tabs: a line ends at CR LF, LF or a lone CR, a
+// last line without its end counts and a final line end adds none.
+QList<QStringList> pastedLines(QString text)
+{
+    QList<QStringList> lines;
+    if (text.isEmpty())
+        return lines;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    for (const QString& line : text.split(u'\n'))
+        lines << line.split(u'\t');
+    return lines;
+}
 
 class RandomEditorActions : public DataGridsTest {
 protected:
@@ -185,16 +244,85 @@ protected:
         const char* item = paste ? g->paste : g->clear;
         if (!item)
             return;
+        // Now and then a long column that ends just before, at or after an irregular column's last point.
+        const QString text = chance(3) ? longColumn(std::max(1, 997 - r + pick(4)))
+                                        : QString::fromLatin1(kClipboardTexts[pick(int(std::size(kClipboardTexts)))]);
         if (paste) {
-            const QString text = QString::fromLatin1(kClipboardTexts[pick(int(std::size(kClipboardTexts)))]);
             clip.content = text;
+            // A cell holds the pasted text as it is; an editor committed over it writes the number.
             for (const QString& v : text.split(QRegularExpression(QStringLiteral("[\t\r\n]")), Qt::SkipEmptyParts))
-                if (const auto n = platform::parseNumber(v))
+                if (const auto n = platform::parseNumber(v)) {
+                    thisProblem.insert(v);
                     thisProblem.insert(platform::formatGeneral(*n));
+                }
         }
         note(QStringLiteral("right-click %1 (%2, %3): %4").arg(QLatin1String(g->where.grid)).arg(r).arg(c).arg(QLatin1String(item)));
+        Menu menu = expectedAfterMenu(*g, r, c, paste, text);
+        // The menu opens only where a right click anchors a paste; an item is chosen from it.
+        clickCell(grid, r, c, Qt::RightButton);
+        QApplication::processEvents();
+        const bool opened = shownMenu() != nullptr;
+        if (opened != menu.anchors)
+            FAIL() << g->where.grid << " (" << r << ", " << c << "): a right click " << (opened ? "opened" : "did not open")
+                   << " the menu\n" << log.toStdString();
+        if (!opened)
+            return;
         rightClickAndChoose(grid, r, c, item);
-        lastMenu = {g, !paste};
+        lastMenu = std::move(menu);
+    }
+
+    static QMenu* shownMenu()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
+                return menu;
+        return nullptr;
+    }
+
+    // The grid after "Clear grid", or after a paste of `text` anchored at (r, c), by the
+    // documented rules, from the grid as it is before the right click.
+    static Menu expectedAfterMenu(const GridRow& g, int r, int c, bool paste, const QString& text)
+    {
+        const platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        const MenuRules& rules = g.menu;
+        Menu m;
+        m.grid = &g;
+        m.cleared = !paste;
+        m.rows = grid->rows();
+        m.cols = grid->cols();
+        m.expected = texts(grid);
+        m.written.assign(std::size_t(m.expected.size()), false);
+        m.anchors = r >= rules.anchorRow && c >= rules.anchorCol && (rules.lastAnchorCol < 0 || c <= rules.lastAnchorCol);
+        const auto set = [&](int row, int col, const QString& t) {
+            if (row < 0 || row >= m.rows || col < 0 || col >= m.cols)
+                return;
+            m.expected[qsizetype(row) * m.cols + col] = t;
+            m.written[std::size_t(row) * std::size_t(m.cols) + std::size_t(col)] = true;
+        };
+        if (!paste) {
+            const int lastCol = rules.clearLastCol < 0 ? m.cols - 1 : rules.clearLastCol;
+            for (int row = rules.clearRow; row < m.rows; ++row)
+                for (int col = rules.clearCol; col <= lastCol; ++col)
+                    set(row, col, QString());
+            if (rules.numberCol >= 0)
+                for (int row = rules.numberRow; row < m.rows; ++row)
+                    set(row, rules.numberCol, QString::number(row + rules.numberOffset));
+            return m;
+        }
+        const QList<QStringList> lines = pastedLines(text);
+        const int width = lines.isEmpty() ? 1 : int(lines[0].size());
+        if (r + lines.size() > m.rows || c + width > m.cols) {
+            m.refusal = kSizeRefused;
+            return m;
+        }
+        if (rules.pointLimit && r + lines.size() > conditions::kMaxIrregularValues) {
+            m.refusal = conditions::irregularPasteMessage();
+            return m;
+        }
+        for (int i = 0; i < lines.size(); ++i)
+            for (int j = 0; j < lines[i].size(); ++j)
+                set(r + i, c + j, lines[i][j]);
+        return m;
     }
 
     // Keys and typing stay off the matrix tab: its grids are not in the table (a key there may
@@ -220,6 +348,7 @@ protected:
         }
         note(QStringLiteral("type %1").arg(text));
         typeHere(text);
+        noteTyping();
     }
 
     void pressSomething()
@@ -236,6 +365,8 @@ protected:
             pressWhereFocused(key, Qt::NoModifier, QStringLiteral("\b"));
         else
             pressHere(shift ? Qt::Key_Backtab : key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            noteTyping();
     }
 
     void scrollSomething()
@@ -306,25 +437,49 @@ protected:
 
     // ---- the checks
 
+    // The cell a grid's editor is seen over, if it shows.
+    static std::optional<std::pair<int, int>> cellUnderEditor(const GridRow& g)
+    {
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        QLineEdit* e = editor(g.where);
+        if (!grid || !e || !e->isVisible())
+            return std::nullopt;
+        const QPoint p = grid->mapFromGlobal(e->mapToGlobal(e->rect().center()));
+        for (const auto& [r, c] : cellsInView(grid))
+            if (grid->cellRect(r, c).contains(p))
+                return std::make_pair(r, c);
+        return std::nullopt;
+    }
+
+    // The test's record of each grid's editor: the cell it was seen over and what was typed.
+    std::array<std::optional<OpenCell>, std::size(kGrids)> typing;
+    // The editor the last action typed into, and what its box showed after the keys.
+    std::optional<std::pair<std::size_t, QString>> keyed;
+    void noteTyping()
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        for (std::size_t i = 0; i < std::size(kGrids); ++i)
+            if (QLineEdit* e = editor(kGrids[i].where); e && e == focus && e->isVisible())
+                keyed = std::make_pair(i, e->text()); // what the box shows the user
+    }
+
     struct Before {
         QStringList data;
-        std::optional<OpenCell> open;
+        int rows = -1; // none: the grid's window is not loaded
     };
     std::vector<Before> before;
-    struct Menu {
-        const GridRow* grid = nullptr;
-        bool cleared = false;
-    } lastMenu;
+    Menu lastMenu;
     bool problemChanged = false;
 
     void takePicture()
     {
         before.clear();
         for (const GridRow& g : kGrids) {
-            QLineEdit* e = editor(g.where);
-            before.push_back({data(g), e ? g.openCell(e) : std::nullopt});
+            platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+            before.push_back({data(g), grid ? grid->rows() : -1});
         }
         lastMenu = {};
+        keyed.reset();
         problemChanged = false;
     }
 
@@ -332,7 +487,7 @@ protected:
     static QStringList allowedAfterCommit(const GridRow& g, const Before& b, const OpenCell& open)
     {
         const QString old = at(b.data, g, open.row, open.col);
-        if (!open.edited)
+        if (!open.edited || open.text == open.loaded)
             return {old};
         const QString typed = open.text;
         QStringList allowed;
@@ -355,11 +510,43 @@ protected:
         return allowed;
     }
 
+    // A paste or "Clear grid": the grid holds what the command writes, and elsewhere what it held,
+    // but for the cell of an editor committed first (`skip`, checked as any commit).
+    void checkMenu(const GridRow& g, const std::optional<OpenCell>& open)
+    {
+        const Menu& m = lastMenu;
+        const platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        ASSERT_EQ(grid->rows(), m.rows) << g.where.grid << "\n" << log.toStdString();
+        ASSERT_EQ(grid->cols(), m.cols) << g.where.grid << "\n" << log.toStdString();
+        const QStringList now = texts(grid);
+        for (qsizetype k = 0; k < now.size(); ++k) {
+            const int r = int(k / m.cols), c = int(k % m.cols);
+            const bool written = m.written[std::size_t(k)];
+            if (!written && open && open->edited && open->row == r && open->col == c)
+                continue;
+            if (now[k] != m.expected[k])
+                FAIL() << g.where.grid << " (" << r << ", " << c << ") holds \"" << now[k].toStdString() << "\", not \""
+                       << m.expected[k].toStdString() << "\" after " << (m.cleared ? "\"Clear grid\"" : "the paste")
+                       << (written ? "" : " (a cell it does not write)") << "\n" << log.toStdString();
+        }
+        if (!m.refusal.isEmpty() && !messages.texts.contains(m.refusal))
+            FAIL() << g.where.grid << ": the paste was refused without the message \"" << m.refusal.toStdString()
+                   << "\"\n" << log.toStdString();
+        if (m.refusal.isEmpty())
+            for (const QString& t : {kSizeRefused, conditions::irregularPasteMessage()})
+                if (messages.texts.contains(t))
+                    FAIL() << g.where.grid << ": a paste that fits was refused: " << t.toStdString() << "\n"
+                           << log.toStdString();
+    }
+
     void check()
     {
         for (std::size_t i = 0; i < std::size(kGrids); ++i) {
             const GridRow& g = kGrids[i];
             platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+            const std::optional<OpenCell> open = typing[i]; // the record before the action
+            const std::optional<std::pair<int, int>> seen = cellUnderEditor(g);
+            typing[i].reset();
             if (!grid)
                 continue;
             const QStringList now = data(g);
@@ -369,46 +556,59 @@ protected:
                     if (!t.isEmpty() && earlierProblems.contains(t) && !thisProblem.contains(t))
                         FAIL() << g.where.grid << " shows " << t.toStdString() << " of an earlier problem\n"
                                << log.toStdString();
-            if (problemChanged)
-                continue;
             const Before& b = before[i];
-            if (lastMenu.grid == &g) {
-                if (lastMenu.cleared)
-                    for (const QString& t : now)
-                        if (!t.isEmpty())
-                            FAIL() << g.where.grid << ": \"Clear grid\" left " << t.toStdString() << "\n"
-                                   << log.toStdString();
-                continue;
-            }
-            if (b.data.size() != now.size())
-                continue; // the window was loaded or unloaded
-            for (qsizetype k = 0; k < now.size(); ++k) {
-                if (now[k] == b.data[k])
-                    continue;
-                const int r = int(k / g.width) + g.firstRow, c = int(k % g.width) + g.firstCol;
-                // The "Final value" row follows the start and step values.
-                if (QLatin1String(g.where.grid) == QLatin1String("ConcMSFlex") && r == 6)
-                    continue;
-                if (!b.open || b.open->row != r || b.open->col != c)
-                    FAIL() << g.where.grid << " (" << r << ", " << c << ") changed from \"" << b.data[k].toStdString()
-                           << "\" to \"" << now[k].toStdString() << "\" with no editor committed there\n"
-                           << log.toStdString();
-                const QStringList allowed = allowedAfterCommit(g, b, *b.open);
-                if (!allowed.contains(now[k]))
-                    FAIL() << g.where.grid << " (" << r << ", " << c << ") holds \"" << now[k].toStdString()
-                           << "\" after \"" << b.open->text.toStdString() << "\" was committed\n"
-                           << log.toStdString();
-            }
-            // A committed edit is in its cell: an editor that closed over an edited value wrote it.
-            if (b.open && b.open->edited && b.open->col >= g.firstCol && b.open->col < g.firstCol + g.width) {
-                const std::optional<OpenCell> still = g.openCell(editor(g.where));
-                if (!still || still->row != b.open->row || still->col != b.open->col) {
-                    const QStringList allowed = allowedAfterCommit(g, b, *b.open);
-                    const QString value = at(now, g, b.open->row, b.open->col);
-                    if (!allowed.contains(value) && lastMenu.grid != &g)
-                        FAIL() << g.where.grid << " (" << b.open->row << ", " << b.open->col << ") lost \""
-                               << b.open->text.toStdString() << "\": it holds \"" << value.toStdString() << "\"\n"
+            // The data grids keep their rows for good: only a window loaded makes them.
+            if (!problemChanged && b.rows >= 0 && b.rows != grid->rows())
+                FAIL() << g.where.grid << " changed from " << b.rows << " to " << grid->rows() << " rows\n" << log.toStdString();
+            const bool compared = !problemChanged && b.rows == grid->rows();
+            const bool menuHere = lastMenu.grid == &g && lastMenu.anchors;
+            if (compared && menuHere) {
+                checkMenu(g, open);
+                if (HasFailure())
+                    return;
+            } else if (compared) {
+                for (qsizetype k = 0; k < now.size(); ++k) {
+                    if (now[k] == b.data[k])
+                        continue;
+                    const int r = int(k / g.width) + g.firstRow, c = int(k % g.width) + g.firstCol;
+                    // The "Final value" row follows the start and step values.
+                    if (QLatin1String(g.where.grid) == QLatin1String("ConcMSFlex") && r == 6)
+                        continue;
+                    if (!open || open->row != r || open->col != c)
+                        FAIL() << g.where.grid << " (" << r << ", " << c << ") changed from \"" << b.data[k].toStdString()
+                               << "\" to \"" << now[k].toStdString() << "\" with no editor committed there\n"
                                << log.toStdString();
+                    const QStringList allowed = allowedAfterCommit(g, b, *open);
+                    if (!allowed.contains(now[k]))
+                        FAIL() << g.where.grid << " (" << r << ", " << c << ") holds \"" << now[k].toStdString()
+                               << "\" after \"" << open->text.toStdString() << "\" was committed\n"
+                               << log.toStdString();
+                }
+            }
+            const bool left = open && (!seen || seen->first != open->row || seen->second != open->col);
+            // A value typed is in its cell once its editor has left it: "Clear grid" alone takes it
+            // away, a paste may write over it.
+            if (compared && left && open->edited && open->col >= g.firstCol && open->col < g.firstCol + g.width
+                && !(menuHere && (lastMenu.cleared
+                                  || lastMenu.written[std::size_t(open->row) * std::size_t(lastMenu.cols) + std::size_t(open->col)]))) {
+                const QStringList allowed = allowedAfterCommit(g, b, *open);
+                const QString value = at(now, g, open->row, open->col);
+                if (!allowed.contains(value))
+                    FAIL() << g.where.grid << " (" << open->row << ", " << open->col << ") lost \""
+                           << open->text.toStdString() << "\": it holds \"" << value.toStdString() << "\"\n"
+                           << log.toStdString();
+            }
+            // The record goes on while the editor shows over the same cell of the same problem and
+            // that cell keeps its text.
+            if (seen) {
+                const QString cellNow = grid->textMatrix(seen->first, seen->second);
+                if (open && !left && !problemChanged && at(now, g, open->row, open->col) == at(b.data, g, open->row, open->col))
+                    typing[i] = open;
+                else // a new cell, or the editor written into its cell and shown on it again
+                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false};
+                if (keyed && keyed->first == i) {
+                    typing[i]->text = keyed->second;
+                    typing[i]->edited = true;
                 }
             }
         }
@@ -429,14 +629,18 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         nothingToFit = folder + QStringLiteral("nothing-to-fit.cti");
         writeAll(nothingToFit, writeCti(*doc));
     }
-    for (unsigned seed : {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u}) {
+    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u}, 400);
+    for (unsigned seed : run.seeds) {
         random.seed(seed);
-        log = QStringLiteral("seed %1\n").arg(seed);
+        log = QString::fromStdString("seed " + std::to_string(seed) + "; "
+                                     + run.again(seed, "RandomEditorActions.NoEditorInventsMovesOrLosesAValue") + "\n");
+        typing = {};
         earlierProblems.clear();
         thisProblem.clear();
         openThroughMenu(files[0]);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int step = 0; step < 400; ++step) {
+        for (int step = 0; step < run.actions; ++step) {
+            messages.texts.clear();
             takePicture();
             const int action = pick(100);
             if (action < 35)
@@ -455,7 +659,6 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 clickSomewhere(true);
             else
                 newOrOpen();
-            messages.texts.clear();
             check();
             if (HasFatalFailure() || HasFailure())
                 return;
