@@ -115,6 +115,11 @@ std::string nameOf(const QWidget* w)
 
 class AccessKeys : public EndToEndTest {
 protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        platform::setFileDialogs(&dialogs);
+    }
     void TearDown() override
     {
         for (void (*u)() : {&unload<ModifyChart>, &unload<ResultChart>, &unload<UserData>, &unload<AcidBaseTutor>,
@@ -122,6 +127,7 @@ protected:
                             &unload<HelpOnMx>, &unload<ErrorMessages>, &unload<OptInfo>, &unload<AboutChemicalMx>})
             u();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setFileDialogs(nullptr);
         EndToEndTest::TearDown();
     }
 
@@ -175,6 +181,8 @@ protected:
             settle();
         }
     }
+
+    platform::ScriptedFileDialogs dialogs;
 };
 
 TEST_F(AccessKeys, AWindowsOwnAccessKeysActInItBeforeTheMainMenus)
@@ -223,6 +231,8 @@ TEST_F(AccessKeys, AWindowsOwnAccessKeysActInItBeforeTheMainMenus)
              pressF9();
              define(1, 1, 2);
              define(2, 2, 0);
+             dialogs.answers.enqueue(locationDir.filePath(QStringLiteral("acetate.cti")));
+             trigger("Main_SaveAs_Calculation_cti");
          },
          []() -> QWidget* { return &win<UserCalcRes>(); }, "TA"},
         {"plot-columns", [this] { trigger("Main_PlotCalcData"); }, []() -> QWidget* { return &win<DefColsToPlot>(); },
@@ -264,6 +274,14 @@ TEST_F(AccessKeys, AWindowsOwnAccessKeysActInItBeforeTheMainMenus)
          []() -> QWidget* { return &win<AcidBaseGasTutor>(); }, "C"},
         {"buffer-calculator", [this] { trigger("BufferTutorMenu"); }, []() -> QWidget* { return &win<BuffTutor>(); },
          "C"},
+        // A problem opened, no tab visited: the focus where the opening leaves it.
+        {"input-opened",
+         [this] {
+             trigger("Main_New_ChemMx");
+             dialogs.answers.enqueue(locationDir.filePath(QStringLiteral("acetate.cti")));
+             trigger("Main_Open_Calculation_cti");
+         },
+         [this]() -> QWidget* { return input; }, "OA"},
     };
 
     for (const Row& row : rows) {
@@ -288,7 +306,9 @@ TEST_F(AccessKeys, AWindowsOwnAccessKeysActInItBeforeTheMainMenus)
             closeMenus();
             if (own.find(letter) != std::string::npos) {
                 EXPECT_EQ(menu, "") << "the main window's menu opened instead of the window's control";
-                ASSERT_EQ(recorder.reached.size(), 1u) << "the key reached no control of the window";
+                EXPECT_EQ(recorder.reached.size(), 1u) << "the key reached no control of the window";
+                if (recorder.reached.size() != 1)
+                    continue;
                 EXPECT_TRUE(showsAccessKey(recorder.reached[0], altKey(letter)))
                     << "the key reached " << nameOf(recorder.reached[0]);
                 // A control alone on its key acts on it; several on one key take it in turn.

@@ -247,13 +247,13 @@ std::string mainMenuOpened(QMainWindow& main)
 }
 
 // Alt and a letter, as a program sends keys: the shortcuts are tried first, as for a key typed.
-void pressAlt(int key)
+// A button pressed by its access key shows down for a moment before its click runs.
+void pressAlt(int key, const QAbstractButton* button)
 {
     pressWhereFocused(key, Qt::AltModifier, QString(QChar(key).toLower()));
-    // A button pressed by its access key is clicked once its press has been seen.
     QElapsedTimer shown;
     shown.start();
-    while (shown.elapsed() < 250)
+    while (button->isDown() && shown.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
@@ -279,7 +279,7 @@ TEST_F(TutorTest, AltCPressesTheCalculatorsCalculateButton)
             SCOPED_TRACE("Alt+C number " + std::to_string(press));
             pressKey(Qt::Key_PageDown);
             const auto before = diagram(w);
-            pressAlt(Qt::Key_C);
+            pressAlt(Qt::Key_C, w.Calculate);
             EXPECT_EQ(mainMenuOpened(*main), "") << "Alt+C opened the main window's menu";
             EXPECT_TRUE(diagram(w) != before) << "Alt+C did not calculate";
             EXPECT_EQ(QApplication::focusWidget(), w.pka[0]) << "the focus went to " << focusName();
