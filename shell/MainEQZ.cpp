@@ -5,6 +5,7 @@
 #include "core/ErrorHandling.h"
 #include "shell/HelpOnMx.h"
 #include "shell/Preferences.h"
+#include "shell/WindowAccessKeys.h"
 #include "core/Shared.h"
 #include "core/Windows.h"
 #include "charts/ChartsServices.h"
@@ -70,6 +71,7 @@ MainEQZ::MainEQZ()
     buildMenus();
     buildPopupMenus();
     buildStatusBar();
+    new WindowAccessKeys(menuBar(), this);
 }
 
 MainEQZ::~MainEQZ()

@@ -7,6 +7,9 @@
 #include "Keyboard.h"
 
 #include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QElapsedTimer>
 
 #include <cmath>
 #include <functional>
@@ -228,5 +231,60 @@ TEST_F(TutorTest, CalculatingLeavesTheFocusOnTheControlThatHadIt)
         pressKey(Qt::Key_Space);
         EXPECT_NE(diagram(w), beforeButton) << "Space on Calculate did not calculate";
         EXPECT_EQ(QApplication::focusWidget(), w.Calculate) << "the focus went to " << focusName();
+    }
+}
+
+namespace {
+
+// The main window's menu that a key opened, if any: its title in the menu bar, or the menu shown.
+std::string mainMenuOpened(QMainWindow& main)
+{
+    if (QAction* title = main.menuBar()->activeAction())
+        return title->text().toStdString();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->objectName().toStdString();
+    return {};
+}
+
+// Alt and a letter, as a program sends keys: the shortcuts are tried first, as for a key typed.
+// A button pressed by its access key shows down for a moment before its click runs.
+void pressAlt(int key, const QAbstractButton* button)
+{
+    pressWhereFocused(key, Qt::AltModifier, QString(QChar(key).toLower()));
+    QElapsedTimer shown;
+    shown.start();
+    while (button->isDown() && shown.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+// Alt+C in a calculator presses its "&Calculate", as often as it is pressed, and opens none of
+// the main window's menus ("&Calculate" is a menu title there too); the focus stays on the bar
+// that was moved.
+TEST_F(TutorTest, AltCPressesTheCalculatorsCalculateButton)
+{
+    const std::function<tutors::TutorWindow&()> opens[] = {
+        [this]() -> tutors::TutorWindow& { return acidBase(); },
+        [this]() -> tutors::TutorWindow& { return gas(); },
+        [this]() -> tutors::TutorWindow& { return buffer(); },
+    };
+    for (const auto& open : opens) {
+        tutors::TutorWindow& w = open();
+        SCOPED_TRACE(w.objectName().toStdString());
+        activate(&w);
+        w.Calculate->setFocus(Qt::OtherFocusReason);
+        ASSERT_GT(tabTo(w.pka[0]), 0) << "Tab never reaches pKa1; it stops at " << focusName();
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE("Alt+C number " + std::to_string(press));
+            pressKey(Qt::Key_PageDown);
+            const auto before = diagram(w);
+            pressAlt(Qt::Key_C, w.Calculate);
+            EXPECT_EQ(mainMenuOpened(*main), "") << "Alt+C opened the main window's menu";
+            EXPECT_TRUE(diagram(w) != before) << "Alt+C did not calculate";
+            EXPECT_EQ(QApplication::focusWidget(), w.pka[0]) << "the focus went to " << focusName();
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
     }
 }
