@@ -41,6 +41,18 @@ protected:
     static QWidget* focus() { return QApplication::focusWidget(); }
     static std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : std::string("nothing"); }
 
+    // "Use Temper&ature Dependent Constants" ticked from the keyboard: Alt+A clicks it (the
+    // click shown before it is made), and Space ticks it where that click took the tick off.
+    static void tickTemperatureByKeys(Input_Data& w)
+    {
+        pressAccessKey(Qt::Key_A, w.TempDep_Chk);
+        ASSERT_EQ(focus(), w.TempDep_Chk) << "the focus is on " << nameOf(focus());
+        if (!w.TempDep_Chk->isChecked())
+            press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        ASSERT_TRUE(w.TempDep_Chk->isChecked());
+        ASSERT_TRUE(w.Chem_DHT_Grid->isVisible());
+    }
+
     // A problem saved as keys.cti in the program folder: two components, and a species whose
     // name the first row's editor does not show.
     QString saveKeysProblem()
@@ -268,7 +280,7 @@ std::string cellName(const Input_Data& w, const WalkCell& c)
 // Tab walks a row from its name through every grid shown to its phase and usage, then on to
 // the next row's name; Shift+Tab walks it back the same way. The phase and usage cells show
 // their lists with the focus on the property grid, so that F4 opens them. After New, after New
-// with the enthalpy grid ticked (Alt+A, Space) and after Open (surface, ion and enthalpy grids).
+// with the enthalpy grid ticked (Alt+A) and after Open (surface, ion and enthalpy grids).
 TEST_F(MatrixKeyboard, TabWalksARowOnIntoItsPhaseAndUsageAndBack)
 {
     using W = Input_Data;
@@ -303,12 +315,8 @@ TEST_F(MatrixKeyboard, TabWalksARowOnIntoItsPhaseAndUsageAndBack)
         SCOPED_TRACE(k.name);
         take(k.road);
         Input_Data& w = input();
-        if (k.tickTemperature) {
-            press(Qt::Key_A, Qt::AltModifier);
-            ASSERT_EQ(focus(), w.TempDep_Chk) << "the focus is on " << nameOf(focus());
-            press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            ASSERT_TRUE(w.Chem_DHT_Grid->isVisible());
-        }
+        if (k.tickTemperature)
+            ASSERT_NO_FATAL_FAILURE(tickTemperatureByKeys(w));
         std::vector<WalkCell> tour{{&W::Chem_MX_Grid, k.row, 1}, {&W::Chem_MX_Grid, k.row, 2}};
         for (const WalkCell& c : coefficients(k.row, 3))
             tour.push_back(c);
@@ -425,7 +433,7 @@ TEST_F(MatrixKeyboard, ArrowsAndPicksCrossIntoThePhaseAndUsage)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
-// After New or Open, from "Use Temperature Dependent Constants" (ticked by Alt+A, Space after
+// After New or Open, from "Use Temperature Dependent Constants" (ticked by Alt+A after
 // New), any number of Shift+Tab or Tab and then Tab: no matrix grid scrolls, and a grid the keys
 // enter stands on a row in view, the first row, with the focus on it or on its editor.
 TEST_F(MatrixKeyboard, KeysEnteringARowGridAfterNewOrOpenStandOnARowInView)
@@ -441,11 +449,7 @@ TEST_F(MatrixKeyboard, KeysEnteringARowGridAfterNewOrOpenStandOnARowInView)
                     if (g != w.Chem_Properties_Grid)
                         EXPECT_TRUE(g->row() >= 2 && g->rowIsVisible(g->row()))
                             << g->objectName().toStdString() << " stands on row " << g->row();
-                press(Qt::Key_A, Qt::AltModifier);
-                ASSERT_EQ(focus(), w.TempDep_Chk) << "the focus is on " << nameOf(focus());
-                if (!w.TempDep_Chk->isChecked())
-                    press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-                ASSERT_TRUE(w.Chem_DHT_Grid->isVisible());
+                ASSERT_NO_FATAL_FAILURE(tickTemperatureByKeys(w));
                 for (int i = 0; i <= n; ++i) {
                     const bool tab = i == n || !back;
                     press(tab ? Qt::Key_Tab : Qt::Key_Backtab, tab ? Qt::NoModifier : Qt::ShiftModifier);

@@ -3,8 +3,10 @@
 // window system delivers it.
 #include "platform/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -99,6 +101,17 @@ inline void pressWhereFocused(int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
+}
+
+// A button's access key pressed where the focus is, waiting while the button shows the click it
+// then makes.
+inline void pressAccessKey(int key, const QAbstractButton* button)
+{
+    pressWhereFocused(key, Qt::AltModifier, QString(QChar(key).toLower()));
+    QElapsedTimer shown;
+    shown.start();
+    while (button->isDown() && shown.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // A text typed character by character where the focus is.

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QElapsedTimer>
 
 #include <cmath>
 #include <functional>
@@ -246,17 +245,6 @@ std::string mainMenuOpened(QMainWindow& main)
     return {};
 }
 
-// Alt and a letter, as a program sends keys: the shortcuts are tried first, as for a key typed.
-// A button pressed by its access key shows down for a moment before its click runs.
-void pressAlt(int key, const QAbstractButton* button)
-{
-    pressWhereFocused(key, Qt::AltModifier, QString(QChar(key).toLower()));
-    QElapsedTimer shown;
-    shown.start();
-    while (button->isDown() && shown.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 } // namespace
 
 // Alt+C in a calculator presses its "&Calculate", as often as it is pressed, and opens none of
@@ -279,7 +267,7 @@ TEST_F(TutorTest, AltCPressesTheCalculatorsCalculateButton)
             SCOPED_TRACE("Alt+C number " + std::to_string(press));
             pressKey(Qt::Key_PageDown);
             const auto before = diagram(w);
-            pressAlt(Qt::Key_C, w.Calculate);
+            pressAccessKey(Qt::Key_C, w.Calculate);
             EXPECT_EQ(mainMenuOpened(*main), "") << "Alt+C opened the main window's menu";
             EXPECT_TRUE(diagram(w) != before) << "Alt+C did not calculate";
             EXPECT_EQ(QApplication::focusWidget(), w.pka[0]) << "the focus went to " << focusName();
