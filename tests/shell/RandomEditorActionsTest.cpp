@@ -178,9 +178,6 @@ protected:
             clickCell(grid, r, c);
             return;
         }
-        // While the add-in's window is shown its menu acts on its own grid, whatever was clicked.
-        if (g->where.tab >= 0 && isLoaded<DuctrelInput>() && win<DuctrelInput>().isVisible())
-            return;
         const bool paste = chance(50);
         const char* item = paste ? g->paste : g->clear;
         if (!item)
@@ -193,8 +190,64 @@ protected:
                     thisProblem.insert(platform::formatGeneral(*n));
         }
         note(QStringLiteral("right-click %1 (%2, %3): %4").arg(QLatin1String(g->where.grid)).arg(r).arg(c).arg(QLatin1String(item)));
-        rightClickAndChoose(grid, r, c, item);
-        lastMenu = {g, !paste};
+        if (rightClickAndChoose(grid, r, c, item))
+            lastMenu = {g, !paste};
+    }
+
+    // A pop-up opened on one window while another's menu target is open: the add-in's window
+    // shown beside the input window, then a right-click on a data cell of an input grid and its
+    // Paste (one new value) or "Clear grid". The command acts on that grid: a paste starts at the
+    // right-clicked cell (or is refused with its message), and the add-in's headings, names and
+    // row numbers stay as they were (its mol weights are checked with every grid after the action).
+    void menuBesideTheAddin()
+    {
+        showWindowOf(kGrids[6].where);
+        std::vector<const GridRow*> inputGrids;
+        for (const GridRow& g : kGrids)
+            if (g.where.tab >= 0 && g.paste)
+                inputGrids.push_back(&g);
+        const GridRow& g = *inputGrids[std::size_t(pick(int(inputGrids.size())))];
+        showWindowOf(g.where);
+        note(QStringLiteral("add-in shown, tab %1").arg(g.where.tab));
+        if (!shown(g) || !win<DuctrelInput>().isVisible())
+            return;
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& [r, c] : cellsInView(grid))
+            if (r >= std::max(g.firstRow, grid->fixedRows()) && c >= g.firstCol && c < g.firstCol + g.width)
+                cells.emplace_back(r, c);
+        if (cells.empty())
+            return;
+        const auto [r, c] = cells[std::size_t(pick(int(cells.size())))];
+        platform::FlexGrid* weights = win<DuctrelInput>().Molweightgrid;
+        const auto fixedTexts = [weights] {
+            QStringList t;
+            for (int row = 0; row < weights->rows(); ++row)
+                for (int col = 0; col < 2; ++col)
+                    t << weights->textMatrix(row, col);
+            t << weights->textMatrix(0, 2);
+            return t;
+        };
+        const QStringList fixedBefore = fixedTexts();
+        const bool paste = chance(60);
+        QString value;
+        if (paste) {
+            value = newValue();
+            thisProblem.insert(value);
+            clip.content = value + QStringLiteral("\r\n");
+        }
+        const char* item = paste ? g.paste : g.clear;
+        note(QStringLiteral("right-click %1 (%2, %3) beside the add-in: %4")
+                 .arg(QLatin1String(g.where.grid)).arg(r).arg(c).arg(QLatin1String(item)));
+        if (!rightClickAndChoose(grid, r, c, item))
+            FAIL() << g.where.grid << " (" << r << ", " << c << "): no menu with " << item << "\n" << log.toStdString();
+        lastMenu = {&g, !paste};
+        if (fixedTexts() != fixedBefore)
+            FAIL() << "the add-in's headings, names or row numbers changed\n" << log.toStdString();
+        if (paste && messages.texts.isEmpty() && grid->textMatrix(r, c) != value)
+            FAIL() << g.where.grid << " (" << r << ", " << c << ") holds \"" << grid->textMatrix(r, c).toStdString()
+                   << "\" after a paste of " << value.toStdString() << " there\n"
+                   << log.toStdString();
     }
 
     // Keys and typing stay off the matrix tab: its grids are not in the table (a key there may
@@ -451,8 +504,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 showSomeWindow();
             else if (action < 93)
                 calculateAndLook();
-            else if (action < 98)
+            else if (action < 97)
                 clickSomewhere(true);
+            else if (action < 98)
+                menuBesideTheAddin();
             else
                 newOrOpen();
             messages.texts.clear();
