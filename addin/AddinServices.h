@@ -45,8 +45,10 @@ public:
     QPushButton* DuktInput_cancel = nullptr;
     QPushButton* DuktInput_Info = nullptr;
 
-    int16_t PasteRow = 0; // the paste anchor (-1: none)
-    int16_t PasteCol = 0;
+    // The paste anchor: a mol-weight cell that a right-click chose, or -1 for none (on load and
+    // after a paste).
+    int16_t PasteRow = -1;
+    int16_t PasteCol = -1;
 };
 
 class DuctrelInfo : public ChildWindow {

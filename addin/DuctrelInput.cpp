@@ -116,6 +116,8 @@ void DuctrelInput::Form_Load()
         g->moveTo(1, MolCol);
         g->setCellBackColor(1, MolCol, g->rows() - 1, MolCol, Input_Data::infoColour());
         g->setRow(1);
+        PasteRow = -1;
+        PasteCol = -1;
         Read_MolWeights();
     });
 }
@@ -198,7 +200,7 @@ void DuctrelInput::Molweightgrid_MouseDown(Qt::MouseButton button)
             return;
         PasteRow = int16_t(Molweightgrid->mouseRow());
         PasteCol = int16_t(MolCol);
-        showPopupMenu(QStringLiteral("InsertConc"), QCursor::pos());
+        showPopupMenu(QStringLiteral("InsertConc"), QCursor::pos(), Molweightgrid);
     });
 }
 
@@ -208,7 +210,8 @@ void DuctrelInput::Molweightgrid_MouseDown(Qt::MouseButton button)
 void DuctrelInput::PasteConcInGrid()
 {
     runWithHandler(QStringLiteral("-(Dukt7)"), [&] {
-        if (PasteRow == -1 || PasteCol == -1)
+        // Only from a mol-weight cell: never into the headings, the names or the row numbers.
+        if (PasteRow < 1 || PasteCol != MolCol)
             return;
         // A value typed before is written first; the paste then writes over it where it reaches.
         platform::CellEditor::of(MolText)->commit();

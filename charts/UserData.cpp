@@ -172,7 +172,7 @@ void UserData::UserDataMSFlex_MouseDown(Qt::MouseButton button, QPoint)
         if (button == Qt::RightButton && r > 0 && c > 0) {
             PasteRow = r;
             PasteCol = c;
-            showPopupMenu(QStringLiteral("InsertData"), QCursor::pos());
+            showPopupMenu(QStringLiteral("InsertData"), QCursor::pos(), UserDataMSFlex);
         }
     });
 }

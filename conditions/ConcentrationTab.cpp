@@ -649,7 +649,7 @@ void Input_Data::ConcIrMSFlex_MouseDown(Qt::MouseButton button)
             return;
         PasteRow = int16_t(r);
         PasteCol = int16_t(c);
-        showPopupMenu(QStringLiteral("InsertConc"), QCursor::pos());
+        showPopupMenu(QStringLiteral("InsertConc"), QCursor::pos(), ConcIrMSFlex);
     });
 }
 

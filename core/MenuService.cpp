@@ -2,8 +2,12 @@
 
 #include "platform/GridMenuKeys.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace {
 MenuService* service = nullptr;
+QPointer<QWidget> menuGrid;
 } // namespace
 
 void setMenuService(MenuService* s) { service = s; }
@@ -22,9 +26,10 @@ bool menuItemEnabled(const QString& name)
     return service && service->itemEnabled(name);
 }
 
-void showPopupMenu(const QString& menuName, const QPoint& globalPos)
+void showPopupMenu(const QString& menuName, const QPoint& globalPos, QWidget* openedOn)
 {
     platform::GridMenuRequest* key = platform::takeGridMenuRequest();
+    menuGrid = openedOn;
     if (!service)
         return;
     if (!key) {
@@ -36,6 +41,8 @@ void showPopupMenu(const QString& menuName, const QPoint& globalPos)
         key->served = service->runPopupItem(menuName, key->item);
     }
 }
+
+QWidget* popupMenuGrid() { return menuGrid; }
 
 void runMenuCommand(const QString& itemName)
 {

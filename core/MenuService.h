@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QPoint;
+class QWidget;
 
 class MenuService {
 public:
@@ -43,9 +44,13 @@ MenuService* menuService();
 
 void setMenuItemsEnabled(std::initializer_list<const char*> names, bool enabled);
 bool menuItemEnabled(const QString& name);
-// A grid's menu asked for by a key on the grid (platform/GridMenuKeys.h) shows at the grid's
+// A grid's menu, opened on that grid: its commands act on the grid it was opened on, whatever
+// window is shown when one is chosen (a menu such as InsertConc serves grids of several
+// windows). Asked for by a key on the grid (platform/GridMenuKeys.h), it shows at the grid's
 // current cell, or runs the item the key asks for instead.
-void showPopupMenu(const QString& menuName, const QPoint& globalPos);
+void showPopupMenu(const QString& menuName, const QPoint& globalPos, QWidget* openedOn);
+// The grid the last pop-up menu was opened on (null when there was none, or it is gone).
+QWidget* popupMenuGrid();
 void runMenuCommand(const QString& itemName);
 // A calculation or fit reports how long it took (seconds).
 void reportCalculationTime(double seconds);

@@ -124,7 +124,7 @@ void Input_Data::Chem_MX_Grid_MouseDown(Qt::MouseButton button, Qt::KeyboardModi
         if (!menuService())
             return;
         setMenuItemsEnabled({"PopMenu_Clear_Row", "PopMenu_Delete_Row"}, !isComponentRow(r));
-        showPopupMenu(QStringLiteral("PopMenu_Mx_Row"), Chem_MX_Grid->viewport()->mapToGlobal(at));
+        showPopupMenu(QStringLiteral("PopMenu_Mx_Row"), Chem_MX_Grid->viewport()->mapToGlobal(at), Chem_MX_Grid);
     });
 }
 

@@ -821,7 +821,7 @@ void Input_Data::OptDataMSFlex_MouseDown(Qt::MouseButton button, const QPoint& a
         commitOptDataEditor();
         PasteRow = int16_t(r);
         PasteCol = int16_t(c);
-        showPopupMenu(QStringLiteral("InsertConc"), OptDataMSFlex->viewport()->mapToGlobal(at));
+        showPopupMenu(QStringLiteral("InsertConc"), OptDataMSFlex->viewport()->mapToGlobal(at), OptDataMSFlex);
     });
 }
 

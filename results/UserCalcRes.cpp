@@ -544,7 +544,7 @@ void UserCalcRes::UserGridRes_MouseDown(Qt::MouseButton button, QPoint pos)
     runWithHandler(QStringLiteral("-(UCR18)"), [this, pos] {
         const int c = UserGridRes->mouseCol();
         ResColClicked = int16_t(std::clamp(c, 0, int(MaxResCols)));
-        showPopupMenu(QStringLiteral("menuCalcRes"), UserGridRes->mapToGlobal(pos));
+        showPopupMenu(QStringLiteral("menuCalcRes"), UserGridRes->mapToGlobal(pos), UserGridRes);
     });
 }
 

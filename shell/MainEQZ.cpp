@@ -12,6 +12,7 @@
 #include "files/FilesServices.h"
 #include "matrix/InputData.h"
 #include "optimisation/OptimisationServices.h"
+#include "platform/FlexGrid.h"
 #include "results/ResultsServices.h"
 #include "tutors/TutorsServices.h"
 
@@ -478,16 +479,28 @@ void MainEQZ::ClearDataGrid_Click() { win<UserData>().ClearButton_Click(); }
 
 namespace {
 
-// The grid the InsertConc commands act on: the add-in's when its window is visible,
-// else the input window's by its current tab (2, 3 or 5); -1 for none.
+// The grid the InsertConc commands act on: the one the menu was opened on, the add-in's
+// mol-weight grid while its window is visible, or the input window's grid on its current tab
+// (2, 3 or 5); -1 for none. Which window is visible decides nothing else: the add-in's window
+// stays open beside the input window that the fit results' "Move" shows.
 int concGridChoice()
 {
-    if (isLoaded<DuctrelInput>() && win<DuctrelInput>().isVisible())
-        return 0;
+    const QWidget* grid = popupMenuGrid();
+    if (!grid)
+        return -1;
+    if (isLoaded<DuctrelInput>()) {
+        const DuctrelInput& addin = win<DuctrelInput>();
+        if (grid == addin.Molweightgrid)
+            return addin.isVisible() ? 0 : -1;
+    }
     if (!isLoaded<Input_Data>())
         return -1;
-    const int tab = win<Input_Data>().InputTab->currentIndex();
-    return (tab == 2 || tab == 3 || tab == 5) ? tab : -1;
+    const Input_Data& input = win<Input_Data>();
+    const int tab = input.InputTab->currentIndex();
+    if ((tab == 2 && grid == input.ConcIrMSFlex) || (tab == 3 && grid == input.SolConIrMsflex)
+        || (tab == 5 && grid == input.OptDataMSFlex))
+        return tab;
+    return -1;
 }
 
 // The routine names by grid choice, paste first.

@@ -117,8 +117,8 @@ MainEQZ* mainEQZ();
 
 // The menu-state functions the windows call live in core/MenuService.h.
 
-// Which routine "Paste" / "Clear grid" of the pop-up menu InsertConc uses now:
-// "DuctrelInput.PasteConcInGrid", "PasteConcInGrid", "PasteSolConcInGrid",
+// Which routine "Paste" / "Clear grid" of the pop-up menu InsertConc uses now, by the grid the
+// menu was last opened on: "DuctrelInput.PasteConcInGrid", "PasteConcInGrid", "PasteSolConcInGrid",
 // "PasteConcOptdata" (and the Clear counterparts), or an empty text for none.
 QString concPasteTarget();
 QString concClearTarget();

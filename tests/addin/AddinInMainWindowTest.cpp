@@ -1,6 +1,7 @@
 // The add-in from the main window's own menus: the menu item, the six menus, the pop-up
-// routing to the mol-weight column, and a program end with the add-in open.
+// of its mol-weight column, and a program end with the add-in open.
 #include "../shell/ShellFixture.h"
+#include "GridMouse.h"
 
 #include "addin/AddinServices.h"
 #include "core/Shared.h"
@@ -9,6 +10,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 class AddinInMainWindow : public ShellTest {
@@ -54,13 +56,13 @@ TEST_F(AddinInMainWindow, MenuItemOpensTheAddinAndCancelGivesTheMenusBack)
     EXPECT_TRUE(enabled("Main_Help"));
     EXPECT_FALSE(win<Input_Data>().isVisible());
 
-    // "Paste" of the pop-up goes to the mol-weight column while the add-in is visible.
+    // "Paste" of the pop-up that a right-click on the mol-weight column opens goes there.
     DuctrelInput& addin = win<DuctrelInput>();
     EXPECT_EQ(addin.Molweightgrid->textMatrix(1, 1), QStringLiteral("H+"));
     clipboard.content = QStringLiteral("1.008\r\n17.007\r\n");
-    addin.PasteRow = 1;
-    addin.PasteCol = 2;
+    clickCell(addin.Molweightgrid, 1, 2, Qt::RightButton);
     trigger("PasteConc");
+    main->popupMenu(QStringLiteral("InsertConc"))->hide();
     EXPECT_EQ(addin.molWeights(2), (QStringList{"1.008", "17.007"}));
 
     addin.DuktInput_cancel->click();

@@ -23,6 +23,14 @@ protected:
         messages.texts.clear();
     }
     QLineEdit* editor() { return addin().MolText; }
+    QStringList allTexts()
+    {
+        QStringList t;
+        for (int r = 0; r < grid()->rows(); ++r)
+            for (int c = 0; c < grid()->cols(); ++c)
+                t << grid()->textMatrix(r, c);
+        return t;
+    }
     void rightClick(int row, int col)
     {
         grid()->setTopRow(std::max(1, row - 3));
@@ -112,6 +120,39 @@ TEST_F(AddinWindowTest, PasteTable)
         EXPECT_FALSE(editor()->isVisible());
     }
     EXPECT_TRUE(endedWith.isEmpty());
+}
+
+// The paste starts only at a mol-weight cell that a right-click chose: none on load, none after
+// a paste, none from a right-click elsewhere, and an anchor on a heading, a name or a row number
+// writes nothing there.
+TEST_F(AddinWindowTest, PasteWritesOnlyFromTheRightClickedMolWeightCell)
+{
+    clipboard.content = QStringLiteral("5\r\n6\r\n");
+    const QStringList before = allTexts();
+    EXPECT_EQ(addin().PasteRow, -1);
+    EXPECT_EQ(addin().PasteCol, -1);
+    addin().PasteConcInGrid(); // no right-click yet
+    EXPECT_EQ(allTexts(), before);
+
+    for (const auto& [row, col] : std::vector<std::pair<int, int>>{{0, 2}, {3, 1}, {3, 0}, {0, 0}}) {
+        rightClick(row, col);
+        addin().PasteConcInGrid();
+        EXPECT_EQ(allTexts(), before) << "after a right-click on " << row << ", " << col;
+        addin().PasteRow = int16_t(row);
+        addin().PasteCol = int16_t(col);
+        addin().PasteConcInGrid();
+        EXPECT_EQ(allTexts(), before) << "from " << row << ", " << col;
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    rightClick(3, 2);
+    addin().PasteConcInGrid();
+    EXPECT_EQ(addin().molWeights(5), (QStringList{QString(), QString(), "5", "6", QString()}));
+    EXPECT_EQ(addin().PasteRow, -1);
+    clipboard.content = QStringLiteral("7\r\n");
+    addin().PasteConcInGrid(); // the anchor went with the paste
+    EXPECT_EQ(addin().molWeights(5), (QStringList{QString(), QString(), "5", "6", QString()}));
+    EXPECT_EQ(grid()->textMatrix(0, 2), QStringLiteral("Mol weight (g/mol)"));
 }
 
 TEST_F(AddinWindowTest, ClearGridEmptiesAll300Cells)

@@ -308,7 +308,7 @@ TEST_F(DataEditors, ClearGridLeavesOnlyEmptyCells)
         showWindowOf(k.where);
         platform::FlexGrid* g = grid(k.where);
         clickCell(g, k.edited.row, k.edited.col);
-        rightClickAndChoose(g, k.clickedForTheMenu.row, k.clickedForTheMenu.col, "ClearConcGrid");
+        ASSERT_TRUE(rightClickAndChoose(g, k.clickedForTheMenu.row, k.clickedForTheMenu.col, "ClearConcGrid"));
         clickCell(g, k.firstRow + 1, k.firstCol);
         clickCell(g, k.firstRow + 2, k.firstCol);
         for (int r = k.firstRow; r < g->rows(); ++r)

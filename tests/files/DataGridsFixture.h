@@ -26,9 +26,7 @@ class DataGridsTest : public ProblemFilesTest {
 protected:
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(w))
-                menu->hide();
+        hideMenus();
         unload<UserData>();
         unload<DuctrelInput>();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,16 +148,29 @@ protected:
         pressWhereFocused(key, modifiers, text);
     }
 
-    // A right-click on a cell and a choice from the pop-up menu it opens.
-    void rightClickAndChoose(platform::FlexGrid* g, int r, int c, const char* item)
+    // A right-click on a cell and, where it opened a pop-up menu holding the item, that item
+    // chosen (the menu closes, then the item runs); whether it was.
+    bool rightClickAndChoose(platform::FlexGrid* g, int r, int c, const char* item)
     {
+        hideMenus();
         clickCell(g, r, c, Qt::RightButton);
         QApplication::processEvents();
-        main->item(QString::fromLatin1(item))->trigger();
+        QAction* choice = main->item(QString::fromLatin1(item));
+        bool offered = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible() && menu->actions().contains(choice))
+                offered = true;
+        hideMenus();
+        if (offered)
+            choice->trigger();
+        QApplication::processEvents();
+        return offered;
+    }
+    static void hideMenus()
+    {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* menu = qobject_cast<QMenu*>(w))
                 menu->hide();
-        QApplication::processEvents();
     }
 
     // Every text of a grid, row by row.

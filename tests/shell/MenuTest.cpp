@@ -6,6 +6,7 @@
 #include "core/Windows.h"
 #include "charts/ChartsServices.h"
 #include "matrix/InputData.h"
+#include "platform/FlexGrid.h"
 #include "results/ResultsServices.h"
 
 #include <QLabel>
@@ -285,41 +286,51 @@ TEST_F(ShellTest, PopupMenusHaveTheirItems)
     }
 }
 
-TEST_F(ShellTest, PasteAndClearChooseTheirGridByAddinAndInputTab)
+// "Paste" and "Clear grid" act on the grid their menu was opened on, the add-in's window open
+// beside the input window or not; an input grid only while its tab is the current one.
+TEST_F(ShellTest, PasteAndClearActOnTheGridTheirMenuWasOpenedOn)
 {
     ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
-    platform::TabControl* tabs = win<Input_Data>().InputTab;
+    Input_Data& input = win<Input_Data>();
+    platform::TabControl* tabs = input.InputTab;
     for (int t = 0; t <= 5; ++t)
         tabs->setTabEnabled(t, true);
+    EXPECT_EQ(concPasteTarget(), QString()) << "no menu opened yet";
+    DuctrelInput& addin = win<DuctrelInput>();
+    const auto openMenuOn = [](QWidget* grid) { showPopupMenu(QStringLiteral("InsertConc"), QPoint(), grid); };
     const struct {
-        int tab;
+        int tab; // the grid's tab; -1: the add-in's grid
+        QWidget* grid;
         const char* paste;
         const char* clear;
     } cases[] = {
-        {0, "", ""},
-        {1, "", ""},
-        {2, "PasteConcInGrid", "ClearConcInGrid"},
-        {3, "PasteSolConcInGrid", "ClearSolConcInGrid"},
-        {4, "", ""},
-        {5, "PasteConcOptdata", "ClearConcOptdata"},
+        {2, input.ConcIrMSFlex, "PasteConcInGrid", "ClearConcInGrid"},
+        {3, input.SolConIrMsflex, "PasteSolConcInGrid", "ClearSolConcInGrid"},
+        {5, input.OptDataMSFlex, "PasteConcOptdata", "ClearConcOptdata"},
+        {-1, addin.Molweightgrid, "DuctrelInput.PasteConcInGrid", "DuctrelInput.ClearConcGrid"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tab);
-        tabs->setCurrentIndex(c.tab);
-        EXPECT_EQ(concPasteTarget(), QString::fromUtf8(c.paste));
-        EXPECT_EQ(concClearTarget(), QString::fromUtf8(c.clear));
-        main->item(QStringLiteral("PasteConc"))->trigger(); // routes without a fault
+    for (const bool addinShown : {false, true}) {
+        addin.setVisible(addinShown);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.paste << (addinShown ? ", add-in shown" : ""));
+            for (int t = 0; t <= 5; ++t) {
+                tabs->setCurrentIndex(t);
+                openMenuOn(c.grid);
+                const bool acts = c.tab == t || (c.tab < 0 && addinShown);
+                EXPECT_EQ(concPasteTarget(), acts ? QString::fromUtf8(c.paste) : QString()) << "tab " << t;
+                EXPECT_EQ(concClearTarget(), acts ? QString::fromUtf8(c.clear) : QString()) << "tab " << t;
+                main->item(QStringLiteral("PasteConc"))->trigger(); // routes without a fault
+            }
+        }
     }
-    // A visible add-in window takes the commands whatever tab the input window shows.
-    win<DuctrelInput>().show();
-    for (int t : {2, 4}) {
-        tabs->setCurrentIndex(t);
-        EXPECT_EQ(concPasteTarget(), QStringLiteral("DuctrelInput.PasteConcInGrid"));
-        EXPECT_EQ(concClearTarget(), QStringLiteral("DuctrelInput.ClearConcGrid"));
-    }
-    win<DuctrelInput>().hide();
+    // A menu of another grid, and one opened on no grid, act nowhere.
+    openMenuOn(input.Chem_MX_Grid);
     EXPECT_EQ(concPasteTarget(), QString());
+    openMenuOn(nullptr);
+    EXPECT_EQ(concClearTarget(), QString());
     // Without an input window nothing is pasted.
+    tabs->setCurrentIndex(5);
+    openMenuOn(input.OptDataMSFlex);
     unload<Input_Data>();
     EXPECT_EQ(concPasteTarget(), QString());
     main->item(QStringLiteral("ClearConcGrid"))->trigger();

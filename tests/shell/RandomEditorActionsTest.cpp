@@ -237,9 +237,6 @@ protected:
             clickCell(grid, r, c);
             return;
         }
-        // While the add-in's window is shown its menu acts on its own grid, whatever was clicked.
-        if (g->where.tab >= 0 && isLoaded<DuctrelInput>() && win<DuctrelInput>().isVisible())
-            return;
         const bool paste = chance(50);
         const char* item = paste ? g->paste : g->clear;
         if (!item)
@@ -257,18 +254,78 @@ protected:
                 }
         }
         note(QStringLiteral("right-click %1 (%2, %3): %4").arg(QLatin1String(g->where.grid)).arg(r).arg(c).arg(QLatin1String(item)));
-        Menu menu = expectedAfterMenu(*g, r, c, paste, text);
-        // The menu opens only where a right click anchors a paste; an item is chosen from it.
+        rightClickMenu(*g, r, c, paste, text);
+    }
+
+    // A right click on (r, c) of `g` and its Paste of `text` or "Clear grid": the menu opens only
+    // where a right click anchors a paste, and the grid is then compared with what the command
+    // is to leave.
+    void rightClickMenu(const GridRow& g, int r, int c, bool paste, const QString& text)
+    {
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        Menu menu = expectedAfterMenu(g, r, c, paste, text);
         clickCell(grid, r, c, Qt::RightButton);
         QApplication::processEvents();
         const bool opened = shownMenu() != nullptr;
         if (opened != menu.anchors)
-            FAIL() << g->where.grid << " (" << r << ", " << c << "): a right click " << (opened ? "opened" : "did not open")
+            FAIL() << g.where.grid << " (" << r << ", " << c << "): a right click " << (opened ? "opened" : "did not open")
                    << " the menu\n" << log.toStdString();
         if (!opened)
             return;
-        rightClickAndChoose(grid, r, c, item);
+        rightClickAndChoose(grid, r, c, paste ? g.paste : g.clear);
         lastMenu = std::move(menu);
+    }
+
+    // A pop-up opened on one window while another's menu target is open: the add-in's window
+    // shown beside the input window, then a right click on a data cell of an input grid and its
+    // Paste (one new value) or "Clear grid". The command acts on that grid alone, as the check
+    // after the action compares it; the add-in's headings, names and row numbers stay as they
+    // were (its mol weights are checked with every grid after the action).
+    void menuBesideTheAddin()
+    {
+        showWindowOf(kGrids[6].where);
+        std::vector<const GridRow*> inputGrids;
+        for (const GridRow& g : kGrids)
+            if (g.where.tab >= 0 && g.paste)
+                inputGrids.push_back(&g);
+        const GridRow& g = *inputGrids[std::size_t(pick(int(inputGrids.size())))];
+        showWindowOf(g.where);
+        note(QStringLiteral("add-in shown, tab %1").arg(g.where.tab));
+        if (!shown(g) || !win<DuctrelInput>().isVisible())
+            return;
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& [r, c] : cellsInView(grid))
+            if (r >= std::max(g.firstRow, grid->fixedRows()) && c >= g.firstCol && c < g.firstCol + g.width)
+                cells.emplace_back(r, c);
+        if (cells.empty())
+            return;
+        const auto [r, c] = cells[std::size_t(pick(int(cells.size())))];
+        platform::FlexGrid* weights = win<DuctrelInput>().Molweightgrid;
+        const auto fixedTexts = [weights] {
+            QStringList t;
+            for (int row = 0; row < weights->rows(); ++row)
+                for (int col = 0; col < 2; ++col)
+                    t << weights->textMatrix(row, col);
+            t << weights->textMatrix(0, 2);
+            return t;
+        };
+        const QStringList fixedBefore = fixedTexts();
+        const bool paste = chance(60);
+        QString text;
+        if (paste) {
+            const QString value = newValue();
+            thisProblem.insert(value);
+            text = value + QStringLiteral("\r\n");
+            clip.content = text;
+        }
+        note(QStringLiteral("right-click %1 (%2, %3) beside the add-in: %4")
+                 .arg(QLatin1String(g.where.grid)).arg(r).arg(c).arg(QLatin1String(paste ? g.paste : g.clear)));
+        rightClickMenu(g, r, c, paste, text);
+        if (HasFatalFailure())
+            return;
+        if (fixedTexts() != fixedBefore)
+            FAIL() << "the add-in's headings, names or row numbers changed\n" << log.toStdString();
     }
 
     static QMenu* shownMenu()
@@ -655,8 +712,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 showSomeWindow();
             else if (action < 93)
                 calculateAndLook();
-            else if (action < 98)
+            else if (action < 97)
                 clickSomewhere(true);
+            else if (action < 98)
+                menuBesideTheAddin();
             else
                 newOrOpen();
             check();
