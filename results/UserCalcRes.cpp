@@ -132,7 +132,6 @@ bool inputBoxTicked(const char* name)
     return box && box->isChecked();
 }
 
-
 int16_t int16Of(const CellValue& v)
 {
     return int16_t(platform::bankersRound(v.number()));
