@@ -6,17 +6,26 @@
 // read as another; the box's text itself is unchanged. A box or a list's field that holds the
 // focus shows the start of its text too, until the user types or moves the cursor in it (a
 // line edit scrolls its cursor into view, and the focus or a text set by code leaves the
-// cursor at the end). Header only, for the design style (platform/DesignStyle.h), which cuts a
-// drop-down list's entry by the same rule.
+// cursor at the end). From the user's first key or press after the focus came, only the user
+// moves the cursor, whatever sets the text, until the focus goes elsewhere. Qt's own dialogs
+// (file, print, colour) keep their boxes as Qt draws them. Header only, for the design style
+// (platform/DesignStyle.h), which cuts a drop-down list's entry by the same rule.
 #include "platform/TextFit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -43,6 +52,32 @@ inline QRect lineEditContents(const QLineEdit* edit)
 }
 constexpr int kLineEditTextMargin = 2;
 
+// The width a line edit gives `text` when it lays it out, in whole pixels as it places it.
+inline int lineEditTextWidth(const QLineEdit* edit, const QString& text)
+{
+    QTextLayout layout(text, edit->font());
+    QTextOption option = layout.textOption();
+    option.setTextDirection(edit->layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth());
+}
+
+// Qt's own dialogs: no box of them is a cell or a field of the program.
+inline bool partOfQtDialog(const QWidget* widget)
+{
+    static const char* const dialogs[] = {"QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog",
+                                          "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"};
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        for (const char* name : dialogs)
+            if (w->inherits(name))
+                return true;
+    return false;
+}
+
 // Draws a line edit that no one edits with the start of its text, cut where it is too wide,
 // and brings the start of its text into view while it holds the focus and the user has neither
 // typed in it nor moved its cursor since it took the focus or its text was set.
@@ -54,18 +89,21 @@ public:
     // the list.
     void keep(QLineEdit* edit)
     {
+        if (partOfQtDialog(edit))
+            return;
         edit->installEventFilter(this);
         if (auto* list = qobject_cast<QComboBox*>(edit->parentWidget()))
             list->installEventFilter(this);
         if (edit->property(kWatched).toBool())
             return;
         edit->setProperty(kWatched, true);
-        // A change the user typed is told before the change itself.
+        // A change the user typed is told before the change itself. A text set while the user
+        // types in the box (a completer, a value held at its limit) leaves the cursor to them.
         connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kTyped, true); });
         connect(edit, &QLineEdit::textChanged, edit, [edit] {
             if (edit->property(kTyped).toBool())
                 edit->setProperty(kTyped, false);
-            else
+            else if (!edit->property(kTouched).toBool())
                 edit->setProperty(kUntouched, true);
         });
     }
@@ -87,10 +125,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (auto* list = qobject_cast<QComboBox*>(watched)) {
-            // Its button pressed moves no cursor; a press on its field goes to the field.
+            // Its button pressed moves no cursor, nor does a key that picks or opens its list;
+            // a press on its field goes to the field.
             const QEvent::Type type = event->type();
-            const bool keyOrFocus = type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod;
-            if (QLineEdit* field = list->lineEdit(); field && keyOrFocus && field->property(kWatched).toBool())
+            const bool input = type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::InputMethod
+                || (type == QEvent::KeyPress && !picksFromList(static_cast<const QKeyEvent*>(event)));
+            if (QLineEdit* field = list->lineEdit(); field && input && field->property(kWatched).toBool())
                 noteInput(field, event);
             return false;
         }
@@ -105,10 +145,14 @@ public:
             return false;
         const QRect contents = lineEditContents(edit);
         const int room = contents.width() - 2 * kLineEditTextMargin;
-        const QFontMetricsF widths(edit->font());
-        // As the line edit judges it: the text and a pixel for the cursor.
-        if (widths.horizontalAdvance(edit->text()) + 1 <= room)
+        // As the line edit judges it: the text and a pixel for the cursor fit, and it draws the
+        // text unscrolled. Beyond that it scrolls the text, and still shows it whole, margins
+        // included, while its glyphs are no wider than its contents: drawn whole here too.
+        if (lineEditTextWidth(edit, edit->text()) + 1 <= room)
             return false;
+        const QFontMetricsF widths(edit->font());
+        const QRectF glyphs = widths.boundingRect(edit->text());
+        const bool whole = glyphs.width() <= contents.width();
         // The box as it paints itself, its text then drawn over, cut to fit.
         static_cast<QObject*>(edit)->event(event);
         const QPalette::ColorGroup group = edit->isEnabled() ? QPalette::Active : QPalette::Disabled;
@@ -121,7 +165,7 @@ public:
         p.setFont(edit->font());
         // Placed as the line edit places a text that fits: at a whole pixel, a pixel kept for
         // the cursor.
-        const QString shown = fieldText(edit->text(), edit->font(), room - 1);
+        const QString shown = whole ? edit->text() : fieldText(edit->text(), edit->font(), room - 1);
         const int used = qRound(widths.horizontalAdvance(shown)) + 1;
         const Qt::Alignment across = QStyle::visualAlignment(edit->layoutDirection(), edit->alignment());
         int scroll = 0;
@@ -129,23 +173,64 @@ public:
             scroll = used - room + 1;
         else if (across & Qt::AlignHCenter)
             scroll = (used - room) / 2;
-        p.drawText(QPoint(left - scroll, top + metrics.ascent()), shown);
+        int x = left - scroll;
+        if (whole) // every glyph inside the contents, the first before the last
+            x = std::max(std::min(x, qFloor(contents.left() + contents.width() - glyphs.right())),
+                         qCeil(contents.left() - glyphs.left()));
+        p.drawText(QPoint(x, top + metrics.ascent()), shown);
         return true;
     }
 
 private:
     static constexpr const char* kWatched = "tervixFieldStartWatched";
     static constexpr const char* kTyped = "tervixFieldStartTyped";
+    // The user has keyed or pressed in it since the focus came.
+    static constexpr const char* kTouched = "tervixFieldStartTouched";
+    // Its start is to be brought into view while it holds the focus.
     static constexpr const char* kUntouched = "tervixFieldStartUntouched";
 
     static bool isInput(QEvent::Type type)
     {
-        return type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod
+        return type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::KeyPress || type == QEvent::InputMethod
             || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     }
 
-    // The focus taken makes a field untouched; a key, a typed text or a press in it touches it.
-    static void noteInput(QLineEdit* edit, const QEvent* event) { edit->setProperty(kUntouched, event->type() == QEvent::FocusIn); }
+    // The keys an editable list takes for its entries rather than passing to its field.
+    static bool picksFromList(const QKeyEvent* key)
+    {
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F4:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The focus coming to a field makes it untouched, and going elsewhere ends the user's turn
+    // in it; a key, a typed text or a press in it touches it. A completer's or list's pop-up
+    // shown over it, or another window made active for a while, takes the focus only in passing.
+    static void noteInput(QLineEdit* edit, const QEvent* event)
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+                || (type == QEvent::FocusOut && QApplication::activePopupWidget()))
+                return;
+            edit->setProperty(kTouched, false);
+            edit->setProperty(kUntouched, type == QEvent::FocusIn);
+            return;
+        }
+        edit->setProperty(kTouched, true);
+        edit->setProperty(kUntouched, false);
+    }
 };
 
 } // namespace platform

@@ -4,7 +4,10 @@
 // diagram's component list.
 #include "ConditionsFixture.h"
 #include "Keyboard.h"
+#include "TypedNames.h"
 #include "WholeText.h"
+
+#include <functional>
 
 namespace {
 
@@ -110,4 +113,46 @@ TEST_F(FieldStart, ABoxTakenWithTabShowsItsStartUntilTheCursorIsMoved)
     ASSERT_EQ(QApplication::focusWidget(), w->CatConc);
     type(w->CatConc, QStringLiteral("5"));
     EXPECT_EQ(w->CatConc->text(), QStringLiteral("5"));
+}
+
+// A box whose text the program rewrites while the user types in it keeps the cursor where the
+// typing left it: the count of points held at its limit, the weight set back to "1". Each key
+// goes in as the window system sends it, the box painted between keys.
+TEST_F(FieldStart, ABoxTheProgramRewritesWhileTheUserTypesKeepsTheCursorWhereTheTypingLeftIt)
+{
+    struct Case {
+        const char* what;
+        std::function<QLineEdit*()> open;
+        QString keys; // '\b' is Backspace
+        QString expected;
+    };
+    const Case cases[] = {
+        {"No. of points held at 700", [this] { layOut({2, 3, 2}); return w->NoPoints; }, QStringLiteral("800\b"),
+         QStringLiteral("70")},
+        {"weight emptied, set back to 1",
+         [this] {
+             w->Optim_chk->setChecked(true);
+             w->selectTab(5);
+             return w->OptWeight_txt;
+         },
+         QStringLiteral("2\b5"), QStringLiteral("15")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* box = c.open();
+        ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        QApplication::setActiveWindow(w);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        typed_names::wait(30);
+        for (const QChar ch : c.keys) {
+            if (ch == u'\b')
+                typed_names::pressAndRelease(Qt::Key_Backspace, QStringLiteral("\b"));
+            else
+                typed_names::pressAndRelease(ch.unicode(), QString(ch));
+            typed_names::wait(30);
+        }
+        EXPECT_EQ(box->text(), c.expected);
+        EXPECT_EQ(box->cursorPosition(), c.expected.size());
+    }
 }

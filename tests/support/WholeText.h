@@ -175,17 +175,11 @@ inline QString readStartOf(QLineEdit* box)
     return readStartOf(fieldOf(box, box->rect().adjusted(3, 3, -3, -3), box->font()), box->text());
 }
 
-// A description of what a text box or list field that holds the focus shows wrong, or nothing
-// when its first pixel columns are its text's first columns as far as the field reaches (the
-// text whole, or its start running on past the field's edge). It is read with its selection
-// drawn in the field's own colours and without its cursor, which change nothing of where the
-// text stands, so that the text's columns read as when the field is left.
-inline std::optional<std::string> focusedFieldShowsNotItsStart(QLineEdit* edit)
+// A text box or list field that holds the focus, read with its selection drawn in the field's
+// own colours and without its cursor, which change nothing of where the text stands, so that
+// the text's columns read as when the field is left.
+inline Field focusedField(QLineEdit* edit)
 {
-    const QString text = edit->text();
-    const std::string name = (qobject_cast<QComboBox*>(edit->parentWidget()) ? edit->parentWidget() : edit)->objectName().toStdString();
-    if (text.isEmpty())
-        return std::nullopt;
     const QPalette palette = edit->palette();
     const bool readOnly = edit->isReadOnly();
     QPalette plain = palette;
@@ -198,7 +192,19 @@ inline std::optional<std::string> focusedFieldShowsNotItsStart(QLineEdit* edit)
     const Field f = fieldOf(edit, platform::lineEditContents(edit), edit->font());
     edit->setReadOnly(readOnly);
     edit->setPalette(palette);
+    return f;
+}
 
+// A description of what a text box or list field that holds the focus shows wrong, or nothing
+// when its first pixel columns are its text's first columns as far as the field reaches (the
+// text whole, or its start running on past the field's edge).
+inline std::optional<std::string> focusedFieldShowsNotItsStart(QLineEdit* edit)
+{
+    const QString text = edit->text();
+    const std::string name = (qobject_cast<QComboBox*>(edit->parentWidget()) ? edit->parentWidget() : edit)->objectName().toStdString();
+    if (text.isEmpty())
+        return std::nullopt;
+    const Field f = focusedField(edit);
     const Ink ink = inkOf(f.shown, f.area);
     const std::vector<int> seen = inkProfile(f.shown, f.area, ink);
     const std::vector<int> drawn = drawnProfile(text, f.face, ink);
@@ -215,6 +221,12 @@ inline std::optional<std::string> focusedFieldShowsNotItsStart(QLineEdit* edit)
         return std::nullopt;
     return name + " shows " + std::to_string(seen.size()) + " pixel columns of \"" + text.toStdString()
            + "\" that are not its first";
+}
+
+// Whether a text box that holds the focus shows its text whole (read as focusedField reads it).
+inline bool focusedFieldShowsWhole(QLineEdit* edit)
+{
+    return !edit->text().isEmpty() && readStartOf(focusedField(edit), edit->text()) == edit->text();
 }
 
 // A description of the cut, or nothing when the combo shows its text whole.
