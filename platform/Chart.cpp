@@ -3,6 +3,7 @@
 #include "platform/Printer.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 namespace platform {
 
@@ -144,13 +146,154 @@ protected:
     }
 };
 
-// Tick marks at a fixed spacing between the numbered marks.
+// How far a number reaches along its axis, as the axis lays its numbers out: in its number
+// font a twentieth of a point larger, a power of ten with its exponent raised where the axis
+// writes it so.
+double numberLength(const QCPAxis* axis, const QString& text)
+{
+    QFont font = axis->tickLabelFont();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + 0.05);
+    const bool across = axis->orientation() == Qt::Horizontal;
+    const int e = axis->numberFormat().contains(QLatin1Char('b')) ? text.indexOf(QLatin1Char('e')) : -1;
+    if (e < 0) {
+        const QRect r = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, text);
+        return across ? r.width() : r.height();
+    }
+    const QChar times = axis->numberFormat().contains(QLatin1Char('c')) ? QChar(215) : QChar(183);
+    const QString base = text.left(e) + times + QStringLiteral("10");
+    QString power = text.mid(e + 1);
+    while (power.length() > 2 && power.at(1) == QLatin1Char('0'))
+        power.remove(1, 1);
+    if (power.startsWith(QLatin1Char('+')))
+        power.remove(0, 1);
+    QFont small = axis->tickLabelFont();
+    small.setPointSize(int(small.pointSize() * 0.75));
+    const QRect b = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip, base);
+    const QRect p = QFontMetrics(small).boundingRect(0, 0, 0, 0, Qt::TextDontClip, power);
+    return across ? b.width() + p.width() + 2 : b.height();
+}
+
+// The lengths of an axis's numbers and the width of a space between them, remembered for as
+// long as the axis's font and number format stay: measuring text is slow beside a redraw.
+class NumberLengths {
+public:
+    // Forgets what was measured in another font or format.
+    void use(const QCPAxis* axis)
+    {
+        this->axis = axis;
+        auto now = std::make_tuple(axis->tickLabelFont(), axis->numberFormat(), axis->orientation());
+        if (now == measuredBy)
+            return;
+        measuredBy = std::move(now);
+        lengths.clear();
+        space = QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QLatin1Char(' '));
+    }
+    double operator()(const QString& text)
+    {
+        auto found = lengths.constFind(text);
+        if (found == lengths.constEnd())
+            found = lengths.insert(text, numberLength(axis, text));
+        return *found;
+    }
+    double space = 0;
+
+private:
+    const QCPAxis* axis = nullptr;
+    std::tuple<QFont, QString, Qt::Orientation> measuredBy;
+    QHash<QString, double> lengths;
+};
+
+// Which of an axis's numbered marks (at multiples of step) keep their numbers at the axis's
+// length. Where the numbers would run into one another, only the marks at multiples of k steps
+// keep theirs, k the least at which each of those stands clear of the next (by a space across;
+// up the axis a number's line height already holds white above and below its digits); the
+// outermost marks keep theirs too, so that the ends of the range can be read, and a number too
+// near an end gives way to it. A number reaching past the chart's edge, which the axis does not
+// draw, takes no part.
+std::vector<bool> numbersKept(const QCPAxis* axis, double step, const QVector<double>& marks, const QVector<QString>& numbers,
+                              NumberLengths& lengths)
+{
+    const std::size_t n = static_cast<std::size_t>(std::min(marks.size(), numbers.size()));
+    std::vector<bool> kept(n, true);
+    if (n < 2 || !(step > 0))
+        return kept;
+    lengths.use(axis);
+    const bool across = axis->orientation() == Qt::Horizontal;
+    const double space = across ? lengths.space : 0;
+    const QRect chart = axis->parentPlot()->viewport();
+    std::vector<double> at(n), half(n), steps(n); // steps: the mark's value in whole steps
+    std::vector<std::size_t> drawn;
+    for (std::size_t i = 0; i < n; ++i) {
+        at[i] = axis->coordToPixel(marks[static_cast<int>(i)]);
+        const double length = lengths(numbers[static_cast<int>(i)]);
+        half[i] = length / 2;
+        steps[i] = std::round(marks[static_cast<int>(i)] / step);
+        const double start = at[i] + std::trunc(-half[i]); // where the axis puts it, to the pixel
+        if (start >= (across ? chart.left() : chart.top()) && start + length <= (across ? chart.right() : chart.bottom()))
+            drawn.push_back(i);
+    }
+    const auto apart = [&](std::size_t i, std::size_t j) { return std::abs(at[j] - at[i]) >= half[i] + half[j] + space; };
+    const auto apartEvery = [&](double k) {
+        std::optional<std::size_t> before;
+        for (std::size_t i : drawn) {
+            if (std::fmod(steps[i], k) != 0)
+                continue;
+            if (before && !apart(*before, i))
+                return false;
+            before = i;
+        }
+        return true;
+    };
+    double k = 1;
+    while (!apartEvery(k)) // ends: with k past the count of marks one number at most is left
+        ++k;
+    if (k == 1)
+        return kept;
+    kept.assign(n, false);
+    const std::size_t first = drawn.front(), last = drawn.back();
+    for (std::size_t i : drawn)
+        kept[i] = i == first || (i == last ? apart(first, last) : std::fmod(steps[i], k) == 0 && apart(first, i) && apart(i, last));
+    return kept;
+}
+
+// Numbered marks at a fixed spacing with tick marks between them. A mark whose number gives
+// way for room is drawn as a tick mark, so that every mark keeps its tick and the grid follows
+// the numbers shown.
 class SpacedTicker : public QCPAxisTickerFixed {
 public:
+    explicit SpacedTicker(const QCPAxis* axis) : axis(axis) {}
     int subTicks = 4;
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar format, int precision, QVector<double>& ticks,
+                  QVector<double>* between, QVector<QString>* labels) override
+    {
+        QCPAxisTickerFixed::generate(range, locale, format, precision, ticks, between, labels);
+        if (!labels || !between)
+            return;
+        const std::vector<bool> kept = numbersKept(axis, tickStep(), ticks, *labels, lengths);
+        QVector<double> numbered;
+        QVector<QString> shown;
+        for (int i = 0; i < ticks.size(); ++i) {
+            if (kept[static_cast<std::size_t>(i)]) {
+                numbered.append(ticks[i]);
+                shown.append((*labels)[i]);
+            } else
+                between->append(ticks[i]);
+        }
+        if (numbered.size() == ticks.size())
+            return;
+        std::sort(between->begin(), between->end());
+        ticks = numbered;
+        *labels = shown;
+    }
 
 protected:
     int getSubTickCount(double) override { return subTicks; }
+
+private:
+    const QCPAxis* axis;
+    NumberLengths lengths;
 };
 
 // A label moved just far enough to stand whole inside the plot area, clear of the axes and
@@ -553,6 +696,26 @@ Chart::Chart(QWidget* parent)
     y2_ = rect->addAxis(QCPAxis::atRight);
     y2_->setVisible(false);
 
+    // An axis judges which marks keep their numbers by its length, which each layout settles
+    // only after the numbers were made: judge them again at that length, and lay out again
+    // where they changed, since the room beside an axis follows its numbers.
+    connect(plot_, &QCustomPlot::afterLayout, this, [this] {
+        QCPAxisRect* rect = plot_->axisRect();
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<QVector<QString>> before;
+            for (QCPAxis* a : rect->axes())
+                before.push_back(a->tickVectorLabels());
+            rect->update(QCPLayoutElement::upPreparation);
+            std::size_t i = 0;
+            bool settled = true;
+            for (QCPAxis* a : rect->axes())
+                settled = settled && a->tickVectorLabels() == before[i++];
+            if (settled)
+                return;
+            for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
+                plot_->plotLayout()->update(phase);
+        }
+    });
     connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent*) { emit clicked(); });
     plot_->installEventFilter(this);
     resize(640, 400);
@@ -749,11 +912,13 @@ void Chart::applyAxes()
             shown->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
         } else {
             shown->setScaleType(QCPAxis::stLinear);
-            auto ticker = QSharedPointer<SpacedTicker>::create();
+            auto ticker = QSharedPointer<SpacedTicker>::create(shown);
             double number = std::abs(a.numberSpacing());
             const double span = std::abs(hi - lo);
-            if (!(number > 0) || span / number > 200)
-                number = niceStep(span); // keeps a spacing too fine for the range drawable
+            // More marks than a screen has pixels across could not be told apart: such a
+            // spacing gives way to one the chart chooses.
+            if (!(number > 0) || span / number > 2000)
+                number = niceStep(span);
             ticker->setTickStep(number);
             ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
             const double tick = std::abs(a.tickSpacing());
@@ -932,13 +1097,21 @@ void Chart::refresh()
     plot_->replot(QCustomPlot::rpQueuedRefresh);
 }
 
-std::pair<int, int> Chart::layoutValues()
+void Chart::layOut()
 {
     if (dirty_)
         rebuild();
-    plot_->replot(QCustomPlot::rpQueuedRefresh); // lays the plot out
+    // A chart not yet shown has not passed its size on to the plot, whose numbers (and so the
+    // room beside its axes) follow the size it is laid out at.
+    plot_->setViewport(QRect(QPoint(0, 0), plotSize(size())));
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
+}
+
+std::pair<int, int> Chart::layoutValues()
+{
+    layOut();
     const QRect area = plot_->axisRect()->rect();
-    return {area.left(), plot_->width() - 1 - area.right()};
+    return {area.left(), plot_->viewport().width() - 1 - area.right()};
 }
 
 void Chart::setLayoutValues(std::pair<int, int> values)
@@ -946,14 +1119,12 @@ void Chart::setLayoutValues(std::pair<int, int> values)
     // The plot area's own column lies between the titles and the legend, whose widths do not
     // depend on its margins: lay out once, then take the margins that put its edges there.
     QCPAxisRect* rect = plot_->axisRect();
-    if (dirty_)
-        rebuild();
-    plot_->replot(QCustomPlot::rpQueuedRefresh);
+    layOut();
     const QRect outer = rect->outerRect();
     rect->setAutoMargins(QCP::msTop | QCP::msBottom);
     QMargins m = rect->margins();
     m.setLeft(std::max(0, values.first - outer.left()));
-    m.setRight(std::max(0, values.second - (plot_->width() - 1 - outer.right())));
+    m.setRight(std::max(0, values.second - (plot_->viewport().width() - 1 - outer.right())));
     rect->setMargins(m);
     changed();
 }

@@ -270,6 +270,8 @@ private:
     void changed();
     void rebuild();
     void applyAxes();
+    // Lays the plot out at the chart's size, drawing what changed first.
+    void layOut();
     bool held() const;
     // The plot area's size: the chart's less its margins.
     QSize plotSize(QSize chartSize) const;

@@ -1,6 +1,7 @@
 // "Modify Chart": the activation, the Apply paths, the comma guard, labels, styles, printing
 // and the chart picture; and "Data", the measured points drawn as "Exp".
 #include "ChartWindowsFixture.h"
+#include "DrawnNumbers.h"
 
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
@@ -196,6 +197,46 @@ TEST_F(ChartEditorTest, ScalingApplyStopsSilentlyAtTheFirstFieldThatIsNoNumber)
         e.cmdScaleCancel->click();
         EXPECT_FALSE(e.isVisible());
         EXPECT_EQ(c.xAxis().max() == 20, k.sentX >= 1);
+    }
+}
+
+// The user chart, numbered through the editor as closely as it has room for at its window's
+// size (every unit across, every second unit up): each mark keeps its number, and the ticks
+// between them stay as asked.
+TEST_F(ChartEditorTest, EveryNumberStaysWhereTheUserChartHasRoom)
+{
+    platform::Chart& c = plotTwoSeries();
+    ModifyChart& e = openEditor(3);
+    const std::pair<QLineEdit*, const char*> fields[] = {{e.Xmax, "10"}, {e.Xmin, "0"}, {e.Xorigin, "0"},
+                                                         {e.Xtic, "0.5"}, {e.Xnum, "1"},  {e.Ymax, "20"},
+                                                         {e.Ymin, "0"},   {e.Yorigin, "0"}, {e.Ytic, "1"},
+                                                         {e.Ynum, "2"}};
+    for (const auto& [field, text] : fields)
+        field->setText(QString::fromLatin1(text));
+    e.cmdScaleApp->click();
+    e.cmdScaleCancel->click();
+    win<ResultChart>().show();
+    QApplication::processEvents();
+    struct Case {
+        QCPAxis* axis;
+        int last, number;
+        double tick;
+    };
+    for (const Case& k : {Case{c.plot()->xAxis, 10, 1, 0.5}, Case{c.plot()->yAxis, 20, 2, 1}}) {
+        SCOPED_TRACE(k.axis == c.plot()->xAxis ? "X" : "Y");
+        const DrawnNumbers drawn = drawnNumbers(c, k.axis);
+        std::vector<double> ticks;
+        for (double at = 0; at <= k.last; at += k.tick)
+            ticks.push_back(at);
+        std::vector<std::string> shown, every;
+        for (const DrawnNumber& n : drawn.numbers)
+            shown.push_back(n.text.toStdString());
+        for (int at = 0; at <= k.last; at += k.number)
+            every.push_back(std::to_string(at));
+        if (!drawn.across)
+            std::reverse(every.begin(), every.end()); // from the top down
+        EXPECT_EQ(drawn.ticks, ticks);
+        EXPECT_EQ(shown, every);
     }
 }
 

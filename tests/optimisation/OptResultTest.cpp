@@ -2,13 +2,17 @@
 // the resize rules, the code cell and "Move" for every kind of fitted parameter.
 #include "../results/ResultsWindowTestFixture.h"
 #include "DrawnBars.h"
+#include "DrawnNumbers.h"
 
 #include "optimisation/OptimisationServices.h"
 #include "platform/Chart.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -175,6 +179,69 @@ TEST_F(OptResultTest, ResidualBarsStandAtTheirPointNumbers)
                 EXPECT_NEAR(drawn.middles[std::size_t(p - 1)], (span->first + span->second) / 2, 0.05)
                     << "drawn: series " << s << " point " << p;
             }
+        }
+    }
+}
+
+// A fit of a few dozen points, one of about two hundred and one of the most a fit takes, in the
+// window as loaded and made as small as it goes (the chart keeps its size in both): the point
+// numbers under the residual bars never run into one another, the axis's two ends keep theirs
+// (point 1 is the first tick after "0", the last point the last tick before the end) where the
+// chart can draw them, and every point keeps its tick and its bars. With TERVIX_RENDER set, each window is kept as a picture
+// beside the test executable.
+TEST_F(OptResultTest, PointNumbersStayApartAndEveryPointKeepsItsTickAndBars)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
+    const bool render = !qEnvironmentVariableIsEmpty("TERVIX_RENDER");
+    if (render)
+        QDir().mkpath(folder);
+    for (const int points : {41, 200, 999}) {
+        for (const bool smallest : {false, true}) {
+            SCOPED_TRACE(std::to_string(points) + (smallest ? " points, smallest window" : " points, window as loaded"));
+            NoOfPoints = points;
+            DXTable dx;
+            dx.clear(points);
+            for (int c : {1, 4})
+                for (int p = 1; p <= points; ++p)
+                    dx.at(c, p) = {DXKind::Number, c == 1 ? 0.001 * p : -0.05};
+            OptResult& o = w();
+            o.show();
+            if (smallest)
+                o.frame()->resize(10, 10); // as far as the user can drag its corner
+            QApplication::processEvents();
+            o.PlotAllDX(dx);
+            QApplication::processEvents();
+            EXPECT_EQ(o.width(), platform::twipsToPixelsX(9105));
+            EXPECT_EQ(o.DXChart->width(), platform::twipsToPixelsX(8800));
+
+            const DrawnNumbers drawn = drawnNumbers(*o.DXChart, o.DXChart->plot()->xAxis);
+            std::vector<double> everyPoint;
+            for (int p = 0; p <= points + 1; ++p)
+                everyPoint.push_back(p);
+            EXPECT_EQ(drawn.ticks, everyPoint);
+            ASSERT_GE(drawn.numbers.size(), 2u);
+            for (std::size_t i = 0; i < drawn.numbers.size(); ++i) {
+                const DrawnNumber& n = drawn.numbers[i];
+                EXPECT_EQ(n.text.toStdString(), QString::number(n.at).toStdString());
+                if (i > 0)
+                    EXPECT_GE(drawn.gapBefore(i), 2)
+                        << drawn.numbers[i - 1].text.toStdString() << " runs into " << n.text.toStdString();
+            }
+            EXPECT_EQ(drawn.numbers.front().text.toStdString(), "0");
+            // The end's number, or where it would reach past the chart's edge (a screen of many
+            // dots a point), the last that the chart can draw whole.
+            QCPAxis& axis = *o.DXChart->plot()->xAxis;
+            for (int m = int(drawn.numbers.back().at) + 1; m <= points + 1; ++m)
+                EXPECT_GT(numberRect(axis, QString::number(m), axis.coordToPixel(m)).right(),
+                          o.DXChart->plot()->viewport().right())
+                    << m << " could have been numbered after " << drawn.numbers.back().text.toStdString();
+            for (int k = 0; k < 2; ++k)
+                EXPECT_EQ(drawnBars(*o.DXChart, k).middles.size(), std::size_t(points)) << "series " << k;
+
+            const QString name = QStringLiteral("residuals-%1-%2.png").arg(points).arg(smallest ? "smallest" : "loaded");
+            if (render)
+                EXPECT_TRUE(o.grab().save(QDir(folder).absoluteFilePath(name)));
+            unload<OptResult>();
         }
     }
 }
