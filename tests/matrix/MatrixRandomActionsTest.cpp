@@ -5,8 +5,11 @@
 // written into and the one a list's pick wrote, a value written is the one typed (as Enter
 // writes it), a pick is the entry chosen, at most one editor is shown, a phase or usage list
 // shown stands on a row in view, and New and Open give the same fresh matrix whatever was typed
-// before. Tab and Shift+Tab reach the phase and usage cells too. Seeds and lengths:
-// tests/support/RandomRun.h.
+// before. A row command or a phase pick changes what it is documented to change, a value
+// written back from an editor by the press before it included (Clear Row empties the plane
+// columns of the surfaces there are; a phase pick empties the plane charges of rows that are
+// no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. Seeds and
+// lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/RandomRun.h"
 #include "matrix/MatrixLayout.h"
