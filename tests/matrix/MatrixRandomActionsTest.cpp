@@ -5,8 +5,11 @@
 // written into and the one a list's pick wrote, a value written is the one typed (as Enter
 // writes it), a pick is the entry chosen, at most one editor is shown, a phase or usage list
 // shown stands on a row in view, and New and Open give the same fresh matrix whatever was typed
-// before. Tab and Shift+Tab reach the phase and usage cells too. Seeds and lengths:
-// tests/support/RandomRun.h.
+// before. A row command or a phase pick changes what it is documented to change, a value
+// written back from an editor by the press before it included (Clear Row empties the plane
+// columns of the surfaces there are; a phase pick empties the plane charges of rows that are
+// no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. Seeds and
+// lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/RandomRun.h"
 #include "matrix/MatrixLayout.h"
@@ -141,10 +144,21 @@ protected:
         return matrix::normalisedNumber(p.text);
     }
 
-    // Rows of the grids shifted or emptied as the row menu does.
+    // The surfaces there are: rows of phase "Surf.Comp.", at most five.
+    static int surfaceCount(const Snapshot& s)
+    {
+        int surfaces = 0;
+        for (const QStringList& row : s.cells[5])
+            surfaces += row[0] == QLatin1String("Surf.Comp.");
+        return std::min(surfaces, 5);
+    }
+
+    // Rows of the grids shifted or emptied as the row menu does. Clear empties the plane
+    // columns of the surfaces there are only: with none, a hidden plane column keeps its text.
     enum class RowOp { Insert, Clear, Delete };
     static void applyRowOp(Snapshot& s, RowOp op, int row)
     {
+        const int planeColumns = 3 * surfaceCount(s);
         for (int g = 0; g < kGridCount; ++g) {
             auto& rows = s.cells[std::size_t(g)];
             QStringList empty = rows[0];
@@ -159,6 +173,9 @@ protected:
             } else if (op == RowOp::Delete) {
                 rows.erase(rows.begin() + std::ptrdiff_t(i));
                 rows.push_back(empty);
+            } else if (g == 2) {
+                for (int c = 0; c < planeColumns && c < rows[i].size(); ++c)
+                    rows[i][c].clear();
             } else {
                 rows[i] = empty;
             }
@@ -174,10 +191,7 @@ protected:
         if (!refused)
             at(s, cell) = phase;
         auto& phases = s.cells[5];
-        int surfaces = 0;
-        for (const QStringList& row : phases)
-            surfaces += row[0] == QLatin1String("Surf.Comp.");
-        surfaces = std::min(surfaces, 5);
+        const int surfaces = surfaceCount(s);
         // Three plane columns for each surface, while there is one.
         if (surfaces > 0)
             for (QStringList& charges : s.cells[2])
@@ -524,11 +538,13 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 const std::optional<QString> value = edit && has(before, edit->cell) ? written(*edit) : std::nullopt;
                 const bool editStays = edit && now && now->grid == edit->grid && now->cell == edit->cell
                                      && (typing || now->text == edit->text);
-                if (rowOp) {
-                    if (value)
-                        at(expected, edit->cell) = *value;
+                // The press that opened the row menu or a list wrote the editor back first; the
+                // command or the pick then acts on its value as on any other.
+                const bool writtenFirst = value && (rowOp || picked);
+                if (writtenFirst)
+                    at(expected, edit->cell) = *value;
+                if (rowOp)
                     applyRowOp(expected, rowOp->first, rowOp->second);
-                }
                 if (picked && picked->first.col == 0)
                     applyPhasePick(expected, picked->first, picked->second, int(messages.texts.size()) > messagesBefore);
                 else if (picked && int(messages.texts.size()) == messagesBefore)
@@ -545,14 +561,16 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                             const CellRef cell{gi, r, kGrids[gi].firstCol + i};
                             if (a[i] == b[i] || derived(after, gi, r, cell.col))
                                 continue;
-                            if (!rowOp && edit && cell == edit->cell && value && a[i] == *value)
+                            if (!writtenFirst && edit && cell == edit->cell && value && a[i] == *value)
                                 continue; // the editor's text written back
                             fault = describe(cell) + " became \"" + a[i].toStdString() + "\", was \"" + b[i].toStdString() + "\"";
+                            if (writtenFirst && !rowOp && cell == edit->cell)
+                                fault += " (its editor held \"" + edit->text.toStdString() + "\")";
                         }
                     }
                 }
                 // A value typed and left is in its cell.
-                if (fault.empty() && !rowOp && edit && value && !editStays && has(after, edit->cell)
+                if (fault.empty() && !writtenFirst && edit && value && !editStays && has(after, edit->cell)
                     && !derived(after, edit->cell.grid, edit->cell.row, edit->cell.col)) {
                     const QString& a = after.cells[std::size_t(edit->cell.grid)][std::size_t(edit->cell.row - kFirstRow)][edit->cell.col - kGrids[edit->cell.grid].firstCol];
                     if (a != *value)
