@@ -12,6 +12,7 @@
 // lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/RandomRun.h"
+#include "../support/TypedNames.h"
 #include "matrix/MatrixLayout.h"
 
 #include <QAbstractItemView>
@@ -328,6 +329,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             std::optional<std::pair<CellRef, QString>> picked; // a list's entry chosen for a cell
             std::ostringstream what;
             bool typing = false;
+            std::optional<std::string> keyByKey; // a key typed that did not stand after the cursor
 
             const int kind = pick(100);
             std::vector<int> shown = shownGrids();
@@ -482,7 +484,12 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                     continue;
                 const char* text = kTyped[pick(int(std::size(kTyped)))];
                 what << "typed \"" << text << "\" into " << focused->objectName().toStdString();
-                typeWhereFocused(QString::fromLatin1(text));
+                if (pick(2) == 0) {
+                    typeWhereFocused(QString::fromLatin1(text));
+                } else {
+                    what << " a key at a time";
+                    keyByKey = typed_names::typeKeyByKey(QString::fromLatin1(text));
+                }
                 typing = true;
             }
             ++actionsRun;
@@ -494,7 +501,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
 
             // What the action may have changed.
             const Snapshot after = snap();
-            std::string fault;
+            std::string fault = keyByKey.value_or(std::string());
             const std::optional<Pending> now = pending();
             int shownCount = int(shownEditors().size());
             if (shownCount > 1)

@@ -10,6 +10,7 @@
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
 #include "../files/DataGridsFixture.h"
 #include "../support/RandomRun.h"
+#include "../support/TypedNames.h"
 
 #include "conditions/IrregularLimit.h"
 
@@ -403,8 +404,14 @@ protected:
             thisProblem.insert(text);
             break;
         }
-        note(QStringLiteral("type %1").arg(text));
-        typeHere(text);
+        if (chance(50)) {
+            note(QStringLiteral("type %1").arg(text));
+            typeHere(text);
+        } else {
+            note(QStringLiteral("type %1 a key at a time").arg(text));
+            if (const std::optional<std::string> wrong = typed_names::typeKeyByKey(text))
+                ADD_FAILURE() << *wrong << "\n" << log.toStdString();
+        }
         noteTyping();
     }
 

@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace typed_names {
 
@@ -61,6 +63,34 @@ inline void typeAtPace(const QString& text, int msPerKey)
         pressAndRelease(key, QString(ch));
         wait(msPerKey);
     }
+}
+
+// `text` typed a key at a time into the focused box, the box painted between keys as the screen
+// shows it. Each key goes in at the cursor or over the selection and leaves the cursor right
+// after it, unless the box refuses it or the program rewrites the text; a description of the
+// first key that did not, or nothing.
+inline std::optional<std::string> typeKeyByKey(const QString& text)
+{
+    for (const QChar ch : text) {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QString expected = box ? box->text() : QString();
+        int cursor = box ? box->cursorPosition() : 0;
+        if (box && box->hasSelectedText()) {
+            cursor = box->selectionStart();
+            expected.remove(cursor, box->selectedText().size());
+        }
+        expected.insert(cursor++, ch);
+        pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QApplication::processEvents();
+        if (!box || QApplication::focusWidget() != box || !box->isVisible())
+            continue;
+        box->repaint();
+        if (box->text() == expected && box->cursorPosition() != cursor)
+            return "\"" + QString(ch).toStdString() + "\" typed into " + box->objectName().toStdString() + " making \""
+                   + expected.toStdString() + "\" left the cursor at " + std::to_string(box->cursorPosition()) + ", not "
+                   + std::to_string(cursor);
+    }
+    return std::nullopt;
 }
 
 inline void pressEnter() { pressAndRelease(Qt::Key_Return, QStringLiteral("\r")); }
