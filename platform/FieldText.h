@@ -215,17 +215,22 @@ private:
 
     // The focus coming to a field makes it untouched, and going elsewhere ends the user's turn
     // in it; a key, a typed text or a press in it touches it. A completer's or list's pop-up
-    // shown over it, or another window made active for a while, takes the focus only in passing.
+    // shown over it, or another window made active for a while, takes the focus only in passing:
+    // a field the user has touched stays so.
     static void noteInput(QLineEdit* edit, const QEvent* event)
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
-                || (type == QEvent::FocusOut && QApplication::activePopupWidget()))
-                return;
-            edit->setProperty(kTouched, false);
-            edit->setProperty(kUntouched, type == QEvent::FocusIn);
+            const bool inPassing = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+                || (type == QEvent::FocusOut && QApplication::activePopupWidget());
+            if (!inPassing)
+                edit->setProperty(kTouched, false);
+            const bool touched = edit->property(kTouched).toBool();
+            if (type == QEvent::FocusIn && !touched)
+                edit->setProperty(kUntouched, true);
+            else if (type == QEvent::FocusOut && !inPassing)
+                edit->setProperty(kUntouched, false);
             return;
         }
         edit->setProperty(kTouched, true);
