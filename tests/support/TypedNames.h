@@ -73,7 +73,10 @@ inline std::optional<std::string> typeKeyByKey(const QString& text)
 {
     for (const QChar ch : text) {
         auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QString expected = box ? box->text() : QString();
+        if (box && box->isReadOnly())
+            box = nullptr; // it takes no key
+        const QString before = box ? box->text() : QString();
+        QString expected = before;
         int cursor = box ? box->cursorPosition() : 0;
         if (box && box->hasSelectedText()) {
             cursor = box->selectionStart();
@@ -85,7 +88,8 @@ inline std::optional<std::string> typeKeyByKey(const QString& text)
         if (!box || QApplication::focusWidget() != box || !box->isVisible())
             continue;
         box->repaint();
-        if (box->text() == expected && box->cursorPosition() != cursor)
+        // A key over a selection of the same text cannot be told from a key refused.
+        if (box->text() == expected && expected != before && box->cursorPosition() != cursor)
             return "\"" + QString(ch).toStdString() + "\" typed into " + box->objectName().toStdString() + " making \""
                    + expected.toStdString() + "\" left the cursor at " + std::to_string(box->cursorPosition()) + ", not "
                    + std::to_string(cursor);
