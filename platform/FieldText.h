@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
@@ -51,20 +50,6 @@ inline QRect lineEditContents(const QLineEdit* edit)
     return edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).marginsRemoved(edit->textMargins());
 }
 constexpr int kLineEditTextMargin = 2;
-
-// The width a line edit gives `text` when it lays it out, in whole pixels as it places it.
-inline int lineEditTextWidth(const QLineEdit* edit, const QString& text)
-{
-    QTextLayout layout(text, edit->font());
-    QTextOption option = layout.textOption();
-    option.setTextDirection(edit->layoutDirection());
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return qRound(line.naturalTextWidth());
-}
 
 // Qt's own dialogs: no box of them is a cell or a field of the program.
 inline bool partOfQtDialog(const QWidget* widget)
@@ -145,12 +130,13 @@ public:
             return false;
         const QRect contents = lineEditContents(edit);
         const int room = contents.width() - 2 * kLineEditTextMargin;
-        // As the line edit judges it: the text and a pixel for the cursor fit, and it draws the
-        // text unscrolled. Beyond that it scrolls the text, and still shows it whole, margins
-        // included, while its glyphs are no wider than its contents: drawn whole here too.
-        if (lineEditTextWidth(edit, edit->text()) + 1 <= room)
-            return false;
+        // As the line edit judges it: the text, placed at a whole pixel, and a pixel for the
+        // cursor fit, and it draws the text unscrolled. Beyond that it scrolls the text, and
+        // still shows it whole, margins included, while its glyphs are no wider than its
+        // contents: drawn whole here too.
         const QFontMetricsF widths(edit->font());
+        if (qRound(widths.horizontalAdvance(edit->text())) + 1 <= room)
+            return false;
         const QRectF glyphs = widths.boundingRect(edit->text());
         const bool whole = glyphs.width() <= contents.width();
         // The box as it paints itself, its text then drawn over, cut to fit.

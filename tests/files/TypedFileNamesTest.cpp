@@ -115,11 +115,11 @@ TEST_F(TypedFileNamesTest, ANameTypedIntoExportIsTheFileWritten)
 TEST_F(TypedFileNamesTest, APathTypedIntoThePrintDialogsOutputFileIsThePdfWritten)
 {
     typeAceticAcid();
+    const QString where = folder + QStringLiteral("printed/");
+    ASSERT_NO_FATAL_FAILURE(touch(where, {QStringLiteral("matrix1.pdf"), QStringLiteral("matrix2.pdf")}));
     platform::QtPrinter printer;
     platform::setPrinter(&printer);
     platform::setPrintDialogs(nullptr); // Qt's own print dialog
-    const QString where = folder + QStringLiteral("printed/");
-    ASSERT_NO_FATAL_FAILURE(touch(where, {QStringLiteral("matrix1.pdf"), QStringLiteral("matrix2.pdf")}));
     const QString typed = where + QStringLiteral("matrix33.pdf");
     QString held = QStringLiteral("<no dialog>");
     whenShown<QPrintDialog>([&](QPrintDialog* dialog) {
