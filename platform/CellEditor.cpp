@@ -9,6 +9,7 @@ namespace platform {
 CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
     : QObject(editor), grid_(grid), editor_(editor), inset_(inset)
 {
+    connect(editor, &QLineEdit::textEdited, this, [this] { typed_ = isOpen(); });
 }
 
 CellEditor* CellEditor::attach(FlexGrid* grid, QLineEdit* editor, QPoint inset)
@@ -23,7 +24,7 @@ CellEditor* CellEditor::of(const QLineEdit* editor)
     return editor ? editor->findChild<CellEditor*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-bool CellEditor::edited() const { return isOpen() && editor_->text() != loaded_; }
+bool CellEditor::edited() const { return isOpen() && (typed_ || editor_->text() != loaded_); }
 
 QString CellEditor::text() const { return editor_->text(); }
 
@@ -40,8 +41,10 @@ void CellEditor::open()
     const bool again = holds(r, c);
     row_ = r;
     col_ = c;
-    if (!again)
+    if (!again) {
         loaded_ = grid_->textMatrix(r, c);
+        typed_ = false;
+    }
     // Bringing the cell into view must not commit or move the editor being opened.
     opening_ = true;
     try {
@@ -116,6 +119,7 @@ void CellEditor::close()
 {
     row_ = col_ = -1;
     loaded_.clear();
+    typed_ = false;
     // Hidden with the focus, the box would hand it on to the next control of the tab order.
     if (editor_->hasFocus() && grid_ && grid_->isVisible())
         grid_->setFocus();

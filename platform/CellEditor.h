@@ -5,8 +5,11 @@
 //   the cell; the editor then belongs to that cell until it is committed or closed, wherever
 //   the grid's current cell goes. Opened again on the same cell, it keeps what was typed.
 // - The window's write-back (onCommit, normally its LeaveCell handler) reads cell() and
-//   edited(): it writes only into that cell, and only when the text is not the one loaded,
-//   that is, when the user typed or a handler wrote on the user's behalf.
+//   edited(): it writes only into that cell, and only when the user has typed in the editor
+//   since it opened or its text is not the one loaded (a handler's text on the user's behalf).
+//   A write-back that leaves the editor shown (the focus gone to a message box or another
+//   window) ends nothing: what the user types afterwards is written when the editor is
+//   committed, also a value equal to the one it opened on.
 // - The grid commits it first on a press anywhere outside its cell (a heading, a row
 //   number, the grey beyond the cells, another cell), as Enter would, and then the press does
 //   what it does; a scroll moves it with its cell, or commits and closes it when its cell
@@ -59,7 +62,8 @@ public:
     // Where a key pressed in the editor acts from: its cell, or the grid's current cell when closed.
     int keyRow() const;
     int keyCol() const;
-    // The text differs from the cell's text it was opened with.
+    // The user typed in it since it opened, or its text differs from the cell's text it was
+    // opened with.
     bool edited() const;
     QString text() const;
     // Runs the write-back of an open editor, then closes it.
@@ -84,6 +88,7 @@ private:
     int widthLess_ = -1; // fitted inside its cell when not negative
     int row_ = -1, col_ = -1;
     QString loaded_;
+    bool typed_ = false;
     bool opening_ = false;
     bool committing_ = false;
 };

@@ -131,5 +131,32 @@ TEST_P(EveryGridEditor, HoldsTheWholeValueSelectedAndTypingReplacesIt)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
+// The window writes an editor back and leaves it shown where the keyboard goes away from it for a
+// while (a calculation's checks, the add-in's Create, the focus gone to a message box or another
+// window: each runs the grid's leave handler); a value typed afterwards is what Enter writes,
+// also the one the editor opened on.
+TEST_P(EveryGridEditor, AValueTypedAfterAWriteBackThatLeftTheEditorShownIsWhatEnterWrites)
+{
+    const GridCase& k = GetParam();
+    open(k.window);
+    ASSERT_TRUE(grid(k.value) && editor(k.value) && grid(k.before));
+    put(k.before, QStringLiteral("20")); // the values by point run from point 1 without a gap
+    put(k.value, QStringLiteral("20"));
+    clickOn(k.value);
+    QLineEdit* e = editor(k.value);
+    ASSERT_TRUE(e->isVisible());
+    type(e, QStringLiteral("5"));
+    ASSERT_TRUE(grid(k.value)->onLeaveCell);
+    grid(k.value)->onLeaveCell();
+    EXPECT_EQ(text(k.value).toStdString(), "5") << "the write-back wrote nothing";
+    if (!e->isVisible())
+        return; // this window's write-back closes its editor
+    key(e, Qt::Key_Backspace, QStringLiteral("\b"));
+    type(e, QStringLiteral("20"));
+    key(e, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(text(k.value).toStdString(), "20");
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGrid, EveryGridEditor, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });

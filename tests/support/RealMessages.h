@@ -1,0 +1,81 @@
+#pragma once
+// The program's real message boxes (Qt's), each answered as a user answers it: the box takes
+// the focus and the activation from the window it stands over, and Enter on its default button
+// closes it. Their texts are recorded. While one lives, it is the program's message service.
+#include "GridMouse.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class RealMessages : public platform::MessageService {
+public:
+    RealMessages() : previous_(&platform::messages())
+    {
+        platform::setMessages(nullptr);
+        qt_ = &platform::messages();
+        platform::setMessages(this);
+    }
+    ~RealMessages() override { platform::setMessages(previous_); }
+    RealMessages(const RealMessages&) = delete;
+    RealMessages& operator=(const RealMessages&) = delete;
+
+    platform::MsgResult show(const QString& text, const QString& title, platform::MsgButtons buttons,
+                             platform::MsgIcon icon) override
+    {
+        texts << text;
+        QPointer<QWidget> under = QApplication::activeWindow();
+        answerWithEnter();
+        const platform::MsgResult answer = qt_->show(text, title, buttons, icon);
+        // The window manager gives the activation back to the window the box stood over.
+        if (under && !QApplication::activeWindow()) {
+            under->activateWindow();
+            QApplication::setActiveWindow(under);
+        }
+        return answer;
+    }
+
+    QStringList texts;
+
+private:
+    // Enter, where the window system sends it, once the box is up and has the focus.
+    static void answerWithEnter()
+    {
+        auto* poll = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, tries] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QWidget* focus = QApplication::focusWidget();
+            if (!box || !focus || !box->isAncestorOf(focus)) {
+                // A box that never took the keyboard is closed, so that no test can hang on it.
+                if (++*tries == 500 && box) {
+                    ADD_FAILURE() << "the message box \"" << box->text().toStdString() << "\" never had the focus";
+                    box->reject();
+                }
+                if (*tries >= 500) {
+                    poll->stop();
+                    poll->deleteLater();
+                }
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            deliverFromWindowSystem(focus, press);
+            if (QWidget* now = QApplication::focusWidget()) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                deliverFromWindowSystem(now, release);
+            }
+        });
+        poll->start(10);
+    }
+
+    platform::MessageService* previous_;
+    platform::MessageService* qt_ = nullptr;
+};
