@@ -9,8 +9,6 @@
 #include "../support/WindowSwitch.h"
 #include "tutors/BuffTutor.h"
 
-#include <QAction>
-
 namespace {
 
 using platform::FlexGrid;
@@ -35,18 +33,6 @@ protected:
     {
         typed_names::pressAndRelease(code, text);
         typed_names::wait(100);
-    }
-
-    // Tutorials > Buffer preparation, then the input window's title bar.
-    void toAnotherWindowAndBack()
-    {
-        auto* item = main->findChild<QAction*>(QStringLiteral("BufferTutorMenu"));
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        QApplication::processEvents();
-        ASSERT_TRUE(win<BuffTutor>().isVisible());
-        ASSERT_FALSE(input().isAncestorOf(QApplication::focusWidget())) << "the calculator did not take the focus";
-        ASSERT_TRUE(clickTitleBar(&input()));
     }
 };
 
@@ -88,7 +74,9 @@ TEST_F(CorrectionStands, AValueTypedBackAfterAMessageOrAnotherWindowIsWhatItsCel
             key(',', QStringLiteral(","));
             ASSERT_EQ(boxes.texts.size(), 1) << "no comma message";
         } else {
-            toAnotherWindowAndBack();
+            // Tutorials > Buffer preparation, then the input window's title bar.
+            ASSERT_TRUE(toAnotherWindowAndBack(main, 2));
+            ASSERT_TRUE(win<BuffTutor>().isVisible());
             ASSERT_TRUE(editor->isVisible()) << "the editor is no longer shown";
             // Clicked after its text, which is where Backspace then takes from.
             clickFromWindowSystem(editor, QPointF(editor->width() - 3, editor->height() / 2.0));

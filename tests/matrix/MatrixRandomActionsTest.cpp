@@ -8,11 +8,16 @@
 // before. A row command or a phase pick changes what it is documented to change, a value
 // written back from an editor by the press before it included (Clear Row empties the plane
 // columns of the surfaces there are; a phase pick empties the plane charges of rows that are
-// no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. Seeds and
-// lengths: tests/support/RandomRun.h.
+// no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. The comma,
+// refused with the program's real message box, and a switch to another window of the program and
+// back take the keyboard away from an editor in the middle of a value; a value typed afterwards,
+// also the one the editor opened on, is what its cell holds once the editor has left it. Seeds
+// and lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/RandomRun.h"
+#include "../support/RealMessages.h"
 #include "../support/TypedNames.h"
+#include "../support/WindowSwitch.h"
 #include "matrix/MatrixLayout.h"
 
 #include <QAbstractItemView>
@@ -88,6 +93,7 @@ protected:
     {
         return s.cells[std::size_t(c.grid)][std::size_t(c.row - kFirstRow)][c.col - kGrids[c.grid].firstCol];
     }
+    static const QString& at(const Snapshot& s, const CellRef& c) { return at(const_cast<Snapshot&>(s), c); }
     static bool has(const Snapshot& s, const CellRef& c)
     {
         if (c.grid < 0 || c.row < kFirstRow || c.row > kLastRow || c.col < kGrids[c.grid].firstCol)
@@ -276,6 +282,16 @@ protected:
         return {};
     }
 
+    // The text editor that has the keyboard, or null.
+    QLineEdit* focusedEditor() const
+    {
+        QWidget* f = QApplication::focusWidget();
+        for (int g = 0; g < kGridCount; ++g)
+            if (f && f == editor(g))
+                return editor(g);
+        return nullptr;
+    }
+
     // The current row of the text grid that has the focus, or whose editor has it; -1 if none.
     int textGridRowWithTheFocus() const
     {
@@ -319,10 +335,18 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
         rng.seed(seed);
         take(seed % 2 ? Road::Open : Road::New);
         std::deque<std::string> log;
+        std::optional<std::pair<CellRef, QString>> openedOn; // the editor's cell and the text it opened on
+        bool awayFromEditor = false; // the keyboard went to a message box or another window since it opened
         for (int step = 0; step < actionsPerSeed; ++step) {
             Input_Data& w = input();
             const Snapshot before = snap();
             const std::optional<Pending> edit = pending();
+            if (!edit || !openedOn || openedOn->first != edit->cell)
+                awayFromEditor = false;
+            if (!edit)
+                openedOn.reset();
+            else if (!openedOn || openedOn->first != edit->cell)
+                openedOn = std::make_pair(edit->cell, has(before, edit->cell) ? at(before, edit->cell) : QString());
             const int messagesBefore = int(messages.texts.size());
             std::optional<std::pair<RowOp, int>> rowOp;
             std::optional<Road> road;
@@ -475,20 +499,51 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                     if (k.key == Qt::Key_Tab && fromRow >= kFirstRow && phaseWithTheFocus(fromRow))
                         ++tabsToPhaseOrUsage;
                 }
-            } else {
-                QLineEdit* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                bool isEditor = false;
-                for (int e = 0; e < kGridCount; ++e)
-                    isEditor = isEditor || (focused && focused == editor(e));
-                if (!isEditor)
+            } else if (kind < 80) {
+                // The comma: a name takes it, a number refuses it with the real message box,
+                // which takes the keyboard until Enter answers it.
+                QLineEdit* focused = focusedEditor();
+                if (!focused)
                     continue;
-                const char* text = kTyped[pick(int(std::size(kTyped)))];
-                what << "typed \"" << text << "\" into " << focused->objectName().toStdString();
+                what << "comma typed into " << focused->objectName().toStdString();
+                RealMessages boxes;
+                typed_names::pressAndRelease(',', QStringLiteral(","));
+                QApplication::processEvents();
+                if (!boxes.texts.isEmpty()) {
+                    what << ", refused";
+                    awayFromEditor = true;
+                }
+                typing = true;
+            } else if (kind < 83) {
+                // Another window of the program made active, then the input window by its title bar.
+                const int calculator = pick(3);
+                what << "calculator " << calculator << " and back, the keyboard on " << focusName();
+                if (!toAnotherWindowAndBack(main, calculator))
+                    what << ": no switch";
+                else
+                    awayFromEditor = true;
+            } else {
+                QLineEdit* focused = focusedEditor();
+                if (!focused)
+                    continue;
+                QString text = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
+                // Now and then the value the editor opened on, typed again in place of what it holds;
+                // often after the keyboard was away.
+                const bool again = openedOn && edit && openedOn->first == edit->cell && edit->text != openedOn->second
+                                && pick(awayFromEditor ? 2 : 6) == 0;
+                if (again) {
+                    text = openedOn->second;
+                    what << "emptied " << focused->objectName().toStdString() << " and ";
+                    pressWhereFocused(Qt::Key_End);
+                    for (qsizetype i = focused->text().size(); i > 0; --i)
+                        pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+                }
+                what << "typed \"" << text.toStdString() << "\" into " << focused->objectName().toStdString();
                 if (pick(2) == 0) {
-                    typeWhereFocused(QString::fromLatin1(text));
+                    typeWhereFocused(text);
                 } else {
                     what << " a key at a time";
-                    keyByKey = typed_names::typeKeyByKey(QString::fromLatin1(text));
+                    keyByKey = typed_names::typeKeyByKey(text);
                 }
                 typing = true;
             }

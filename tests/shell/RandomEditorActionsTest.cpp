@@ -5,12 +5,17 @@
 // no cell changed but the one an editor was committed into, a value typed stands in its cell
 // once its editor has left it, a paste or "Clear grid" left its grid as the clipboard text and
 // the documented rules say, and nothing typed or pasted into one problem is found in the next.
+// The comma (refused with the program's real message box), F9 and a switch to another window of
+// the program and back take the keyboard away from an editor in the middle of a value; a value
+// typed afterwards, also the one the editor opened on, is what Enter or a click writes.
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
 #include "../files/DataGridsFixture.h"
 #include "../support/RandomRun.h"
+#include "../support/RealMessages.h"
 #include "../support/TypedNames.h"
+#include "../support/WindowSwitch.h"
 
 #include "conditions/IrregularLimit.h"
 
@@ -29,6 +34,7 @@ struct OpenCell {
     QString loaded; // the cell's text when the editor was first seen over it
     QString text;   // what the box showed after the test's last key into it
     bool edited;    // the test typed into it
+    QString opened; // the cell's text when the editor came to it, kept when its window wrote it back
 };
 
 // What the grid's right-click menu does, by the documented rules.
@@ -391,6 +397,16 @@ protected:
         return focus && input->InputTab->widget(0)->isAncestorOf(focus);
     }
 
+    // The grid whose editor has the keyboard, as the test's table numbers them; -1 for none.
+    int focusedEditor() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        for (std::size_t i = 0; i < std::size(kGrids); ++i)
+            if (QLineEdit* e = editor(kGrids[i].where); e && e == focus && e->isVisible())
+                return int(i);
+        return -1;
+    }
+
     void typeSomething()
     {
         if (focusOnTheMatrix())
@@ -403,6 +419,20 @@ protected:
             text = newValue();
             thisProblem.insert(text);
             break;
+        }
+        // Now and then the value the editor opened on, typed again in place of what it holds;
+        // often after the keyboard was away.
+        const int e = focusedEditor();
+        if (e >= 0 && typing[std::size_t(e)]) {
+            const OpenCell& open = *typing[std::size_t(e)];
+            QLineEdit* box = editor(kGrids[e].where);
+            if (box->text() != open.opened && chance(awayFromEditor ? 50 : 15)) {
+                text = open.opened;
+                note(QStringLiteral("empty %1").arg(QLatin1String(kGrids[e].where.editor)));
+                pressHere(Qt::Key_End);
+                for (qsizetype i = box->text().size(); i > 0; --i)
+                    pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            }
         }
         if (chance(50)) {
             note(QStringLiteral("type %1").arg(text));
@@ -431,6 +461,35 @@ protected:
             pressHere(shift ? Qt::Key_Backtab : key, shift ? Qt::ShiftModifier : Qt::NoModifier);
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
             noteTyping();
+    }
+
+    // The comma where the keyboard is: an editor's number refuses it with the real message box,
+    // which takes the keyboard until Enter answers it.
+    void typeComma()
+    {
+        if (focusOnTheMatrix() || focusedEditor() < 0)
+            return;
+        note(QStringLiteral("comma"));
+        RealMessages boxes;
+        typed_names::pressAndRelease(',', QStringLiteral(","));
+        QApplication::processEvents();
+        awayFromEditor = awayFromEditor || !boxes.texts.isEmpty();
+        noteTyping();
+    }
+
+    // Another window of the program made active and the one that had the keyboard again, by
+    // their title bars; or, where the keyboard is elsewhere (a results window after F9), the
+    // input window by its title bar.
+    void switchWindows()
+    {
+        if (!input->isAncestorOf(QApplication::focusWidget()) && input->isVisible() && chance(50)) {
+            note(QStringLiteral("input window's title bar"));
+            clickTitleBar(input);
+            return;
+        }
+        const int calculator = pick(3);
+        note(QStringLiteral("calculator %1 and back").arg(calculator));
+        awayFromEditor = toAnotherWindowAndBack(main.get(), calculator) || awayFromEditor;
     }
 
     void scrollSomething()
@@ -466,6 +525,7 @@ protected:
         if (!input->Optim_chk->isChecked())
             input->Optim_chk->click();
         note(QStringLiteral("F9"));
+        awayFromEditor = true;
         main->item(QStringLiteral("Calc_Eq"))->trigger();
         QApplication::processEvents();
         static const char* const windows[] = {"Main_CalcResWin", "Main_Chart1Win", "Main_DominanseDiag"};
@@ -534,6 +594,7 @@ protected:
     std::vector<Before> before;
     Menu lastMenu;
     bool problemChanged = false;
+    bool awayFromEditor = false; // a message box, F9 or another window took the keyboard from an editor
 
     void takePicture()
     {
@@ -551,19 +612,23 @@ protected:
     static QStringList allowedAfterCommit(const GridRow& g, const Before& b, const OpenCell& open)
     {
         const QString old = at(b.data, g, open.row, open.col);
-        if (!open.edited || open.text == open.loaded)
+        if (!open.edited)
             return {old};
         const QString typed = open.text;
+        // A key that changed nothing leaves nothing to write; a value typed is written whatever
+        // the editor opened on.
         QStringList allowed;
+        if (typed == open.loaded)
+            allowed << old;
         const auto number = platform::parseNumber(typed);
         if (g.nanForEmpty && (typed.isEmpty() || typed == QLatin1String("NaN")))
-            return {QStringLiteral("NaN")};
+            return allowed << QStringLiteral("NaN");
         if (g.series && open.row > g.firstRow && at(b.data, g, open.row - 1, open.col).isEmpty())
-            return {typed.trimmed().isEmpty() ? QString() : old, QString()};
+            return allowed << (typed.trimmed().isEmpty() ? QString() : old) << QString();
         if (g.series && open.row > g.firstRow && typed.trimmed().isEmpty())
-            return {QString()};
+            return allowed << QString();
         if (g.series && open.row >= conditions::kMaxIrregularValues && number)
-            return {QString()};
+            return allowed << QString();
         if (number) {
             allowed << platform::formatGeneral(*number);
             if (!platform::toSingle(*number))
@@ -668,8 +733,12 @@ protected:
                 const QString cellNow = grid->textMatrix(seen->first, seen->second);
                 if (open && !left && !problemChanged && at(now, g, open->row, open->col) == at(b.data, g, open->row, open->col))
                     typing[i] = open;
-                else // a new cell, or the editor written into its cell and shown on it again
-                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false};
+                else if (open && !left && !problemChanged) // the editor written into its cell and still shown on it
+                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false, open->opened};
+                else {
+                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false, cellNow};
+                    awayFromEditor = false;
+                }
                 if (keyed && keyed->first == i) {
                     typing[i]->text = keyed->second;
                     typing[i]->edited = true;
@@ -699,6 +768,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         log = QString::fromStdString("seed " + std::to_string(seed) + "; "
                                      + run.again(seed, "RandomEditorActions.NoEditorInventsMovesOrLosesAValue") + "\n");
         typing = {};
+        awayFromEditor = false;
         earlierProblems.clear();
         thisProblem.clear();
         openThroughMenu(files[0]);
@@ -711,8 +781,12 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 clickSomewhere(false);
             else if (action < 55)
                 typeSomething();
-            else if (action < 75)
+            else if (action < 72)
                 pressSomething();
+            else if (action < 74)
+                typeComma();
+            else if (action < 76)
+                switchWindows();
             else if (action < 84)
                 scrollSomething();
             else if (action < 92)

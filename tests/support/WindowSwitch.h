@@ -3,6 +3,7 @@
 // window's title bar (its frame in the main window's area).
 #include "GridMouse.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -22,4 +23,32 @@ inline bool clickTitleBar(QWidget* window)
     clickFromWindowSystem(frame, QPointF(frame->width() / 2.0, height / 2.0));
     QApplication::processEvents();
     return true;
+}
+
+// The window of the program's area that holds `widget`, or null.
+inline QWidget* programWindowOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
+// One of the calculators opened from the Tutorials menu (which: 0, 1 or 2), then the window
+// that had the keyboard made active again by its title bar. False, with nothing done, where no
+// window of the area has the keyboard.
+inline bool toAnotherWindowAndBack(QWidget* mainWindow, int which)
+{
+    QWidget* back = programWindowOf(QApplication::focusWidget());
+    if (!back)
+        return false;
+    static const char* const items[] = {"AcidBaseTutorMenu", "AcidBaseGasTutorMenu", "BufferTutorMenu"};
+    auto* item = mainWindow->findChild<QAction*>(QLatin1String(items[which % 3]));
+    if (!item)
+        return false;
+    item->trigger();
+    QApplication::processEvents();
+    if (programWindowOf(QApplication::focusWidget()) == back)
+        return false;
+    return clickTitleBar(back);
 }
