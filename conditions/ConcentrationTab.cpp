@@ -499,9 +499,13 @@ void Input_Data::ConcMSFlex_LeaveCell()
         // What was typed goes into the cell the editor was opened on, and only there.
         CellEditor& editor = *CellEditor::of(ConcText);
         const int r = editor.row(), c = editor.col();
+        const bool wasOpen = editor.isOpen();
         if (editor.edited() && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
             storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
         editor.close();
+        // The final values followed the editor's text while it showed; now they follow the cells.
+        if (wasOpen)
+            UppdFinalValue();
     });
 }
 

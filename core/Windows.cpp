@@ -174,8 +174,14 @@ void ChildWindow::showAndFocus()
     if (m_frame && m_frame->mdiArea())
         m_frame->mdiArea()->setActiveSubWindow(m_frame);
     activateWindow();
-    setFocus();
+    QWidget* keyboard = keyboardOnShow();
+    if (keyboard && keyboard != this && isAncestorOf(keyboard) && keyboard->isVisible())
+        keyboard->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        setFocus();
 }
+
+QWidget* ChildWindow::keyboardOnShow() { return focusWidget(); }
 
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
 {

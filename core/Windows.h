@@ -25,12 +25,17 @@ public:
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;
-    // Shows the window and gives it the focus.
+    // Shows the window and gives it the focus: to the control that last had it, where it shows.
     void showAndFocus();
     // A fixed-size window without minimise and maximise buttons, size in twips.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
     // Sizes the window in twips; in its frame, through the frame, whose border stays.
     void setSizeTwips(int widthTwips, int heightTwips);
+
+protected:
+    // The control the keyboard goes to when the window is shown and focused: the one that last
+    // had it in the window.
+    virtual QWidget* keyboardOnShow();
 
 private:
     friend void attachWindow(ChildWindow*);

@@ -9,11 +9,13 @@
 #include <QColor>
 #include <QMetaObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +123,16 @@ public:
 
     // Writes every open matrix editor back into its cell; the editors stay open.
     void commitOpenEditors();
+
+    // Where the user types in this window (a grid's cell, or its editor's, or a text box), held
+    // while a save or a calculation commits the editors and sorts the matrix, and given back
+    // after it: its tab shown again, the cell current with its editor open as after a move to
+    // it (a matrix row followed where the sort took it), a box with its cursor and selection,
+    // so that the next keys act there. Holds nest.
+    void holdKeyboard();
+    void giveKeyboardBack();
+    // A held matrix cell goes where a change of row order took its row.
+    void followKeyboardRow(const std::vector<int>& newRow);
 
     // ---- services of the rest of the matrix editor
     void ToggleComponent();          // the C* cell of row CurRow was entered
@@ -403,6 +415,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    QWidget* keyboardOnShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -490,8 +503,31 @@ private:
     int m_propertiesRow = -1, m_propertiesCol = 0;
     bool m_closingEditors = false; // editors are being written back and hidden
     QMetaObject::Connection m_focusWatch;
+    struct KeyboardPlace {
+        QPointer<QWidget> widget;
+        QPointer<platform::FlexGrid> grid;
+        int tab = -1, row = -1, col = -1;
+    };
+    std::optional<KeyboardPlace> m_keyboard; // held by a save or a calculation
+    int m_keyboardHolds = 0;
+    QPointer<QWidget> m_keyboardOnShow; // given back while the window was hidden
+    KeyboardPlace keyboardPlace() const;
+    void giveFocus(QWidget* widget);
     // Tabs 1 and 2.
     bool m_concAligning = false; // the two concentration grids are being aligned
     void setConcBox(QWidget* box, bool required, int tabPosition);
     QString concFieldName(int row, int col) const;
+};
+
+// Holds the input window's keyboard place for as long as it lives (a save or a calculation the
+// user started), when the window is loaded.
+class KeyboardKept {
+public:
+    KeyboardKept();
+    ~KeyboardKept();
+    KeyboardKept(const KeyboardKept&) = delete;
+    KeyboardKept& operator=(const KeyboardKept&) = delete;
+
+private:
+    bool held_ = false;
 };

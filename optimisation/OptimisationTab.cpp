@@ -428,6 +428,7 @@ void Input_Data::matchOptSpeciesToMatrix()
 
 void Input_Data::followMatrixRows(const std::vector<int>& newRow)
 {
+    followKeyboardRow(newRow);
     const auto moved = [&](int row) {
         return row >= 1 && row < int(newRow.size()) ? newRow[std::size_t(row)] : row;
     };

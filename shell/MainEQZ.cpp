@@ -345,8 +345,17 @@ void MainEQZ::Main_Open_Calculation_cti_Click()
     });
 }
 
-void MainEQZ::Main_Save_Calcul_cti_Click() { Save_cti(); }
-void MainEQZ::Main_SaveAs_Calculation_cti_Click() { SaveAsDialog_cti(); }
+// The keys after a save or a calculation act where the user was typing.
+void MainEQZ::Main_Save_Calcul_cti_Click()
+{
+    const KeyboardKept kept;
+    Save_cti();
+}
+void MainEQZ::Main_SaveAs_Calculation_cti_Click()
+{
+    const KeyboardKept kept;
+    SaveAsDialog_cti();
+}
 
 void MainEQZ::CloseChemMx_Click()
 {
@@ -395,7 +404,10 @@ void MainEQZ::MDIForm_QueryUnload()
 
 void MainEQZ::Calc_Eq_Click()
 {
-    runWithHandler(QStringLiteral("-(Ma4)"), [] { RunCalculation(); });
+    runWithHandler(QStringLiteral("-(Ma4)"), [] {
+        const KeyboardKept kept;
+        RunCalculation();
+    });
 }
 
 void MainEQZ::FiAllSpec_Click() { FillFiAllSpec(); }

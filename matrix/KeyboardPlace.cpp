@@ -1,0 +1,153 @@
+// Where the keyboard is in the input window, held while a save or a calculation commits the
+// editors (and sorts the matrix, which rebuilds the grids), and given back after it, so that the
+// keys a user types next act on the cell they were typing in.
+#include "matrix/InputData.h"
+
+#include "core/Windows.h"
+#include "matrix/MatrixLayout.h"
+#include "platform/CellEditor.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <utility>
+
+using platform::CellEditor;
+using platform::FlexGrid;
+
+Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
+{
+    KeyboardPlace place;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return place;
+    place.widget = focus;
+    place.tab = currentTab();
+    const auto onCell = [&](FlexGrid* grid, int row, int col) {
+        if (row >= grid->fixedRows() && col >= grid->fixedCols()) {
+            place.grid = grid;
+            place.row = row;
+            place.col = col;
+        }
+    };
+    if (const CellEditor* editor = CellEditor::of(qobject_cast<QLineEdit*>(focus)); editor && editor->isOpen()) {
+        onCell(editor->grid(), editor->row(), editor->col());
+        return place;
+    }
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
+        if (w == GridCombo1 || w == GridCombo2) {
+            onCell(Chem_Properties_Grid, m_propertiesRow, m_propertiesCol);
+            break;
+        }
+        if (auto* grid = qobject_cast<FlexGrid*>(w)) {
+            onCell(grid, grid->row(), grid->col());
+            break;
+        }
+    }
+    // Only where the user types: on a button, a tab or an option the run's own rules stand.
+    if (!place.grid && !qobject_cast<QLineEdit*>(focus))
+        place.widget = nullptr;
+    return place;
+}
+
+void Input_Data::holdKeyboard()
+{
+    if (m_keyboardHolds++ > 0)
+        return;
+    m_keyboard = keyboardPlace();
+    // A box keeps its text, cursor and selection: the keyboard leaves it only in passing, as
+    // for a pop-up, before a tab changed under it would take it for good.
+    if (!m_keyboard->grid && qobject_cast<QLineEdit*>(m_keyboard->widget.data()))
+        setFocus(Qt::PopupFocusReason);
+}
+
+void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
+{
+    if (!m_keyboard || !m_keyboard->grid)
+        return;
+    const std::vector<FlexGrid*> grids = matrixGrids();
+    if (std::find(grids.begin(), grids.end(), m_keyboard->grid.data()) == grids.end())
+        return;
+    // Matrix row s stands on grid row s + 1; a row sorted among the empty ones keeps its place.
+    const int s = m_keyboard->row - 1;
+    if (s >= 1 && s < int(newRow.size()) && newRow[std::size_t(s)] > 0)
+        m_keyboard->row = newRow[std::size_t(s)] + 1;
+}
+
+void Input_Data::giveKeyboardBack()
+{
+    if (m_keyboardHolds == 0 || --m_keyboardHolds > 0)
+        return;
+    const std::optional<KeyboardPlace> place = std::exchange(m_keyboard, std::nullopt);
+    if (!place || !place->widget)
+        return;
+    if (place->tab >= 0 && place->tab != currentTab() && InputTab->isTabEnabled(place->tab))
+        selectTab(place->tab);
+    FlexGrid* grid = place->grid;
+    const bool cell = grid && grid->isVisibleTo(this) && place->row < grid->rows() && place->col < grid->cols();
+    if (!cell) {
+        giveFocus(place->widget);
+        return;
+    }
+    const std::vector<FlexGrid*> grids = matrixGrids();
+    if (std::find(grids.begin(), grids.end(), grid) != grids.end()) {
+        // The component mark toggles its row when entered: the keyboard goes to the name.
+        const int col = grid == Chem_MX_Grid && place->col == 3 ? 1 : place->col;
+        if (!grid->rowIsVisible(place->row))
+            Chem_Properties_Grid->setTopRow(place->row);
+        goToTourCell({grid, place->row, col});
+    } else {
+        // A grid of values: the cell entered as after a move to it, its editor opened.
+        if (grid->row() == place->row && grid->col() == place->col) {
+            if (grid->onEnterCell)
+                grid->onEnterCell();
+        } else {
+            grid->moveTo(place->row, place->col);
+        }
+    }
+    // The cell's editor takes the keys; a cell that takes none leaves them to its grid.
+    QWidget* editor = nullptr;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (const CellEditor* bound = CellEditor::of(e); bound && bound->isOpen() && bound->grid() == grid)
+            editor = e;
+    giveFocus(editor ? editor : static_cast<QWidget*>(grid));
+}
+
+// The focus now, or, while the window is hidden (a calculation's results on show), once it
+// is shown and focused again.
+void Input_Data::giveFocus(QWidget* widget)
+{
+    m_keyboardOnShow = nullptr;
+    if (!isVisible())
+        m_keyboardOnShow = widget;
+    else if (widget->isVisible())
+        widget->setFocus(Qt::PopupFocusReason);
+}
+
+QWidget* Input_Data::keyboardOnShow()
+{
+    QWidget* held = std::exchange(m_keyboardOnShow, nullptr);
+    return held && held->isVisible() ? held : ChildWindow::keyboardOnShow();
+}
+
+KeyboardKept::KeyboardKept()
+{
+    if (isLoaded<Input_Data>()) {
+        win<Input_Data>().holdKeyboard();
+        held_ = true;
+    }
+}
+
+KeyboardKept::~KeyboardKept()
+{
+    if (!held_ || !isLoaded<Input_Data>())
+        return;
+    // Nothing may leave a destructor: a failure here has already been reported.
+    try {
+        win<Input_Data>().giveKeyboardBack();
+    } catch (...) {
+    }
+}

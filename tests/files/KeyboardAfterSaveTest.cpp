@@ -1,0 +1,190 @@
+// The keyboard stays on the cell the user was typing in when a save or F9 commits the editors:
+// after Save, Save As, F9 refused by a check and F9 carried out (the input window shown again),
+// the next keys act on that cell as on a cell the user moved to. And the concentrations' "Final
+// value" follows what the cells keep once an editor is left. Keys go where the focus is.
+#include "DataGridsFixture.h"
+
+#include "platform/TabControl.h"
+
+#include <QAction>
+
+namespace {
+
+// The acetate problem: H+ and Ac- components, OH- and HAc species; H+ stepped in log {a} from -4
+// by -0.5 over 13 points (final value -10), Ac- at Tc 10 mM.
+CtiDocument acetate()
+{
+    CtiDocument d = ctiProblem(2, {ctiRow("H+", "0", true, {"1", "0"}, "1"), ctiRow("Ac-", "0", true, {"0", "1"}, "-1"),
+                                   ctiRow("OH-", "-13.997", false, {"-1", "0"}, "-1"),
+                                   ctiRow("HAc", "4.757", false, {"1", "1"}, "0")});
+    d.varOption[0] = 10;
+    d.components[0].conc = {QString(), QString(), QStringLiteral("-4"), QString(), QStringLiteral("-0.5")};
+    d.varOption[1] = 2;
+    d.components[1].conc = {QStringLiteral("10"), QString(), QString(), QString(), QString()};
+    d.noPoints = QStringLiteral("13");
+    return d;
+}
+
+class KeyboardAfterSave : public DataGridsTest {
+protected:
+    void SetUp() override
+    {
+        DataGridsTest::SetUp();
+        path = folder + QStringLiteral("acetate.cti");
+        writeAll(path, writeCti(acetate()));
+        open(path);
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
+
+    static void keys(const QString& text) { typeWhereFocused(text); }
+    static void enter() { pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressWhereFocused(key, modifiers); }
+
+    // A click on a cell with the window system's focus handling, and the text typed into the
+    // editor it opened.
+    void typeInto(platform::FlexGrid* grid, int row, int col, const QString& text)
+    {
+        clickCellFromWindowSystem(grid, row, col);
+        QApplication::processEvents();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no editor took the keyboard";
+        keys(text);
+    }
+
+    QString saved() const { return QString::fromLatin1(readAll(path)); }
+
+    QString path;
+};
+
+} // namespace
+
+// Ctrl+S, Save As and F9 (refused, or carried out and the input window shown again from the
+// View menu) while a log B is typed: "7" and Enter then act on that cell.
+TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn)
+{
+    struct Road {
+        const char* name;
+        const char* typed;
+        std::function<void()> act;
+    };
+    const Road roads[] = {
+        {"Ctrl+S", "5", [&] { press(Qt::Key_S, Qt::ControlModifier); }},
+        {"Save As", "5",
+         [&] {
+             dialogs.answers.enqueue(path);
+             main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+             QApplication::processEvents();
+         }},
+        {"F9 refused", "4.757e99", [&] { press(Qt::Key_F9); }},
+        {"F9 carried out", "5",
+         [&] {
+             press(Qt::Key_F9);
+             ASSERT_TRUE(win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
+             main->item(QStringLiteral("Main_Win_ChemMx"))->trigger();
+             QApplication::processEvents();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        messages.texts.clear();
+        open(path);
+        typeInto(input->Chem_MX_Grid, 5, 2, QString::fromLatin1(road.typed));
+        road.act();
+        if (QLatin1String(road.name) == QLatin1String("F9 refused")) {
+            ASSERT_EQ(messages.texts.size(), 1);
+            EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("HAc"))) << messages.texts[0].toStdString();
+        } else if (QLatin1String(road.name) != QLatin1String("F9 carried out")) {
+            EXPECT_TRUE(saved().contains(QStringLiteral("\"HAc\",\"5\","))) << saved().toStdString();
+        }
+        keys(QStringLiteral("7"));
+        enter();
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "7");
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 2).toStdString(), "-13.997");
+    }
+}
+
+// Emptied and left by a click on another cell, log {a} keeps -4 and "Final value" reads -10 again.
+TEST_F(KeyboardAfterSave, FinalValueFollowsTheCellsOnceAnEmptiedEditorIsLeft)
+{
+    showTab(2);
+    platform::FlexGrid* grid = input->ConcMSFlex;
+    ASSERT_EQ(grid->textMatrix(6, 1).toStdString(), "-10");
+    const struct {
+        const char* name;
+        int row, col;
+    } clicks[] = {{"H+'s step", 5, 1}, {"Ac-'s step, grey", 5, 2}, {"H+'s final value", 6, 1}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.name);
+        clickCellFromWindowSystem(grid, 3, 1);
+        press(Qt::Key_Backspace);
+        ASSERT_EQ(input->ConcText->text().toStdString(), "");
+        EXPECT_EQ(grid->textMatrix(6, 1).toStdString(), "-6") << "the final value while the start is emptied";
+        clickCellFromWindowSystem(grid, click.row, click.col);
+        EXPECT_EQ(grid->textMatrix(3, 1).toStdString(), "-4");
+        EXPECT_EQ(grid->textMatrix(6, 1).toStdString(), "-10");
+    }
+}
+
+// The same in the grids of values: Ctrl+S, and F9 refused (a fit with nothing to fit), while a
+// value is typed; "8" and Enter then act on that cell, on the tab the user was on.
+TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheCellOfAGridOfValues)
+{
+    const QString stepped = writeProblem(QStringLiteral("stepped.cti"));
+    std::optional<CtiDocument> doc = readCti(readAll(stepped), nullptr);
+    ASSERT_TRUE(doc.has_value());
+    doc->surfaces[0].capacitanceFit = QStringLiteral("None");
+    const QString nothingToFit = folder + QStringLiteral("nothing-to-fit.cti");
+    writeAll(nothingToFit, writeCti(*doc));
+    const struct {
+        DataGrid where;
+        int row, col;
+    } cells[] = {
+        {{"ConcMSFlex", "ConcText", 2}, 1, 2},       {{"ConcIrMSFlex", "ConcIrText", 2}, 1, 2},
+        {{"SolConMsflex", "SolConText", 3}, 2, 1},  {{"ElekMSFlex", "ElekText", 3}, 0, 1},
+        {{"OptDataMSFlex", "OptDataText", 5}, 2, 1},
+    };
+    for (bool f9 : {false, true}) {
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(std::string(cell.where.grid) + (f9 ? ", F9" : ", Ctrl+S"));
+            messages.texts.clear();
+            open(nothingToFit);
+            showWindowOf(cell.where);
+            platform::FlexGrid* g = grid(cell.where);
+            typeInto(g, cell.row, cell.col, QStringLiteral("9"));
+            press(f9 ? Qt::Key_F9 : Qt::Key_S, f9 ? Qt::NoModifier : Qt::ControlModifier);
+            EXPECT_EQ(messages.texts.size(), f9 ? 1 : 0) << messages.texts.join(u'|').toStdString();
+            EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "9");
+            EXPECT_EQ(input->currentTab(), cell.where.tab);
+            keys(QStringLiteral("8"));
+            enter();
+            EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "8");
+        }
+    }
+}
+
+// A box of the ionic-medium tab keeps the keyboard and its cursor through Ctrl+S and a refused
+// F9: the next key goes on from where the last one left it.
+TEST_F(KeyboardAfterSave, ABoxKeepsTheKeyboardAndItsCursorThroughASaveOrF9)
+{
+    CtiDocument d = acetate();
+    withIonicStrength(d, 1);
+    d.rows[3].logB = QStringLiteral("4.757E+99"); // F9 is refused
+    for (bool f9 : {false, true}) {
+        SCOPED_TRACE(f9 ? "F9" : "Ctrl+S");
+        writeAll(path, writeCti(d));
+        messages.texts.clear();
+        open(path);
+        showTab(4);
+        auto* box = input->findChild<QLineEdit*>(QStringLiteral("CatConc"));
+        ASSERT_TRUE(box && box->isVisible());
+        clickFromWindowSystem(box, box->rect().center());
+        press(Qt::Key_End);
+        keys(QStringLiteral("1"));
+        press(f9 ? Qt::Key_F9 : Qt::Key_S, f9 ? Qt::NoModifier : Qt::ControlModifier);
+        EXPECT_EQ(messages.texts.size(), f9 ? 1 : 0) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(input->currentTab(), 4);
+        keys(QStringLiteral("5"));
+        EXPECT_EQ(box->text().toStdString(), "015");
+    }
+}
