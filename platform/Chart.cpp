@@ -296,19 +296,30 @@ private:
     NumberLengths lengths;
 };
 
-// A label moved just far enough to stand whole inside the plot area, clear of the axes and
-// of the ticks they draw inward, wherever its point lies (on an edge, at an end of an axis).
+// A label at its point: over it, or hanging under it (`hangs`), moved just far enough to stand
+// whole inside the plot area, clear of the axes and of the ticks they draw inward, wherever its
+// point lies (on an edge, at an end of an axis). A label larger than that room is cut at the
+// plot area's edge.
 class ClearLabel : public QCPItemText {
 public:
-    using QCPItemText::QCPItemText;
+    ClearLabel(QCustomPlot* plot, bool hangs) : QCPItemText(plot)
+    {
+        setPositionAlignment(Qt::AlignHCenter | (hangs ? Qt::AlignTop : Qt::AlignBottom));
+        setClipToAxisRect(false); // moved inside, it needs no cutting; one too large is cut in draw()
+    }
 
 protected:
     void draw(QCPPainter* painter) override
     {
         const QPointF by = shift();
+        painter->save();
+        QCPAxisRect* area = parentPlot()->axisRect();
+        const QRectF box(anchorPixelPosition(aiTopLeft), anchorPixelPosition(aiBottomRight));
+        if (!QRectF(area->rect()).contains(box))
+            painter->setClipRect(area->rect());
         painter->translate(by);
         QCPItemText::draw(painter);
-        painter->translate(-by);
+        painter->restore();
     }
     QPointF anchorPixelPosition(int anchorId) const override { return QCPItemText::anchorPixelPosition(anchorId) + shift(); }
 
@@ -1068,16 +1079,16 @@ void Chart::rebuild()
             c->setScatterStyle(QCPScatterStyle(picture));
         }
     }
+    // A label put below a peak hangs on the side of lower Y values, which a reversed axis draws up.
+    const bool higherDown = yAxis().reversed() != (yAxis().min() > yAxis().max());
     for (int slot = 1; slot <= labelCount(); ++slot) {
         if (!labelDrawn(slot))
             continue;
-        auto* text = labelsClear_ ? new ClearLabel(plot_) : new QCPItemText(plot_);
-        text->setText(labels_[static_cast<std::size_t>(slot - 1)].text);
+        const ChartLabel& l = labels_[static_cast<std::size_t>(slot - 1)];
+        auto* text = new ClearLabel(plot_, l.below != higherDown);
+        text->setText(l.text);
         text->position->setType(QCPItemPosition::ptPlotCoords);
-        text->position->setCoords(labels_[static_cast<std::size_t>(slot - 1)].x,
-                                  labels_[static_cast<std::size_t>(slot - 1)].y);
-        text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom); // over its point
-        text->setClipToAxisRect(!labelsClear_);
+        text->position->setCoords(l.x, l.y);
     }
     applyAxes();
     static_cast<AxisTitle*>(titleElement_)->text = title_;
@@ -1126,12 +1137,6 @@ void Chart::setLayoutValues(std::pair<int, int> values)
     m.setLeft(std::max(0, values.first - outer.left()));
     m.setRight(std::max(0, values.second - (plot_->viewport().width() - 1 - outer.right())));
     rect->setMargins(m);
-    changed();
-}
-
-void Chart::setLabelsClearOfAxes(bool clear)
-{
-    labelsClear_ = clear;
     changed();
 }
 
