@@ -4,12 +4,32 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace platform::chartaxes {
 
 namespace {
+
+// The round steps 1, 2, 5, 10, 20, 50 ... : the one after k, and the one before (0 before 1).
+qint64 roundAfter(qint64 k)
+{
+    qint64 power = 1;
+    while (power * 10 <= k)
+        power *= 10;
+    const qint64 m = k / power;
+    return (m < 2 ? 2 : m < 5 ? 5 : 10) * power;
+}
+
+qint64 roundBefore(qint64 k)
+{
+    if (k <= 1)
+        return 0;
+    qint64 power = 1;
+    while (power * 10 <= k)
+        power *= 10;
+    const qint64 m = k / power;
+    return m >= 5 ? 2 * power : m >= 2 ? power : power / 2;
+}
 
 // How far a number reaches along its axis, as the axis lays its numbers out: in its number
 // font a twentieth of a point larger, a power of ten with its exponent raised where the axis
@@ -99,6 +119,9 @@ void NumberLengths::use(const QCPAxis* axis)
     measuredBy = std::move(now);
     lengths.clear();
     space = QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QLatin1Char(' '));
+    shortest = numberLength(axis, QStringLiteral("0"));
+    for (char digit = '1'; digit <= '9'; ++digit)
+        shortest = std::min(shortest, numberLength(axis, QString(QLatin1Char(digit))));
 }
 
 double NumberLengths::operator()(const QString& text)
@@ -109,84 +132,135 @@ double NumberLengths::operator()(const QString& text)
     return *found;
 }
 
-namespace {
-
-// Which of an axis's numbered marks (at multiples of step) keep their numbers at the axis's
-// length. Where the numbers would run into one another, only the marks at multiples of k steps
-// keep theirs, k the least at which each of those stands clear of the next (by a space across;
-// up the axis a number's line height already holds white above and below its digits); the
-// outermost marks keep theirs too, so that the ends of the range can be read, and a number too
-// near an end gives way to it. A number reaching past the chart's edge, which the axis does not
-// draw, takes no part.
-std::vector<bool> numbersKept(const QCPAxis* axis, double step, const QVector<double>& marks, const QVector<QString>& numbers,
-                              NumberLengths& lengths)
-{
-    const std::size_t n = static_cast<std::size_t>(std::min(marks.size(), numbers.size()));
-    std::vector<bool> kept(n, true);
-    if (n < 2 || !(step > 0))
-        return kept;
-    lengths.use(axis);
-    const bool across = axis->orientation() == Qt::Horizontal;
-    const double space = across ? lengths.space : 0;
-    const QRect chart = axis->parentPlot()->viewport();
-    std::vector<double> at(n), half(n), steps(n); // steps: the mark's value in whole steps
-    std::vector<std::size_t> drawn;
-    for (std::size_t i = 0; i < n; ++i) {
-        at[i] = axis->coordToPixel(marks[static_cast<int>(i)]);
-        const double length = lengths(numbers[static_cast<int>(i)]);
-        half[i] = length / 2;
-        steps[i] = std::round(marks[static_cast<int>(i)] / step);
-        const double start = at[i] + std::trunc(-half[i]); // where the axis puts it, to the pixel
-        if (start >= (across ? chart.left() : chart.top()) && start + length <= (across ? chart.right() : chart.bottom()))
-            drawn.push_back(i);
-    }
-    const auto apart = [&](std::size_t i, std::size_t j) { return std::abs(at[j] - at[i]) >= half[i] + half[j] + space; };
-    const auto apartEvery = [&](double k) {
-        std::optional<std::size_t> before;
-        for (std::size_t i : drawn) {
-            if (std::fmod(steps[i], k) != 0)
-                continue;
-            if (before && !apart(*before, i))
-                return false;
-            before = i;
-        }
-        return true;
-    };
-    double k = 1;
-    while (!apartEvery(k)) // ends: with k past the count of marks one number at most is left
-        ++k;
-    if (k == 1)
-        return kept;
-    kept.assign(n, false);
-    const std::size_t first = drawn.front(), last = drawn.back();
-    for (std::size_t i : drawn)
-        kept[i] = i == first || (i == last ? apart(first, last) : std::fmod(steps[i], k) == 0 && apart(first, i) && apart(i, last));
-    return kept;
-}
-
-} // namespace
-
+// The numbers are judged by their lengths at the axis's current length: each stands clear of
+// the next by a space across (up the axis a number's line height already holds white above and
+// below its digits). A number reaching past the chart's edge, which the axis does not draw,
+// takes no part. Only the numbers of the step being tried are written and measured, so a
+// long axis of close marks costs no more than a short one.
 void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar format, int precision,
                             QVector<double>& ticks, QVector<double>* between, QVector<QString>* labels)
 {
-    QCPAxisTickerFixed::generate(range, locale, format, precision, ticks, between, labels);
-    if (!labels || !between)
+    ticks.clear();
+    if (between)
+        between->clear();
+    if (labels)
+        labels->clear();
+    const double step = getTickStep(range);
+    if (!(step > 0))
         return;
-    const std::vector<bool> kept = numbersKept(axis, tickStep(), ticks, *labels, lengths);
-    QVector<double> numbered;
-    QVector<QString> shown;
-    for (int i = 0; i < ticks.size(); ++i) {
-        if (kept[static_cast<std::size_t>(i)]) {
-            numbered.append(ticks[i]);
-            shown.append((*labels)[i]);
-        } else
-            between->append(ticks[i]);
+    // The marks, with one beyond each end of the range from which the ticks between run in.
+    QVector<double> marks = createTickVector(step, range);
+    trimTicks(range, marks, true);
+    if (marks.isEmpty())
+        return;
+    const auto inRange = [&](double v) { return v >= range.lower && v <= range.upper; };
+    const int count = static_cast<int>(marks.size());
+    const qint64 firstStep = std::llround((marks[0] - tickOrigin()) / step); // mark i is step firstStep + i
+    double perStep = std::abs(axis->coordToPixel(marks[0] + step) - axis->coordToPixel(marks[0]));
+    if (!std::isfinite(perStep))
+        perStep = 0;
+    const bool across = axis->orientation() == Qt::Horizontal;
+    const QRect chart = axis->parentPlot()->viewport();
+    if (labels)
+        lengths.use(axis);
+    const double space = labels && across ? lengths.space : 0;
+
+    struct Number {
+        int mark;
+        QString text;
+        double at = 0, half = 0;
+        bool whole = false; // drawn whole inside the chart
+    };
+    // The marks at every multiple of k steps in the range, with their numbers.
+    const auto numbersEvery = [&](qint64 k) {
+        std::vector<Number> found;
+        const qint64 off = ((firstStep % k) + k) % k;
+        for (qint64 i = off == 0 ? 0 : k - off; i < count; i += k) {
+            const int m = static_cast<int>(i);
+            if (!inRange(marks[m]))
+                continue;
+            Number n{m, {}};
+            if (labels) {
+                n.text = getTickLabel(marks[m], locale, format, precision);
+                const double length = lengths(n.text);
+                n.at = axis->coordToPixel(marks[m]);
+                n.half = length / 2;
+                const double start = n.at + std::trunc(-n.half); // where the axis puts it, to the pixel
+                n.whole = start >= (across ? chart.left() : chart.top()) &&
+                          start + length <= (across ? chart.right() : chart.bottom());
+            }
+            found.push_back(std::move(n));
+        }
+        return found;
+    };
+    const auto apart = [&](const std::vector<Number>& numbers) {
+        const Number* before = nullptr;
+        for (const Number& n : numbers) {
+            if (!n.whole)
+                continue;
+            if (before && std::abs(n.at - before->at) < before->half + n.half + space)
+                return false;
+            before = &n;
+        }
+        return true;
+    };
+
+    // The least round step whose numbers stand apart, tried from the least that could: no
+    // number is shorter than a digit. Without numbers the marks themselves stand 2 pixels apart.
+    qint64 k = 1;
+    const double least = labels ? lengths.shortest + space : 2;
+    while (k * perStep < least && k < count)
+        k = roundAfter(k);
+    std::vector<Number> numbers = numbersEvery(k);
+    if (labels) {
+        while (!apart(numbers)) // ends: past the count of marks one number at most is left
+            numbers = numbersEvery(k = roundAfter(k));
+        // A step so long that no number of it falls on the axis: one number of the step before.
+        const auto whole = [](const Number& n) { return n.whole; };
+        if (k > 1 && std::none_of(numbers.begin(), numbers.end(), whole)) {
+            const std::vector<Number> before = numbersEvery(roundBefore(k));
+            const auto first = std::find_if(before.begin(), before.end(), whole);
+            if (first != before.end()) {
+                numbers = {*first};
+                k = roundBefore(k);
+            }
+        }
     }
-    if (numbered.size() == ticks.size())
+
+    // The ticks: every multiple of the least round step of the tick spacing that keeps them 2
+    // pixels apart and puts a tick under every number.
+    const qint64 perMark = subTicks + 1;
+    const qint64 perNumber = k * perMark;
+    const double perTick = perStep / double(perMark);
+    qint64 j = 1;
+    while (j < perNumber && (j * perTick < 2 || perNumber % j != 0))
+        j = roundAfter(j);
+    j = std::min(j, perNumber);
+
+    std::vector<bool> numbered(static_cast<std::size_t>(count), false);
+    ticks.reserve(static_cast<int>(numbers.size()));
+    if (labels)
+        labels->reserve(static_cast<int>(numbers.size()));
+    for (Number& n : numbers) {
+        numbered[static_cast<std::size_t>(n.mark)] = true;
+        ticks.append(marks[n.mark]);
+        if (labels)
+            labels->append(std::move(n.text));
+    }
+    if (!between)
         return;
-    std::sort(between->begin(), between->end());
-    ticks = numbered;
-    *labels = shown;
+    const qint64 base = firstStep * perMark; // marks[0] in tick spacings
+    const qint64 last = base + qint64(count - 1) * perMark;
+    const qint64 off = ((base % j) + j) % j;
+    for (qint64 at = base + (off == 0 ? 0 : j - off); at <= last; at += j) {
+        const int m = static_cast<int>((at - base) / perMark);
+        const qint64 part = (at - base) % perMark;
+        if (part == 0 && numbered[static_cast<std::size_t>(m)])
+            continue;
+        const double v = part == 0 ? marks[m] : marks[m] + double(part) * (marks[m + 1] - marks[m]) / double(perMark);
+        if (inRange(v))
+            between->append(v);
+    }
 }
 
 // ---- labels ----

@@ -42,6 +42,7 @@ public:
     void use(const QCPAxis* axis);
     double operator()(const QString& text);
     double space = 0;
+    double shortest = 0; // no number is shorter: a single digit's length, the narrowest
 
 private:
     const QCPAxis* axis = nullptr;
@@ -49,9 +50,12 @@ private:
     QHash<QString, double> lengths;
 };
 
-// Numbered marks at a fixed spacing with tick marks between them. A mark whose number gives
-// way for room is drawn as a tick mark, so that every mark keeps its tick and the grid follows
-// the numbers shown.
+// Marks at every multiple of the number spacing with `subTicks` tick marks between two. Where
+// the numbers would run into one another at the axis's current length, only those at the
+// multiples of one round step (1, 2 or 5 times a power of ten) of the spacing keep theirs, the
+// least step that keeps them apart; where the ticks would stand closer than 2 pixels, they
+// thin the same way. A mark that gives its number up is drawn as a tick mark without number
+// or grid line.
 class SpacedTicker : public QCPAxisTickerFixed {
 public:
     explicit SpacedTicker(const QCPAxis* axis) : axis(axis) {}
