@@ -1,6 +1,7 @@
 // The user chart: the predominance diagram of the largest grid the checks allow (32767
 // points in 12 areas) from the menu command to the painted chart, a chart of 50 result
-// columns by 700 points, and a repaint after a resize of either.
+// columns by 700 points, and a repaint after a resize of either; and a repaint after a resize of
+// a chart numbered at 200 and at 2000 marks on both axes.
 #include "charts/ChartsServices.h"
 #include "charts/DomAreas.h"
 #include "support/FiftyColumnChart.h"
@@ -14,15 +15,15 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPixmap>
+#include <qcustomplot.h>
 #include <cmath>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The user chart resized between two sizes and painted, over and over.
-void repaintAfterResize(benchmark::State& state)
+// A chart resized between two sizes and painted, over and over (the user chart unless told).
+void repaintAfterResize(benchmark::State& state, platform::Chart& chart = *win<ResultChart>().UserChart)
 {
-    platform::Chart& chart = *win<ResultChart>().UserChart;
     int i = 0;
     for (auto _ : state) {
         chart.resize(i++ % 2 ? QSize(600, 360) : QSize(560, 340));
@@ -96,5 +97,28 @@ void BM_UserChartRepaintAfterResize(benchmark::State& state)
     repaintAfterResize(state);
 }
 BENCHMARK(BM_UserChartRepaintAfterResize)->Unit(benchmark::kMillisecond);
+
+// A chart numbered at every unit of both axes from 0 to state.range(0), a tick at every unit:
+// at 2000 the numbers and ticks of both axes thin to a round step on every resize, at 200 the
+// same chart has a tenth of the marks to judge.
+void BM_NumberedMarksRepaintAfterResize(benchmark::State& state)
+{
+    const auto marks = double(state.range(0));
+    platform::Chart chart;
+    platform::ChartGroup& g = chart.group(1);
+    g.setSeriesCount(1);
+    g.setX(1, {0, marks / 2, marks});
+    g.setY(1, {0, marks, marks / 4});
+    for (platform::ChartAxis* a : {&chart.xAxis(), &chart.yAxis()}) {
+        a->setMin(0);
+        a->setMax(marks);
+        a->setNumberSpacing(1);
+        a->setTickSpacing(1);
+    }
+    chart.show();
+    repaintAfterResize(state, chart);
+    state.counters["numbers"] = double(chart.plot()->xAxis->tickVector().size() + chart.plot()->yAxis->tickVector().size());
+}
+BENCHMARK(BM_NumberedMarksRepaintAfterResize)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

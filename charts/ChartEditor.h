@@ -35,7 +35,7 @@ struct PeakPoint {
 std::optional<PeakPoint> findPeak(const std::vector<std::optional<double>>& xs,
                                   const std::vector<std::optional<double>>& ys, float xMin, float xMax);
 // The label's Y: 1/38 of the Y range above the peak, or below it when above would leave the
-// range (compared in single precision).
+// range (compared in single precision); a label below its peak hangs from its point.
 double labelY(double peakY, float yMin, float yMax);
 
 // A size box of the print tab, "cm" times 238 as a 16-bit integer (a half to the even

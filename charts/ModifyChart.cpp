@@ -621,6 +621,7 @@ void ModifyChart::InsertLabels()
                 const float yMin = single(c->yAxis().min()), yMax = single(c->yAxis().max());
                 label.x = peak->x;
                 label.y = charts::labelY(peak->y, yMin, yMax);
+                label.below = label.y < peak->y; // no room above: it hangs below the peak
             }
             c->setLabel(s, label);
         }

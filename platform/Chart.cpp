@@ -1,9 +1,9 @@
 #include "platform/Chart.h"
 
+#include "platform/ChartAxes.h"
 #include "platform/Printer.h"
 
 #include <QBuffer>
-#include <QFontMetrics>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <tuple>
 
 namespace platform {
+
+using chartaxes::AxisTitle;
+using chartaxes::niceStep;
 
 namespace {
 
@@ -89,254 +91,6 @@ QCPScatterStyle scatterStyle(const ChartSymbolStyle& symbol)
     default: return QCPScatterStyle(QCPScatterStyle::ssNone);
     }
 }
-
-// A spacing of 1, 2 or 5 times a power of ten near span / 5.
-double niceStep(double span)
-{
-    if (!(span > 0) || !std::isfinite(span))
-        return 1;
-    const double raw = span / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double m = raw / power;
-    return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * power;
-}
-
-// A title beside or over the plot, turned by 0, 90 or 270 degrees; no room at all without text.
-class AxisTitle : public QCPLayoutElement {
-public:
-    AxisTitle(QCustomPlot* plot, const QFont& font) : QCPLayoutElement(plot), font(font) {}
-    QString text;
-    int rotation = Rotate90;
-    bool beside = true; // beside the plot (else over it)
-    QFont font;
-    QSize textSize() const
-    {
-        if (text.isEmpty())
-            return {0, 0};
-        const QFontMetrics metrics(font);
-        const QSize s = metrics.size(0, text);
-        return rotation == RotateNone ? s + QSize(8, 6) : QSize(s.height() + 6, s.width());
-    }
-    QSize minimumOuterSizeHint() const override { return textSize(); }
-    QSize maximumOuterSizeHint() const override
-    {
-        const QSize s = textSize();
-        return beside ? QSize(s.width(), QWIDGETSIZE_MAX) : QSize(QWIDGETSIZE_MAX, s.height());
-    }
-
-protected:
-    void draw(QCPPainter* painter) override
-    {
-        if (text.isEmpty())
-            return;
-        painter->save();
-        painter->setFont(font);
-        painter->setPen(Qt::black);
-        const QRectF r = mRect;
-        painter->translate(r.center());
-        if (rotation == Rotate90)
-            painter->rotate(-90);
-        else if (rotation == Rotate270)
-            painter->rotate(90);
-        const bool across = rotation != RotateNone;
-        const QRectF box(across ? -r.height() / 2 : -r.width() / 2, across ? -r.width() / 2 : -r.height() / 2,
-                         across ? r.height() : r.width(), across ? r.width() : r.height());
-        painter->drawText(box, Qt::AlignCenter, text);
-        painter->restore();
-    }
-};
-
-// How far a number reaches along its axis, as the axis lays its numbers out: in its number
-// font a twentieth of a point larger, a power of ten with its exponent raised where the axis
-// writes it so.
-double numberLength(const QCPAxis* axis, const QString& text)
-{
-    QFont font = axis->tickLabelFont();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() + 0.05);
-    const bool across = axis->orientation() == Qt::Horizontal;
-    const int e = axis->numberFormat().contains(QLatin1Char('b')) ? text.indexOf(QLatin1Char('e')) : -1;
-    if (e < 0) {
-        const QRect r = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, text);
-        return across ? r.width() : r.height();
-    }
-    const QChar times = axis->numberFormat().contains(QLatin1Char('c')) ? QChar(215) : QChar(183);
-    const QString base = text.left(e) + times + QStringLiteral("10");
-    QString power = text.mid(e + 1);
-    while (power.length() > 2 && power.at(1) == QLatin1Char('0'))
-        power.remove(1, 1);
-    if (power.startsWith(QLatin1Char('+')))
-        power.remove(0, 1);
-    QFont small = axis->tickLabelFont();
-    small.setPointSize(int(small.pointSize() * 0.75));
-    const QRect b = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip, base);
-    const QRect p = QFontMetrics(small).boundingRect(0, 0, 0, 0, Qt::TextDontClip, power);
-    return across ? b.width() + p.width() + 2 : b.height();
-}
-
-// The lengths of an axis's numbers and the width of a space between them, remembered for as
-// long as the axis's font and number format stay: measuring text is slow beside a redraw.
-class NumberLengths {
-public:
-    // Forgets what was measured in another font or format.
-    void use(const QCPAxis* axis)
-    {
-        this->axis = axis;
-        auto now = std::make_tuple(axis->tickLabelFont(), axis->numberFormat(), axis->orientation());
-        if (now == measuredBy)
-            return;
-        measuredBy = std::move(now);
-        lengths.clear();
-        space = QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QLatin1Char(' '));
-    }
-    double operator()(const QString& text)
-    {
-        auto found = lengths.constFind(text);
-        if (found == lengths.constEnd())
-            found = lengths.insert(text, numberLength(axis, text));
-        return *found;
-    }
-    double space = 0;
-
-private:
-    const QCPAxis* axis = nullptr;
-    std::tuple<QFont, QString, Qt::Orientation> measuredBy;
-    QHash<QString, double> lengths;
-};
-
-// Which of an axis's numbered marks (at multiples of step) keep their numbers at the axis's
-// length. Where the numbers would run into one another, only the marks at multiples of k steps
-// keep theirs, k the least at which each of those stands clear of the next (by a space across;
-// up the axis a number's line height already holds white above and below its digits); the
-// outermost marks keep theirs too, so that the ends of the range can be read, and a number too
-// near an end gives way to it. A number reaching past the chart's edge, which the axis does not
-// draw, takes no part.
-std::vector<bool> numbersKept(const QCPAxis* axis, double step, const QVector<double>& marks, const QVector<QString>& numbers,
-                              NumberLengths& lengths)
-{
-    const std::size_t n = static_cast<std::size_t>(std::min(marks.size(), numbers.size()));
-    std::vector<bool> kept(n, true);
-    if (n < 2 || !(step > 0))
-        return kept;
-    lengths.use(axis);
-    const bool across = axis->orientation() == Qt::Horizontal;
-    const double space = across ? lengths.space : 0;
-    const QRect chart = axis->parentPlot()->viewport();
-    std::vector<double> at(n), half(n), steps(n); // steps: the mark's value in whole steps
-    std::vector<std::size_t> drawn;
-    for (std::size_t i = 0; i < n; ++i) {
-        at[i] = axis->coordToPixel(marks[static_cast<int>(i)]);
-        const double length = lengths(numbers[static_cast<int>(i)]);
-        half[i] = length / 2;
-        steps[i] = std::round(marks[static_cast<int>(i)] / step);
-        const double start = at[i] + std::trunc(-half[i]); // where the axis puts it, to the pixel
-        if (start >= (across ? chart.left() : chart.top()) && start + length <= (across ? chart.right() : chart.bottom()))
-            drawn.push_back(i);
-    }
-    const auto apart = [&](std::size_t i, std::size_t j) { return std::abs(at[j] - at[i]) >= half[i] + half[j] + space; };
-    const auto apartEvery = [&](double k) {
-        std::optional<std::size_t> before;
-        for (std::size_t i : drawn) {
-            if (std::fmod(steps[i], k) != 0)
-                continue;
-            if (before && !apart(*before, i))
-                return false;
-            before = i;
-        }
-        return true;
-    };
-    double k = 1;
-    while (!apartEvery(k)) // ends: with k past the count of marks one number at most is left
-        ++k;
-    if (k == 1)
-        return kept;
-    kept.assign(n, false);
-    const std::size_t first = drawn.front(), last = drawn.back();
-    for (std::size_t i : drawn)
-        kept[i] = i == first || (i == last ? apart(first, last) : std::fmod(steps[i], k) == 0 && apart(first, i) && apart(i, last));
-    return kept;
-}
-
-// Numbered marks at a fixed spacing with tick marks between them. A mark whose number gives
-// way for room is drawn as a tick mark, so that every mark keeps its tick and the grid follows
-// the numbers shown.
-class SpacedTicker : public QCPAxisTickerFixed {
-public:
-    explicit SpacedTicker(const QCPAxis* axis) : axis(axis) {}
-    int subTicks = 4;
-
-    void generate(const QCPRange& range, const QLocale& locale, QChar format, int precision, QVector<double>& ticks,
-                  QVector<double>* between, QVector<QString>* labels) override
-    {
-        QCPAxisTickerFixed::generate(range, locale, format, precision, ticks, between, labels);
-        if (!labels || !between)
-            return;
-        const std::vector<bool> kept = numbersKept(axis, tickStep(), ticks, *labels, lengths);
-        QVector<double> numbered;
-        QVector<QString> shown;
-        for (int i = 0; i < ticks.size(); ++i) {
-            if (kept[static_cast<std::size_t>(i)]) {
-                numbered.append(ticks[i]);
-                shown.append((*labels)[i]);
-            } else
-                between->append(ticks[i]);
-        }
-        if (numbered.size() == ticks.size())
-            return;
-        std::sort(between->begin(), between->end());
-        ticks = numbered;
-        *labels = shown;
-    }
-
-protected:
-    int getSubTickCount(double) override { return subTicks; }
-
-private:
-    const QCPAxis* axis;
-    NumberLengths lengths;
-};
-
-// A label moved just far enough to stand whole inside the plot area, clear of the axes and
-// of the ticks they draw inward, wherever its point lies (on an edge, at an end of an axis).
-class ClearLabel : public QCPItemText {
-public:
-    using QCPItemText::QCPItemText;
-
-protected:
-    void draw(QCPPainter* painter) override
-    {
-        const QPointF by = shift();
-        painter->translate(by);
-        QCPItemText::draw(painter);
-        painter->translate(-by);
-    }
-    QPointF anchorPixelPosition(int anchorId) const override { return QCPItemText::anchorPixelPosition(anchorId) + shift(); }
-
-private:
-    QPointF shift() const
-    {
-        QCPAxisRect* area = parentPlot()->axisRect();
-        const auto inward = [area](QCPAxis::AxisType side) {
-            double in = 0;
-            for (QCPAxis* a : area->axes(side))
-                if (a->visible())
-                    in = std::max<double>(in, std::max(a->tickLengthIn(), a->subTickLengthIn()) + a->basePen().widthF());
-            return in;
-        };
-        const QRectF clear = QRectF(area->rect())
-                                 .adjusted(0, 0, -1, -1)
-                                 .adjusted(inward(QCPAxis::atLeft), inward(QCPAxis::atTop), -inward(QCPAxis::atRight),
-                                           -inward(QCPAxis::atBottom));
-        const QRectF box(QCPItemText::anchorPixelPosition(aiTopLeft), QCPItemText::anchorPixelPosition(aiBottomRight));
-        const auto into = [](double low, double high, double from, double to) {
-            if (low < from)
-                return from - low;
-            return high > to ? std::max(from - low, to - high) : 0.0;
-        };
-        return {into(box.left(), box.right(), clear.left(), clear.right()),
-                into(box.top(), box.bottom(), clear.top(), clear.bottom())};
-    }
-};
 
 } // namespace
 
@@ -912,7 +666,7 @@ void Chart::applyAxes()
             shown->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
         } else {
             shown->setScaleType(QCPAxis::stLinear);
-            auto ticker = QSharedPointer<SpacedTicker>::create(shown);
+            auto ticker = QSharedPointer<chartaxes::SpacedTicker>::create(shown);
             double number = std::abs(a.numberSpacing());
             const double span = std::abs(hi - lo);
             // More marks than a screen has pixels across could not be told apart: such a
@@ -1068,16 +822,16 @@ void Chart::rebuild()
             c->setScatterStyle(QCPScatterStyle(picture));
         }
     }
+    // A label put below a peak hangs on the side of lower Y values, which a reversed axis draws up.
+    const bool higherDown = yAxis().reversed() != (yAxis().min() > yAxis().max());
     for (int slot = 1; slot <= labelCount(); ++slot) {
         if (!labelDrawn(slot))
             continue;
-        auto* text = labelsClear_ ? new ClearLabel(plot_) : new QCPItemText(plot_);
-        text->setText(labels_[static_cast<std::size_t>(slot - 1)].text);
+        const ChartLabel& l = labels_[static_cast<std::size_t>(slot - 1)];
+        auto* text = new chartaxes::ClearLabel(plot_, l.below != higherDown);
+        text->setText(l.text);
         text->position->setType(QCPItemPosition::ptPlotCoords);
-        text->position->setCoords(labels_[static_cast<std::size_t>(slot - 1)].x,
-                                  labels_[static_cast<std::size_t>(slot - 1)].y);
-        text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom); // over its point
-        text->setClipToAxisRect(!labelsClear_);
+        text->position->setCoords(l.x, l.y);
     }
     applyAxes();
     static_cast<AxisTitle*>(titleElement_)->text = title_;
@@ -1126,12 +880,6 @@ void Chart::setLayoutValues(std::pair<int, int> values)
     m.setLeft(std::max(0, values.first - outer.left()));
     m.setRight(std::max(0, values.second - (plot_->viewport().width() - 1 - outer.right())));
     rect->setMargins(m);
-    changed();
-}
-
-void Chart::setLabelsClearOfAxes(bool clear)
-{
-    labelsClear_ = clear;
     changed();
 }
 

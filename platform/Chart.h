@@ -177,9 +177,14 @@ private:
     bool hold_ = false;
 };
 
+// A free label: a text at a point, standing over it, or, when it was put below a peak, hanging
+// on the side of lower Y values (under the point, unless the Y axis is reversed). Either way it
+// is drawn whole inside the plot area, clear of the axes and their ticks: a text that would
+// cross an edge is moved just inside it, while the label keeps its point.
 struct ChartLabel {
     QString text;
     double x = 0, y = 0; // attachment point in data coordinates
+    bool below = false;
 };
 
 class Chart : public QWidget {
@@ -231,9 +236,6 @@ public:
     // left and right margins to put its edges there; the others stay automatic.
     std::pair<int, int> layoutValues();
     void setLayoutValues(std::pair<int, int> values);
-    // Labels (centred over their point) moved just far enough to stand whole inside the plot
-    // area, clear of the axes and their ticks; otherwise a label is cut at the plot area's edge.
-    void setLabelsClearOfAxes(bool clear);
 
     // Draws what changed now (otherwise the chart draws when the event loop next runs).
     void refresh();
@@ -294,7 +296,6 @@ private:
     ChartAxis axes_[3];
     ChartGroup groups_[2];
     std::vector<ChartLabel> labels_;
-    bool labelsClear_ = false;
     bool dirty_ = true;
     bool queued_ = false;
     mutable std::optional<std::pair<double, double>> ranges_[3];

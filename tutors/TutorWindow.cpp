@@ -45,7 +45,6 @@ platform::Chart* tutorChart(QWidget* parent, const QString& name)
 {
     auto* chart = new platform::Chart(parent);
     chart->setObjectName(name);
-    chart->setLabelsClearOfAxes(true);
     return chart;
 }
 

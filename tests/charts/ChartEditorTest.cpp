@@ -1,6 +1,7 @@
 // "Modify Chart": the activation, the Apply paths, the comma guard, labels, styles, printing
 // and the chart picture; and "Data", the measured points drawn as "Exp".
 #include "ChartWindowsFixture.h"
+#include "DrawnLabels.h"
 #include "DrawnNumbers.h"
 
 #include "platform/Dialogs.h"
@@ -79,6 +80,36 @@ protected:
     }
 
     // The editor as the chart window's button opens it on a tab.
+    // A carbonate system of 10 mM over pH 2..12 as the results window shows it: pH, and the log
+    // [x] of H2CO3, HCO3-, CO3-2 (pKa 6.35 and 10.33), H+ and OH-, all five reaching about -2,
+    // and Na+ flat at -5. Values below -10 put the Y minimum at -10 and the X axis along the top.
+    platform::Chart& plotCarbonate()
+    {
+        std::vector<CellValue> pH, h2co3, hco3, co3, h, oh, na;
+        const double k1 = std::pow(10.0, -6.35), k2 = std::pow(10.0, -10.33);
+        for (int p = 0; p <= 40; ++p) {
+            const double x = 2 + 0.25 * p, H = std::pow(10.0, -x);
+            const double d = H * H + k1 * H + k1 * k2;
+            pH.emplace_back(x);
+            h2co3.emplace_back(std::log10(0.01 * H * H / d));
+            hco3.emplace_back(std::log10(0.01 * k1 * H / d));
+            co3.emplace_back(std::log10(0.01 * k1 * k2 / d));
+            h.emplace_back(-x);
+            oh.emplace_back(x - 14);
+            na.emplace_back(-5.0);
+        }
+        results(41, {{1, "", "pH", pH},
+                     {2, "H2CO3", "log [x]", h2co3},
+                     {3, "HCO3-", "log [x]", hco3},
+                     {4, "CO3-2", "log [x]", co3},
+                     {5, "H+", "log [x]", h},
+                     {6, "OH-", "log [x]", oh},
+                     {7, "Na+", "log [x]", na}});
+        DefColsToPlot& w = openPlotColumns();
+        plot(w);
+        return chart();
+    }
+
     ModifyChart& openEditor(int tab)
     {
         win<ResultChart>().cmdChart[std::size_t(tab)]->click();
@@ -468,6 +499,81 @@ TEST_F(ChartEditorTest, InsertLabelsPutsOneLabelPerSeriesAtItsPeakAndTheFieldsEd
     EXPECT_EQ(e.LabCoordY->text(), "11.00"); // the texts stay
     e.cmdLabelApp->click();
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// Insert Labels on a carbonate chart whose series reach the top of the plot (the Y maximum at
+// their peaks, the X axis along the top): a label with no room above its peak hangs below it,
+// under the peak's pixel; every label is drawn whole inside the plot, clear of the axes and
+// their ticks (those at the left and right ends moved in); and the editor shows and sets the
+// label's point, not where its text was moved to. Labels set on the plot's corners through
+// the editor stand whole inside too. With TERVIX_RENDER set, the chart is kept as a picture.
+TEST_F(ChartEditorTest, InsertedLabelsStandWholeInsideThePlotAndHangBelowAPeakAtTheTop)
+{
+    platform::Chart& c = plotCarbonate();
+    ASSERT_EQ(c.yAxis().max(), -2);
+    ASSERT_EQ(c.yAxis().min(), -10);
+    win<ResultChart>().show();
+    QApplication::processEvents();
+    ASSERT_TRUE(c.plot()->xAxis2->visible()) << "the X axis along the top";
+    ModifyChart& e = openEditor(2);
+    e.cmdInsertLabels->click();
+    ASSERT_EQ(c.labelCount(), 6);
+
+    const auto expectWholeInside = [&] {
+        const QRectF clear = clearArea(c.plot());
+        const std::vector<DrawnLabel> drawn = drawnLabels(c);
+        EXPECT_EQ(drawn.size(), 6u);
+        for (const DrawnLabel& l : drawn)
+            EXPECT_TRUE(clear.contains(l.rect))
+                << '"' << l.text.toStdString() << "\" drawn at " << l.rect.left() << ".." << l.rect.right() << " x "
+                << l.rect.top() << ".." << l.rect.bottom() << ", outside " << clear.left() << ".." << clear.right()
+                << " x " << clear.top() << ".." << clear.bottom();
+        return drawn;
+    };
+    const std::vector<DrawnLabel> drawn = expectWholeInside();
+    ASSERT_EQ(drawn.size(), 6u);
+    if (!qEnvironmentVariableIsEmpty("TERVIX_RENDER")) { // kept beside the test executable
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
+        QDir().mkpath(folder);
+        EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/carbonate-labels.png")));
+    }
+    QCPAxis* y = c.plot()->yAxis;
+    const double d = 8.0 / 38;
+    for (int s = 1; s <= 6; ++s) {
+        const platform::ChartLabel& l = c.label(s);
+        const DrawnLabel& shown = drawn[std::size_t(s - 1)];
+        SCOPED_TRACE(l.text.toStdString());
+        EXPECT_EQ(shown.text, l.text);
+        const std::vector<double>& ys = c.group(1).y(s);
+        const double peak = *std::max_element(ys.begin(), ys.end());
+        if (s == 6) { // room above: the label stands over its point
+            EXPECT_NEAR(l.y, peak + d, 1e-6);
+            EXPECT_NEAR(shown.rect.bottom(), y->coordToPixel(l.y), 1);
+            continue;
+        }
+        EXPECT_NEAR(l.y, peak - d, 1e-6);
+        EXPECT_GT(shown.rect.top(), y->coordToPixel(peak)) << "the label reaches over its peak";
+        EXPECT_NEAR(shown.rect.top(), y->coordToPixel(l.y), 1) << "the label hangs from its point";
+    }
+    // The editor shows the point.
+    choose(e.ComboLabels, 0);
+    EXPECT_EQ(e.LabCoordX->text(), "2.00");
+    EXPECT_EQ(e.LabCoordY->text(), QString::number(c.label(1).y, 'f', 2));
+
+    // Moved to the corners: the hanging H2CO3 to the bottom right, Na+ to the top right.
+    const std::tuple<int, const char*, const char*> moves[] = {{0, "12", "-10"}, {5, "12", "-2"}, {1, "2", "-10"}};
+    for (const auto& [entry, x, yText] : moves) {
+        choose(e.ComboLabels, entry);
+        e.LabCoordX->setText(QString::fromLatin1(x));
+        e.LabCoordY->setText(QString::fromLatin1(yText));
+        e.cmdLabelApp->click();
+        EXPECT_EQ(c.label(entry + 1).x, QString::fromLatin1(x).toDouble());
+        EXPECT_EQ(c.label(entry + 1).y, QString::fromLatin1(yText).toDouble());
+        choose(e.ComboLabels, entry);
+        EXPECT_EQ(e.LabCoordY->text(), QString::fromLatin1(yText) + QStringLiteral(".00"));
+    }
+    expectWholeInside();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
 // ---- lines, symbols and colours ----

@@ -2,7 +2,7 @@
 // the resize rules, the code cell and "Move" for every kind of fitted parameter.
 #include "../results/ResultsWindowTestFixture.h"
 #include "DrawnBars.h"
-#include "DrawnNumbers.h"
+#include "RoundSteps.h"
 
 #include "optimisation/OptimisationServices.h"
 #include "platform/Chart.h"
@@ -183,19 +183,19 @@ TEST_F(OptResultTest, ResidualBarsStandAtTheirPointNumbers)
     }
 }
 
-// A fit of a few dozen points, one of about two hundred and one of the most a fit takes, in the
+// A fit of a few dozen points, of about two hundred, of 700 and of the most a fit takes, in the
 // window as loaded and made as small as it goes (the chart keeps its size in both): the point
-// numbers under the residual bars never run into one another, the axis's two ends keep theirs
-// (point 1 is the first tick after "0", the last point the last tick before the end) where the
-// chart can draw them, and every point keeps its tick and its bars. With TERVIX_RENDER set, each window is kept as a picture
-// beside the test executable.
-TEST_F(OptResultTest, PointNumbersStayApartAndEveryPointKeepsItsTickAndBars)
+// numbers under the residual bars stand on one round step from 0 (1, 2 or 5 times a power of
+// ten points), the least that keeps them apart, with no other number at an end; the points'
+// ticks likewise where they would stand closer than 2 pixels; and every point keeps its bars.
+// With TERVIX_RENDER set, each window is kept as a picture beside the test executable.
+TEST_F(OptResultTest, PointNumbersStandOnARoundStepFromZeroAndEveryPointKeepsItsBars)
 {
     const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
     const bool render = !qEnvironmentVariableIsEmpty("TERVIX_RENDER");
     if (render)
         QDir().mkpath(folder);
-    for (const int points : {41, 200, 999}) {
+    for (const int points : {41, 200, 700, 999}) {
         for (const bool smallest : {false, true}) {
             SCOPED_TRACE(std::to_string(points) + (smallest ? " points, smallest window" : " points, window as loaded"));
             NoOfPoints = points;
@@ -214,27 +214,15 @@ TEST_F(OptResultTest, PointNumbersStayApartAndEveryPointKeepsItsTickAndBars)
             EXPECT_EQ(o.width(), platform::twipsToPixelsX(9105));
             EXPECT_EQ(o.DXChart->width(), platform::twipsToPixelsX(8800));
 
-            const DrawnNumbers drawn = drawnNumbers(*o.DXChart, o.DXChart->plot()->xAxis);
-            std::vector<double> everyPoint;
-            for (int p = 0; p <= points + 1; ++p)
-                everyPoint.push_back(p);
-            EXPECT_EQ(drawn.ticks, everyPoint);
-            ASSERT_GE(drawn.numbers.size(), 2u);
-            for (std::size_t i = 0; i < drawn.numbers.size(); ++i) {
-                const DrawnNumber& n = drawn.numbers[i];
-                EXPECT_EQ(n.text.toStdString(), QString::number(n.at).toStdString());
-                if (i > 0)
-                    EXPECT_GE(drawn.gapBefore(i), 2)
-                        << drawn.numbers[i - 1].text.toStdString() << " runs into " << n.text.toStdString();
+            const round_steps::Steps steps = round_steps::expectRoundSteps(*o.DXChart, o.DXChart->plot()->xAxis, 1, 1);
+            ASSERT_FALSE(steps.shown.empty());
+            EXPECT_EQ(steps.shown.front(), 0);
+            if (points == 700) { // as a reader expects
+                std::vector<double> fifties;
+                for (int at = 0; at <= 700; at += 50)
+                    fifties.push_back(at);
+                EXPECT_EQ(steps.shown, fifties);
             }
-            EXPECT_EQ(drawn.numbers.front().text.toStdString(), "0");
-            // The end's number, or where it would reach past the chart's edge (a screen of many
-            // dots a point), the last that the chart can draw whole.
-            QCPAxis& axis = *o.DXChart->plot()->xAxis;
-            for (int m = int(drawn.numbers.back().at) + 1; m <= points + 1; ++m)
-                EXPECT_GT(numberRect(axis, QString::number(m), axis.coordToPixel(m)).right(),
-                          o.DXChart->plot()->viewport().right())
-                    << m << " could have been numbered after " << drawn.numbers.back().text.toStdString();
             for (int k = 0; k < 2; ++k)
                 EXPECT_EQ(drawnBars(*o.DXChart, k).middles.size(), std::size_t(points)) << "series " << k;
 

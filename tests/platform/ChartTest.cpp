@@ -5,6 +5,7 @@
 
 #include "DrawnBars.h"
 #include "DrawnNumbers.h"
+#include "RoundSteps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <set>
 
 using namespace platform;
@@ -431,69 +431,39 @@ TEST(Chart, BarsOfThePointsShownSeriesShareTheRoomAroundItsX)
     EXPECT_FALSE(g.barSpan(1, 1).has_value());
 }
 
-// Both axes numbered at every unit from 0 to 42: every number where they have room; where they
-// would run into one another (by a space across, overlapping up), those at multiples of the
-// least step k that keeps them apart, with the axis's two ends; every unit keeps its tick, and
-// the chart judges again whenever its size changes.
-TEST(Chart, NumbersThatWouldRunTogetherThinToTheLeastStepThatKeepsThemApart)
+// Both axes numbered at every unit from 0 to 42, and from 0 to 2000: every number where they
+// have room; where they would run into one another (by a space across, overlapping up), those
+// at every multiple of the least round step (1, 2 or 5 times a power of ten units) that keeps
+// them apart, and no other, not even at an end; every unit keeps its tick while the ticks
+// stand 2 pixels apart, else the ticks thin by the same rule; and the chart judges again
+// whenever its size changes.
+TEST(Chart, NumbersThatWouldRunTogetherStandOnTheLeastRoundStepThatKeepsThemApart)
 {
-    Chart chart;
-    fill(chart, 1, 41);
-    for (ChartAxis* a : {&chart.xAxis(), &chart.yAxis()}) {
-        a->setMin(0);
-        a->setMax(42);
-        a->setNumberSpacing(1);
-        a->setTickSpacing(1);
-    }
-    chart.show();
-    std::vector<double> units(43);
-    std::iota(units.begin(), units.end(), 0.0);
     struct Case {
+        int last;
         QSize size;
         bool thinned;
     };
-    const Case cases[] = {{{1600, 1000}, false}, {{587, 187}, true}, {{1600, 1000}, false}, {{420, 320}, true}};
+    const Case cases[] = {{42, {1600, 1000}, false}, {42, {587, 187}, true},  {42, {1600, 1000}, false},
+                          {42, {420, 320}, true},    {2000, {587, 387}, true}, {2000, {1600, 1000}, true},
+                          {2000, {420, 320}, true}};
+    Chart chart;
+    fill(chart, 1, 41);
+    chart.show();
     for (const Case& c : cases) {
-        chart.resize(c.size);
+        for (ChartAxis* a : {&chart.xAxis(), &chart.yAxis()}) {
+            a->setMin(0);
+            a->setMax(c.last);
+            a->setNumberSpacing(1);
+            a->setTickSpacing(1);
+        }
+        chart.resize(c.size * (chart.logicalDpiX() / 96.0)); // as large on a screen of more dots
         for (QCPAxis* axis : {chart.plot()->xAxis, chart.plot()->yAxis}) {
-            const bool across = axis == chart.plot()->xAxis;
-            SCOPED_TRACE(testing::Message() << (across ? "X" : "Y") << " at " << c.size.width() << " x " << c.size.height());
-            const double space = across ? QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QLatin1Char(' ')) : 0;
-            const DrawnNumbers drawn = drawnNumbers(chart, axis);
-            EXPECT_EQ(drawn.ticks, units);
-            std::vector<double> shown;
-            for (std::size_t i = 0; i < drawn.numbers.size(); ++i) {
-                EXPECT_EQ(drawn.numbers[i].text.toStdString(), QString::number(drawn.numbers[i].at).toStdString());
-                shown.push_back(drawn.numbers[i].at);
-                if (i > 0)
-                    EXPECT_GE(drawn.gapBefore(i), space - 1) << drawn.numbers[i].text.toStdString();
-            }
-            std::sort(shown.begin(), shown.end());
-            if (!c.thinned) {
-                EXPECT_EQ(shown, units);
-                continue;
-            }
-            ASSERT_GE(shown.size(), 3u);
-            EXPECT_EQ(shown.front(), 0);
-            EXPECT_EQ(shown.back(), 42);
-            int k = 0;
-            for (std::size_t i = 1; i + 1 < shown.size(); ++i)
-                k = std::gcd(k, int(shown[i]));
-            ASSERT_GT(k, 1);
-            // Every multiple of k is numbered but one too near an end.
-            for (int m = k; m < 42; m += k)
-                if (m != k && m + k < 42)
-                    EXPECT_TRUE(std::count(shown.begin(), shown.end(), m)) << m;
-            // At one step less, two numbers would stand too close (within the pixel that
-            // centring a number rounds away on either side).
-            bool tooClose = false;
-            for (int m = 0; m + k - 1 <= 42; m += k - 1) {
-                const QRectF a = numberRect(*axis, QString::number(m), axis->coordToPixel(m));
-                const QRectF b = numberRect(*axis, QString::number(m + k - 1), axis->coordToPixel(m + k - 1));
-                const double gap = across ? b.left() - a.right() : a.top() - b.bottom();
-                tooClose = tooClose || gap < space + 1;
-            }
-            EXPECT_TRUE(tooClose) << "numbered every " << k;
+            SCOPED_TRACE(testing::Message() << (axis == chart.plot()->xAxis ? "X" : "Y") << " of 0.." << c.last << " at "
+                                            << chart.width() << " x " << chart.height());
+            const round_steps::Steps steps = round_steps::expectRoundSteps(chart, axis, 1, 1);
+            EXPECT_EQ(steps.numbers > 1, c.thinned) << "numbered every " << steps.numbers;
+            EXPECT_EQ(steps.ticks > 1, c.last == 2000) << "a tick every " << steps.ticks;
         }
     }
 }

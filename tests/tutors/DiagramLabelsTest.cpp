@@ -2,6 +2,7 @@
 // rectangle reaches over an edge of the plot area or onto the ticks along it, so that nothing
 // of a name ("OH-" with its minus sign) hides under an axis line, whatever X and lg C its
 // point has (the names at pH 14 and those on the bottom edge included).
+#include "DrawnLabels.h"
 #include "TutorFixture.h"
 
 #include <qcustomplot.h>
@@ -10,41 +11,16 @@
 
 namespace {
 
-// Where a name may stand: the plot area less, on each side, the ticks drawn inward from the
-// axis along it.
-QRectF clearArea(QCustomPlot* plot)
-{
-    QCPAxisRect* area = plot->axisRect();
-    QRectF r = QRectF(area->rect()).adjusted(0, 0, -1, -1);
-    const auto inward = [&](QCPAxis::AxisType side) {
-        double in = 0;
-        for (QCPAxis* a : area->axes(side))
-            if (a->visible())
-                in = std::max<double>(in, std::max(a->tickLengthIn(), a->subTickLengthIn()) + a->basePen().widthF());
-        return in;
-    };
-    return r.adjusted(inward(QCPAxis::atLeft), inward(QCPAxis::atTop), -inward(QCPAxis::atRight),
-                      -inward(QCPAxis::atBottom));
-}
-
 void expectNamesClearOfTheAxes(platform::Chart* chart)
 {
-    chart->grab(); // drawn as shown
-    QCustomPlot* plot = chart->plot();
-    const QRectF clear = clearArea(plot);
-    int names = 0;
-    for (int i = 0; i < plot->itemCount(); ++i) {
-        auto* text = qobject_cast<QCPItemText*>(plot->item(i));
-        if (!text || !text->visible())
-            continue;
-        ++names;
-        const QRectF drawn(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition());
-        EXPECT_TRUE(clear.contains(drawn))
-            << '"' << text->text().toStdString() << "\" drawn at " << drawn.left() << ".." << drawn.right() << " x "
-            << drawn.top() << ".." << drawn.bottom() << ", clear of the axes inside " << clear.left() << ".."
+    const std::vector<DrawnLabel> names = drawnLabels(*chart);
+    const QRectF clear = clearArea(chart->plot());
+    for (const DrawnLabel& name : names)
+        EXPECT_TRUE(clear.contains(name.rect))
+            << '"' << name.text.toStdString() << "\" drawn at " << name.rect.left() << ".." << name.rect.right() << " x "
+            << name.rect.top() << ".." << name.rect.bottom() << ", clear of the axes inside " << clear.left() << ".."
             << clear.right() << " x " << clear.top() << ".." << clear.bottom();
-    }
-    EXPECT_GE(names, 2); // H+ and OH- at least
+    EXPECT_GE(names.size(), 2u); // H+ and OH- at least
 }
 
 } // namespace
