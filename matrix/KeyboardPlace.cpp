@@ -71,10 +71,22 @@ void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
     const std::vector<FlexGrid*> grids = matrixGrids();
     if (std::find(grids.begin(), grids.end(), m_keyboard->grid.data()) == grids.end())
         return;
-    // Matrix row s stands on grid row s + 1; a row sorted among the empty ones keeps its place.
+    // Matrix row s stands on grid row s + 1. The rows without data (new row 0) follow the others
+    // in their order, so that the keys go on in an empty row, never in a row of data sorted up.
     const int s = m_keyboard->row - 1;
-    if (s >= 1 && s < int(newRow.size()) && newRow[std::size_t(s)] > 0)
+    if (s < 1 || s >= int(newRow.size()))
+        return;
+    if (newRow[std::size_t(s)] > 0) {
         m_keyboard->row = newRow[std::size_t(s)] + 1;
+        return;
+    }
+    const auto empty = [&](std::size_t t) { return newRow[t] <= 0; };
+    int withData = 0, emptyBefore = 0;
+    for (std::size_t t = 1; t < newRow.size(); ++t) {
+        withData += !empty(t);
+        emptyBefore += empty(t) && int(t) < s;
+    }
+    m_keyboard->row = withData + emptyBefore + 1 + 1;
 }
 
 void Input_Data::giveKeyboardBack()

@@ -11,14 +11,17 @@
 // no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. The comma,
 // refused with the program's real message box, and a switch to another window of the program and
 // back take the keyboard away from an editor in the middle of a value; a value typed afterwards,
-// also the one the editor opened on, is what its cell holds once the editor has left it. Seeds
-// and lengths: tests/support/RandomRun.h.
+// also the one the editor opened on, is what its cell holds once the editor has left it. Ctrl+S
+// with the keyboard on a cell, followed by a value typed: the save sorts the matrix (its rows
+// are the rows before, the editor's value written), and the keys act on the user's cell, its row
+// followed where the sort took it. Seeds and lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/RandomRun.h"
 #include "../support/RealMessages.h"
 #include "../support/TypedNames.h"
 #include "../support/WindowSwitch.h"
 #include "matrix/MatrixLayout.h"
+#include "matrix/MatrixRowData.h"
 
 #include <QAbstractItemView>
 #include <QMenu>
@@ -265,6 +268,48 @@ protected:
         return false;
     }
 
+    // A row across the six grids, as one text, the charges the program derives left out. A save
+    // writes "0" into the empty number cells of a row that holds data: such a cell reads "0".
+    static QString rowText(const Snapshot& s, int row)
+    {
+        const auto& mx = s.cells[0][std::size_t(row - kFirstRow)];
+        const QStringList& pqr = s.cells[1][std::size_t(row - kFirstRow)];
+        const bool data = matrix::rowHoldsData(mx[0], mx[1], int(pqr.size()), [&](int c) { return pqr[c]; });
+        QStringList cells;
+        for (int g = 0; g < kGridCount; ++g) {
+            const QStringList& r = s.cells[std::size_t(g)][std::size_t(row - kFirstRow)];
+            for (int i = 0; i < r.size(); ++i) {
+                QString cell = derived(s, g, row, kGrids[g].firstCol + i) ? QString() : r[i];
+                if (data && g >= 1 && g <= 3 && cell.isEmpty())
+                    cell = QStringLiteral("0");
+                cells << cell;
+            }
+            cells << QStringLiteral("|");
+        }
+        return cells.join(QChar(0x1f));
+    }
+    static QStringList sortedRows(const Snapshot& s)
+    {
+        QStringList rows;
+        for (int r = kFirstRow; r <= kLastRow; ++r)
+            rows << rowText(s, r);
+        rows.sort();
+        return rows;
+    }
+
+    // The data cell the keyboard is on: the cell of the editor that has it, or the current cell
+    // of the grid that has it.
+    std::optional<CellRef> keyboardCell(const std::optional<Pending>& edit) const
+    {
+        if (edit && focusedEditor() == editor(edit->grid))
+            return edit->cell;
+        QWidget* f = QApplication::focusWidget();
+        for (int g = 0; g < kGridCount; ++g)
+            if (f && f == grid(g) && grid(g)->row() >= kFirstRow && grid(g)->col() >= kGrids[g].firstCol)
+                return CellRef{g, grid(g)->row(), grid(g)->col()};
+        return std::nullopt;
+    }
+
     static std::string firstDifference(const Snapshot& want, const Snapshot& got)
     {
         for (int g = 0; g < kGridCount; ++g)
@@ -314,15 +359,30 @@ protected:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     Snapshot fresh[2]; // after Open, after New
+
+    // Open takes a copy of the problem file, which a save may then write over.
+    void takeFresh(Road road)
+    {
+        if (road == Road::Open) {
+            if (pristine.isEmpty()) {
+                pristine = file;
+                file = QDir(folder.path()).filePath(QStringLiteral("working.cti"));
+            }
+            QFile::remove(file);
+            QFile::copy(pristine, file);
+        }
+        take(road);
+    }
+    QString pristine;
 };
 
 } // namespace
 
 TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
 {
-    take(Road::Open);
+    takeFresh(Road::Open);
     fresh[0] = snap();
-    take(Road::New);
+    takeFresh(Road::New);
     fresh[1] = snap();
     ASSERT_NE(fresh[0], fresh[1]);
     QMenu* rowMenu = mainEQZ()->popupMenu(QStringLiteral("PopMenu_Mx_Row"));
@@ -333,7 +393,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     int actionsRun = 0;
     for (unsigned seed : run.seeds) {
         rng.seed(seed);
-        take(seed % 2 ? Road::Open : Road::New);
+        takeFresh(seed % 2 ? Road::Open : Road::New);
         std::deque<std::string> log;
         std::optional<std::pair<CellRef, QString>> openedOn; // the editor's cell and the text it opened on
         bool awayFromEditor = false; // the keyboard went to a message box or another window since it opened
@@ -354,6 +414,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             std::ostringstream what;
             bool typing = false;
             std::optional<std::string> keyByKey; // a key typed that did not stand after the cursor
+            std::optional<std::pair<CellRef, QString>> savedOn; // Ctrl+S on this cell, then this typed
 
             const int kind = pick(100);
             std::vector<int> shown = shownGrids();
@@ -364,7 +425,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             if (kind < 4) {
                 road = pick(2) ? Road::Open : Road::New;
                 what << roadName(*road);
-                take(*road);
+                takeFresh(*road);
             } else if (kind < 7) {
                 // The row menu on a row number: Insert, Clear or Delete (the last two not on a component).
                 const auto [mxTop, mxBottom] = rowsInView(w.Chem_MX_Grid);
@@ -514,7 +575,26 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                     awayFromEditor = true;
                 }
                 typing = true;
-            } else if (kind < 83) {
+            } else if (kind < 82) {
+                // Ctrl+S with the keyboard on a cell (a new problem is named in the save dialog),
+                // then a value typed.
+                const std::optional<CellRef> on = keyboardCell(edit);
+                if (!on)
+                    continue;
+                const QString text = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
+                what << "Ctrl+S on " << describe(*on) << ", then \"" << text.toStdString() << "\" typed";
+                dialogs.answers.enqueue(QDir(folder.path()).filePath(QStringLiteral("saved.cti")));
+                pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
+                dialogs.answers.clear();
+                if (pick(2) == 0) {
+                    typeWhereFocused(text);
+                } else {
+                    what << " a key at a time";
+                    keyByKey = typed_names::typeKeyByKey(text);
+                }
+                savedOn = std::make_pair(*on, text);
+                typing = true;
+            } else if (kind < 84) {
                 // Another window of the program made active, then the input window by its title bar.
                 const int calculator = pick(3);
                 what << "calculator " << calculator << " and back, the keyboard on " << focusName();
@@ -581,7 +661,44 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 fault = "message: " + messages.texts.back().toStdString();
             if (int(messages.texts.size()) > messagesBefore)
                 rowOp.reset(); // refused: only the press's write-back happened
-            if (fault.empty() && road) {
+            if (fault.empty() && savedOn) {
+                // The sort keeps every row, the editor's value written; the keys went to the
+                // user's cell, on its row wherever the sort took it.
+                Snapshot expected = before;
+                const std::optional<QString> value = edit && has(before, edit->cell) ? written(*edit) : std::nullopt;
+                if (value)
+                    at(expected, edit->cell) = *value;
+                const CellRef& on = savedOn->first;
+                const QString userRow = rowText(expected, on.row);
+                if (const QStringList got = sortedRows(after), want = sortedRows(expected); got != want) {
+                    QString lost, made;
+                    for (const QString& r : want)
+                        if (!got.contains(r)) { lost = r; break; }
+                    for (const QString& r : got)
+                        if (!want.contains(r)) { made = r; break; }
+                    lost.replace(QChar(0x1f), u','); made.replace(QChar(0x1f), u',');
+                    fault = "the save lost or changed a row: " + lost.toStdString() + " became " + made.toStdString();
+                } else if (now) {
+                    const bool onUsersRow = now->cell.grid == on.grid && now->cell.col == on.col
+                                         && rowText(after, now->cell.row) == userRow;
+                    if (!onUsersRow)
+                        fault = "after the save the keys went to " + describe(now->cell) + ", not to the cell of "
+                              + describe(on) + "'s row (" + QString(userRow).replace(QChar(0x1f), u',').toStdString()
+                              + "; that row reads "
+                              + rowText(after, now->cell.row).replace(QChar(0x1f), u',').toStdString() + ")";
+                    else if (now->text != savedOn->second)
+                        fault = "after the save " + describe(now->cell) + "'s editor holds \"" + now->text.toStdString()
+                              + "\", not the \"" + savedOn->second.toStdString() + "\" typed";
+                } else {
+                    // A cell that takes no editor: the keys stay with its grid, on the user's row.
+                    const FlexGrid* gr = grid(on.grid);
+                    const bool onUsersRow = QApplication::focusWidget() == gr && gr->row() >= kFirstRow
+                                         && rowText(after, gr->row()) == userRow;
+                    if (!onUsersRow)
+                        fault = "after the save the keyboard is on " + focusName() + " (" + std::to_string(gr->row()) + ","
+                              + std::to_string(gr->col()) + "), not on " + describe(on) + "'s row";
+                }
+            } else if (fault.empty() && road) {
                 // A hidden grid may keep the columns of the problem before, never a text in them.
                 Snapshot want = fresh[*road == Road::Open ? 0 : 1], got = after;
                 for (int gi = 0; gi < kGridCount; ++gi)
