@@ -7,7 +7,8 @@
 // the documented rules say, and nothing typed or pasted into one problem is found in the next.
 // The comma (refused with the program's real message box), F9 and a switch to another window of
 // the program and back take the keyboard away from an editor in the middle of a value; a value
-// typed afterwards, also the one the editor opened on, is what Enter or a click writes.
+// typed afterwards, also the one the editor opened on, is what Enter or a click writes. After a
+// save, and after F9 refused, the keys act on the cell the user was typing in.
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
@@ -477,6 +478,44 @@ protected:
         noteTyping();
     }
 
+    // The editor the keyboard is in and the cell it is seen over, if any.
+    std::optional<std::pair<int, std::pair<int, int>>> keyboardCell() const
+    {
+        const int e = focusedEditor();
+        if (e < 0)
+            return std::nullopt;
+        const auto cell = cellUnderEditor(kGrids[e]);
+        return cell ? std::optional(std::make_pair(e, *cell)) : std::nullopt;
+    }
+    // The keys act on the cell the keyboard was on before `what`.
+    void expectKeyboardBackOn(const std::optional<std::pair<int, std::pair<int, int>>>& was, const char* what)
+    {
+        if (was && keyboardCell() != was)
+            ADD_FAILURE() << "after " << what << " the keyboard is not back on " << kGrids[was->first].where.grid << " ("
+                          << was->second.first << ", " << was->second.second << ")\n" << log.toStdString();
+    }
+
+    // Save As (a new name), or Ctrl+S once the problem has it, with the keyboard in an editor;
+    // then a value typed, which goes into the editor shown again over that cell.
+    void saveAndType()
+    {
+        const auto was = keyboardCell();
+        if (focusOnTheMatrix() || !was)
+            return;
+        if (SaveFileName == QLatin1String("saved")) {
+            note(QStringLiteral("Ctrl+S"));
+            pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
+        } else {
+            note(QStringLiteral("Save As saved.cti"));
+            dialogs.answers.enqueue(folder + QStringLiteral("saved.cti"));
+            main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+            dialogs.answers.clear();
+            QApplication::processEvents();
+        }
+        expectKeyboardBackOn(was, "a save");
+        typeSomething();
+    }
+
     // Another window of the program made active and the one that had the keyboard again, by
     // their title bars; or, where the keyboard is elsewhere (a results window after F9), the
     // input window by its title bar.
@@ -526,8 +565,14 @@ protected:
             input->Optim_chk->click();
         note(QStringLiteral("F9"));
         awayFromEditor = true;
+        // The input window's grids: a refused F9 shows that window whatever had the keyboard.
+        auto was = problemChanged ? std::nullopt : keyboardCell();
+        if (was && kGrids[was->first].where.tab < 0)
+            was.reset();
         main->item(QStringLiteral("Calc_Eq"))->trigger();
         QApplication::processEvents();
+        if (!messages.texts.isEmpty()) // refused
+            expectKeyboardBackOn(was, "F9 refused");
         static const char* const windows[] = {"Main_CalcResWin", "Main_Chart1Win", "Main_DominanseDiag"};
         const char* item = windows[pick(int(std::size(windows)))];
         if (QAction* a = main->item(QString::fromLatin1(item)); a && a->isEnabled()) {
@@ -783,10 +828,12 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 typeSomething();
             else if (action < 72)
                 pressSomething();
-            else if (action < 74)
+            else if (action < 73)
                 typeComma();
-            else if (action < 76)
+            else if (action < 75)
                 switchWindows();
+            else if (action < 76)
+                saveAndType();
             else if (action < 84)
                 scrollSomething();
             else if (action < 92)
