@@ -166,6 +166,7 @@ void ChildWindow::setVisible(bool visible)
 
 void ChildWindow::showAndFocus()
 {
+    const bool shown = isVisible();
     show();
     // Brought forward, it comes into view as well: the area's scroll bars may have come and
     // gone since it was first shown.
@@ -174,7 +175,11 @@ void ChildWindow::showAndFocus()
     if (m_frame && m_frame->mdiArea())
         m_frame->mdiArea()->setActiveSubWindow(m_frame);
     activateWindow();
-    setFocus();
+    // A window already shown has the keyboard back where the user left it (its frame, made
+    // active, gives it back to that control); one shown now takes it itself.
+    const QWidget* left = focusWidget();
+    if (!shown || !left || !isAncestorOf(left))
+        setFocus();
 }
 
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)

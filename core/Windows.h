@@ -25,7 +25,7 @@ public:
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;
-    // Shows the window and gives it the focus.
+    // Shows the window and gives it the focus (a window already shown: where it was left).
     void showAndFocus();
     // A fixed-size window without minimise and maximise buttons, size in twips.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
