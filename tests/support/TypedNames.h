@@ -81,9 +81,16 @@ inline QLineEdit* focusedBox()
 
 namespace detail {
 
+// A box by its name, a list's field by its list's.
+inline std::string nameOf(const QLineEdit* box)
+{
+    const QWidget* named = qobject_cast<const QComboBox*>(box->parentWidget()) ? box->parentWidget() : box;
+    return named->objectName().toStdString();
+}
+
 // Where the last key typed by typeKeyByKey left a box: its text, cursor and selection. Only the
 // user moves them: the record holds until the user keys, presses, clicks or scrolls with the
-// wheel anywhere in the box's own window but its frame (its title bar). What happens elsewhere
+// wheel anywhere in the box's own window but its frame (its title bar) and its list's button. What happens elsewhere
 // (another window of the program made active, a pop-up, a menu or a message box answered) and
 // whatever the program does leave the record standing, so that the next key typed into the box
 // must find its cursor there.
@@ -120,7 +127,7 @@ public:
         if (b->cursorPosition() == cursor && b->selectionStart() == selectionStart
             && b->selectedText().size() == selectionLength)
             return std::nullopt;
-        return b->objectName().toStdString() + " holding \"" + text.toStdString() + "\": the last key left its cursor at "
+        return nameOf(b) + " holding \"" + text.toStdString() + "\": the last key left its cursor at "
              + std::to_string(cursor) + (selectionLength ? " (" + std::to_string(selectionLength) + " selected)" : std::string())
              + ", the next found it at " + std::to_string(b->cursorPosition())
              + (b->hasSelectedText() ? " (" + std::to_string(b->selectedText().size()) + " selected)" : std::string());
@@ -143,6 +150,11 @@ protected:
         }
         auto* widget = qobject_cast<QWidget*>(watched);
         if (typing || !box || !widget || qobject_cast<QMdiSubWindow*>(widget))
+            return false;
+        // A list's button pressed opens its list and moves nothing in its field.
+        const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (mouse && widget == box->parentWidget() && qobject_cast<QComboBox*>(widget)
+            && !widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
             return false;
         if (platform::windowOf(widget) == platform::windowOf(box))
             box = nullptr;
@@ -187,7 +199,7 @@ inline std::optional<std::string> typeKeyByKey(const QString& text)
         last.note(box);
         // A key over a selection of the same text cannot be told from a key refused.
         if (!fault && box->text() == expected && expected != before && box->cursorPosition() != cursor)
-            fault = "\"" + QString(ch).toStdString() + "\" typed into " + box->objectName().toStdString() + " making \""
+            fault = "\"" + QString(ch).toStdString() + "\" typed into " + detail::nameOf(box) + " making \""
                   + expected.toStdString() + "\" left the cursor at " + std::to_string(box->cursorPosition()) + ", not "
                   + std::to_string(cursor);
     }
