@@ -178,7 +178,7 @@ void ChildWindow::showAndFocus()
     // A window already shown has the keyboard back where the user left it (its frame, made
     // active, gives it back to that control); one shown now takes it itself.
     const QWidget* left = focusWidget();
-    if (!shown || !left || !isAncestorOf(left))
+    if (!shown || !left || !isAncestorOf(left) || !left->isVisible())
         setFocus();
 }
 
