@@ -10,16 +10,15 @@
 // moves the cursor, whatever sets the text, until another control of the box's window takes
 // the focus: the focus away in a pop-up, a menu, a message box or another of the program's
 // windows, and back, leaves the cursor and selection as the user left them. An entry picked
-// from a list's pop-up is no typing: the field shows it from its start. Qt's own dialogs
-// (file, print, colour) keep their boxes as Qt draws them. Header only, for the design style
-// (platform/DesignStyle.h), which cuts a drop-down list's entry by the same rule.
+// from a list, by mouse or keys, is no typing: the field shows it from its start. Qt's own
+// dialogs (file, print, colour) keep their boxes as Qt draws them. Header only, for the design
+// style (platform/DesignStyle.h), which cuts a drop-down list's entry by the same rule.
 #include "platform/TextFit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
