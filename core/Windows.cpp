@@ -166,6 +166,7 @@ void ChildWindow::setVisible(bool visible)
 
 void ChildWindow::showAndFocus()
 {
+    const bool shown = isVisible();
     show();
     // Brought forward, it comes into view as well: the area's scroll bars may have come and
     // gone since it was first shown.
@@ -174,14 +175,19 @@ void ChildWindow::showAndFocus()
     if (m_frame && m_frame->mdiArea())
         m_frame->mdiArea()->setActiveSubWindow(m_frame);
     activateWindow();
-    QWidget* keyboard = keyboardOnShow();
-    if (keyboard && keyboard != this && isAncestorOf(keyboard) && keyboard->isVisible())
-        keyboard->setFocus(Qt::ActiveWindowFocusReason);
-    else
+    // A window that holds a place for the keyboard gives it there. A window already shown has
+    // the keyboard back where the user left it (its frame, made active, gives it back to that
+    // control); one shown now takes it itself.
+    if (QWidget* held = keyboardOnShow(); held && isAncestorOf(held) && held->isVisible()) {
+        held->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    const QWidget* left = focusWidget();
+    if (!shown || !left || !isAncestorOf(left) || !left->isVisible())
         setFocus();
 }
 
-QWidget* ChildWindow::keyboardOnShow() { return focusWidget(); }
+QWidget* ChildWindow::keyboardOnShow() { return nullptr; }
 
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
 {

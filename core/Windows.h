@@ -25,7 +25,7 @@ public:
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;
-    // Shows the window and gives it the focus: to the control that last had it, where it shows.
+    // Shows the window and gives it the focus (a window already shown: where it was left).
     void showAndFocus();
     // A fixed-size window without minimise and maximise buttons, size in twips.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
@@ -33,8 +33,7 @@ public:
     void setSizeTwips(int widthTwips, int heightTwips);
 
 protected:
-    // The control the keyboard goes to when the window is shown and focused: the one that last
-    // had it in the window.
+    // A control the keyboard is to go to when the window is shown and focused, or none.
     virtual QWidget* keyboardOnShow();
 
 private:

@@ -6,6 +6,7 @@
 #include "core/Windows.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/CellEditor.h"
+#include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
 
 #include <QApplication>
@@ -60,8 +61,10 @@ void Input_Data::holdKeyboard()
     m_keyboard = keyboardPlace();
     // A box keeps its text, cursor and selection: the keyboard leaves it only in passing, as
     // for a pop-up, before a tab changed under it would take it for good.
-    if (!m_keyboard->grid && qobject_cast<QLineEdit*>(m_keyboard->widget.data()))
+    if (auto* box = qobject_cast<QLineEdit*>(m_keyboard->widget.data()); box && !m_keyboard->grid) {
+        platform::FieldStart::takeInPassing(box);
         setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
@@ -141,8 +144,7 @@ void Input_Data::giveFocus(QWidget* widget)
 
 QWidget* Input_Data::keyboardOnShow()
 {
-    QWidget* held = std::exchange(m_keyboardOnShow, nullptr);
-    return held && held->isVisible() ? held : ChildWindow::keyboardOnShow();
+    return std::exchange(m_keyboardOnShow, nullptr);
 }
 
 KeyboardKept::KeyboardKept()

@@ -7,24 +7,30 @@
 // focus shows the start of its text too, until the user types or moves the cursor in it (a
 // line edit scrolls its cursor into view, and the focus or a text set by code leaves the
 // cursor at the end). From the user's first key or press after the focus came, only the user
-// moves the cursor, whatever sets the text, until the focus goes elsewhere. Qt's own dialogs
-// (file, print, colour) keep their boxes as Qt draws them. Header only, for the design style
-// (platform/DesignStyle.h), which cuts a drop-down list's entry by the same rule.
+// moves the cursor, whatever sets the text, until another control of the box's window takes
+// the focus: the focus away in a pop-up, a menu, a message box or another of the program's
+// windows, and back, leaves the cursor and selection as the user left them. An entry picked
+// from a list, by mouse or keys, is no typing: the field shows it from its start. Qt's own
+// dialogs (file, print, colour) keep their boxes as Qt draws them. Header only, for the design
+// style (platform/DesignStyle.h), which cuts a drop-down list's entry by the same rule.
 #include "platform/TextFit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QtMath>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +69,16 @@ inline bool partOfQtDialog(const QWidget* widget)
     return false;
 }
 
+// The child window (an MDI frame) or top-level window a widget stands in; a pop-up is a window
+// of its own.
+inline const QWidget* windowOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w))
+            return w;
+    return nullptr;
+}
+
 // Draws a line edit that no one edits with the start of its text, cut where it is too wide,
 // and brings the start of its text into view while it holds the focus and the user has neither
 // typed in it nor moved its cursor since it took the focus or its text was set.
@@ -76,9 +92,14 @@ public:
     {
         if (partOfQtDialog(edit))
             return;
+        followFocus();
         edit->installEventFilter(this);
-        if (auto* list = qobject_cast<QComboBox*>(edit->parentWidget()))
+        auto* list = qobject_cast<QComboBox*>(edit->parentWidget());
+        if (list) {
             list->installEventFilter(this);
+            if (QWidget* popup = list->view()->parentWidget())
+                popup->installEventFilter(this);
+        }
         if (edit->property(kWatched).toBool())
             return;
         edit->setProperty(kWatched, true);
@@ -91,7 +112,22 @@ public:
             else if (!edit->property(kTouched).toBool())
                 edit->setProperty(kUntouched, true);
         });
+        // An entry picked from the list, by mouse or keys, is no typing: the field shows it from
+        // its start, also after a press in the field.
+        if (list)
+            connect(list, &QComboBox::activated, edit, [edit] {
+                if (!edit->property(kPicking).toBool())
+                    return;
+                edit->setProperty(kPicking, false);
+                edit->setProperty(kTouched, false);
+                edit->setProperty(kUntouched, true);
+            });
     }
+
+    // The program takes the keyboard from a box for a while (a save, a calculation) and gives it
+    // back: the user's turn in the box, and so its cursor and selection, lasts through it, as
+    // through a pop-up. The box taking the focus again ends the passing.
+    static void takeInPassing(QLineEdit* edit) { edit->setProperty(kPassing, true); }
 
     // The start of the text in view, its selection kept: a text selected whole is selected from
     // its end back to its start, so that the cursor stands at the start and typing still
@@ -111,14 +147,25 @@ public:
     {
         if (auto* list = qobject_cast<QComboBox*>(watched)) {
             // Its button pressed moves no cursor, nor does a key that picks or opens its list;
-            // a press on its field goes to the field.
+            // a press on its field goes to the field. What the list reports picked after a key
+            // or the wheel steps to another entry is a pick.
             const QEvent::Type type = event->type();
-            const bool input = type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::InputMethod
-                || (type == QEvent::KeyPress && !picksFromList(static_cast<const QKeyEvent*>(event)));
-            if (QLineEdit* field = list->lineEdit(); field && input && field->property(kWatched).toBool())
+            QLineEdit* field = list->lineEdit();
+            if (!field || !field->property(kWatched).toBool())
+                return false;
+            const auto* key = type == QEvent::KeyPress ? static_cast<const QKeyEvent*>(event) : nullptr;
+            const bool picks = key && picksFromList(key);
+            if (key || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
+                field->setProperty(kPicking, type == QEvent::Wheel || (picks && stepsToAnotherEntry(key)));
+            const bool input = type == QEvent::FocusIn || type == QEvent::InputMethod || (key && !picks);
+            if (input)
                 noteInput(field, event);
             return false;
         }
+        // A list's pop-up closing: what the list reports picked next is picked from it.
+        if (auto* popup = qobject_cast<QWidget*>(watched); popup && popup->isWindow() && event->type() == QEvent::Hide)
+            if (auto* list = qobject_cast<QComboBox*>(popup->parent()); list && list->lineEdit())
+                list->lineEdit()->setProperty(kPicking, true);
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (!edit)
             return false;
@@ -174,10 +221,15 @@ private:
     static constexpr const char* kTouched = "tervixFieldStartTouched";
     // Its start is to be brought into view while it holds the focus.
     static constexpr const char* kUntouched = "tervixFieldStartUntouched";
+    // A list's field: what the list reports picked next is a pick (from its pop-up, just closed,
+    // or by a key or the wheel stepping to another entry), no typing.
+    static constexpr const char* kPicking = "tervixFieldStartPicking";
+    // The program has the keyboard in passing (takeInPassing).
+    static constexpr const char* kPassing = "tervixFieldStartPassing";
 
     static bool isInput(QEvent::Type type)
     {
-        return type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::KeyPress || type == QEvent::InputMethod
+        return type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod
             || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     }
 
@@ -199,29 +251,61 @@ private:
         }
     }
 
-    // The focus coming to a field makes it untouched, and going elsewhere ends the user's turn
-    // in it; a key, a typed text or a press in it touches it. A completer's or list's pop-up
-    // shown over it, or another window made active for a while, takes the focus only in passing:
-    // a field the user has touched stays so.
-    static void noteInput(QLineEdit* edit, const QEvent* event)
+    // The keys with which a list steps to another entry with its pop-up closed.
+    static bool stepsToAnotherEntry(const QKeyEvent* key)
     {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-            const bool inPassing = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
-                || (type == QEvent::FocusOut && QApplication::activePopupWidget());
-            if (!inPassing)
-                edit->setProperty(kTouched, false);
-            const bool touched = edit->property(kTouched).toBool();
-            if (type == QEvent::FocusIn && !touched)
+        const int k = key->key();
+        return k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    }
+
+    // The focus coming to a field the user has not touched makes it untouched; a key, a typed
+    // text or a press in it touches it, until another control of its own window takes the focus
+    // (focusMoved). The focus away in a pop-up, a menu, a message box or another window of the
+    // program, and back, leaves the user's cursor and selection as they were.
+    void noteInput(QLineEdit* edit, const QEvent* event)
+    {
+        if (event->type() == QEvent::FocusIn) {
+            edit->setProperty(kPassing, false);
+            if (!edit->property(kTouched).toBool())
                 edit->setProperty(kUntouched, true);
-            else if (type == QEvent::FocusOut && !inPassing)
-                edit->setProperty(kUntouched, false);
             return;
         }
+        edit->setProperty(kPicking, false);
         edit->setProperty(kTouched, true);
         edit->setProperty(kUntouched, false);
+        if (std::find(touched_.begin(), touched_.end(), edit) == touched_.end())
+            touched_.emplace_back(edit);
     }
+
+    void followFocus()
+    {
+        if (following_)
+            return;
+        following_ = true;
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    }
+
+    // Another control of a touched box's own window has taken the focus: the user's turn in the
+    // box is over. A child window's frame (its title bar clicked) is no control of it.
+    void focusMoved(const QWidget* now)
+    {
+        if (!now || qobject_cast<const QMdiSubWindow*>(now))
+            return;
+        const QWidget* window = windowOf(now);
+        std::erase_if(touched_, [&](const QPointer<QLineEdit>& box) {
+            if (!box || !box->property(kTouched).toBool())
+                return true;
+            const QWidget* list = qobject_cast<QComboBox*>(box->parentWidget());
+            if (now == box || (list && (now == list || list->isAncestorOf(now))) || windowOf(box) != window
+                || box->property(kPassing).toBool())
+                return false;
+            box->setProperty(kTouched, false);
+            return true;
+        });
+    }
+
+    bool following_ = false;
+    std::vector<QPointer<QLineEdit>> touched_; // boxes the user has touched, in their turn
 };
 
 } // namespace platform

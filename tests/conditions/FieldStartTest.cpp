@@ -7,6 +7,11 @@
 #include "TypedNames.h"
 #include "WholeText.h"
 
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+
 #include <functional>
 
 namespace {
@@ -154,5 +159,85 @@ TEST_F(FieldStart, ABoxTheProgramRewritesWhileTheUserTypesKeepsTheCursorWhereThe
         }
         EXPECT_EQ(box->text(), c.expected);
         EXPECT_EQ(box->cursorPosition(), c.expected.size());
+    }
+}
+
+// A pop-up over a box the user has typed in takes the focus only for a while: its list opened
+// and closed, a context menu, a message box answered. The box has its cursor back where the
+// typing left it, and the next key goes in there.
+TEST_F(FieldStart, APopUpOverABoxTheUserTypedInLeavesItsCursorWhereItWas)
+{
+    struct Case {
+        const char* what;
+        std::function<QLineEdit*()> open; // the box, shown and emptied
+        QString typed, after;
+        std::function<void(QLineEdit*)> popUp;
+    };
+    const auto numberBox = [this] {
+        w->Ionstr_Chk->setChecked(true);
+        w->selectTab(4);
+        w->CatConc->setText(QString());
+        return w->CatConc;
+    };
+    const Case cases[] = {
+        {"the phase list's own list, opened by its arrow and closed with Escape",
+         [this] {
+             w->selectTab(0);
+             clickCellFromWindowSystem(w->Chem_Properties_Grid, 3, 0);
+             QApplication::processEvents();
+             w->GridCombo1->setEditText(QString());
+             return w->GridCombo1->lineEdit();
+         },
+         QStringLiteral("x1"), QStringLiteral("2"),
+         [this](QLineEdit*) {
+             clickFromWindowSystem(w->GridCombo1, comboArrow(w->GridCombo1));
+             QApplication::processEvents();
+             ASSERT_TRUE(w->GridCombo1->view()->isVisible());
+             keyFromWindowSystem(Qt::Key_Escape);
+         }},
+        {"a context menu, closed with Escape", numberBox, QStringLiteral("2.5"), QStringLiteral("5"),
+         [](QLineEdit* box) {
+             const QPointF at(box->width() / 2.0, box->height() / 2.0);
+             QContextMenuEvent menu(QContextMenuEvent::Mouse, at.toPoint(), box->mapToGlobal(at).toPoint());
+             deliverFromWindowSystem(box, menu);
+             QApplication::processEvents();
+             ASSERT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
+             typed_names::pressAndRelease(Qt::Key_Escape, QString());
+         }},
+        {"the comma's message box, answered with Enter", numberBox, QStringLiteral("2.5"), QStringLiteral("5"),
+         [this](QLineEdit*) {
+             platform::setMessages(nullptr); // Qt's own message box
+             bool answered = false;
+             typed_names::whenShown<QMessageBox>([&answered](QMessageBox*) {
+                 typed_names::pressEnter();
+                 answered = true;
+             });
+             std::optional<std::string> wrong = typed_names::typeKeyByKey(QStringLiteral(","));
+             platform::setMessages(&messages);
+             EXPECT_FALSE(wrong) << *wrong;
+             EXPECT_TRUE(answered) << "no message box";
+             // The window system gives the activation back to the window under the box.
+             QApplication::setActiveWindow(w);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(w);
+        QLineEdit* box = c.open();
+        ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        clickFromWindowSystem(box, QPointF(box->width() / 2.0, box->height() / 2.0));
+        ASSERT_TRUE(box->hasFocus());
+        std::optional<std::string> wrong = typed_names::typeKeyByKey(c.typed);
+        ASSERT_FALSE(wrong) << *wrong;
+        ASSERT_EQ(box->text(), c.typed);
+        c.popUp(box);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_TRUE(box->hasFocus());
+        box->repaint();
+        EXPECT_EQ(box->cursorPosition(), c.typed.size());
+        wrong = typed_names::typeKeyByKey(c.after);
+        EXPECT_FALSE(wrong) << *wrong;
+        EXPECT_EQ(box->text(), c.typed + c.after);
     }
 }

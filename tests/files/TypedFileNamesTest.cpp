@@ -5,6 +5,7 @@
 // stood as the file name followed by the folder).
 #include "ProblemFilesFixture.h"
 #include "TypedNames.h"
+#include "WholeText.h"
 
 #include "files/CtiFile.h"
 #include "platform/Printer.h"
@@ -145,4 +146,42 @@ TEST_F(TypedFileNamesTest, APathTypedIntoThePrintDialogsOutputFileIsThePdfWritte
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     EXPECT_EQ(filesIn(where), QStringList({"matrix1.pdf", "matrix2.pdf", "matrix33.pdf"}));
     EXPECT_TRUE(readAll(typed).startsWith("%PDF"));
+}
+
+// Qt's file dialog draws its name box and takes keys in it as Qt does, not as the program's own
+// boxes: a name too long for the box, left with Tab, shows its end, where the typing left the
+// cursor (not its start with "…"), and taken again with Shift+Tab, it is selected whole from its
+// start to its end, the cursor at the end, where the next key goes.
+TEST_F(TypedFileNamesTest, ANameTypedIntoQtsFileDialogIsDrawnAndTakenAsQtDoes)
+{
+    typeAceticAcid();
+    SaveFolder = folder;
+    QString name;
+    for (int i = 0; name.size() < 160; ++i)
+        name += QStringLiteral("acetic_titration_run_%1_").arg(i);
+    bool checked = false;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        QLineEdit* box = nameBoxOf(dialog, 0);
+        if (!box)
+            return dialog->reject();
+        typeAtPace(name, 5);
+        EXPECT_EQ(box->text(), name);
+        pressAndRelease(Qt::Key_Tab, QStringLiteral("\t"));
+        wait(50);
+        EXPECT_NE(QApplication::focusWidget(), box);
+        box->repaint();
+        EXPECT_TRUE(whole_text::showsItsEnd(box)) << "reads \"" << whole_text::readStartOf(box).toStdString() << "\"";
+        pressAndRelease(Qt::Key_Backtab, QString());
+        wait(50);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        box->repaint();
+        EXPECT_EQ(box->selectedText(), name);
+        EXPECT_EQ(box->cursorPosition(), name.size());
+        checked = true;
+        dialog->reject();
+    });
+    main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(checked) << "no file dialog";
+    EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(QStringLiteral(", ")).toStdString();
 }

@@ -8,13 +8,15 @@
 // before. A row command or a phase pick changes what it is documented to change, a value
 // written back from an editor by the press before it included (Clear Row empties the plane
 // columns of the surfaces there are; a phase pick empties the plane charges of rows that are
-// no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. The comma,
-// refused with the program's real message box, and a switch to another window of the program and
-// back take the keyboard away from an editor in the middle of a value; a value typed afterwards,
-// also the one the editor opened on, is what its cell holds once the editor has left it. Ctrl+S
-// with the keyboard on a cell, followed by a value typed: the save sorts the matrix (its rows
-// are the rows before, the editor's value written), and the keys act on the user's cell, its row
-// followed where the sort took it. Seeds and lengths: tests/support/RandomRun.h.
+// no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. Keys typed a
+// key at a time into an editor or a list's field go in where the last key typed there left the
+// cursor. The comma, refused with the program's real message box, and a switch to another window
+// of the program and back take the keyboard away from an editor in the middle of a value; a
+// value typed afterwards, also the one the editor opened on, is what its cell holds once the
+// editor has left it. Ctrl+S with the keyboard on a cell, followed by a value typed: the save
+// sorts the matrix (its rows are the rows before, the editor's value written), and the keys act
+// on the user's cell, its row followed where the sort took it. Seeds and lengths:
+// tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/RandomRun.h"
 #include "../support/RealMessages.h"
@@ -240,6 +242,19 @@ protected:
         deliverFromWindowSystem(target, release);
         QApplication::processEvents();
         return true;
+    }
+
+    // A click on the phase (col 0) or usage (col 1) cell of a row in view, which shows that
+    // list over it; the row, or 0 where there was no row to click.
+    int clickPropertyCell(int col)
+    {
+        FlexGrid* props = input().Chem_Properties_Grid;
+        const auto [top, bottom] = rowsInView(props);
+        const int r = top + pick(bottom - top + 1);
+        if (r < kFirstRow || r > kLastRow
+            || !clickOnPage(props, props->cellRect(r, col).intersected(props->viewport()->geometry()).center()))
+            return 0;
+        return r;
     }
 
     std::vector<int> shownGrids() const
@@ -489,15 +504,11 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 // A pick from a row's phase or usage list: a click on the cell shows the list, a
                 // click on its arrow (or F4) opens it, keys go to the entry, Enter picks it or
                 // Escape leaves it.
-                FlexGrid* props = w.Chem_Properties_Grid;
                 const int col = pick(2);
-                const auto [pTop, pBottom] = rowsInView(props);
-                const int r = pTop + pick(pBottom - pTop + 1);
-                if (r < kFirstRow || r > kLastRow)
+                const int r = clickPropertyCell(col);
+                if (!r)
                     continue;
                 what << "pick from the " << (col == 0 ? "phase" : "usage") << " list of row " << r;
-                if (!clickOnPage(props, props->cellRect(r, col).intersected(props->viewport()->geometry()).center()))
-                    continue;
                 QComboBox* list = col == 0 ? w.GridCombo1 : w.GridCombo2;
                 if (!list->isVisible()) {
                     what << ": no list shown";
@@ -532,6 +543,38 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                     main->activateWindow();
                     QApplication::setActiveWindow(main);
                     QApplication::processEvents();
+                }
+            } else if (kind < 54) {
+                // Keys typed into a phase or usage list's field after a press in it, its own list
+                // opened over it by its arrow and closed with Escape between two typings. Each
+                // key goes in where the last left the cursor; a text that names no entry is
+                // picked by no key, so the grids stay as they were.
+                const int col = pick(2);
+                const int r = clickPropertyCell(col);
+                if (!r)
+                    continue;
+                what << "keys into the field of the " << (col == 0 ? "phase" : "usage") << " list of row " << r;
+                QComboBox* list = col == 0 ? w.GridCombo1 : w.GridCombo2;
+                QLineEdit* field = list->lineEdit();
+                if (!list->isVisible()) {
+                    what << ": no list shown";
+                } else {
+                    clickFromWindowSystem(field, QPointF(pick(field->width()), field->height() / 2.0));
+                    if (pick(2))
+                        keyFromWindowSystem(Qt::Key_End);
+                    static const char* const keys[] = {"x", "7q", "zz", "-", "q1"};
+                    const char* first = keys[pick(int(std::size(keys)))];
+                    const char* second = keys[pick(int(std::size(keys)))];
+                    what << ": \"" << first << "\", its list opened and closed, \"" << second << "\"";
+                    keyByKey = typed_names::typeKeyByKey(QString::fromLatin1(first));
+                    clickFromWindowSystem(list, comboArrow(list));
+                    QApplication::processEvents();
+                    if (list->view()->isVisible())
+                        keyFromWindowSystem(Qt::Key_Escape);
+                    QApplication::processEvents();
+                    const std::optional<std::string> then = typed_names::typeKeyByKey(QString::fromLatin1(second));
+                    if (!keyByKey)
+                        keyByKey = then;
                 }
             } else if (kind < 77) {
                 if (!focusInMatrix()) {

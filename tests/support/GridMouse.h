@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionTitleBar>
 #include <QtTest/qtestspontaneevent.h>
 
 // A click on a grid cell, press and release, at the middle of the part of the cell that is in
@@ -60,6 +62,20 @@ inline void clickFromWindowSystem(QWidget* target, QPointF at)
     deliverFromWindowSystem(target, press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     deliverFromWindowSystem(target, release);
+}
+
+// A click on the caption of a child window's title bar, as the user makes another window of
+// the program the active one.
+inline void clickTitleBar(QMdiSubWindow* frame)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.titleBarFlags = frame->windowFlags();
+    option.text = frame->windowTitle();
+    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    const QRect caption = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame);
+    clickFromWindowSystem(frame, caption.center());
+    QApplication::processEvents();
 }
 
 inline void clickCellFromWindowSystem(platform::FlexGrid* grid, int row, int col)

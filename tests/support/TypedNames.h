@@ -2,16 +2,21 @@
 // Names typed into Qt's own file and print dialogs as a person types them: a key at a time, at
 // a person's pace, each going where the window system sends it (the completer's list while it
 // is shown, else the focused box), with the time between keys for the dialog's completer to
-// look up the folder and show, change or hide its list.
+// look up the folder and show, change or hide its list. And values typed a key at a time into
+// the program's boxes, each key checked to go in where the last one left the cursor.
 #include "GridMouse.h"
+
+#include "platform/FieldText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -65,16 +70,117 @@ inline void typeAtPace(const QString& text, int msPerKey)
     }
 }
 
-// `text` typed a key at a time into the focused box, the box painted between keys as the screen
-// shows it. Each key goes in at the cursor or over the selection and leaves the cursor right
-// after it, unless the box refuses it or the program rewrites the text; a description of the
-// first key that did not, or nothing.
+// The box a key typed now goes into: the focused text box, or the field of the focused list.
+inline QLineEdit* focusedBox()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* list = qobject_cast<QComboBox*>(focus))
+        return list->lineEdit();
+    return qobject_cast<QLineEdit*>(focus);
+}
+
+namespace detail {
+
+// A box by its name, a list's field by its list's.
+inline std::string nameOf(const QLineEdit* box)
+{
+    const QWidget* named = qobject_cast<const QComboBox*>(box->parentWidget()) ? box->parentWidget() : box;
+    return named->objectName().toStdString();
+}
+
+// Where the last key typed by typeKeyByKey left a box: its text, cursor and selection. Only the
+// user moves them: the record holds until the user keys, presses, clicks or scrolls with the
+// wheel anywhere in the box's own window but its frame (its title bar) and its list's button. What happens elsewhere
+// (another window of the program made active, a pop-up, a menu or a message box answered) and
+// whatever the program does leave the record standing, so that the next key typed into the box
+// must find its cursor there.
+class LastKey : public QObject {
+public:
+    QPointer<QLineEdit> box;
+    QString text;
+    int cursor = 0, selectionStart = -1, selectionLength = 0;
+    bool typing = false; // typeKeyByKey's own key on its way
+
+    static LastKey& get()
+    {
+        static LastKey* last = [] {
+            auto* l = new LastKey;
+            l->setParent(QApplication::instance());
+            QApplication::instance()->installEventFilter(l);
+            return l;
+        }();
+        return *last;
+    }
+    void note(QLineEdit* b)
+    {
+        box = b;
+        text = b->text();
+        cursor = b->cursorPosition();
+        selectionStart = b->selectionStart();
+        selectionLength = int(b->selectedText().size());
+    }
+    // A description of how the box's cursor moved since the last key, or nothing.
+    std::optional<std::string> movedIn(QLineEdit* b) const
+    {
+        if (b != box || b->text() != text)
+            return std::nullopt;
+        if (b->cursorPosition() == cursor && b->selectionStart() == selectionStart
+            && b->selectedText().size() == selectionLength)
+            return std::nullopt;
+        return nameOf(b) + " holding \"" + text.toStdString() + "\": the last key left its cursor at "
+             + std::to_string(cursor) + (selectionLength ? " (" + std::to_string(selectionLength) + " selected)" : std::string())
+             + ", the next found it at " + std::to_string(b->cursorPosition())
+             + (b->hasSelectedText() ? " (" + std::to_string(b->selectedText().size()) + " selected)" : std::string());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (typing || !box || !widget || qobject_cast<QMdiSubWindow*>(widget))
+            return false;
+        // A list's button pressed opens its list and moves nothing in its field.
+        const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (mouse && widget == box->parentWidget() && qobject_cast<QComboBox*>(widget)
+            && !widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return false;
+        if (platform::windowOf(widget) == platform::windowOf(box))
+            box = nullptr;
+        return false;
+    }
+};
+
+} // namespace detail
+
+// `text` typed a key at a time into the focused box (a text box or a list's field), the box
+// painted between keys as the screen shows it. Each key is to find the box's cursor and
+// selection where the last key typed into it left them (unless the user has acted in the box's
+// window since: LastKey), to go in at the cursor or over the selection and to leave the cursor
+// right after it, unless the box refuses it or the program rewrites the text. Every key is
+// typed; a description of the first that did not go in so, or nothing.
 inline std::optional<std::string> typeKeyByKey(const QString& text)
 {
+    detail::LastKey& last = detail::LastKey::get();
+    std::optional<std::string> fault;
     for (const QChar ch : text) {
-        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* box = focusedBox();
         if (box && box->isReadOnly())
             box = nullptr; // it takes no key
+        if (box && !fault)
+            if (std::optional<std::string> moved = last.movedIn(box))
+                fault = "before \"" + QString(ch).toStdString() + "\": " + *moved;
         const QString before = box ? box->text() : QString();
         QString expected = before;
         int cursor = box ? box->cursorPosition() : 0;
@@ -83,18 +189,21 @@ inline std::optional<std::string> typeKeyByKey(const QString& text)
             expected.remove(cursor, box->selectedText().size());
         }
         expected.insert(cursor++, ch);
+        last.typing = true;
         pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
         QApplication::processEvents();
-        if (!box || QApplication::focusWidget() != box || !box->isVisible())
+        last.typing = false;
+        if (!box || focusedBox() != box || !box->isVisible())
             continue;
         box->repaint();
+        last.note(box);
         // A key over a selection of the same text cannot be told from a key refused.
-        if (box->text() == expected && expected != before && box->cursorPosition() != cursor)
-            return "\"" + QString(ch).toStdString() + "\" typed into " + box->objectName().toStdString() + " making \""
-                   + expected.toStdString() + "\" left the cursor at " + std::to_string(box->cursorPosition()) + ", not "
-                   + std::to_string(cursor);
+        if (!fault && box->text() == expected && expected != before && box->cursorPosition() != cursor)
+            fault = "\"" + QString(ch).toStdString() + "\" typed into " + detail::nameOf(box) + " making \""
+                  + expected.toStdString() + "\" left the cursor at " + std::to_string(box->cursorPosition()) + ", not "
+                  + std::to_string(cursor);
     }
-    return std::nullopt;
+    return fault;
 }
 
 inline void pressEnter() { pressAndRelease(Qt::Key_Return, QStringLiteral("\r")); }

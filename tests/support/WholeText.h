@@ -223,6 +223,26 @@ inline std::optional<std::string> focusedFieldShowsNotItsStart(QLineEdit* edit)
            + "\" that are not its first";
 }
 
+// Whether a text box shows the last pixel columns of its text at its end (a text too wide for
+// it, scrolled to its end as a line edit does with its cursor there), read inside its contents.
+inline bool showsItsEnd(QLineEdit* edit)
+{
+    const Field f = fieldOf(edit, platform::lineEditContents(edit), edit->font());
+    const Ink ink = inkOf(f.shown, f.area);
+    const std::vector<int> seen = inkProfile(f.shown, f.area, ink);
+    const std::vector<int> drawn = drawnProfile(edit->text(), f.face, ink);
+    if (seen.empty() || seen.size() > drawn.size() + 1)
+        return false;
+    // Within a column and 5 % of the pixels, as readStartOf judges; the first column seen may
+    // be a glyph cut at the field's edge.
+    int differ = 0, total = 0;
+    for (std::size_t x = 1; x + 1 < seen.size(); ++x) {
+        differ += std::abs(seen[seen.size() - 1 - x] - drawn[drawn.size() - 1 - x]);
+        total += drawn[drawn.size() - 1 - x];
+    }
+    return differ * 20 <= total;
+}
+
 // Whether a text box that holds the focus shows its text whole (read as focusedField reads it).
 inline bool focusedFieldShowsWhole(QLineEdit* edit)
 {
