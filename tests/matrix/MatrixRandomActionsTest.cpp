@@ -629,6 +629,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 dialogs.answers.enqueue(QDir(folder.path()).filePath(QStringLiteral("saved.cti")));
                 pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
                 dialogs.answers.clear();
+                typed_names::forgetLastKey();
                 if (pick(2) == 0) {
                     typeWhereFocused(text);
                 } else {

@@ -513,6 +513,7 @@ protected:
             QApplication::processEvents();
         }
         expectKeyboardBackOn(was, "a save");
+        typed_names::forgetLastKey();
         typeSomething();
     }
 

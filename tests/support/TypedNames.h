@@ -206,6 +206,10 @@ inline std::optional<std::string> typeKeyByKey(const QString& text)
     return fault;
 }
 
+// The program has closed the box's editor and opened it again on its cell, as after a move to it
+// (a save commits the editors): the next key starts from the new editor's selection.
+inline void forgetLastKey() { detail::LastKey::get().box = nullptr; }
+
 inline void pressEnter() { pressAndRelease(Qt::Key_Return, QStringLiteral("\r")); }
 
 // Runs `act` on the modal dialog of type T once it shows (the dialog made active, as a window
