@@ -111,7 +111,8 @@ void Input_Data::giveKeyboardBack()
     if (std::find(grids.begin(), grids.end(), grid) != grids.end()) {
         // The component mark toggles its row when entered: the keyboard goes to the name.
         const int col = grid == Chem_MX_Grid && place->col == 3 ? 1 : place->col;
-        if (!grid->rowIsVisible(place->row))
+        // Brought whole into view first: a scroll on entering it would park the property grid.
+        if (!grid->cellIsInView(place->row, col))
             Chem_Properties_Grid->setTopRow(place->row);
         goToTourCell({grid, place->row, col});
     } else {
