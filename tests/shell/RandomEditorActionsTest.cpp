@@ -572,7 +572,9 @@ protected:
             was.reset();
         main->item(QStringLiteral("Calc_Eq"))->trigger();
         QApplication::processEvents();
-        if (!messages.texts.isEmpty()) // refused
+        // Refused: a message, and the input window shown again (a fit that ran may end with a
+        // message too, its results shown over the hidden input window).
+        if (!messages.texts.isEmpty() && input->isVisible())
             expectKeyboardBackOn(was, "F9 refused");
         static const char* const windows[] = {"Main_CalcResWin", "Main_Chart1Win", "Main_DominanseDiag"};
         const char* item = windows[pick(int(std::size(windows)))];
