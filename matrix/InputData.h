@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -131,7 +130,8 @@ public:
     // so that the next keys act there. Holds nest.
     void holdKeyboard();
     void giveKeyboardBack();
-    // A held matrix cell goes where a change of row order took its row.
+    // A held matrix cell goes where the sort took its row (a row without data where the sort
+    // puts those).
     void followKeyboardRow(const std::vector<int>& newRow);
 
     // ---- services of the rest of the matrix editor
@@ -508,7 +508,7 @@ private:
         QPointer<platform::FlexGrid> grid;
         int tab = -1, row = -1, col = -1;
     };
-    std::optional<KeyboardPlace> m_keyboard; // held by a save or a calculation
+    KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)
     int m_keyboardHolds = 0;
     QPointer<QWidget> m_keyboardOnShow; // given back while the window was hidden
     KeyboardPlace keyboardPlace() const;

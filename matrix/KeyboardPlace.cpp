@@ -61,7 +61,7 @@ void Input_Data::holdKeyboard()
     m_keyboard = keyboardPlace();
     // A box keeps its text, cursor and selection: the keyboard leaves it only in passing, as
     // for a pop-up, before a tab changed under it would take it for good.
-    if (auto* box = qobject_cast<QLineEdit*>(m_keyboard->widget.data()); box && !m_keyboard->grid) {
+    if (auto* box = qobject_cast<QLineEdit*>(m_keyboard.widget.data()); box && !m_keyboard.grid) {
         platform::FieldStart::takeInPassing(box);
         setFocus(Qt::PopupFocusReason);
     }
@@ -69,18 +69,18 @@ void Input_Data::holdKeyboard()
 
 void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
 {
-    if (!m_keyboard || !m_keyboard->grid)
+    if (!m_keyboard.grid)
         return;
     const std::vector<FlexGrid*> grids = matrixGrids();
-    if (std::find(grids.begin(), grids.end(), m_keyboard->grid.data()) == grids.end())
+    if (std::find(grids.begin(), grids.end(), m_keyboard.grid.data()) == grids.end())
         return;
     // Matrix row s stands on grid row s + 1. The rows without data (new row 0) follow the others
     // in their order, so that the keys go on in an empty row, never in a row of data sorted up.
-    const int s = m_keyboard->row - 1;
+    const int s = m_keyboard.row - 1;
     if (s < 1 || s >= int(newRow.size()))
         return;
     if (newRow[std::size_t(s)] > 0) {
-        m_keyboard->row = newRow[std::size_t(s)] + 1;
+        m_keyboard.row = newRow[std::size_t(s)] + 1;
         return;
     }
     const auto empty = [&](std::size_t t) { return newRow[t] <= 0; };
@@ -89,47 +89,44 @@ void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
         withData += !empty(t);
         emptyBefore += empty(t) && int(t) < s;
     }
-    m_keyboard->row = withData + emptyBefore + 1 + 1;
+    m_keyboard.row = withData + emptyBefore + 1 + 1;
 }
 
 void Input_Data::giveKeyboardBack()
 {
     if (m_keyboardHolds == 0 || --m_keyboardHolds > 0)
         return;
-    const std::optional<KeyboardPlace> place = std::exchange(m_keyboard, std::nullopt);
-    if (!place || !place->widget)
+    const KeyboardPlace place = std::exchange(m_keyboard, KeyboardPlace());
+    if (!place.widget)
         return;
-    if (place->tab >= 0 && place->tab != currentTab() && InputTab->isTabEnabled(place->tab))
-        selectTab(place->tab);
-    FlexGrid* grid = place->grid;
-    const bool cell = grid && grid->isVisibleTo(this) && place->row < grid->rows() && place->col < grid->cols();
+    if (place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
+        selectTab(place.tab);
+    FlexGrid* grid = place.grid;
+    const bool cell = grid && grid->isVisibleTo(this) && place.row < grid->rows() && place.col < grid->cols();
     if (!cell) {
-        giveFocus(place->widget);
+        giveFocus(place.widget);
         return;
     }
     const std::vector<FlexGrid*> grids = matrixGrids();
     if (std::find(grids.begin(), grids.end(), grid) != grids.end()) {
         // The component mark toggles its row when entered: the keyboard goes to the name.
-        const int col = grid == Chem_MX_Grid && place->col == 3 ? 1 : place->col;
+        const int col = grid == Chem_MX_Grid && place.col == 3 ? 1 : place.col;
         // Brought whole into view first: a scroll on entering it would park the property grid.
-        if (!grid->cellIsInView(place->row, col))
-            Chem_Properties_Grid->setTopRow(place->row);
-        goToTourCell({grid, place->row, col});
+        if (!grid->cellIsInView(place.row, col))
+            Chem_Properties_Grid->setTopRow(place.row);
+        goToTourCell({grid, place.row, col});
     } else {
         // A grid of values: the cell entered as after a move to it, its editor opened.
-        if (grid->row() == place->row && grid->col() == place->col) {
+        if (grid->row() == place.row && grid->col() == place.col) {
             if (grid->onEnterCell)
                 grid->onEnterCell();
         } else {
-            grid->moveTo(place->row, place->col);
+            grid->moveTo(place.row, place.col);
         }
     }
     // The cell's editor takes the keys; a cell that takes none leaves them to its grid.
-    QWidget* editor = nullptr;
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (const CellEditor* bound = CellEditor::of(e); bound && bound->isOpen() && bound->grid() == grid)
-            editor = e;
-    giveFocus(editor ? editor : static_cast<QWidget*>(grid));
+    const CellEditor* bound = grid->cellEditor();
+    giveFocus(bound && bound->isOpen() ? static_cast<QWidget*>(bound->editor()) : grid);
 }
 
 // The focus now, or, while the window is hidden (a calculation's results on show), once it

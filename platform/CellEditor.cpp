@@ -19,6 +19,8 @@ CellEditor* CellEditor::attach(FlexGrid* grid, QLineEdit* editor, QPoint inset)
     return binder;
 }
 
+CellEditor* FlexGrid::cellEditor() const { return cellEditor_; }
+
 CellEditor* CellEditor::of(const QLineEdit* editor)
 {
     return editor ? editor->findChild<CellEditor*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;

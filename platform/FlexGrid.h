@@ -167,6 +167,8 @@ public:
     // hidden) and loads `text` into it, all of it selected and its start in view: typing
     // replaces the value, and Home, End and the arrows edit it. Every grid's editor opens so.
     static void presentEditor(QLineEdit* editor, const QString& text);
+    // The editor bound to the grid (platform/CellEditor.h), or none.
+    CellEditor* cellEditor() const;
 
     // ---- formats of the current cell, or of the whole selection with FillRepeat
     QColor cellBackColor() const { return cellBackColor(row_, col_); }
