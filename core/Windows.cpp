@@ -1,8 +1,11 @@
 #include "core/Windows.h"
 
+#include "core/Keyboard.h"
+
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -147,6 +150,7 @@ ChildWindow::ChildWindow(const QString& name, const QString& caption)
 {
     setObjectName(name);
     setWindowTitle(caption);
+    keyboard::follow();
 }
 
 ChildWindow::~ChildWindow()
@@ -156,6 +160,8 @@ ChildWindow::~ChildWindow()
 
 void ChildWindow::setVisible(bool visible)
 {
+    if (visible && !isVisible())
+        keyboard::shown(*this);
     QWidget::setVisible(visible);
     if (m_frame && !m_syncing && m_frame->isVisible() != visible) {
         m_syncing = true;
@@ -167,27 +173,27 @@ void ChildWindow::setVisible(bool visible)
 void ChildWindow::showAndFocus()
 {
     const bool shown = isVisible();
-    show();
+    {
+        const keyboard::Choosing choosing(*this);
+        show();
+    }
     // Brought forward, it comes into view as well: the area's scroll bars may have come and
     // gone since it was first shown.
     if (auto* f = dynamic_cast<ChildFrame*>(m_frame.data()); f && !f->isMaximized() && !f->isMinimized())
         f->moveIntoView();
+    // Given before the frame is made active, which would otherwise hand the keyboard to the
+    // window's first control on the way and so end the user's turn in the box left.
+    QWidget* place = keyboard::placeForChosen(*this, shown);
+    if (place)
+        place->setFocus(Qt::ActiveWindowFocusReason);
     if (m_frame && m_frame->mdiArea())
         m_frame->mdiArea()->setActiveSubWindow(m_frame);
     activateWindow();
-    // A window that holds a place for the keyboard gives it there. A window already shown has
-    // the keyboard back where the user left it (its frame, made active, gives it back to that
-    // control); one shown now takes it itself.
-    if (QWidget* held = keyboardOnShow(); held && isAncestorOf(held) && held->isVisible()) {
-        held->setFocus(Qt::ActiveWindowFocusReason);
-        return;
-    }
-    const QWidget* left = focusWidget();
-    if (!shown || !left || !isAncestorOf(left) || !left->isVisible())
+    if (!place)
         setFocus();
+    else if (QApplication::focusWidget() != place && place->isVisible())
+        place->setFocus(Qt::ActiveWindowFocusReason);
 }
-
-QWidget* ChildWindow::keyboardOnShow() { return nullptr; }
 
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
 {

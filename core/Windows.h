@@ -25,16 +25,13 @@ public:
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;
-    // Shows the window and gives it the focus (a window already shown: where it was left).
+    // A window chosen from a menu: shown, brought forward and given the keyboard where
+    // core/Keyboard.h says.
     void showAndFocus();
     // A fixed-size window without minimise and maximise buttons, size in twips.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
     // Sizes the window in twips; in its frame, through the frame, whose border stays.
     void setSizeTwips(int widthTwips, int heightTwips);
-
-protected:
-    // A control the keyboard is to go to when the window is shown and focused, or none.
-    virtual QWidget* keyboardOnShow();
 
 private:
     friend void attachWindow(ChildWindow*);

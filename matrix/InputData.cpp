@@ -4,6 +4,7 @@
 
 #include "calc/SolverBridge.h"
 #include "core/ErrorHandling.h"
+#include "core/Keyboard.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "files/FilesServices.h"
@@ -494,6 +495,8 @@ void Input_Data::Default_Input_Data()
         // The solver's last answers belong to the last problem: a results window loaded for
         // this one before it is calculated shows none of them.
         forgetSolverOutput();
+        // Where the keyboard was belongs to the last problem.
+        keyboard::forget(*this);
         GridUpdating = TrueFlag;
         hide();
 

@@ -415,7 +415,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    QWidget* keyboardOnShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -440,6 +439,7 @@ private:
     // Row operations.
     bool rowHoldsData(int row) const;
     void moveCurrentCellsAbove(int row);
+    void keyboardToRow(int row);
     void writeRowDefaults(int row);
     void renumberRows();
     void recountAfterRowOperation();
@@ -510,7 +510,6 @@ private:
     };
     KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)
     int m_keyboardHolds = 0;
-    QPointer<QWidget> m_keyboardOnShow; // given back while the window was hidden
     KeyboardPlace keyboardPlace() const;
     void giveFocus(QWidget* widget);
     // Tabs 1 and 2.

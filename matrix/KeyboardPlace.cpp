@@ -3,6 +3,7 @@
 // keys a user types next act on the cell they were typing in.
 #include "matrix/InputData.h"
 
+#include "core/Keyboard.h"
 #include "core/Windows.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/CellEditor.h"
@@ -130,20 +131,8 @@ void Input_Data::giveKeyboardBack()
 }
 
 // The focus now, or, while the window is hidden (a calculation's results on show), once it
-// is shown and focused again.
-void Input_Data::giveFocus(QWidget* widget)
-{
-    m_keyboardOnShow = nullptr;
-    if (!isVisible())
-        m_keyboardOnShow = widget;
-    else if (widget->isVisible())
-        widget->setFocus(Qt::PopupFocusReason);
-}
-
-QWidget* Input_Data::keyboardOnShow()
-{
-    return std::exchange(m_keyboardOnShow, nullptr);
-}
+// is chosen from a menu.
+void Input_Data::giveFocus(QWidget* widget) { keyboard::give(*this, widget); }
 
 KeyboardKept::KeyboardKept()
 {

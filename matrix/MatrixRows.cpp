@@ -1,6 +1,7 @@
 // Whole rows of the chemical matrix: the row pop-up menu on the row numbers, and insert,
 // clear and delete across the six grids, which keep exactly 300 matrix rows.
 #include "core/ErrorHandling.h"
+#include "core/Keyboard.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "matrix/InputData.h"
@@ -96,10 +97,12 @@ void Input_Data::recountAfterRowOperation()
     reapplySurfaceModels();
 }
 
-// Moves the current cells off the rows that shift, so that a pending edit is written into
-// its own row first.
+// Moves the current cells off the rows that shift, a pending edit written into its own row
+// first. The moves open no editor: the keyboard stays with the matrix grid (keyboardToRow).
 void Input_Data::moveCurrentCellsAbove(int row)
 {
+    commitAndCloseEditors(nullptr);
+    const FlexGrid::EntriesHeld quiet;
     const bool dht = TempDep_Chk->isEnabled() && TempDep_Chk->isChecked();
     auto off = [&](FlexGrid* g, bool applies) {
         if (applies && g->row() >= row)
@@ -111,6 +114,17 @@ void Input_Data::moveCurrentCellsAbove(int row)
     off(Chem_Ion_Grid, ShowIon == TrueFlag);
     off(Chem_DHT_Grid, dht);
     off(Chem_Properties_Grid, true);
+}
+
+// After a row operation the keys go on in the name of the row acted on (or of the row that took
+// its place), where the user acted: no other grid's editor is left open.
+void Input_Data::keyboardToRow(int row)
+{
+    if (!isVisible() || currentTab() != 0)
+        return;
+    goToTourCell({Chem_MX_Grid, row, 1});
+    const platform::CellEditor* editor = Chem_MX_Grid->cellEditor();
+    keyboard::give(*this, editor && editor->isOpen() ? static_cast<QWidget*>(editor->editor()) : Chem_MX_Grid);
 }
 
 void Input_Data::Chem_MX_Grid_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& at)
@@ -134,6 +148,8 @@ void Input_Data::PopMenu_Clear_Row_Click()
         const int r = MxRowClicked;
         if (r < kFirstMxRow || r > kLastMxRow || isComponentRow(r))
             return;
+        // A pending edit is written first, so that on the cleared row it is cleared too.
+        commitAndCloseEditors(nullptr);
         for (int c = 1; c <= 3; ++c)
             Chem_MX_Grid->setTextMatrix(r, c, QString());
         for (int c = 0; c < NoComp && c < Chem_PQR_Grid->cols(); ++c)
@@ -145,12 +161,9 @@ void Input_Data::PopMenu_Clear_Row_Click()
         for (int c = 0; c < 2; ++c)
             Chem_DHT_Grid->setTextMatrix(r, c, QString());
         writeRowDefaults(r);
-        // An editor still open on the row would write its text back later.
-        for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5})
-            if (platform::CellEditor::of(e)->isOpen() && platform::CellEditor::of(e)->row() == r)
-                e->clear();
         followRowOperation(r, 0);
         recountAfterRowOperation();
+        keyboardToRow(r);
     });
 }
 
@@ -171,19 +184,21 @@ void Input_Data::PopMenu_Insert_Row_Click()
         writeRowDefaults(r);
         for (FlexGrid* g : matrixGrids())
             g->removeItem(kMxGridRows);
-
-        Chem_PQR_Grid->setRow(r);
-        if (NoSurf > 0)
-            Chem_Q1Q2_Grid->setRow(r);
-        if (ShowIon == TrueFlag)
-            Chem_Ion_Grid->setRow(r);
-        if (TempDep_Chk->isEnabled() && TempDep_Chk->isChecked())
-            Chem_DHT_Grid->setRow(r);
-        Chem_MX_Grid->moveTo(r, 1);
+        {
+            const FlexGrid::EntriesHeld quiet;
+            Chem_PQR_Grid->setRow(r);
+            if (NoSurf > 0)
+                Chem_Q1Q2_Grid->setRow(r);
+            if (ShowIon == TrueFlag)
+                Chem_Ion_Grid->setRow(r);
+            if (TempDep_Chk->isEnabled() && TempDep_Chk->isChecked())
+                Chem_DHT_Grid->setRow(r);
+        }
         renumberRows();
         followRowOperation(r, 1);
         reapplySurfaceModels();
         recountAfterRowOperation();
+        keyboardToRow(r);
     });
 }
 
@@ -203,5 +218,6 @@ void Input_Data::PopMenu_Delete_Row_Click()
         followRowOperation(r, -1);
         reapplySurfaceModels();
         recountAfterRowOperation();
+        keyboardToRow(r);
     });
 }

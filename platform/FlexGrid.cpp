@@ -326,7 +326,7 @@ void FlexGrid::moveCurrent(int r, int c, MoveBy by)
     if (by == MoveBy::User)
         ensureVisible(r, c);
     refresh();
-    if (onEnterCell)
+    if (onEnterCell && (by == MoveBy::User || held_ == 0))
         onEnterCell();
     if (onRowColChange)
         onRowColChange();

@@ -18,8 +18,9 @@
 //                   previousRow()/previousCol() the cell that was left;
 //     onRowColChange then, and onSelChange whenever the selection range changed.
 //   A move runs them in the order Leave, Enter, RowColChange, SelChange, whether it comes
-//   from code (setRow, setCol, moveTo), a click or a key. Setting the cell that is already
-//   current raises no cell events (it only resets the selection to that cell).
+//   from code (setRow, setCol, moveTo), a click or a key, but while EntriesHeld lives a move
+//   by code runs no entry. Setting the cell that is already current raises no cell events (it
+//   only resets the selection to that cell).
 // - A move made by code does not scroll. A click or key move scrolls the new cell into view
 //   between the leave and the entry; a cell that shows all but its grid lines is in view.
 //   Reading cellLeft/cellTop/cellWidth/cellHeight (or placing an editor) also scrolls the
@@ -116,6 +117,16 @@ public:
     void setRow(int r);
     void setCol(int c);
     void moveTo(int r, int c); // one leave/entry for both coordinates
+    // While one lives, a move of any grid's current cell made by code runs no entry: no editor
+    // opens by itself and nothing takes the keyboard (a command that moves many grids' cells
+    // says itself where the keyboard goes). A move by the user runs its entry as ever.
+    class EntriesHeld {
+    public:
+        EntriesHeld() { ++held_; }
+        ~EntriesHeld() { --held_; }
+        EntriesHeld(const EntriesHeld&) = delete;
+        EntriesHeld& operator=(const EntriesHeld&) = delete;
+    };
     int previousRow() const { return prevRow_; }
     int previousCol() const { return prevCol_; }
     int pendingRow() const { return pendRow_; }
@@ -301,6 +312,7 @@ private:
         bool empty() const { return !back.isValid() && !fore.isValid() && align < 0 && !bold && points <= 0.0f; }
     };
     enum class MoveBy { Code, User };
+    static inline int held_ = 0; // EntriesHeld alive
 
     static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
     bool validCell(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }

@@ -15,6 +15,21 @@
 #include <QMenu>
 #include <QScrollBar>
 
+// The acetate problem: H+ and Ac- components, OH- and HAc species; H+ stepped in log {a} from -4
+// by -0.5 over 13 points (final value -10), Ac- at Tc 10 mM.
+inline CtiDocument acetateProblem()
+{
+    CtiDocument d = ctiProblem(2, {ctiRow("H+", "0", true, {"1", "0"}, "1"), ctiRow("Ac-", "0", true, {"0", "1"}, "-1"),
+                                   ctiRow("OH-", "-13.997", false, {"-1", "0"}, "-1"),
+                                   ctiRow("HAc", "4.757", false, {"1", "1"}, "0")});
+    d.varOption[0] = 10;
+    d.components[0].conc = {QString(), QString(), QStringLiteral("-4"), QString(), QStringLiteral("-0.5")};
+    d.varOption[1] = 2;
+    d.components[1].conc = {QStringLiteral("10"), QString(), QString(), QString(), QString()};
+    d.noPoints = QStringLiteral("13");
+    return d;
+}
+
 // A grid with its floating editor, found by the controls' names, and the window it lives in.
 struct DataGrid {
     const char* grid;

@@ -10,28 +10,13 @@
 
 namespace {
 
-// The acetate problem: H+ and Ac- components, OH- and HAc species; H+ stepped in log {a} from -4
-// by -0.5 over 13 points (final value -10), Ac- at Tc 10 mM.
-CtiDocument acetate()
-{
-    CtiDocument d = ctiProblem(2, {ctiRow("H+", "0", true, {"1", "0"}, "1"), ctiRow("Ac-", "0", true, {"0", "1"}, "-1"),
-                                   ctiRow("OH-", "-13.997", false, {"-1", "0"}, "-1"),
-                                   ctiRow("HAc", "4.757", false, {"1", "1"}, "0")});
-    d.varOption[0] = 10;
-    d.components[0].conc = {QString(), QString(), QStringLiteral("-4"), QString(), QStringLiteral("-0.5")};
-    d.varOption[1] = 2;
-    d.components[1].conc = {QStringLiteral("10"), QString(), QString(), QString(), QString()};
-    d.noPoints = QStringLiteral("13");
-    return d;
-}
-
 class KeyboardAfterSave : public DataGridsTest {
 protected:
     void SetUp() override
     {
         DataGridsTest::SetUp();
         path = folder + QStringLiteral("acetate.cti");
-        writeAll(path, writeCti(acetate()));
+        writeAll(path, writeCti(acetateProblem()));
         open(path);
         main->activateWindow();
         QApplication::setActiveWindow(main.get());
@@ -167,7 +152,7 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheCellOfAGridOfValues)
 // F9: the next key goes on from where the last one left it.
 TEST_F(KeyboardAfterSave, ABoxKeepsTheKeyboardAndItsCursorThroughASaveOrF9)
 {
-    CtiDocument d = acetate();
+    CtiDocument d = acetateProblem();
     withIonicStrength(d, 1);
     d.rows[3].logB = QStringLiteral("4.757E+99"); // F9 is refused
     for (bool f9 : {false, true}) {

@@ -1,0 +1,199 @@
+// The keyboard goes where the user left it when the program moves windows or rows: a window
+// chosen again from a menu, whichever window was active before; a place held through F9 that
+// belongs to its problem, not to the next one opened; Insert, Delete and Clear Row, after which
+// the keys act on the matrix grid and no other grid's editor is open. Keys go where the focus is,
+// menu items are chosen from the main window.
+#include "DataGridsFixture.h"
+
+#include "tutors/BuffTutor.h"
+
+#include <QAction>
+
+namespace {
+
+// The acetate problem with the ionic strength at a medium of 0.2 M, so that the charge grid shows.
+CtiDocument acetate()
+{
+    CtiDocument d = acetateProblem();
+    withIonicStrength(d, 1);
+    return d;
+}
+
+class KeyboardWhereLeft : public DataGridsTest {
+protected:
+    void SetUp() override
+    {
+        DataGridsTest::SetUp();
+        path = folder + QStringLiteral("acetate.cti");
+        writeAll(path, writeCti(acetate()));
+        open(path);
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        unload<BuffTutor>();
+        DataGridsTest::TearDown();
+    }
+
+    static void keys(const QString& text) { typeWhereFocused(text); }
+    static void enter() { pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressWhereFocused(key, modifiers); }
+
+    void choose(const char* item)
+    {
+        QAction* action = main->item(QString::fromLatin1(item));
+        ASSERT_TRUE(action) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
+    // F9 carried out: the results window shows.
+    void calculate()
+    {
+        press(Qt::Key_F9);
+        ASSERT_TRUE(win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
+    }
+    void typeInto(platform::FlexGrid* grid, int row, int col, const QString& text)
+    {
+        clickCellFromWindowSystem(grid, row, col);
+        QApplication::processEvents();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no editor took the keyboard";
+        keys(text);
+    }
+    QLineEdit* box(const char* name) const
+    {
+        auto* b = input->findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_TRUE(b && b->isVisible()) << name;
+        return b;
+    }
+    void typeIntoBox(QLineEdit* b, const QString& text)
+    {
+        clickFromWindowSystem(b, b->rect().center());
+        press(Qt::Key_End);
+        keys(text);
+    }
+    // The matrix's editors shown, text boxes and lists alike.
+    std::vector<QWidget*> shownMatrixEditors() const
+    {
+        std::vector<QWidget*> shown;
+        for (QWidget* e : std::initializer_list<QWidget*>{input->GridText1, input->GridText2, input->GridText3,
+                                                          input->GridText4, input->GridText5, input->GridCombo1,
+                                                          input->GridCombo2})
+            if (e->isVisible())
+                shown.push_back(e);
+        return shown;
+    }
+
+    QString path;
+};
+
+} // namespace
+
+// A value typed, another window made active through a menu, then the input window chosen from
+// the View menu: the next keys go on in the editor or box the user left, where they left it.
+TEST_F(KeyboardWhereLeft, AWindowChosenFromTheViewMenuGivesTheKeyboardBackToTheControlItWasLeftOn)
+{
+    const struct {
+        const char* name;
+        const char* between; // the menu item that makes another window active
+        bool box;            // the cation box of the ionic-medium tab, else HAc's log B
+    } roads[] = {
+        {"log B, the buffer calculator", "BufferTutorMenu", false},
+        {"log B, the results window", "Main_CalcResWin", false},
+        {"cation box, the buffer calculator", "BufferTutorMenu", true},
+        {"cation box, the results window", "Main_CalcResWin", true},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        open(path);
+        calculate();
+        choose("Main_Win_ChemMx");
+        QLineEdit* cation = nullptr;
+        if (road.box) {
+            showTab(4);
+            cation = box("CatConc");
+            typeIntoBox(cation, QStringLiteral("1"));
+        } else {
+            typeInto(input->Chem_MX_Grid, 5, 2, QStringLiteral("5"));
+        }
+        choose(road.between);
+        ASSERT_FALSE(input->isAncestorOf(QApplication::focusWidget()));
+        choose("Main_Win_ChemMx");
+        keys(QStringLiteral("7"));
+        if (road.box) {
+            EXPECT_EQ(cation->text().toStdString(), "017");
+            continue;
+        }
+        enter();
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "57");
+    }
+}
+
+// A place held through F9 belongs to its problem: after File > Open the input window chosen from
+// the View menu gives the keyboard to what the user typed in since, with its cursor where it was.
+TEST_F(KeyboardWhereLeft, APlaceHeldThroughF9IsDroppedByOpen)
+{
+    // The cation box held by F9; after Open the anion box typed in.
+    open(path);
+    showTab(4);
+    typeIntoBox(box("CatConc"), QStringLiteral("1"));
+    calculate();
+    open(path);
+    showTab(4);
+    QLineEdit* anion = box("AnConc");
+    typeIntoBox(anion, QStringLiteral("2"));
+    choose("BufferTutorMenu");
+    choose("Main_Win_ChemMx");
+    EXPECT_EQ(QApplication::focusWidget(), anion);
+    keys(QStringLiteral("3"));
+    EXPECT_EQ(anion->text().toStdString(), "023");
+    EXPECT_EQ(box("CatConc")->text().toStdString(), "0");
+
+    // HAc's log B held by F9; after Open OH-'s log B typed in.
+    open(path);
+    typeInto(input->Chem_MX_Grid, 5, 2, QStringLiteral("4.757"));
+    calculate();
+    open(path);
+    typeInto(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+    choose("BufferTutorMenu");
+    choose("Main_Win_ChemMx");
+    keys(QStringLiteral("5"));
+    enter();
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 2).toStdString(), "-145");
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "4.757");
+}
+
+// After F9, Insert, Delete and Clear Row leave one editor open, the matrix grid's, on the row
+// acted on or the row that took its place; what is typed then lands there.
+TEST_F(KeyboardWhereLeft, RowOperationsKeepTheKeyboardOnTheMatrixGrid)
+{
+    const struct {
+        const char* item;
+        const char* nameAfter; // row 4's name once the operation is done
+        const char* chargeAfter; // row 4's charge then
+    } operations[] = {
+        {"PopMenu_Delete_Row", "HAc", "0"},
+        {"PopMenu_Insert_Row", "", ""},
+        {"PopMenu_Clear_Row", "", ""},
+    };
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.item);
+        open(path);
+        calculate();
+        choose("Main_Win_ChemMx");
+        ASSERT_TRUE(input->Chem_Ion_Grid->isVisible());
+        ASSERT_TRUE(rightClickAndChoose(input->Chem_MX_Grid, 4, 0, op.item));
+        ASSERT_EQ(input->Chem_MX_Grid->textMatrix(4, 1).toStdString(), op.nameAfter);
+        const std::vector<QWidget*> shown = shownMatrixEditors();
+        ASSERT_EQ(shown.size(), 1u) << "editors shown: " << shown.size();
+        EXPECT_EQ(shown[0], input->GridText1);
+        EXPECT_EQ(QApplication::focusWidget(), input->GridText1);
+        const QStringList charges = texts(input->Chem_Ion_Grid);
+        keys(QStringLiteral("959"));
+        enter();
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 1).toStdString(), "959");
+        EXPECT_EQ(input->Chem_Ion_Grid->textMatrix(4, 0).toStdString(), op.chargeAfter);
+        EXPECT_EQ(changes(input->Chem_Ion_Grid, charges, texts(input->Chem_Ion_Grid)).join(u' ').toStdString(), "");
+    }
+}
