@@ -165,7 +165,8 @@ TEST_F(KeyboardWhereLeft, APlaceHeldThroughF9IsDroppedByOpen)
 }
 
 // After F9, Insert, Delete and Clear Row leave one editor open, the matrix grid's, on the row
-// acted on or the row that took its place; what is typed then lands there.
+// acted on or the row that took its place, and no other editor took the keyboard on the way;
+// what is typed then lands there.
 TEST_F(KeyboardWhereLeft, RowOperationsKeepTheKeyboardOnTheMatrixGrid)
 {
     const struct {
@@ -183,7 +184,16 @@ TEST_F(KeyboardWhereLeft, RowOperationsKeepTheKeyboardOnTheMatrixGrid)
         calculate();
         choose("Main_Win_ChemMx");
         ASSERT_TRUE(input->Chem_Ion_Grid->isVisible());
+        // The keyboard passes through no other grid's editor on the way.
+        QStringList passed;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now && now != input->GridText1 && qobject_cast<QLineEdit*>(now) && input->isAncestorOf(now))
+                    passed << now->objectName();
+            });
         ASSERT_TRUE(rightClickAndChoose(input->Chem_MX_Grid, 4, 0, op.item));
+        QObject::disconnect(watch);
+        EXPECT_EQ(passed.join(u' ').toStdString(), "");
         ASSERT_EQ(input->Chem_MX_Grid->textMatrix(4, 1).toStdString(), op.nameAfter);
         const std::vector<QWidget*> shown = shownMatrixEditors();
         ASSERT_EQ(shown.size(), 1u) << "editors shown: " << shown.size();
