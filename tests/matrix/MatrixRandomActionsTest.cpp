@@ -284,7 +284,8 @@ protected:
     }
 
     // A row across the six grids, as one text, the charges the program derives left out. A save
-    // writes "0" into the empty number cells of a row that holds data: such a cell reads "0".
+    // or F9 writes "0" into the empty number cells of a row that holds data (F9 into its log B
+    // too): such a cell reads "0".
     static QString rowText(const Snapshot& s, int row)
     {
         const auto& mx = s.cells[0][std::size_t(row - kFirstRow)];
@@ -295,7 +296,7 @@ protected:
             const QStringList& r = s.cells[std::size_t(g)][std::size_t(row - kFirstRow)];
             for (int i = 0; i < r.size(); ++i) {
                 QString cell = derived(s, g, row, kGrids[g].firstCol + i) ? QString() : r[i];
-                if (data && g >= 1 && g <= 3 && cell.isEmpty())
+                if (data && ((g >= 1 && g <= 3) || (g == 0 && i == 1)) && cell.isEmpty())
                     cell = QStringLiteral("0");
                 cells << cell;
             }
@@ -402,6 +403,8 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     ASSERT_NE(fresh[0], fresh[1]);
     QMenu* rowMenu = mainEQZ()->popupMenu(QStringLiteral("PopMenu_Mx_Row"));
     ASSERT_NE(rowMenu, nullptr);
+    // As after the session's first calculation: the input window can be chosen from the View menu.
+    mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->setEnabled(true);
 
     const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34}, 400);
     const int actionsPerSeed = run.actions;
@@ -430,6 +433,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             bool typing = false;
             std::optional<std::string> keyByKey; // a key typed that did not stand after the cursor
             std::optional<std::pair<CellRef, QString>> savedOn; // Ctrl+S on this cell, then this typed
+            std::optional<std::string> keyboardFault; // the keyboard not where the user left it
 
             const int kind = pick(100);
             std::vector<int> shown = shownGrids();
@@ -466,6 +470,22 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 mainEQZ()->item(QLatin1String(items[int(op)]))->trigger();
                 QApplication::processEvents();
                 rowOp = std::make_pair(op, r);
+                // Now and then a value typed at once: the keys act on the name of the row acted
+                // on (or of the row that took its place), in the one editor shown.
+                if (messages.texts.size() == std::size_t(messagesBefore) && pick(3) == 0) {
+                    const std::optional<Pending> on = pending();
+                    if (!on || on->cell != CellRef{0, r, 1} || QApplication::focusWidget() != w.GridText1) {
+                        keyboardFault = "after " + std::string(items[int(op)]) + " on row " + std::to_string(r)
+                                   + " the keyboard is on " + focusName()
+                                   + (on ? ", the editor shown over " + describe(on->cell) : std::string(", no editor shown"))
+                                   + ", not in the name of row " + std::to_string(r);
+                    } else {
+                        const QString text = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
+                        what << ", then \"" << text.toStdString() << "\" typed";
+                        keyByKey = typed_names::typeKeyByKey(text);
+                        typing = true;
+                    }
+                }
             } else if (kind < 12) {
                 // A scroll bar dragged, a few rows or anywhere.
                 QScrollBar* bar = pick(6) == 0 ? gr->horizontalScrollBar() : gr->verticalScrollBar();
@@ -619,17 +639,30 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 }
                 typing = true;
             } else if (kind < 82) {
-                // Ctrl+S with the keyboard on a cell (a new problem is named in the save dialog),
-                // then a value typed.
+                // Ctrl+S or F9 (mostly refused by a check) with the keyboard on a cell (a new
+                // problem is named in the save dialog; the results of F9 carried out are left by
+                // View > Chemical Matrix), then a value typed.
                 const std::optional<CellRef> on = keyboardCell(edit);
                 if (!on)
                     continue;
                 const QString text = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
-                what << "Ctrl+S on " << describe(*on) << ", then \"" << text.toStdString() << "\" typed";
-                dialogs.answers.enqueue(QDir(folder.path()).filePath(QStringLiteral("saved.cti")));
-                pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
-                dialogs.answers.clear();
+                if (pick(3) == 0) {
+                    what << "F9 on " << describe(*on);
+                    pressWhereFocused(Qt::Key_F9);
+                    QApplication::processEvents();
+                    if (!w.isVisible()) {
+                        what << ", carried out, View > Chemical Matrix";
+                        mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->trigger();
+                        QApplication::processEvents();
+                    }
+                } else {
+                    what << "Ctrl+S on " << describe(*on);
+                    dialogs.answers.enqueue(QDir(folder.path()).filePath(QStringLiteral("saved.cti")));
+                    pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
+                    dialogs.answers.clear();
+                }
                 typed_names::forgetLastKey();
+                what << ", then \"" << text.toStdString() << "\" typed";
                 if (pick(2) == 0) {
                     typeWhereFocused(text);
                 } else {
@@ -639,13 +672,27 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 savedOn = std::make_pair(*on, text);
                 typing = true;
             } else if (kind < 84) {
-                // Another window of the program made active, then the input window by its title bar.
+                // Another window of the program made active, then the input window by its title bar,
+                // or both chosen from the menus (Tutorials, then View > Chemical Matrix), which
+                // gives the keyboard back to the control it was left on.
                 const int calculator = pick(3);
                 what << "calculator " << calculator << " and back, the keyboard on " << focusName();
-                if (!toAnotherWindowAndBack(main, calculator))
+                if (pick(2) == 0) {
+                    what << ", by the menus";
+                    QWidget* left = QApplication::focusWidget();
+                    if (!chooseAnotherWindowAndBack(main, calculator)) {
+                        what << ": no switch";
+                    } else {
+                        awayFromEditor = true;
+                        if (left && left->isVisible() && QApplication::focusWidget() != left)
+                            keyboardFault = "View > Chemical Matrix gave the keyboard to " + focusName() + ", not to "
+                                       + left->objectName().toStdString() + " where it was left";
+                    }
+                } else if (!toAnotherWindowAndBack(main, calculator)) {
                     what << ": no switch";
-                else
+                } else {
                     awayFromEditor = true;
+                }
             } else {
                 QLineEdit* focused = focusedEditor();
                 if (!focused)
@@ -680,7 +727,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
 
             // What the action may have changed.
             const Snapshot after = snap();
-            std::string fault = keyByKey.value_or(std::string());
+            std::string fault = keyboardFault ? *keyboardFault : keyByKey.value_or(std::string());
             const std::optional<Pending> now = pending();
             int shownCount = int(shownEditors().size());
             if (shownCount > 1)
