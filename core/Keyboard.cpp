@@ -71,6 +71,11 @@ public:
             userMove_ = UserMove::Press;
             pressed_ = watched;
             return false;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+            // The focus the press moved has been given by now.
+            userMove_ = UserMove::None;
+            return false;
         case QEvent::FocusIn:
             break;
         default:
@@ -90,7 +95,7 @@ public:
 
 private:
     enum class UserMove { None, Tab, Press };
-    UserMove userMove_ = UserMove::None; // the user's last key or press
+    UserMove userMove_ = UserMove::None; // the key or press being handled
     QPointer<QObject> pressed_;
 };
 

@@ -518,16 +518,50 @@ protected:
     }
 
     // Another window of the program made active and the one that had the keyboard again, by
-    // their title bars; or, where the keyboard is elsewhere (a results window after F9), the
-    // input window by its title bar.
+    // their title bars or by the menus (a calculator from Tutorials, then View > Chemical Matrix,
+    // which gives the keyboard back to the control it was left on); or, where the keyboard is
+    // elsewhere (a results window after F9), the input window by its title bar or the View menu.
+    static std::string focusName()
+    {
+        const QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName().toStdString() : std::string("nothing");
+    }
     void switchWindows()
     {
-        if (!input->isAncestorOf(QApplication::focusWidget()) && input->isVisible() && chance(50)) {
-            note(QStringLiteral("input window's title bar"));
-            clickTitleBar(input);
+        QAction* view = main->item(QStringLiteral("Main_Win_ChemMx"));
+        if (!input->isAncestorOf(QApplication::focusWidget()) && chance(50)) {
+            if (view->isEnabled() && (!input->isVisible() || chance(50))) {
+                note(QStringLiteral("View > Chemical Matrix"));
+                view->trigger();
+                QApplication::processEvents();
+                if (QApplication::focusWidget() != input && !input->isAncestorOf(QApplication::focusWidget()))
+                    ADD_FAILURE() << "View > Chemical Matrix left the keyboard on " << focusName() << "\n"
+                                  << log.toStdString();
+            } else if (input->isVisible()) {
+                note(QStringLiteral("input window's title bar"));
+                clickTitleBar(input);
+            }
             return;
         }
         const int calculator = pick(3);
+        if (chance(50)) {
+            QWidget* left = QApplication::focusWidget();
+            const auto was = keyboardCell();
+            if (chooseAnotherWindowAndBack(main.get(), calculator)) {
+                note(QStringLiteral("calculator %1 from the Tutorials menu, then View > Chemical Matrix").arg(calculator));
+                awayFromEditor = true;
+                // The control left, or, where that was a tab strip (which the program may have
+                // put the keyboard on), the window's first control.
+                QWidget* now = QApplication::focusWidget();
+                const bool firstControl = qobject_cast<platform::TabControl*>(left) && input->isAncestorOf(now)
+                                       && !qobject_cast<platform::TabControl*>(now);
+                if (left && left->isVisible() && now != left && !firstControl)
+                    ADD_FAILURE() << "View > Chemical Matrix gave the keyboard to " << focusName() << ", not to "
+                                  << left->objectName().toStdString() << " where it was left\n" << log.toStdString();
+                expectKeyboardBackOn(was, "View > Chemical Matrix");
+                return;
+            }
+        }
         note(QStringLiteral("calculator %1 and back").arg(calculator));
         awayFromEditor = toAnotherWindowAndBack(main.get(), calculator) || awayFromEditor;
     }
@@ -576,6 +610,12 @@ protected:
         // message too, its results shown over the hidden input window).
         if (!messages.texts.isEmpty() && input->isVisible())
             expectKeyboardBackOn(was, "F9 refused");
+        // Now and then another problem before the next switch of windows: a place held by F9
+        // belongs to the problem it was held in.
+        if (chance(20)) {
+            newOrOpen();
+            return;
+        }
         static const char* const windows[] = {"Main_CalcResWin", "Main_Chart1Win", "Main_DominanseDiag"};
         const char* item = windows[pick(int(std::size(windows)))];
         if (QAction* a = main->item(QString::fromLatin1(item)); a && a->isEnabled()) {
