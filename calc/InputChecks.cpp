@@ -211,13 +211,50 @@ std::optional<QStringList> volumeLines(const QString& text)
     return lines;
 }
 
-// A value of the matrix too large for the single precision the solver takes.
+// A field that holds a number too large for the single precision the solver takes, named.
+QString fieldBeyondSingle(const QString& field)
+{
+    return QStringLiteral("The %1 is beyond single precision: its size must stay below 3.4E+38.").arg(field);
+}
+
+// A value of the matrix too large for single precision.
 QString beyondSingle(const Input_Data& in, int s, const QString& column)
 {
-    return QStringLiteral("The %1 of row %2 (%3) is beyond single precision: its size must stay below 3.4E+38.")
-        .arg(column)
-        .arg(s)
-        .arg(in.Chem_MX_Grid->textMatrix(s + 1, 1));
+    return fieldBeyondSingle(QStringLiteral("%1 of row %2 (%3)").arg(column).arg(s).arg(in.Chem_MX_Grid->textMatrix(s + 1, 1)));
+}
+
+// The boxes of the ionic-medium tab by name, as their messages name them.
+QString mediumField(const QString& box)
+{
+    static const std::pair<const char*, const char*> fields[] = {
+        {"CatCha", "cation charge of the background electrolyte"},
+        {"CatConc", "cation concentration of the background electrolyte"},
+        {"AnCha", "anion charge of the background electrolyte"},
+        {"AnConc", "anion concentration of the background electrolyte"},
+        {"Para_b", "activity parameter b"},
+        {"Para_d", "activity parameter d"},
+        {"temperatur", "target temperature"},
+        {"DiElectricConst_txt", "epsilon (dielectric constant)"},
+    };
+    for (const auto& [name, field] : fields)
+        if (box == QLatin1String(name))
+            return QString::fromLatin1(field);
+    return box;
+}
+
+QString ionDataMissing() { return QStringLiteral("You have not entered all data for the ionic strength calculations"); }
+QString temperatureDataMissing() { return QStringLiteral("You have not entered all data for temperarute calculations"); }
+
+// A box of the ionic-medium tab read as a single: a number too large for one fails with a
+// message naming the box, any other text with the check's own message.
+bool mediumBoxHoldsSingle(const char* box, const QString& message)
+{
+    const QString name = QString::fromLatin1(box);
+    const QString t = text(name);
+    if (toSingleValue(t))
+        return true;
+    fail(4, platform::parseNumber(t) ? fieldBeyondSingle(mediumField(name)) : message);
+    return false;
 }
 
 } // namespace
@@ -360,9 +397,9 @@ int16_t TestChemMx()
 
     // The target temperature is read whenever temperature-dependent constants are on.
     if (ticked(QStringLiteral("TempDep_Chk")) || ShowDHT == TrueFlag) {
+        if (!mediumBoxHoldsSingle("temperatur", temperatureDataMissing()))
+            return -1;
         const auto t = toSingleValue(text(QStringLiteral("temperatur")));
-        if (!t)
-            return fail(4, QStringLiteral("You have not entered all data for temperarute calculations"));
         if (*t <= AbsoluteZeroCelsius)
             return fail(4, QStringLiteral("The temperature is at or below absolute zero (-273.15 C)."));
     }
@@ -511,8 +548,8 @@ int16_t TestNivå12B()
     // the ionic-medium check has not read it.
     if (!ticked(QStringLiteral("Ionstr_Chk")) && anyDiffuseLayerSurface(in)) {
         for (const char* box : {"CatCha", "AnCha", "CatConc", "AnConc"})
-            if (!toSingleValue(text(QString::fromLatin1(box))))
-                return fail(4, QStringLiteral("You have not entered all data for the ionic strength calculations"));
+            if (!mediumBoxHoldsSingle(box, ionDataMissing()))
+                return -1;
     }
     return int16_t(count);
 }
@@ -521,27 +558,24 @@ int16_t TestNivå12B()
 
 int16_t TestIonMod()
 {
-    const QString message = QStringLiteral("You have not entered all data for the ionic strength calculations");
     // A parameter is read while its box is enabled, and always by the model that uses it.
     const int model = win<Input_Data>().selectedIonModel();
     const std::pair<const char*, int> parameters[] = {{"Para_d", 4}, {"Para_b", 2}};
-    for (const auto& [box, user] : parameters) {
-        const QString name = QString::fromLatin1(box);
-        if ((enabled(name) || model == user) && !toSingleValue(text(name)))
-            return fail(4, message);
-    }
+    for (const auto& [box, user] : parameters)
+        if ((enabled(QString::fromLatin1(box)) || model == user) && !mediumBoxHoldsSingle(box, ionDataMissing()))
+            return -1;
     for (const char* box : {"CatCha", "AnCha", "CatConc", "AnConc"})
-        if (!toSingleValue(text(QString::fromLatin1(box))))
-            return fail(4, message);
+        if (!mediumBoxHoldsSingle(box, ionDataMissing()))
+            return -1;
     return 0;
 }
 
 int16_t TestTemp()
 {
-    const QString message = QStringLiteral("You have not entered all data for temperarute calculations");
+    for (const char* box : {"temperatur", "DiElectricConst_txt"})
+        if (!mediumBoxHoldsSingle(box, temperatureDataMissing()))
+            return -1;
     const auto t = toSingleValue(text(QStringLiteral("temperatur")));
-    if (!t || !toSingleValue(text(QStringLiteral("DiElectricConst_txt"))))
-        return fail(4, message);
     if (*t <= AbsoluteZeroCelsius)
         return fail(4, QStringLiteral("The temperature is at or below absolute zero (-273.15 C)."));
     return 1;

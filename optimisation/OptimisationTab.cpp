@@ -758,13 +758,16 @@ void Input_Data::OptDataMSFlex_LeaveCell()
         return;
     runWithHandler(QStringLiteral("-(In133)"), [&] {
         // What was typed (or the "NaN" a key put there) goes into the cell the editor was
-        // opened on, and only there.
+        // opened on, and only there. An emptied editor marks a measurement taken away as
+        // "NaN"; over a cell that held none it leaves the cell empty.
         platform::CellEditor& editor = *platform::CellEditor::of(OptDataText);
         const int r = editor.row(), c = editor.col();
         if (editor.edited() && OptDataMSFlex->cellBackColor(r, c) != NotUsedColor) {
             const QString typed = OptDataText->text();
-            if (typed.isEmpty() || typed == QLatin1String("NaN"))
+            if (typed == QLatin1String("NaN"))
                 OptDataMSFlex->setTextMatrix(r, c, QStringLiteral("NaN"));
+            else if (typed.isEmpty())
+                OptDataMSFlex->setTextMatrix(r, c, platform::parseNumber(OptDataMSFlex->textMatrix(r, c)) ? QStringLiteral("NaN") : QString());
             else if (const auto v = platform::parseNumber(typed))
                 OptDataMSFlex->setTextMatrix(r, c, platform::formatGeneral(*v));
             // other text leaves the cell as it was

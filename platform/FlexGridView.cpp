@@ -201,10 +201,27 @@ int axisHit(int p, int fixed, int first, int count, int limit, Size size)
     return -1;
 }
 
+// Shown whole: from the first scrolling entry on, every entry shows, the last one at least half
+// of it. Such an axis never scrolls: its last entry stays cut by its few pixels, rather than
+// the first going under the headings with an empty band beyond the last.
+template <class Size>
+bool axisShownWhole(int count, int fixed, int avail, Size size)
+{
+    int acc = 0;
+    for (int i = fixed; i < count - 1; ++i) {
+        acc += size(i);
+        if (acc >= avail)
+            return false;
+    }
+    return count <= fixed || 2 * (avail - acc) >= size(count - 1);
+}
+
 // The last `first` that still fills the view: the last entry then ends at the far edge.
 template <class Size>
 int axisMaxFirst(int count, int fixed, int avail, Size size)
 {
+    if (axisShownWhole(count, fixed, avail, size))
+        return fixed;
     int first = count - 1, acc = 0;
     for (int i = count - 1; i >= fixed; --i) {
         acc += size(i);
@@ -301,9 +318,12 @@ int FlexGrid::maxLeftCol() const
 
 QPoint FlexGrid::revealingFirsts(int r, int c) const
 {
+    // Never past the last place the view scrolls to: a grid shown whole stays where it is.
     const QSize vs = viewSize();
-    return QPoint(axisReveal(c, fixedCols_, leftCol_, vs.width() - fixedWidthPx(), [this](int i) { return colWidthPx(i); }),
-                  axisReveal(r, fixedRows_, topRow_, vs.height() - fixedHeightPx(), [this](int i) { return rowHeightPx(i); }));
+    return QPoint(std::min(axisReveal(c, fixedCols_, leftCol_, vs.width() - fixedWidthPx(), [this](int i) { return colWidthPx(i); }),
+                           std::max(maxLeftCol(), leftCol_)),
+                  std::min(axisReveal(r, fixedRows_, topRow_, vs.height() - fixedHeightPx(), [this](int i) { return rowHeightPx(i); }),
+                           std::max(maxTopRow(), topRow_)));
 }
 
 void FlexGrid::ensureVisible(int r, int c)
@@ -362,9 +382,18 @@ void FlexGrid::updateScrollBars()
     const bool allowV = scrollBars_ == ScrollBarsVertical || scrollBars_ == ScrollBarsBoth;
     const bool allowH = scrollBars_ == ScrollBarsHorizontal || scrollBars_ == ScrollBarsBoth;
     bool needV = false, needH = false;
+    // A grid shown whole along an axis has nothing to scroll to there.
+    const auto rowsWhole = [this](int height) {
+        return axisShownWhole(rows_, fixedRows_, height - fixedHeightPx(), [this](int r) { return rowHeightPx(r); });
+    };
+    const auto colsWhole = [this](int width) {
+        return axisShownWhole(cols_, fixedCols_, width - fixedWidthPx(), [this](int c) { return colWidthPx(c); });
+    };
     for (int pass = 0; pass < 2; ++pass) {
-        needV = allowV && rows_ > fixedRows_ && totalH > cr.height() - (needH ? hExt : 0);
-        needH = allowH && cols_ > fixedCols_ && totalW > cr.width() - (needV ? vExt : 0);
+        const int height = cr.height() - (needH ? hExt : 0);
+        needV = allowV && rows_ > fixedRows_ && totalH > height && !rowsWhole(height);
+        const int width = cr.width() - (needV ? vExt : 0);
+        needH = allowH && cols_ > fixedCols_ && totalW > width && !colsWhole(width);
     }
     ++syncingBars_;
     setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);

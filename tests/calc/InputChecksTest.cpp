@@ -548,6 +548,12 @@ TEST_F(SurfaceCheck, ADiffuseLayerWithoutIonicStrengthNeedsTheElectrolyte)
     EXPECT_EQ(TestNivå12B(), -1);
     EXPECT_EQ(ReturnTab, 4);
     EXPECT_EQ(messages.texts, QStringList{ionMessage});
+    // A number too large for single precision is named.
+    messages.texts.clear();
+    box("CatConc")->setText(QStringLiteral("1e99"));
+    EXPECT_EQ(TestNivå12B(), -1);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The cation concentration of the background electrolyte is beyond "
+                                                         "single precision: its size must stay below 3.4E+38.")});
 }
 
 // ---------------------------------------------------------------------------

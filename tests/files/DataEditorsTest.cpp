@@ -414,3 +414,47 @@ TEST_F(DataEditors, AClickOnAHalfShownCellOpensItsEditorOverIt)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// A measured-data editor emptied with Backspace and left with Enter: a point that held no
+// measurement stays empty, in the grid and in the saved file; "NaN" stands only where a number
+// was taken away. Column 1 holds 1.5, 2.5, NaN, 3.75, (empty), 5.
+TEST_F(DataEditors, AnEmptiedMeasuredValueIsNaNOnlyWhereANumberWasTakenAway)
+{
+    struct Emptied {
+        int point;
+        const char* before;
+        const char* after;
+    };
+    const Emptied cases[] = {
+        {5, "", ""},        // no measurement: "5" typed and taken back
+        {3, "NaN", ""},     // none either
+        {2, "2.5", "NaN"},  // a number taken away
+        {11, "", ""},       // beyond the points measured
+    };
+    const QString path = writeProblem(QStringLiteral("problem.cti"));
+    open(path);
+    showTab(5);
+    platform::FlexGrid* g = input->OptDataMSFlex;
+    QStringList expected = texts(g);
+    for (const Emptied& e : cases) {
+        SCOPED_TRACE(e.point);
+        ASSERT_EQ(g->textMatrix(e.point, 1), QString::fromLatin1(e.before));
+        clickCell(g, e.point, 1);
+        ASSERT_TRUE(input->OptDataText->isVisible());
+        typeHere(QStringLiteral("5"));
+        pressHere(Qt::Key_Backspace);
+        EXPECT_EQ(input->OptDataText->text(), QString());
+        pressHere(Qt::Key_Return);
+        EXPECT_EQ(g->textMatrix(e.point, 1), QString::fromLatin1(e.after));
+        expected[e.point * g->cols() + 1] = QString::fromLatin1(e.after);
+    }
+    EXPECT_EQ(changes(g, expected, texts(g)), QStringList());
+
+    saveThroughMenu();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    const auto doc = readCti(readAll(path), nullptr);
+    ASSERT_TRUE(doc.has_value() && doc->optim.has_value());
+    for (const Emptied& e : cases)
+        EXPECT_EQ(doc->optim->cell(e.point, 1), QString::fromLatin1(e.after)) << "point " << e.point << " saved";
+    EXPECT_EQ(doc->optim->cell(1, 1), QStringLiteral("1.5"));
+}

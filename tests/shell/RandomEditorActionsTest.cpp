@@ -57,7 +57,8 @@ struct GridRow {
     int firstRow, firstCol, width;
     // Point-by-point values: a committed value below an empty cell is dropped.
     bool series;
-    // The measured-data editor: an empty or "NaN" text commits as "NaN".
+    // The measured-data editor: "NaN" commits as "NaN", and so does an empty text over a
+    // number; an empty text over a cell without one leaves it empty.
     bool nanForEmpty;
     // The menu items of its right-click menu: paste and clear.
     const char* paste;
@@ -709,8 +710,10 @@ protected:
         if (typed == open.loaded)
             allowed << old;
         const auto number = platform::parseNumber(typed);
-        if (g.nanForEmpty && (typed.isEmpty() || typed == QLatin1String("NaN")))
+        if (g.nanForEmpty && typed == QLatin1String("NaN"))
             return allowed << QStringLiteral("NaN");
+        if (g.nanForEmpty && typed.isEmpty())
+            return allowed << (platform::parseNumber(old) ? QStringLiteral("NaN") : QString());
         if (g.series && open.row > g.firstRow && at(b.data, g, open.row - 1, open.col).isEmpty())
             return allowed << (typed.trimmed().isEmpty() ? QString() : old) << QString();
         if (g.series && open.row > g.firstRow && typed.trimmed().isEmpty())
@@ -850,7 +853,8 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         nothingToFit = folder + QStringLiteral("nothing-to-fit.cti");
         writeAll(nothingToFit, writeCti(*doc));
     }
-    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u}, 400);
+    // Seed 112 empties the measured-data editor over a point that held no measurement.
+    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u}, 400);
     for (unsigned seed : run.seeds) {
         random.seed(seed);
         log = QString::fromStdString("seed " + std::to_string(seed) + "; "

@@ -1,0 +1,55 @@
+// The results window of a fit: its Optim.data and DX lists, opened with a click on their arrow,
+// are no taller than the entries they show. A data column not in use is an entry of one blank,
+// which keeps the entries' places (entry k is data column k) and takes no room in the list.
+#include "OptimisationRunFixture.h"
+#include "../support/GridMouse.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListView>
+
+class FitResultLists : public OptimisationRunTest {};
+
+TEST_F(FitResultLists, TheDataColumnListsOpenAsTallAsTheirEntries)
+{
+    typeFit(QStringLiteral("4.5"), 0);
+    ASSERT_NO_FATAL_FAILURE(pressF9());
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    UserCalcRes& w = win<UserCalcRes>();
+    w.show();
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    struct Case {
+        QComboBox* list;
+        int option;
+    };
+    for (const Case& k : {Case{w.ComboDX, 19}, Case{w.ComboOptData, 24}}) {
+        SCOPED_TRACE(k.list->objectName().toStdString());
+        define(1, 0, k.option);
+        ASSERT_TRUE(k.list->isEnabled());
+        ASSERT_EQ(k.list->count(), 16);
+        ASSERT_EQ(k.list->itemText(1), QStringLiteral("log ([x]/M) H+"));
+        ASSERT_EQ(k.list->itemText(2), QStringLiteral(" "));
+        clickFromWindowSystem(k.list, comboArrow(k.list));
+        QApplication::processEvents();
+        QAbstractItemView* view = k.list->view();
+        ASSERT_TRUE(view->isVisible()) << "the list is open";
+        // The entries that show something, each in view; below the last of them, the list's frame.
+        const QModelIndex none = view->model()->index(0, 0), column1 = view->model()->index(1, 0);
+        for (const QModelIndex& entry : {none, column1}) {
+            const QRect shown = view->visualRect(entry);
+            EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < view->viewport()->height()) << entry.row();
+        }
+        const int below = view->viewport()->height() - view->visualRect(column1).bottom() - 1;
+        EXPECT_LE(below, 2) << "an empty area of " << below << " pixels below the entries";
+        QWidget* popup = view->window();
+        EXPECT_LE(popup->height(), 2 * view->visualRect(none).height() + 8) << "the opened list";
+        // Picking data column 1 still fills the column from it.
+        view->setCurrentIndex(column1);
+        keyFromWindowSystem(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(k.list->currentIndex(), 1);
+        EXPECT_EQ(heading(2, 1), QStringLiteral("log ([x]/M) H+"));
+    }
+}
