@@ -510,7 +510,7 @@ namespace {
 
 // Each label painted (measured in the chart's picture, with and without it) stands whole inside
 // the plot, touching no pixel of the axes or their ticks, on its own side of its point: under
-// it where it hangs below its peak, over it elsewhere.
+// it where it hangs below its peak, over it elsewhere (unless it stands against the top edge).
 void expectPaintedInPlace(platform::Chart& c, int count, const char* where)
 {
     SCOPED_TRACE(where);
@@ -532,7 +532,7 @@ void expectPaintedInPlace(platform::Chart& c, int count, const char* where)
         if (l.below)
             EXPECT_GE(p.ink.top(), std::floor(point))
                 << l.text.toStdString() << " painted from " << p.ink.top() << " down, over the point it hangs from at " << point;
-        else
+        else if (p.ink.top() - frame.top() > p.wholeInk.height()) // else the top edge may have pushed it down
             EXPECT_LE(p.ink.bottom(), std::ceil(point))
                 << l.text.toStdString() << " painted down to " << p.ink.bottom() << ", under the point it stands on at " << point;
     }
@@ -544,8 +544,9 @@ void expectPaintedInPlace(platform::Chart& c, int count, const char* where)
 // their peaks, the X axis along the top): a label with no room above its peak hangs below it;
 // every label is painted whole inside the plot (those at the left and right ends moved in);
 // and the editor shows and sets the label's point, not where its text was moved to. Labels
-// set on the plot's corners through the editor are painted whole inside too. With
-// TERVIX_RENDER set, the chart is kept as a picture.
+// set on the plot's corners through the editor are painted whole inside too, and with the X
+// axis from 2.5 the first series is labelled at its highest shown point. With TERVIX_RENDER
+// set, the chart is kept as pictures.
 TEST_F(ChartEditorTest, InsertedLabelsStandWholeInsideThePlotAndHangBelowAPeakAtTheTop)
 {
     platform::Chart& c = plotCarbonate();
@@ -597,6 +598,25 @@ TEST_F(ChartEditorTest, InsertedLabelsStandWholeInsideThePlotAndHangBelowAPeakAt
     for (const PaintedLabel& p : paintedLabels(c)) {
         const std::optional<std::string> wrong = misplaced(p, axes, frame);
         EXPECT_FALSE(wrong) << *wrong;
+    }
+
+    // Scaled to X 2.5 .. 12 and labelled again: H2CO3 falls from pH 2, so its label goes to its
+    // highest shown point, pH 2.5; CO3-2's stays in the top right corner.
+    e.SSTabChart->setCurrentIndex(3);
+    e.Xmin->setText(QStringLiteral("2.5"));
+    e.Xmax->setText(QStringLiteral("12"));
+    e.Ymin->setText(QStringLiteral("-10"));
+    e.Ymax->setText(QStringLiteral("-2"));
+    e.cmdScaleApp->click();
+    e.SSTabChart->setCurrentIndex(2);
+    e.cmdInsertLabels->click();
+    EXPECT_EQ(c.label(1).x, 2.5);
+    EXPECT_NEAR(c.label(1).y, c.group(1).y(1)[2] - d, 1e-6);
+    EXPECT_EQ(c.label(3).x, 12);
+    expectPaintedInPlace(c, 6, "X from 2.5");
+    if (!qEnvironmentVariableIsEmpty("TERVIX_RENDER")) {
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
+        EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/carbonate-labels-from-2.5.png")));
     }
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
