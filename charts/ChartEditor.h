@@ -25,10 +25,10 @@ struct ChartSeriesStyle;
 
 namespace charts {
 
-// The peak a label of Insert Labels is attached to: point 1 (the first point whose cells are
-// numbers) starts; a later point wins when its y is strictly higher and its x, in single
-// precision, lies within [xMin, xMax] (single precision, either order). Nothing when no point
-// holds numbers.
+// The peak a label of Insert Labels is attached to: the first point whose cells are numbers and
+// whose x, in single precision, lies within [xMin, xMax] (either order) starts; a later such
+// point wins when its y is strictly higher. With no such point, the first point whose cells
+// are numbers. Nothing when no point holds numbers.
 struct PeakPoint {
     double x = 0, y = 0;
 };

@@ -38,19 +38,30 @@ std::optional<PeakPoint> findPeak(const std::vector<std::optional<double>>& xs,
                                   const std::vector<std::optional<double>>& ys, float xMin, float xMax)
 {
     const float lo = std::min(xMin, xMax), hi = std::max(xMin, xMax);
-    std::optional<PeakPoint> peak;
     const std::size_t n = std::min(xs.size(), ys.size());
-    for (std::size_t p = 0; p < n; ++p) {
-        if (!xs[p] || !ys[p] || !std::isfinite(*xs[p]) || !std::isfinite(*ys[p]))
-            continue; // a marker or a text is no point
-        if (!peak) {
-            peak = PeakPoint{*xs[p], *ys[p]}; // the first point starts, whatever its x
-            continue;
-        }
+    const auto holds = [&](std::size_t p) { // a marker or a text is no point
+        return xs[p] && ys[p] && std::isfinite(*xs[p]) && std::isfinite(*ys[p]);
+    };
+    const auto shown = [&](std::size_t p) {
         const auto x = platform::toSingle(*xs[p]);
-        if (*ys[p] > peak->y && x && *x >= lo && *x <= hi)
-            peak = PeakPoint{*xs[p], *ys[p]};
+        return x && *x >= lo && *x <= hi;
+    };
+    // The first shown point starts, so that a first point off the axis keeps no label off the
+    // plot; a series with none shown keeps its first point.
+    std::optional<std::size_t> start;
+    for (std::size_t p = 0; p < n && !start; ++p)
+        if (holds(p) && shown(p))
+            start = p;
+    if (!start) {
+        for (std::size_t p = 0; p < n; ++p)
+            if (holds(p))
+                return PeakPoint{*xs[p], *ys[p]};
+        return std::nullopt;
     }
+    PeakPoint peak{*xs[*start], *ys[*start]};
+    for (std::size_t p = *start + 1; p < n; ++p)
+        if (holds(p) && *ys[p] > peak.y && shown(p))
+            peak = PeakPoint{*xs[p], *ys[p]};
     return peak;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ChartAxes.h"
 #include "platform/Printer.h"
+#include "platform/Values.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -569,9 +570,16 @@ void Chart::removeLabels()
 bool Chart::labelDrawn(int slot) const
 {
     const ChartLabel& l = label(slot);
+    // Also where it is inside in single precision, as Insert Labels compares its peaks with the
+    // axis ends: a peak a hair beyond an end is drawn, moved inside.
     auto inside = [](const ChartAxis& a, double v) {
         const double lo = std::min(a.min(), a.max()), hi = std::max(a.min(), a.max());
-        return std::isfinite(v) && v >= lo && v <= hi;
+        if (!std::isfinite(v))
+            return false;
+        if (v >= lo && v <= hi)
+            return true;
+        const auto s = toSingle(v), sLo = toSingle(lo), sHi = toSingle(hi);
+        return s && sLo && sHi && *s >= *sLo && *s <= *sHi;
     };
     return !l.text.isEmpty() && inside(xAxis(), l.x) && inside(yAxis(), l.y);
 }

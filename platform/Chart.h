@@ -227,7 +227,8 @@ public:
     void setLabelText(int slot, const QString& text);
     void setLabelPosition(int slot, double x, double y);
     void removeLabels();
-    // Whether a label is drawn: its point lies inside the ranges in use.
+    // Whether a label is drawn: its point lies inside the ranges in use, in double or in single
+    // precision.
     bool labelDrawn(int slot) const;
 
     // Two values of the plot area's layout (the distances of its left and right edges from the

@@ -89,6 +89,47 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
     }
 }
 
+// Ctrl+S sorts the matrix. With an empty row inserted above OH- (row 3), the save sorts it after
+// HAc and OH- and HAc one row up: a log B typed in HAc's row, or the keyboard on the empty row,
+// then "7" and Enter act on that row where the sort put it.
+TEST_F(KeyboardAfterSave, KeysAfterASaveActOnTheMatrixRowWhereTheSortPutIt)
+{
+    struct Case {
+        const char* name;
+        int row;            // the grid row the user types in
+        const char* typed;  // before Ctrl+S
+        int sortedTo;       // its grid row after the sort
+        const char* rowName; // the name in that row afterwards
+    };
+    const Case cases[] = {
+        {"HAc's row, moved up", 6, "5", 5, "HAc"},
+        {"the empty row, sorted last", 4, "", 6, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        writeAll(path, writeCti(acetate()));
+        open(path);
+        ASSERT_TRUE(rightClickAndChoose(input->Chem_MX_Grid, 4, 0, "PopMenu_Insert_Row"));
+        ASSERT_EQ(input->Chem_MX_Grid->textMatrix(4, 1).toStdString(), "");
+        ASSERT_EQ(input->Chem_MX_Grid->textMatrix(6, 1).toStdString(), "HAc");
+        typeInto(input->Chem_MX_Grid, k.row, 2, QString::fromLatin1(k.typed));
+        press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        const QStringList names = {input->Chem_MX_Grid->textMatrix(2, 1), input->Chem_MX_Grid->textMatrix(3, 1),
+                                   input->Chem_MX_Grid->textMatrix(4, 1), input->Chem_MX_Grid->textMatrix(5, 1),
+                                   input->Chem_MX_Grid->textMatrix(6, 1)};
+        ASSERT_EQ(names.join(u',').toStdString(), "H+,Ac-,OH-,HAc,");
+        keys(QStringLiteral("7"));
+        enter();
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(k.sortedTo, 1).toStdString(), k.rowName);
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(k.sortedTo, 2).toStdString(), "7");
+        for (int r = 4; r <= 6; ++r) // OH- and HAc keep their log B where the keys did not go
+            if (r != k.sortedTo)
+                EXPECT_EQ(input->Chem_MX_Grid->textMatrix(r, 2).toStdString(), r == 4 ? "-13.997" : r == 5 ? "4.757" : "")
+                    << "row " << r;
+    }
+}
+
 // Emptied and left by a click on another cell, log {a} keeps -4 and "Final value" reads -10 again.
 TEST_F(KeyboardAfterSave, FinalValueFollowsTheCellsOnceAnEmptiedEditorIsLeft)
 {

@@ -1,6 +1,7 @@
 // A plane list that holds the focus shows the start of the entry just picked ("Diff. Lay."
 // showed for "@ Diff. Lay.", the "@ " out of sight until the focus left the list): picked from
-// its list by keys or with the mouse, also after a press on its text, or stepped to with a key.
+// its list by keys or with the mouse, also after a press on its text, or stepped to with a key,
+// also after a press on its text.
 #include "ResultsWindowTestFixture.h"
 #include "WholeText.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum class Pick { ListByKeys, PressThenListByMouse, PressThenListByKeys, StepWithKeys };
+enum class Pick { ListByKeys, PressThenListByMouse, PressThenListByKeys, StepWithKeys, PressThenStepWithKeys };
 
 // The list's pop-up shown by a click on its arrow, or by F4.
 void openList(QComboBox* list, bool byKey)
@@ -76,6 +77,8 @@ TEST_F(ResultsWindowTest, APlaneListPickedFromShowsTheStartOfItsEntry)
          &UserCalcRes::ComboCha, 4},
         {"its text pressed, its list opened by F4, picked by keys", Pick::PressThenListByKeys, 17, &UserCalcRes::ComboCha, 4},
         {"taken with Tab, stepped to with Down", Pick::StepWithKeys, 17, &UserCalcRes::ComboCha, 4},
+        {"its text pressed, stepped to with Down, its list closed", Pick::PressThenStepWithKeys, 17,
+         &UserCalcRes::ComboCha, 4},
     };
     for (const Case& k : cases) {
         QComboBox* list = w.*(k.list);
@@ -117,6 +120,14 @@ TEST_F(ResultsWindowTest, APlaneListPickedFromShowsTheStartOfItsEntry)
             list->setFocus(Qt::TabFocusReason);
             stepTo(list, k.entry);
             break;
+        case Pick::PressThenStepWithKeys: {
+            QLineEdit* field = list->lineEdit();
+            clickFromWindowSystem(field, QPointF(field->width() / 2.0, field->height() / 2.0));
+            ASSERT_TRUE(list->hasFocus());
+            ASSERT_FALSE(view->isVisible());
+            stepTo(list, k.entry);
+            break;
+        }
         }
         QApplication::processEvents();
         ASSERT_FALSE(view->isVisible());

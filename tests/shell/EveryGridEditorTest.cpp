@@ -22,39 +22,40 @@ struct GridCase {
     Cell before;    // Enter in its editor walks on to `value`
     Cell keyFrom;   // a key on the grid from here moves to `value`
     int key;
+    bool leftShown; // the window's write-back leaves the editor shown (else it closes it)
 };
 
 const GridCase kCases[] = {
     {"LogB", Window::Matrix, {"Chem_MX_Grid", "GridText1", 7, 2}, {"Chem_MX_Grid", "GridText1", 6, 2},
-     {"Chem_MX_Grid", "GridText1", 6, 2}, Qt::Key_Down},
+     {"Chem_MX_Grid", "GridText1", 6, 2}, Qt::Key_Down, true},
     {"Coefficient", Window::Matrix, {"Chem_PQR_Grid", "GridText2", 7, 1}, {"Chem_PQR_Grid", "GridText2", 6, 1},
-     {"Chem_PQR_Grid", "GridText2", 6, 1}, Qt::Key_Down},
+     {"Chem_PQR_Grid", "GridText2", 6, 1}, Qt::Key_Down, true},
     {"PlaneCharge", Window::Matrix, {"Chem_Q1Q2_Grid", "GridText3", 7, 0}, {"Chem_Q1Q2_Grid", "GridText3", 6, 0},
-     {"Chem_Q1Q2_Grid", "GridText3", 6, 0}, Qt::Key_Down},
+     {"Chem_Q1Q2_Grid", "GridText3", 6, 0}, Qt::Key_Down, true},
     {"Charge", Window::Matrix, {"Chem_Ion_Grid", "GridText4", 3, 0}, {"Chem_Ion_Grid", "GridText4", 2, 0},
-     {"Chem_Ion_Grid", "GridText4", 2, 0}, Qt::Key_Down},
+     {"Chem_Ion_Grid", "GridText4", 2, 0}, Qt::Key_Down, true},
     {"Enthalpy", Window::Matrix, {"Chem_DHT_Grid", "GridText5", 7, 1}, {"Chem_DHT_Grid", "GridText5", 6, 1},
-     {"Chem_DHT_Grid", "GridText5", 6, 1}, Qt::Key_Down},
+     {"Chem_DHT_Grid", "GridText5", 6, 1}, Qt::Key_Down, true},
     // Component 2 by constant volume additions: Tc, then the burette's Tc; the rows between grey.
     {"Concentration", Window::Concentrations, {"ConcMSFlex", "ConcText", 4, 2}, {"ConcMSFlex", "ConcText", 1, 2},
-     {"ConcMSFlex", "ConcText", 3, 2}, Qt::Key_Down},
+     {"ConcMSFlex", "ConcText", 3, 2}, Qt::Key_Down, false},
     {"IrregularConcentration", Window::Concentrations, {"ConcIrMSFlex", "ConcIrText", 1, 2},
-     {"ConcIrMSFlex", "ConcIrText", 0, 2}, {"ConcIrMSFlex", "ConcIrText", 0, 2}, Qt::Key_Down},
+     {"ConcIrMSFlex", "ConcIrText", 0, 2}, {"ConcIrMSFlex", "ConcIrText", 0, 2}, Qt::Key_Down, false},
     // Surface 1 constant, surface 2 irregular; the Enter tour comes back to surface 1 from
     // surface 2's last capacitance row.
     {"SurfaceConcentration", Window::Surfaces, {"SolConMsflex", "SolConText", 1, 1}, {"ElekMSFlex", "ElekText", 2, 2},
-     {"SolConMsflex", "SolConText", 1, 2}, Qt::Key_Left},
+     {"SolConMsflex", "SolConText", 1, 2}, Qt::Key_Left, false},
     {"IrregularSurfaceConcentration", Window::Surfaces, {"SolConIrMsflex", "SolConIrText", 1, 3},
-     {"SolConIrMsflex", "SolConIrText", 0, 3}, {"SolConIrMsflex", "SolConIrText", 0, 3}, Qt::Key_Down},
+     {"SolConIrMsflex", "SolConIrText", 0, 3}, {"SolConIrMsflex", "SolConIrText", 0, 3}, Qt::Key_Down, false},
     // Under CCM, C2 is grey: Enter from C1 and Down from C2 reach the surface area.
     {"Capacitance", Window::Surfaces, {"ElekMSFlex", "ElekText", 2, 1}, {"ElekMSFlex", "ElekText", 0, 1},
-     {"ElekMSFlex", "ElekText", 1, 1}, Qt::Key_Down},
+     {"ElekMSFlex", "ElekText", 1, 1}, Qt::Key_Down, false},
     {"MeasuredForTheFit", Window::Optimisation, {"OptDataMSFlex", "OptDataText", 3, 1},
-     {"OptDataMSFlex", "OptDataText", 2, 1}, {"OptDataMSFlex", "OptDataText", 2, 1}, Qt::Key_Down},
+     {"OptDataMSFlex", "OptDataText", 2, 1}, {"OptDataMSFlex", "OptDataText", 2, 1}, Qt::Key_Down, false},
     {"MeasuredOnTheChart", Window::MeasuredData, {"UserDataMSFlex", "GridTextData", 2, 1},
-     {"UserDataMSFlex", "GridTextData", 1, 1}, {"UserDataMSFlex", "GridTextData", 1, 1}, Qt::Key_Down},
+     {"UserDataMSFlex", "GridTextData", 1, 1}, {"UserDataMSFlex", "GridTextData", 1, 1}, Qt::Key_Down, false},
     {"MolWeight", Window::MolWeights, {"Molweightgrid", "MolText", 2, 2}, {"Molweightgrid", "MolText", 1, 2},
-     {"Molweightgrid", "MolText", 1, 2}, Qt::Key_Down},
+     {"Molweightgrid", "MolText", 1, 2}, Qt::Key_Down, false},
 };
 
 const QString kLong = QStringLiteral("-7.2345678901");
@@ -131,11 +132,13 @@ TEST_P(EveryGridEditor, HoldsTheWholeValueSelectedAndTypingReplacesIt)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
-// The window writes an editor back and leaves it shown where the keyboard goes away from it for a
-// while (a calculation's checks, the add-in's Create, the focus gone to a message box or another
-// window: each runs the grid's leave handler); a value typed afterwards is what Enter writes,
-// also the one the editor opened on.
-TEST_P(EveryGridEditor, AValueTypedAfterAWriteBackThatLeftTheEditorShownIsWhatEnterWrites)
+// The window writes an editor back where the keyboard goes away from it for a while (a
+// calculation's checks, the add-in's Create, the focus gone to a message box or another window:
+// each runs the grid's leave handler). The value typed before is then in its cell, and a value
+// typed next lands there too: in the editor the write-back left shown, where Enter writes it,
+// also the value the editor opened on; or, where the write-back closed the editor, in the
+// editor of the cell entered again.
+TEST_P(EveryGridEditor, AValueTypedBeforeAWriteBackAndTheNextValueTypedLandInTheCell)
 {
     const GridCase& k = GetParam();
     open(k.window);
@@ -149,12 +152,17 @@ TEST_P(EveryGridEditor, AValueTypedAfterAWriteBackThatLeftTheEditorShownIsWhatEn
     ASSERT_TRUE(grid(k.value)->onLeaveCell);
     grid(k.value)->onLeaveCell();
     EXPECT_EQ(text(k.value).toStdString(), "5") << "the write-back wrote nothing";
-    if (!e->isVisible())
-        return; // this window's write-back closes its editor
-    key(e, Qt::Key_Backspace, QStringLiteral("\b"));
-    type(e, QStringLiteral("20"));
+    EXPECT_EQ(e->isVisible(), k.leftShown) << "the write-back " << (k.leftShown ? "closed" : "left shown") << " the editor";
+    if (e->isVisible()) {
+        key(e, Qt::Key_Backspace, QStringLiteral("\b"));
+        type(e, QStringLiteral("20"));
+    } else {
+        clickOn(k.value);
+        expectWholeSelected(k.value, QStringLiteral("5"), "the cell entered again");
+        type(e, QStringLiteral("7"));
+    }
     key(e, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(text(k.value).toStdString(), "20");
+    EXPECT_EQ(text(k.value).toStdString(), k.leftShown ? "20" : "7");
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 

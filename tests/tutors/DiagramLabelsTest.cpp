@@ -1,7 +1,7 @@
-// The species names on the calculators' diagrams stand clear of the axes: no name's drawn
-// rectangle reaches over an edge of the plot area or onto the ticks along it, so that nothing
-// of a name ("OH-" with its minus sign) hides under an axis line, whatever X and lg C its
-// point has (the names at pH 14 and those on the bottom edge included).
+// The species names on the calculators' diagrams stand clear of the axes: no name paints a
+// pixel outside the plot or in a box that holds a pixel of an axis or its ticks, and each is
+// painted whole, so that nothing of a name ("OH-" with its minus sign) hides under an axis line,
+// whatever X and lg C its point has (the names at pH 14 and those on the bottom edge included).
 #include "DrawnLabels.h"
 #include "TutorFixture.h"
 
@@ -13,13 +13,12 @@ namespace {
 
 void expectNamesClearOfTheAxes(platform::Chart* chart)
 {
-    const std::vector<DrawnLabel> names = drawnLabels(*chart);
-    const QRectF clear = clearArea(chart->plot());
-    for (const DrawnLabel& name : names)
-        EXPECT_TRUE(clear.contains(name.rect))
-            << '"' << name.text.toStdString() << "\" drawn at " << name.rect.left() << ".." << name.rect.right() << " x "
-            << name.rect.top() << ".." << name.rect.bottom() << ", clear of the axes inside " << clear.left() << ".."
-            << clear.right() << " x " << clear.top() << ".." << clear.bottom();
+    const QImage axes = axisPixels(*chart);
+    const std::vector<PaintedLabel> names = paintedLabels(*chart);
+    for (const PaintedLabel& name : names) {
+        const std::optional<std::string> wrong = misplaced(name, axes, chart->plot()->axisRect()->rect());
+        EXPECT_FALSE(wrong) << *wrong;
+    }
     EXPECT_GE(names.size(), 2u); // H+ and OH- at least
 }
 

@@ -1,0 +1,84 @@
+// A grid's floating editor opened again on its own cell keeps the user's typing as typing: a
+// value typed before it was opened again is what a commit writes, also where that equals the
+// value the editor first opened on (the cell meanwhile holding an earlier value written back).
+#include "platform/CellEditor.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::CellEditor;
+using platform::FlexGrid;
+
+namespace {
+
+void type(QLineEdit* edit, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+void backspace(QLineEdit* edit)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QApplication::sendEvent(edit, &press);
+}
+
+} // namespace
+
+TEST(CellEditor, OpenedAgainOnItsOwnCellItKeepsWhatWasTyped)
+{
+    QWidget host;
+    host.resize(400, 300);
+    auto* grid = new FlexGrid(&host);
+    grid->setGeometry(10, 10, 380, 280);
+    grid->setRows(5);
+    grid->setCols(3);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    auto* edit = new QLineEdit(&host);
+    edit->hide();
+    CellEditor* binder = CellEditor::attach(grid, edit);
+    // The window's write-back: what the user typed into the editor's own cell. The window runs it
+    // as its leave handler too, where the keyboard goes away for a while and the editor stays.
+    const auto writeBack = [&] {
+        if (binder->edited())
+            grid->setTextMatrix(binder->row(), binder->col(), binder->text());
+    };
+    binder->onCommit = writeBack;
+    host.show();
+    QApplication::processEvents();
+
+    struct Case {
+        const char* name;
+        bool reopened;
+    };
+    for (const Case k : {Case{"committed at once", false}, Case{"opened again on its cell first", true}}) {
+        SCOPED_TRACE(k.name);
+        grid->setTextMatrix(2, 1, QStringLiteral("20"));
+        grid->moveTo(2, 1);
+        binder->open();
+        ASSERT_TRUE(edit->isVisible());
+        type(edit, QStringLiteral("5"));
+        writeBack(); // the keyboard away for a while: the editor stays
+        ASSERT_EQ(grid->textMatrix(2, 1).toStdString(), "5");
+        ASSERT_TRUE(binder->holds(2, 1));
+        backspace(edit);
+        type(edit, QStringLiteral("20"));
+        if (k.reopened) {
+            binder->open();
+            ASSERT_TRUE(binder->holds(2, 1));
+            EXPECT_EQ(edit->text().toStdString(), "20") << "opened again, the editor keeps its text";
+        }
+        EXPECT_TRUE(binder->edited());
+        binder->commit();
+        EXPECT_EQ(grid->textMatrix(2, 1).toStdString(), "20");
+        EXPECT_FALSE(binder->isOpen());
+    }
+}
