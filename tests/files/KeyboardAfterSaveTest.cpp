@@ -107,7 +107,7 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveActOnTheMatrixRowWhereTheSortPutIt)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        writeAll(path, writeCti(acetate()));
+        writeAll(path, writeCti(acetateProblem()));
         open(path);
         ASSERT_TRUE(rightClickAndChoose(input->Chem_MX_Grid, 4, 0, "PopMenu_Insert_Row"));
         ASSERT_EQ(input->Chem_MX_Grid->textMatrix(4, 1).toStdString(), "");
