@@ -551,11 +551,11 @@ protected:
             if (chooseAnotherWindowAndBack(main.get(), calculator)) {
                 note(QStringLiteral("calculator %1 from the Tutorials menu, then View > Chemical Matrix").arg(calculator));
                 awayFromEditor = true;
-                // The control left, or, where that was a tab strip (which the program may have
-                // put the keyboard on), the window's first control.
+                // The control left, or, where the keyboard was on no control (the window itself) or
+                // on a tab strip (which the program may have put it on), the window's first control.
                 QWidget* now = QApplication::focusWidget();
-                const bool firstControl = qobject_cast<platform::TabControl*>(left) && input->isAncestorOf(now)
-                                       && !qobject_cast<platform::TabControl*>(now);
+                const bool firstControl = (left == input || qobject_cast<platform::TabControl*>(left))
+                                       && input->isAncestorOf(now) && !qobject_cast<platform::TabControl*>(now);
                 if (left && left->isVisible() && now != left && !firstControl)
                     ADD_FAILURE() << "View > Chemical Matrix gave the keyboard to " << focusName() << ", not to "
                                   << left->objectName().toStdString() << " where it was left\n" << log.toStdString();
