@@ -113,6 +113,19 @@ QWidget* firstInTabOrder(ChildWindow& window)
     return nullptr;
 }
 
+// The control of the window that last had the keyboard and may have it again (a grid's editor
+// closed since: its grid), or null.
+QWidget* leftOn(const ChildWindow& window)
+{
+    QWidget* control = memoryOf(window).leftOn;
+    if (canTake(window, control))
+        return control;
+    if (const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control)))
+        if (canTake(window, editor->grid()))
+            return editor->grid();
+    return nullptr;
+}
+
 } // namespace
 
 void follow()
@@ -124,22 +137,8 @@ void follow()
     qApp->installEventFilter(follower);
 }
 
-QWidget* leftOn(const ChildWindow& window)
-{
-    follow();
-    QWidget* control = memoryOf(window).leftOn;
-    if (canTake(window, control))
-        return control;
-    // A grid's editor closed since: the keys go on from its grid.
-    if (const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control)))
-        if (canTake(window, editor->grid()))
-            return editor->grid();
-    return nullptr;
-}
-
 QWidget* placeForChosen(ChildWindow& window, bool wasShown)
 {
-    follow();
     Memory& memory = memoryOf(window);
     QWidget* target = std::exchange(memory.held, nullptr);
     if (canTake(window, target))
@@ -153,7 +152,6 @@ QWidget* placeForChosen(ChildWindow& window, bool wasShown)
 
 void give(ChildWindow& window, QWidget* control)
 {
-    follow();
     Memory& memory = memoryOf(window);
     memory.held = nullptr;
     if (!control)
@@ -175,7 +173,6 @@ void forget(ChildWindow& window)
 
 void shown(ChildWindow& window)
 {
-    follow();
     Memory& memory = memoryOf(window);
     if (memory.choosing == 0)
         memory.held = nullptr;

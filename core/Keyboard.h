@@ -19,9 +19,6 @@ namespace keyboard {
 // Starts following the keyboard into the windows (once; every window asks as it is made).
 void follow();
 
-// The control of the window that last had the keyboard and may have it again, or null.
-QWidget* leftOn(const ChildWindow& window);
-
 // Where the keyboard goes in a window chosen from a menu (wasShown: it was shown before): the
 // place the window holds for it, else, shown before, the control it was left on, or its first
 // control in tab order that is no tab strip; null: the window itself (one shown now).

@@ -1,18 +1,15 @@
 // Whole rows of the chemical matrix: the row pop-up menu on the row numbers, and insert,
 // clear and delete across the six grids, which keep exactly 300 matrix rows.
 #include "core/ErrorHandling.h"
-#include "core/Keyboard.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
-#include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -122,9 +119,7 @@ void Input_Data::keyboardToRow(int row)
 {
     if (!isVisible() || currentTab() != 0)
         return;
-    goToTourCell({Chem_MX_Grid, row, 1});
-    const platform::CellEditor* editor = Chem_MX_Grid->cellEditor();
-    keyboard::give(*this, editor && editor->isOpen() ? static_cast<QWidget*>(editor->editor()) : Chem_MX_Grid);
+    goToTourCell({Chem_MX_Grid, row, 1}); // the name editor opened takes the keys
 }
 
 void Input_Data::Chem_MX_Grid_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& at)
