@@ -163,6 +163,16 @@ protected:
         pressWhereFocused(key, modifiers, text);
     }
 
+    // A click on a cell with the window system's focus handling, and the text typed into the
+    // editor it opened.
+    static void typeIntoCell(platform::FlexGrid* g, int row, int col, const QString& text)
+    {
+        clickCellFromWindowSystem(g, row, col);
+        QApplication::processEvents();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no editor took the keyboard";
+        typeHere(text);
+    }
+
     // A right-click on a cell and, where it opened a pop-up menu holding the item, that item
     // chosen (the menu closes, then the item runs); whether it was.
     bool rightClickAndChoose(platform::FlexGrid* g, int r, int c, const char* item)

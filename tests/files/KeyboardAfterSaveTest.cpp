@@ -23,20 +23,6 @@ protected:
         QApplication::processEvents();
     }
 
-    static void keys(const QString& text) { typeWhereFocused(text); }
-    static void enter() { pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
-    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressWhereFocused(key, modifiers); }
-
-    // A click on a cell with the window system's focus handling, and the text typed into the
-    // editor it opened.
-    void typeInto(platform::FlexGrid* grid, int row, int col, const QString& text)
-    {
-        clickCellFromWindowSystem(grid, row, col);
-        QApplication::processEvents();
-        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no editor took the keyboard";
-        keys(text);
-    }
-
     QString saved() const { return QString::fromLatin1(readAll(path)); }
 
     QString path;
@@ -54,17 +40,17 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
         std::function<void()> act;
     };
     const Road roads[] = {
-        {"Ctrl+S", "5", [&] { press(Qt::Key_S, Qt::ControlModifier); }},
+        {"Ctrl+S", "5", [&] { pressHere(Qt::Key_S, Qt::ControlModifier); }},
         {"Save As", "5",
          [&] {
              dialogs.answers.enqueue(path);
              main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
              QApplication::processEvents();
          }},
-        {"F9 refused", "4.757e99", [&] { press(Qt::Key_F9); }},
+        {"F9 refused", "4.757e99", [&] { pressHere(Qt::Key_F9); }},
         {"F9 carried out", "5",
          [&] {
-             press(Qt::Key_F9);
+             pressHere(Qt::Key_F9);
              ASSERT_TRUE(win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
              main->item(QStringLiteral("Main_Win_ChemMx"))->trigger();
              QApplication::processEvents();
@@ -74,7 +60,7 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
         SCOPED_TRACE(road.name);
         messages.texts.clear();
         open(path);
-        typeInto(input->Chem_MX_Grid, 5, 2, QString::fromLatin1(road.typed));
+        typeIntoCell(input->Chem_MX_Grid, 5, 2, QString::fromLatin1(road.typed));
         road.act();
         if (QLatin1String(road.name) == QLatin1String("F9 refused")) {
             ASSERT_EQ(messages.texts.size(), 1);
@@ -82,8 +68,8 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
         } else if (QLatin1String(road.name) != QLatin1String("F9 carried out")) {
             EXPECT_TRUE(saved().contains(QStringLiteral("\"HAc\",\"5\","))) << saved().toStdString();
         }
-        keys(QStringLiteral("7"));
-        enter();
+        typeHere(QStringLiteral("7"));
+        pressHere(Qt::Key_Return);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "7");
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 2).toStdString(), "-13.997");
     }
@@ -112,15 +98,15 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveActOnTheMatrixRowWhereTheSortPutIt)
         ASSERT_TRUE(rightClickAndChoose(input->Chem_MX_Grid, 4, 0, "PopMenu_Insert_Row"));
         ASSERT_EQ(input->Chem_MX_Grid->textMatrix(4, 1).toStdString(), "");
         ASSERT_EQ(input->Chem_MX_Grid->textMatrix(6, 1).toStdString(), "HAc");
-        typeInto(input->Chem_MX_Grid, k.row, 2, QString::fromLatin1(k.typed));
-        press(Qt::Key_S, Qt::ControlModifier);
+        typeIntoCell(input->Chem_MX_Grid, k.row, 2, QString::fromLatin1(k.typed));
+        pressHere(Qt::Key_S, Qt::ControlModifier);
         ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
         const QStringList names = {input->Chem_MX_Grid->textMatrix(2, 1), input->Chem_MX_Grid->textMatrix(3, 1),
                                    input->Chem_MX_Grid->textMatrix(4, 1), input->Chem_MX_Grid->textMatrix(5, 1),
                                    input->Chem_MX_Grid->textMatrix(6, 1)};
         ASSERT_EQ(names.join(u',').toStdString(), "H+,Ac-,OH-,HAc,");
-        keys(QStringLiteral("7"));
-        enter();
+        typeHere(QStringLiteral("7"));
+        pressHere(Qt::Key_Return);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(k.sortedTo, 1).toStdString(), k.rowName);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(k.sortedTo, 2).toStdString(), "7");
         for (int r = 4; r <= 6; ++r) // OH- and HAc keep their log B where the keys did not go
@@ -143,7 +129,7 @@ TEST_F(KeyboardAfterSave, FinalValueFollowsTheCellsOnceAnEmptiedEditorIsLeft)
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.name);
         clickCellFromWindowSystem(grid, 3, 1);
-        press(Qt::Key_Backspace);
+        pressHere(Qt::Key_Backspace);
         ASSERT_EQ(input->ConcText->text().toStdString(), "");
         EXPECT_EQ(grid->textMatrix(6, 1).toStdString(), "-6") << "the final value while the start is emptied";
         clickCellFromWindowSystem(grid, click.row, click.col);
@@ -177,13 +163,13 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheCellOfAGridOfValues)
             open(nothingToFit);
             showWindowOf(cell.where);
             platform::FlexGrid* g = grid(cell.where);
-            typeInto(g, cell.row, cell.col, QStringLiteral("9"));
-            press(f9 ? Qt::Key_F9 : Qt::Key_S, f9 ? Qt::NoModifier : Qt::ControlModifier);
+            typeIntoCell(g, cell.row, cell.col, QStringLiteral("9"));
+            pressHere(f9 ? Qt::Key_F9 : Qt::Key_S, f9 ? Qt::NoModifier : Qt::ControlModifier);
             EXPECT_EQ(messages.texts.size(), f9 ? 1 : 0) << messages.texts.join(u'|').toStdString();
             EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "9");
             EXPECT_EQ(input->currentTab(), cell.where.tab);
-            keys(QStringLiteral("8"));
-            enter();
+            typeHere(QStringLiteral("8"));
+            pressHere(Qt::Key_Return);
             EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "8");
         }
     }
@@ -205,12 +191,12 @@ TEST_F(KeyboardAfterSave, ABoxKeepsTheKeyboardAndItsCursorThroughASaveOrF9)
         auto* box = input->findChild<QLineEdit*>(QStringLiteral("CatConc"));
         ASSERT_TRUE(box && box->isVisible());
         clickFromWindowSystem(box, box->rect().center());
-        press(Qt::Key_End);
-        keys(QStringLiteral("1"));
-        press(f9 ? Qt::Key_F9 : Qt::Key_S, f9 ? Qt::NoModifier : Qt::ControlModifier);
+        pressHere(Qt::Key_End);
+        typeHere(QStringLiteral("1"));
+        pressHere(f9 ? Qt::Key_F9 : Qt::Key_S, f9 ? Qt::NoModifier : Qt::ControlModifier);
         EXPECT_EQ(messages.texts.size(), f9 ? 1 : 0) << messages.texts.join(u'|').toStdString();
         EXPECT_EQ(input->currentTab(), 4);
-        keys(QStringLiteral("5"));
+        typeHere(QStringLiteral("5"));
         EXPECT_EQ(box->text().toStdString(), "015");
     }
 }

@@ -37,10 +37,6 @@ protected:
         DataGridsTest::TearDown();
     }
 
-    static void keys(const QString& text) { typeWhereFocused(text); }
-    static void enter() { pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
-    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressWhereFocused(key, modifiers); }
-
     void choose(const char* item)
     {
         QAction* action = main->item(QString::fromLatin1(item));
@@ -51,15 +47,8 @@ protected:
     // F9 carried out: the results window shows.
     void calculate()
     {
-        press(Qt::Key_F9);
+        pressHere(Qt::Key_F9);
         ASSERT_TRUE(win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
-    }
-    void typeInto(platform::FlexGrid* grid, int row, int col, const QString& text)
-    {
-        clickCellFromWindowSystem(grid, row, col);
-        QApplication::processEvents();
-        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no editor took the keyboard";
-        keys(text);
     }
     QLineEdit* box(const char* name) const
     {
@@ -70,8 +59,8 @@ protected:
     void typeIntoBox(QLineEdit* b, const QString& text)
     {
         clickFromWindowSystem(b, b->rect().center());
-        press(Qt::Key_End);
-        keys(text);
+        pressHere(Qt::Key_End);
+        typeHere(text);
     }
     // The matrix's editors shown, text boxes and lists alike.
     std::vector<QWidget*> shownMatrixEditors() const
@@ -115,17 +104,17 @@ TEST_F(KeyboardWhereLeft, AWindowChosenFromTheViewMenuGivesTheKeyboardBackToTheC
             cation = box("CatConc");
             typeIntoBox(cation, QStringLiteral("1"));
         } else {
-            typeInto(input->Chem_MX_Grid, 5, 2, QStringLiteral("5"));
+            typeIntoCell(input->Chem_MX_Grid, 5, 2, QStringLiteral("5"));
         }
         choose(road.between);
         ASSERT_FALSE(input->isAncestorOf(QApplication::focusWidget()));
         choose("Main_Win_ChemMx");
-        keys(QStringLiteral("7"));
+        typeHere(QStringLiteral("7"));
         if (road.box) {
             EXPECT_EQ(cation->text().toStdString(), "017");
             continue;
         }
-        enter();
+        pressHere(Qt::Key_Return);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "57");
     }
 }
@@ -146,20 +135,20 @@ TEST_F(KeyboardWhereLeft, APlaceHeldThroughF9IsDroppedByOpen)
     choose("BufferTutorMenu");
     choose("Main_Win_ChemMx");
     EXPECT_EQ(QApplication::focusWidget(), anion);
-    keys(QStringLiteral("3"));
+    typeHere(QStringLiteral("3"));
     EXPECT_EQ(anion->text().toStdString(), "023");
     EXPECT_EQ(box("CatConc")->text().toStdString(), "0");
 
     // HAc's log B held by F9; after Open OH-'s log B typed in.
     open(path);
-    typeInto(input->Chem_MX_Grid, 5, 2, QStringLiteral("4.757"));
+    typeIntoCell(input->Chem_MX_Grid, 5, 2, QStringLiteral("4.757"));
     calculate();
     open(path);
-    typeInto(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+    typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
     choose("BufferTutorMenu");
     choose("Main_Win_ChemMx");
-    keys(QStringLiteral("5"));
-    enter();
+    typeHere(QStringLiteral("5"));
+    pressHere(Qt::Key_Return);
     EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 2).toStdString(), "-145");
     EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "4.757");
 }
@@ -200,8 +189,8 @@ TEST_F(KeyboardWhereLeft, RowOperationsKeepTheKeyboardOnTheMatrixGrid)
         EXPECT_EQ(shown[0], input->GridText1);
         EXPECT_EQ(QApplication::focusWidget(), input->GridText1);
         const QStringList charges = texts(input->Chem_Ion_Grid);
-        keys(QStringLiteral("959"));
-        enter();
+        typeHere(QStringLiteral("959"));
+        pressHere(Qt::Key_Return);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 1).toStdString(), "959");
         EXPECT_EQ(input->Chem_Ion_Grid->textMatrix(4, 0).toStdString(), op.chargeAfter);
         EXPECT_EQ(changes(input->Chem_Ion_Grid, charges, texts(input->Chem_Ion_Grid)).join(u' ').toStdString(), "");
