@@ -2,6 +2,7 @@
 
 #include "core/Windows.h"
 #include "platform/CellEditor.h"
+#include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
 #include "platform/TabControl.h"
 
@@ -10,17 +11,24 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTabBar>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace keyboard {
 namespace {
 
 struct Memory {
     QPointer<QWidget> leftOn;
-    QPointer<QWidget> held; // given while the window could not take it
+    QHash<const QWidget*, QPointer<QWidget>> pages; // the control left on, by page of a tab control
+    QPointer<QWidget> held;                         // given while the window could not take it
     int choosing = 0;
 };
 
@@ -51,30 +59,239 @@ ChildWindow* windowOf(QWidget* control)
     return nullptr;
 }
 
+ChildWindow* windowInFrame(QObject* object)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(object);
+    return frame ? dynamic_cast<ChildWindow*>(frame->widget()) : nullptr;
+}
+
 bool isTabStrip(const QWidget* w) { return qobject_cast<const platform::TabControl*>(w) || qobject_cast<const QTabBar*>(w); }
 
-// Follows the keyboard into the windows of the area. A tab strip takes the keyboard on its own
-// now and then (Qt hands the focus on when a control is hidden, or when a frame is made active),
-// so it counts as left on only where the user's own Tab or press put it there.
-class Follower : public QObject {
+// The page of a tab control that holds the control, or null.
+const QWidget* pageOf(const QWidget* control)
+{
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* tabs = qobject_cast<const platform::TabControl*>(w->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+            return w;
+    return nullptr;
+}
+
+bool canTake(const QWidget& within, const QWidget* control)
+{
+    return control && within.isAncestorOf(control) && control->isVisible() && control->isEnabled();
+}
+
+// The first control under `within` that Tab reaches, a tab strip left out.
+QWidget* firstInTabOrder(ChildWindow& window, const QWidget& within)
+{
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (canTake(within, w) && (w->focusPolicy() & Qt::TabFocus) && !isTabStrip(w))
+            return w;
+    return nullptr;
+}
+
+// A control left on: itself where it can take the keys; a grid's editor closed since, its cell
+// given back (the editor opened again as the user left it, else the grid); else null.
+QWidget* takerOf(ChildWindow& window, QWidget* control)
+{
+    if (canTake(window, control))
+        return control;
+    const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control));
+    if (!editor || editor->isOpen() || !canTake(window, editor->grid()))
+        return nullptr;
+    platform::FlexGrid* grid = editor->grid();
+    const platform::CellEditor::Kept& kept = editor->kept();
+    if (kept.row < grid->fixedRows() || kept.col < grid->fixedCols() || kept.row >= grid->rows()
+        || kept.col >= grid->cols())
+        return grid;
+    return window.giveBackCell(grid, kept.row, kept.col);
+}
+
+// The pages of the window's tab controls now shown.
+std::vector<QWidget*> pagesShown(const ChildWindow& window)
+{
+    std::vector<QWidget*> pages;
+    for (auto* tabs : window.findChildren<platform::TabControl*>())
+        if (tabs->isVisible())
+            if (QWidget* page = tabs->widget(tabs->currentIndex()); page && page->isVisible())
+                pages.push_back(page);
+    return pages;
+}
+
+// Where the keys land in the window: the control left on, on the page shown, the first control.
+QWidget* placeIn(ChildWindow& window)
+{
+    Memory& memory = memoryOf(window);
+    if (QWidget* taker = takerOf(window, memory.leftOn))
+        return taker;
+    for (QWidget* page : pagesShown(window)) {
+        if (QWidget* taker = takerOf(window, memory.pages.value(page)))
+            return taker;
+        if (QWidget* first = firstInTabOrder(window, *page))
+            return first;
+    }
+    return firstInTabOrder(window, window);
+}
+
+QMdiArea* theArea()
+{
+    return windows::mdiArea();
+}
+
+ChildWindow* activeWindow()
+{
+    QMdiArea* area = theArea();
+    QMdiSubWindow* frame = area ? area->activeSubWindow() : nullptr;
+    return frame ? windowInFrame(frame) : nullptr;
+}
+
+// Follows the keyboard into the windows of the area, and gives it back wherever Qt hands it on
+// by itself.
+class Home : public QObject {
 public:
     using QObject::QObject;
+
+    void record(ChildWindow& window, QWidget* control)
+    {
+        Memory& memory = memoryOf(window);
+        if (memory.leftOn != control)
+            before_ = memory.leftOn;
+        memory.leftOn = control;
+        if (const QWidget* page = pageOf(control))
+            memory.pages.insert(page, control);
+    }
+
+    // Gives the keyboard to a control as the program's own move.
+    void giveTo(ChildWindow& window, QWidget* control)
+    {
+        if (!control->isVisible())
+            return; // hidden since it was named: the place left stands
+        record(window, control);
+        if (control->hasFocus())
+            return;
+        ++giving_;
+        control->setFocus(Qt::OtherFocusReason);
+        --giving_;
+    }
+
+    // The keys back where the active window was left, once the hand-over now under way is done.
+    void settleLater(ChildWindow* window)
+    {
+        QPointer<ChildWindow> w = window;
+        QMetaObject::invokeMethod(this, [this, w] { settle(w); }, Qt::QueuedConnection);
+    }
+
+    void settle(ChildWindow* window)
+    {
+        if (!window || !window->isVisible() || activeWindow() != window || QApplication::activePopupWidget()
+            || QApplication::activeModalWidget() || QApplication::activeWindow() != window->window())
+            return;
+        QWidget* place = placeIn(*window);
+        QWidget* focus = QApplication::focusWidget();
+        if (place && place != focus)
+            giveTo(*window, place);
+        else if (!place && focus != window && !window->isAncestorOf(focus))
+            window->setFocus(Qt::OtherFocusReason);
+    }
+
+    // A window hidden or minimised while active: the window active before it takes over.
+    void handOverFrom(ChildWindow* leaving)
+    {
+        QMdiArea* area = theArea();
+        if (!area)
+            return;
+        for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+            ChildWindow* w = *it;
+            if (!w || w == leaving || !w->isVisible() || !w->frame() || w->frame()->isMinimized())
+                continue;
+            if (area->activeSubWindow() != w->frame())
+                area->setActiveSubWindow(w->frame());
+            settle(w);
+            return;
+        }
+    }
+
+    void handOverLater(ChildWindow* leaving)
+    {
+        QPointer<ChildWindow> from = leaving;
+        QMetaObject::invokeMethod(this, [this, from] { handOverFrom(from); }, Qt::QueuedConnection);
+    }
+
+    // Qt picks a window of its own while one is hidden: no activation the user made.
+    bool handingOver_ = false;
+
+    void activated(QMdiSubWindow* frame)
+    {
+        activating_ = false;
+        ChildWindow* window = windowInFrame(frame);
+        if (!window || handingOver_)
+            return;
+        std::erase_if(history_, [&](const QPointer<ChildWindow>& w) { return !w || w == window; });
+        history_.emplace_back(window);
+        settleLater(window);
+    }
+
+    int showing_ = 0; // a window is being shown
+
+    void beginActivation()
+    {
+        if (activating_)
+            return;
+        activating_ = true;
+        QMetaObject::invokeMethod(this, [this] { activating_ = false; }, Qt::QueuedConnection);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            userMove_ = key == Qt::Key_Tab || key == Qt::Key_Backtab ? UserMove::Tab : UserMove::None;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool ctrl = key->modifiers() & Qt::ControlModifier;
+            const int k = key->key();
+            // An option group's arrows move the keyboard as Tab does.
+            const bool tabs = !ctrl && (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Left
+                                        || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down);
+            userMove_ = tabs ? UserMove::Tab : UserMove::None;
+            if (qobject_cast<QMenu*>(watched) && k == Qt::Key_Escape)
+                menuEscaped_ = watched;
             return false;
         }
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             userMove_ = UserMove::Press;
-            pressed_ = watched;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                rightPressed(watched);
+            else
+                rightPressedGrid_ = nullptr;
             return false;
         case QEvent::KeyRelease:
         case QEvent::MouseButtonRelease:
             // The focus the press moved has been given by now.
             userMove_ = UserMove::None;
+            return false;
+        case QEvent::Show:
+            if (qobject_cast<QMenu*>(watched)) {
+                menuOwner_ = activeWindow();
+                menuEscaped_ = nullptr;
+                menuShown();
+            }
+            return false;
+        case QEvent::Hide:
+            // Hidden with the keys, a control hands them to the next one of the tab order.
+            if (watched->isWidgetType()
+                && (watched == QApplication::focusWidget()
+                    || static_cast<QWidget*>(watched)->isAncestorOf(QApplication::focusWidget())))
+                hidingFocus_ = true;
+            if (qobject_cast<QMenu*>(watched))
+                menuClosed(watched);
+            else if (ChildWindow* window = windowInFrame(watched);
+                     window && !handingOver_ && activeWindow() == window)
+                handOverLater(window); // a frame hidden by itself
+            return false;
+        case QEvent::WindowStateChange:
+            if (ChildWindow* window = windowInFrame(watched);
+                window && window->frame()->isMinimized() && activeWindow() == window)
+                handOverLater(window);
             return false;
         case QEvent::FocusIn:
             break;
@@ -84,70 +301,191 @@ public:
         if (!watched->isWidgetType())
             return false;
         auto* control = static_cast<QWidget*>(watched);
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool users = giving_ || isUsersMove(control, reason);
+        hidingFocus_ = false;
+        if (ChildWindow* framed = windowInFrame(control)) {
+            // The frame itself took the keys (its title bar, a restore): its window's place.
+            settleLater(framed);
+            return false;
+        }
         ChildWindow* window = windowOf(control);
-        if (!window || control == window)
+        if (!window)
             return false;
-        if (isTabStrip(control) && !(userMove_ == UserMove::Tab || (userMove_ == UserMove::Press && pressed_ == control)))
+        if (control == window) {
+            if (!giving_)
+                settleLater(window);
             return false;
-        memoryOf(*window).leftOn = control;
+        }
+        if (users) {
+            record(*window, control);
+            return false;
+        }
+        // Back from a pop-up: a menu's end decides (menuClosed), a list's is where it was.
+        if (reason == Qt::PopupFocusReason && !isTabStrip(control))
+            return false;
+        // Qt's own hand-over: a box the user is typing in keeps its turn while the keys are
+        // away, and the window's place is given back once the hand-over is done.
+        if (auto* box = qobject_cast<QLineEdit*>(memoryOf(*window).leftOn.data()); box && box != control)
+            platform::FieldStart::takeInPassing(box);
+        settleLater(window);
         return false;
     }
 
 private:
     enum class UserMove { None, Tab, Press };
+
+    // A right click on a grid that opens its menu: the keys are on the grid in passing, and an
+    // editor of the window that the press closed stays the place left, until a menu item is
+    // chosen. (Qt gives the focus of a press before the press itself is seen here.)
+    void rightPressed(QObject* watched)
+    {
+        auto* pressed = qobject_cast<QWidget*>(watched);
+        auto* grid = pressed ? qobject_cast<platform::FlexGrid*>(pressed->parentWidget()) : nullptr;
+        rightPressedGrid_ = grid ? grid : qobject_cast<platform::FlexGrid*>(pressed);
+    }
+
+    void menuShown()
+    {
+        QPointer<platform::FlexGrid> grid = std::exchange(rightPressedGrid_, nullptr);
+        ChildWindow* window = grid ? windowOf(grid) : nullptr;
+        if (!window)
+            return;
+        Memory& memory = memoryOf(*window);
+        auto* editor = qobject_cast<QLineEdit*>(before_.data());
+        if (memory.leftOn == grid.data() && platform::CellEditor::of(editor) && windowOf(editor) == window)
+            memory.leftOn = editor;
+    }
+
+    bool isUsersMove(QWidget* control, Qt::FocusReason reason) const
+    {
+        if (isTabStrip(control))
+            return userMove_ == UserMove::Tab && !activating_ && showing_ == 0;
+        const bool activating = activating_ || showing_ > 0;
+        switch (reason) {
+        case Qt::MouseFocusReason:
+            // Given by a press before the press is seen; a frame made active gives none.
+            return !activating;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            // Qt's hand-over from a control hidden with the keys, or a frame made active.
+            return !hidingFocus_ && !activating;
+        case Qt::ShortcutFocusReason:
+            return true;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            return false;
+        default:
+            return !activating;
+        }
+    }
+
+    // A pop-up menu closed: by Escape, the keys go back where they were left (a grid editor its
+    // right click closed comes back); otherwise (an item chosen, a press elsewhere) the control
+    // under the menu is where they were left, and the item moves them on from there.
+    void menuClosed(QObject* menu)
+    {
+        const bool escaped = menuEscaped_ == menu;
+        menuEscaped_ = nullptr;
+        if (QApplication::activePopupWidget() && QApplication::activePopupWidget() != menu)
+            return; // a submenu closed; its menu is still open
+        if (!escaped) {
+            QWidget* focus = QApplication::focusWidget();
+            if (ChildWindow* window = windowOf(focus); window && focus != window && !isTabStrip(focus))
+                record(*window, focus);
+            return;
+        }
+        QPointer<ChildWindow> owner = menuOwner_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, owner] {
+                if (owner && !QApplication::activePopupWidget())
+                    settle(owner);
+            },
+            Qt::QueuedConnection);
+    }
+
     UserMove userMove_ = UserMove::None; // the key or press being handled
-    QPointer<QObject> pressed_;
+    QPointer<QWidget> before_; // the control left on before the last one recorded
+    QPointer<platform::FlexGrid> rightPressedGrid_;
+    bool activating_ = false; // a frame is being made active
+    bool hidingFocus_ = false; // a control holding the keys is being hidden
+    int giving_ = 0;
+    QPointer<ChildWindow> menuOwner_;
+    QPointer<QObject> menuEscaped_;
+    std::vector<QPointer<ChildWindow>> history_; // the windows in the order they were made active
 };
 
-bool canTake(const ChildWindow& window, const QWidget* control)
+QPointer<Home>& home()
 {
-    return control && window.isAncestorOf(control) && control->isVisible() && control->isEnabled();
-}
-
-// The first control of the window that Tab reaches, a tab strip left out.
-QWidget* firstInTabOrder(ChildWindow& window)
-{
-    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
-        if (canTake(window, w) && (w->focusPolicy() & Qt::TabFocus) && !isTabStrip(w))
-            return w;
-    return nullptr;
-}
-
-// The control of the window that last had the keyboard and may have it again (a grid's editor
-// closed since: its grid), or null.
-QWidget* leftOn(const ChildWindow& window)
-{
-    QWidget* control = memoryOf(window).leftOn;
-    if (canTake(window, control))
-        return control;
-    if (const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control)))
-        if (canTake(window, editor->grid()))
-            return editor->grid();
-    return nullptr;
+    static QPointer<Home> h;
+    return h;
 }
 
 } // namespace
 
 void follow()
 {
-    static QPointer<Follower> follower;
-    if (follower || !qApp)
+    if (home() || !qApp)
         return;
-    follower = new Follower(qApp);
-    qApp->installEventFilter(follower);
+    home() = new Home(qApp);
+    qApp->installEventFilter(home());
+}
+
+void watchArea(QMdiArea* area)
+{
+    follow();
+    if (!area || !home())
+        return;
+    QObject::connect(area, &QMdiArea::subWindowActivated, home(), [](QMdiSubWindow* frame) {
+        if (home() && frame)
+            home()->activated(frame);
+    });
+}
+
+Hiding::Hiding(ChildWindow& window) : window_(window)
+{
+    if (!home())
+        return;
+    active_ = activeWindow() == &window || window.isAncestorOf(QApplication::focusWidget());
+    wasHandingOver_ = std::exchange(home()->handingOver_, true);
+}
+
+Hiding::~Hiding()
+{
+    if (!home())
+        return;
+    home()->handingOver_ = wasHandingOver_;
+    if (active_ && !wasHandingOver_)
+        home()->handOverFrom(&window_);
+}
+
+Showing::Showing()
+{
+    if (home())
+        ++home()->showing_;
+}
+
+Showing::~Showing()
+{
+    if (home())
+        --home()->showing_;
+}
+
+void activating(QMdiSubWindow*)
+{
+    if (home())
+        home()->beginActivation();
 }
 
 QWidget* placeForChosen(ChildWindow& window, bool wasShown)
 {
+    (void)wasShown;
     Memory& memory = memoryOf(window);
     QWidget* target = std::exchange(memory.held, nullptr);
     if (canTake(window, target))
         return target;
-    if (!wasShown)
-        return nullptr;
-    if (QWidget* left = leftOn(window))
-        return left;
-    return firstInTabOrder(window);
+    return placeIn(window);
 }
 
 void give(ChildWindow& window, QWidget* control)
@@ -156,12 +494,20 @@ void give(ChildWindow& window, QWidget* control)
     memory.held = nullptr;
     if (!control)
         return;
-    if (window.isVisible()) {
-        if (control->isVisible())
-            control->setFocus(Qt::PopupFocusReason);
-    } else {
+    if (!window.isVisible()) {
         memory.held = control;
+        return;
     }
+    if (home())
+        home()->giveTo(window, control);
+    else if (control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void giveBack(ChildWindow& window)
+{
+    if (QWidget* place = placeIn(window); place && home())
+        home()->giveTo(window, place);
 }
 
 void forget(ChildWindow& window)
@@ -169,6 +515,11 @@ void forget(ChildWindow& window)
     Memory& memory = memoryOf(window);
     memory.held = nullptr;
     memory.leftOn = nullptr;
+    memory.pages.clear();
+    // Nor does an editor of the window come back as it was left in the problem before.
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        if (platform::CellEditor* editor = platform::CellEditor::of(box))
+            editor->forgetKept();
 }
 
 void shown(ChildWindow& window)

@@ -1,37 +1,85 @@
 #pragma once
-// Where the keyboard goes when the program, not the user, moves it: a window chosen from a
-// menu, a place held for the keyboard while a command runs, a command that moves grids' current
-// cells. Each of these asks here, so that the next key acts where the user left it and nothing
-// of one moment or problem sends the keys somewhere later.
+// Where the keyboard goes whenever it is not the user who moves it. One home decides, on every
+// road by which a window of the area becomes active again or a control of ours loses the keys
+// under the user: a window chosen from a menu, another window closed or minimised, a dialog's
+// or a message's OK or Cancel, a title bar or a window's blank body clicked, Ctrl+Tab, a
+// restore, a pop-up menu closed by Escape, a page changed by keys, a control hidden while it
+// had the keys. Qt's own choice on those roads (its stored focus in a window, the next control
+// of the tab order, its order of windows) never stands on its own.
 //
-// - Every window of the area remembers the control its keyboard was left on (a tab strip only
-//   where the user put it there, by a click or Tab); a window chosen from a menu gives it back.
+// - Every window of the area remembers the control its keyboard was left on, and every page of
+//   a tab control in it the control left on that page. Only the user's own moves count (a
+//   press on the control, Tab, an access key) and the program's (a control given the focus
+//   outside a hand-over); a tab strip only where the user's press or Tab put the keys on it; a
+//   grid's right click, whose menu closes again, counts only once a menu item is chosen.
+// - Where the keys land when a window becomes active, or come back to a window after a hand-
+//   over (placeIn): the control left on, where it can take them; a grid editor the program
+//   closed since, opened again over its cell as the user left it (ChildWindow::giveBackCell);
+//   the control left on the page shown; the first control of that page, else of the window, in
+//   tab order, never a tab strip.
+// - A window hidden or minimised while active hands over to the window active before it.
 // - The program gives the keyboard to a control through give(): now where its window is shown,
 //   else once the window is chosen from a menu. Any other show of the window, and forget() (its
 //   problem replaced), drop that place.
 // - A command that moves grids' current cells holds their entries (platform::FlexGrid::
 //   EntriesHeld), so that no editor opens by itself, and names where the keyboard goes after.
+//
+// A new road needs nothing of its own: the hand-over it causes reaches the home as a focus
+// change that is not the user's (see Follower in Keyboard.cpp) and the window's place is given
+// back; a road that moves the keys on purpose gives them through give().
 class ChildWindow;
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace keyboard {
 
 // Starts following the keyboard into the windows (once; every window asks as it is made).
 void follow();
+// Follows the activation of the area's windows (set by the main window).
+void watchArea(QMdiArea* area);
+// Told by a window's frame as it is about to be made active: the focus Qt restores on the way
+// is not the user's.
+void activating(QMdiSubWindow* frame);
 
 // Where the keyboard goes in a window chosen from a menu (wasShown: it was shown before): the
-// place the window holds for it, else, shown before, the control it was left on, or its first
-// control in tab order that is no tab strip; null: the window itself (one shown now).
+// place the window holds for it, else where placeIn() puts it.
 QWidget* placeForChosen(ChildWindow& window, bool wasShown);
 
 // The program gives the keyboard to a control of the window: at once where it can be seen, else
 // once the window is chosen from a menu again.
 void give(ChildWindow& window, QWidget* control);
-// The window's problem is replaced: the place held for it and the control it was left on go.
+// The keyboard goes back where the window was left (a command of the window has run).
+void giveBack(ChildWindow& window);
+// The window's problem is replaced: the place held for it and the controls it was left on go.
 void forget(ChildWindow& window);
 
 // Told by a window as it is shown; a show made while it is chosen from a menu keeps its place.
 void shown(ChildWindow& window);
+// While one lives, the window is being hidden (closed, minimised); active, it hands the keyboard
+// over to the window active before it once hidden, whatever window Qt picked on the way.
+class Hiding {
+public:
+    explicit Hiding(ChildWindow& window);
+    ~Hiding();
+    Hiding(const Hiding&) = delete;
+    Hiding& operator=(const Hiding&) = delete;
+
+private:
+    ChildWindow& window_;
+    bool active_ = false;
+    bool wasHandingOver_ = false;
+};
+
+// While one lives, a window is being shown: the focus Qt gives on the way (the control its frame
+// last recorded) is not the user's.
+class Showing {
+public:
+    Showing();
+    ~Showing();
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+};
 
 // While one lives, the window is being chosen from a menu.
 class Choosing {

@@ -2,16 +2,20 @@
 
 #include "core/Keyboard.h"
 
+#include "platform/CellEditor.h"
+#include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -133,6 +137,7 @@ void attachWindow(ChildWindow* w)
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(w->windowTitle());
     a->addSubWindow(frame);
+    QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, [frame] { keyboard::activating(frame); });
     w->m_frame = frame;
     frame->hide();
     if (w->m_fixed)
@@ -162,6 +167,16 @@ void ChildWindow::setVisible(bool visible)
 {
     if (visible && !isVisible())
         keyboard::shown(*this);
+    std::optional<keyboard::Hiding> hiding;
+    if (!visible && isVisible()) {
+        hiding.emplace(*this);
+        // Given up before the hide, so that Qt hands it to no control of the window, nor to the
+        // frame, which would then give it back to itself when next made active.
+        QWidget* holder = m_frame ? static_cast<QWidget*>(m_frame.data()) : this;
+        if (QWidget* focus = QApplication::focusWidget(); focus && holder->isAncestorOf(focus))
+            focus->clearFocus();
+    }
+    const keyboard::Showing showing;
     QWidget::setVisible(visible);
     if (m_frame && !m_syncing && m_frame->isVisible() != visible) {
         m_syncing = true;
@@ -185,14 +200,28 @@ void ChildWindow::showAndFocus()
     // window's first control on the way and so end the user's turn in the box left.
     QWidget* place = keyboard::placeForChosen(*this, shown);
     if (place)
-        place->setFocus(Qt::ActiveWindowFocusReason);
+        keyboard::give(*this, place);
     if (m_frame && m_frame->mdiArea())
         m_frame->mdiArea()->setActiveSubWindow(m_frame);
     activateWindow();
     if (!place)
         setFocus();
     else if (QApplication::focusWidget() != place && place->isVisible())
-        place->setFocus(Qt::ActiveWindowFocusReason);
+        keyboard::give(*this, place);
+}
+
+QWidget* ChildWindow::giveBackCell(platform::FlexGrid* grid, int row, int col)
+{
+    const platform::CellEditor::GivingBack givingBack;
+    // Entered as after a move to it, which opens its editor.
+    if (grid->row() == row && grid->col() == col) {
+        if (grid->onEnterCell)
+            grid->onEnterCell();
+    } else {
+        grid->moveTo(row, col);
+    }
+    const platform::CellEditor* bound = grid->cellEditor();
+    return bound && bound->isOpen() ? static_cast<QWidget*>(bound->editor()) : grid;
 }
 
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
@@ -225,7 +254,11 @@ void ChildWindow::setSizeTwips(int widthTwips, int heightTwips)
 
 namespace windows {
 
-void setMdiArea(QMdiArea* a) { area() = a; }
+void setMdiArea(QMdiArea* a)
+{
+    area() = a;
+    keyboard::watchArea(a);
+}
 QMdiArea* mdiArea() { return area(); }
 
 namespace detail {

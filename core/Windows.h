@@ -10,6 +10,9 @@
 #include <QWidget>
 
 class QMdiArea;
+namespace platform {
+class FlexGrid;
+}
 
 class ChildWindow : public QWidget {
 public:
@@ -20,6 +23,11 @@ public:
     // Run by the registry: once after creation, and once before destruction.
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
+
+    // The program gives the keyboard back to a cell of one of the window's grids whose editor
+    // it closed (core/Keyboard.h): the cell made current and entered, its editor opened as the
+    // user left it. Returns the control that is to take the keys (the editor, else the grid).
+    virtual QWidget* giveBackCell(platform::FlexGrid* grid, int row, int col);
 
     // The MDI frame around the window (null when there is no main window).
     QMdiSubWindow* frame() const { return m_frame; }

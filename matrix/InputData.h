@@ -128,8 +128,11 @@ public:
     // after it: its tab shown again, the cell current with its editor open as after a move to
     // it (a matrix row followed where the sort took it), a box with its cursor and selection,
     // so that the next keys act there. Holds nest.
-    void holdKeyboard();
+    // tabAlways: the tab the user left is shown again also where the keyboard was in another
+    // window (a save; a calculation's own rules set the tab it leaves).
+    void holdKeyboard(bool tabAlways = false);
     void giveKeyboardBack();
+    QWidget* giveBackCell(platform::FlexGrid* grid, int row, int col) override;
     // A held matrix cell goes where the sort took its row (a row without data where the sort
     // puts those).
     void followKeyboardRow(const std::vector<int>& newRow);
@@ -507,6 +510,8 @@ private:
         QPointer<QWidget> widget;
         QPointer<platform::FlexGrid> grid;
         int tab = -1, row = -1, col = -1;
+        bool inWindow = false; // the keyboard was in this window
+        bool tabAlways = false;
     };
     KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)
     int m_keyboardHolds = 0;
@@ -519,10 +524,10 @@ private:
 };
 
 // Holds the input window's keyboard place for as long as it lives (a save or a calculation the
-// user started), when the window is loaded.
+// user started), when the window is loaded. tabAlways: see Input_Data::holdKeyboard.
 class KeyboardKept {
 public:
-    KeyboardKept();
+    explicit KeyboardKept(bool tabAlways = false);
     ~KeyboardKept();
     KeyboardKept(const KeyboardKept&) = delete;
     KeyboardKept& operator=(const KeyboardKept&) = delete;

@@ -23,11 +23,12 @@ using platform::FlexGrid;
 Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
 {
     KeyboardPlace place;
+    place.tab = currentTab();
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         return place;
+    place.inWindow = true;
     place.widget = focus;
-    place.tab = currentTab();
     const auto onCell = [&](FlexGrid* grid, int row, int col) {
         if (row >= grid->fixedRows() && col >= grid->fixedCols()) {
             place.grid = grid;
@@ -55,11 +56,12 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
     return place;
 }
 
-void Input_Data::holdKeyboard()
+void Input_Data::holdKeyboard(bool tabAlways)
 {
     if (m_keyboardHolds++ > 0)
         return;
     m_keyboard = keyboardPlace();
+    m_keyboard.tabAlways = tabAlways;
     // A box keeps its text, cursor and selection: the keyboard leaves it only in passing, as
     // for a pop-up, before a tab changed under it would take it for good.
     if (auto* box = qobject_cast<QLineEdit*>(m_keyboard.widget.data()); box && !m_keyboard.grid) {
@@ -80,17 +82,21 @@ void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
     const int s = m_keyboard.row - 1;
     if (s < 1 || s >= int(newRow.size()))
         return;
+    const int from = m_keyboard.row;
     if (newRow[std::size_t(s)] > 0) {
         m_keyboard.row = newRow[std::size_t(s)] + 1;
-        return;
+    } else {
+        const auto empty = [&](std::size_t t) { return newRow[t] <= 0; };
+        int withData = 0, emptyBefore = 0;
+        for (std::size_t t = 1; t < newRow.size(); ++t) {
+            withData += !empty(t);
+            emptyBefore += empty(t) && int(t) < s;
+        }
+        m_keyboard.row = withData + emptyBefore + 1 + 1;
     }
-    const auto empty = [&](std::size_t t) { return newRow[t] <= 0; };
-    int withData = 0, emptyBefore = 0;
-    for (std::size_t t = 1; t < newRow.size(); ++t) {
-        withData += !empty(t);
-        emptyBefore += empty(t) && int(t) < s;
-    }
-    m_keyboard.row = withData + emptyBefore + 1 + 1;
+    // The editor closed on that cell comes back there as it was left.
+    if (CellEditor* editor = m_keyboard.grid->cellEditor(); editor && editor->kept().row == from)
+        editor->moveKept(m_keyboard.row);
 }
 
 void Input_Data::giveKeyboardBack()
@@ -98,46 +104,48 @@ void Input_Data::giveKeyboardBack()
     if (m_keyboardHolds == 0 || --m_keyboardHolds > 0)
         return;
     const KeyboardPlace place = std::exchange(m_keyboard, KeyboardPlace());
+    // The tab the user left, also where the keyboard was in another window for a save (made
+    // from the results window, it goes through the matrix tab). On a button, a tab or an option
+    // of this window the run's own tab rules stand.
+    const bool tabBack = place.widget || (place.tabAlways && !place.inWindow);
+    if (tabBack && place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
+        selectTab(place.tab);
     if (!place.widget)
         return;
-    if (place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
-        selectTab(place.tab);
     FlexGrid* grid = place.grid;
     const bool cell = grid && grid->isVisibleTo(this) && place.row < grid->rows() && place.col < grid->cols();
     if (!cell) {
         giveFocus(place.widget);
         return;
     }
+    giveFocus(giveBackCell(grid, place.row, place.col));
+}
+
+QWidget* Input_Data::giveBackCell(FlexGrid* grid, int row, int col)
+{
     const std::vector<FlexGrid*> grids = matrixGrids();
-    if (std::find(grids.begin(), grids.end(), grid) != grids.end()) {
-        // The component mark toggles its row when entered: the keyboard goes to the name.
-        const int col = grid == Chem_MX_Grid && place.col == 3 ? 1 : place.col;
-        // Brought whole into view first: a scroll on entering it would park the property grid.
-        if (!grid->cellIsInView(place.row, col))
-            Chem_Properties_Grid->setTopRow(place.row);
-        goToTourCell({grid, place.row, col});
-    } else {
-        // A grid of values: the cell entered as after a move to it, its editor opened.
-        if (grid->row() == place.row && grid->col() == place.col) {
-            if (grid->onEnterCell)
-                grid->onEnterCell();
-        } else {
-            grid->moveTo(place.row, place.col);
-        }
-    }
+    if (std::find(grids.begin(), grids.end(), grid) == grids.end())
+        return ChildWindow::giveBackCell(grid, row, col);
+    const CellEditor::GivingBack givingBack;
+    // The component mark toggles its row when entered: the keyboard goes to the name.
+    const int c = grid == Chem_MX_Grid && col == 3 ? 1 : col;
+    // Brought whole into view first: a scroll on entering it would park the property grid.
+    if (!grid->cellIsInView(row, c))
+        Chem_Properties_Grid->setTopRow(row);
+    goToTourCell({grid, row, c});
     // The cell's editor takes the keys; a cell that takes none leaves them to its grid.
     const CellEditor* bound = grid->cellEditor();
-    giveFocus(bound && bound->isOpen() ? static_cast<QWidget*>(bound->editor()) : grid);
+    return bound && bound->isOpen() ? static_cast<QWidget*>(bound->editor()) : grid;
 }
 
 // The focus now, or, while the window is hidden (a calculation's results on show), once it
 // is chosen from a menu.
 void Input_Data::giveFocus(QWidget* widget) { keyboard::give(*this, widget); }
 
-KeyboardKept::KeyboardKept()
+KeyboardKept::KeyboardKept(bool tabAlways)
 {
     if (isLoaded<Input_Data>()) {
-        win<Input_Data>().holdKeyboard();
+        win<Input_Data>().holdKeyboard(tabAlways);
         held_ = true;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/CellEditor.h"
 
+#include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
 
 #include <QLineEdit>
@@ -64,9 +65,26 @@ void CellEditor::open()
         editor_->raise();
         if (editor_->isVisible())
             editor_->setFocus();
-    } else {
-        FlexGrid::presentEditor(editor_, loaded_);
+        return;
     }
+    FlexGrid::presentEditor(editor_, loaded_);
+    const bool givenBack = GivingBack::active() && kept_.row == r && kept_.col == c;
+    if (!givenBack) {
+        kept_ = Kept();
+        return;
+    }
+    // As the user left it: the text typed (the cell may hold it in its stored form, "5E+99"
+    // for "5e99"), with its cursor and selection.
+    if (editor_->text() != kept_.text)
+        editor_->setText(kept_.text);
+    if (kept_.selectionStart >= 0) {
+        const int anchor = kept_.cursor == kept_.selectionStart ? kept_.selectionStart + kept_.selectionLength
+                                                                 : kept_.selectionStart;
+        editor_->setSelection(anchor, kept_.cursor - anchor);
+    } else {
+        editor_->setCursorPosition(kept_.cursor);
+    }
+    FieldStart::asLeft(editor_);
 }
 
 CellEditor* CellEditor::fitInside(int widthLess)
@@ -119,6 +137,14 @@ void CellEditor::commit()
 
 void CellEditor::close()
 {
+    if (isOpen()) {
+        kept_.row = row_;
+        kept_.col = col_;
+        kept_.text = editor_->text();
+        kept_.cursor = editor_->cursorPosition();
+        kept_.selectionStart = editor_->hasSelectedText() ? editor_->selectionStart() : -1;
+        kept_.selectionLength = int(editor_->selectedText().size());
+    }
     row_ = col_ = -1;
     loaded_.clear();
     typed_ = false;

@@ -20,7 +20,10 @@
 //   (ConcIrMSFlex, SolConIrMsflex) and the optimisation's measured data. The matrix's other
 //   grids do so on a vertical scroll, which the property grid follows.
 // - close() forgets the cell and empties the editor: a hidden editor holds nothing that a
-//   later move could write, into another cell or another problem.
+//   later move could write, into another cell or another problem. What it showed, with its
+//   cursor and selection, is kept (kept()), so that an editor the program closed and gives back
+//   on the same cell (GivingBack: a save, a calculation, a pop-up menu, a window or page left
+//   and shown again) comes back as the user left it rather than with its text selected.
 // - The editor covers its cell's width, so that the cell's own shown text never shows beside it;
 //   or, fitted inside (fitInside()), it stands within its cell's grid lines, narrower than the
 //   cell by a set amount and as tall as the cell below its inset.
@@ -52,8 +55,37 @@ public:
     // The window's write-back; the editor is closed after it whether or not it closed it.
     std::function<void()> onCommit;
 
-    // Opens over the grid's current cell (scrolled into view first), the text selected.
+    // Opens over the grid's current cell (scrolled into view first), the text selected; while a
+    // GivingBack lives, an editor opened on the cell it was last closed on shows its text with
+    // the cursor and selection it had then.
     void open();
+
+    // How the editor last stood over a cell when it was closed.
+    struct Kept {
+        int row = -1, col = -1;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1; // -1: nothing selected
+        int selectionLength = 0;
+    };
+    const Kept& kept() const { return kept_; }
+    // The cell kept has moved (its rows sorted).
+    void moveKept(int row) { kept_.row = row; }
+    // Nothing kept: the editor's problem is replaced.
+    void forgetKept() { kept_ = Kept(); }
+
+    // While one lives, the editors opened are given back by the program, not opened by the user.
+    class GivingBack {
+    public:
+        GivingBack() { ++depth_; }
+        ~GivingBack() { --depth_; }
+        GivingBack(const GivingBack&) = delete;
+        GivingBack& operator=(const GivingBack&) = delete;
+        static bool active() { return depth_ > 0; }
+
+    private:
+        static inline int depth_ = 0;
+    };
     bool isOpen() const { return row_ >= 0; }
     bool isOpening() const { return opening_; }
     int row() const { return row_; }
@@ -88,6 +120,7 @@ private:
     int widthLess_ = -1; // fitted inside its cell when not negative
     int row_ = -1, col_ = -1;
     QString loaded_;
+    Kept kept_;
     bool typed_ = false;
     bool opening_ = false;
     bool committing_ = false;

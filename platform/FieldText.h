@@ -128,6 +128,14 @@ public:
     // back: the user's turn in the box, and so its cursor and selection, lasts through it, as
     // through a pop-up. The box taking the focus again ends the passing.
     static void takeInPassing(QLineEdit* edit) { edit->setProperty(kPassing, true); }
+    // A box the program shows again as the user left it (a cell's editor given back): its cursor
+    // and selection are the user's, as though the user's turn in it had gone on.
+    static void asLeft(QLineEdit* edit)
+    {
+        edit->setProperty(kTouched, true);
+        edit->setProperty(kUntouched, false);
+        edit->setProperty(kPassing, true);
+    }
 
     // The start of the text in view, its selection kept: a text selected whole is selected from
     // its end back to its start, so that the cursor stands at the start and typing still
@@ -268,6 +276,8 @@ private:
             edit->setProperty(kPassing, false);
             if (!edit->property(kTouched).toBool())
                 edit->setProperty(kUntouched, true);
+            else if (std::find(touched_.begin(), touched_.end(), edit) == touched_.end())
+                touched_.emplace_back(edit); // touched as left (asLeft): its turn ends as any other
             return;
         }
         edit->setProperty(kPicking, false);

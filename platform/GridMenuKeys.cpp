@@ -56,9 +56,10 @@ bool menuEvent(QWidget* widget, FlexGrid& grid, QEvent* event, bool isEditor)
     if (what == GridMenuKey::None)
         return false;
     // From an editor the grid takes the focus, as from a right click: a paste hides the editor.
+    // It has it in passing, for the menu: closed by Escape, the keys go back to the editor.
     const bool fromEditor = isEditor && widget->hasFocus();
     if (fromEditor)
-        grid.setFocus(Qt::OtherFocusReason);
+        grid.setFocus(Qt::PopupFocusReason);
     if (!runGridMenuKey(grid, what)) {
         if (fromEditor && widget->isVisible())
             widget->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,7 @@
 #include "tutors/TutorWindow.h"
 
+#include "core/Keyboard.h"
+
 #include "core/ErrorHandling.h"
 #include "platform/OptionButton.h"
 #include "platform/Printer.h"
@@ -325,11 +327,7 @@ void TutorWindow::validateAll()
 
 void TutorWindow::focusAfterCalculation()
 {
-    QWidget* control = focusWidget();
-    if (control && control != this && isAncestorOf(control) && control->isVisible() && control->isEnabled())
-        control->setFocus(Qt::OtherFocusReason);
-    else
-        setFocus();
+    keyboard::giveBack(*this);
 }
 
 bool TutorWindow::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 // The keyboard stays on the cell the user was typing in when a save or F9 commits the editors:
 // after Save, Save As, F9 refused by a check and F9 carried out (the input window shown again),
-// the next keys act on that cell as on a cell the user moved to. And the concentrations' "Final
+// the cell's editor is back with the text the user typed and the cursor where it was left, so
+// that the next keys go on from there. And the concentrations' "Final
 // value" follows what the cells keep once an editor is left. Keys go where the focus is.
 #include "DataGridsFixture.h"
 
@@ -31,7 +32,8 @@ protected:
 } // namespace
 
 // Ctrl+S, Save As and F9 (refused, or carried out and the input window shown again from the
-// View menu) while a log B is typed: "7" and Enter then act on that cell.
+// View menu) while a log B is typed: the editor holds what was typed, its cursor at the end and
+// nothing selected, and "7" and Enter go on from there.
 TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn)
 {
     struct Road {
@@ -68,9 +70,19 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
         } else if (QLatin1String(road.name) != QLatin1String("F9 carried out")) {
             EXPECT_TRUE(saved().contains(QStringLiteral("\"HAc\",\"5\","))) << saved().toStdString();
         }
+        const QString typed = QString::fromLatin1(road.typed);
+        ASSERT_EQ(QApplication::focusWidget(), input->GridText1);
+        EXPECT_EQ(input->GridText1->text(), typed);
+        EXPECT_EQ(input->GridText1->cursorPosition(), typed.size());
+        EXPECT_FALSE(input->GridText1->hasSelectedText());
+        // A value the check refused is mended where the cursor stands.
+        if (QLatin1String(road.name) == QLatin1String("F9 refused"))
+            for (int i = 0; i < 3; ++i)
+                pressHere(Qt::Key_Backspace);
         typeHere(QStringLiteral("7"));
         pressHere(Qt::Key_Return);
-        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "7");
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(),
+                  QLatin1String(road.name) == QLatin1String("F9 refused") ? "4.7577" : "57");
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 2).toStdString(), "-13.997");
     }
 }
@@ -108,7 +120,7 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveActOnTheMatrixRowWhereTheSortPutIt)
         typeHere(QStringLiteral("7"));
         pressHere(Qt::Key_Return);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(k.sortedTo, 1).toStdString(), k.rowName);
-        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(k.sortedTo, 2).toStdString(), "7");
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(k.sortedTo, 2).toStdString(), std::string(k.typed) + "7");
         for (int r = 4; r <= 6; ++r) // OH- and HAc keep their log B where the keys did not go
             if (r != k.sortedTo)
                 EXPECT_EQ(input->Chem_MX_Grid->textMatrix(r, 2).toStdString(), r == 4 ? "-13.997" : r == 5 ? "4.757" : "")
@@ -139,7 +151,7 @@ TEST_F(KeyboardAfterSave, FinalValueFollowsTheCellsOnceAnEmptiedEditorIsLeft)
 }
 
 // The same in the grids of values: Ctrl+S, and F9 refused (a fit with nothing to fit), while a
-// value is typed; "8" and Enter then act on that cell, on the tab the user was on.
+// value is typed; "8" and Enter then go on in that cell, on the tab the user was on.
 TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheCellOfAGridOfValues)
 {
     const QString stepped = writeProblem(QStringLiteral("stepped.cti"));
@@ -170,7 +182,7 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheCellOfAGridOfValues)
             EXPECT_EQ(input->currentTab(), cell.where.tab);
             typeHere(QStringLiteral("8"));
             pressHere(Qt::Key_Return);
-            EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "8");
+            EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "98");
         }
     }
 }

@@ -432,7 +432,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             std::ostringstream what;
             bool typing = false;
             std::optional<std::string> keyByKey; // a key typed that did not stand after the cursor
-            std::optional<std::pair<CellRef, QString>> savedOn; // Ctrl+S on this cell, then this typed
+            std::optional<std::pair<CellRef, QString>> savedOn; // Ctrl+S on this cell, then its editor's text expected
             std::optional<std::string> keyboardFault; // the keyboard not where the user left it
 
             const int kind = pick(100);
@@ -646,6 +646,14 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 if (!on)
                     continue;
                 const QString text = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
+                // An editor comes back as it was left: the keys go on at its cursor, over its
+                // selection; a cell the keys were on opens afresh.
+                QString expected = text;
+                if (const QLineEdit* left = focusedEditor(); left && left->isVisible()) {
+                    const int from = left->hasSelectedText() ? left->selectionStart() : left->cursorPosition();
+                    const QString was = left->text();
+                    expected = was.left(from) + text + was.mid(from + left->selectedText().size());
+                }
                 if (pick(3) == 0) {
                     what << "F9 on " << describe(*on);
                     pressWhereFocused(Qt::Key_F9);
@@ -669,7 +677,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                     what << " a key at a time";
                     keyByKey = typed_names::typeKeyByKey(text);
                 }
-                savedOn = std::make_pair(*on, text);
+                savedOn = std::make_pair(*on, expected);
                 typing = true;
             } else if (kind < 84) {
                 // Another window of the program made active, then the input window by its title bar,
@@ -779,7 +787,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                               + rowText(after, now->cell.row).replace(QChar(0x1f), u',').toStdString() + ")";
                     else if (now->text != savedOn->second)
                         fault = "after the save " + describe(now->cell) + "'s editor holds \"" + now->text.toStdString()
-                              + "\", not the \"" + savedOn->second.toStdString() + "\" typed";
+                              + "\", not the \"" + savedOn->second.toStdString() + "\" it was left with and typed";
                 } else {
                     // A cell that takes no editor: the keys stay with its grid, on the user's row.
                     const FlexGrid* gr = grid(on.grid);

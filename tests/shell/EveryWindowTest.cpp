@@ -231,6 +231,9 @@ std::optional<std::string> focusedStartFault(QLineEdit* field)
     // A list's closed popup may still stand as the active window until events are processed.
     QApplication::processEvents();
     QApplication::setActiveWindow(field->window());
+    // Arriving by Tab: from elsewhere (a page shown gives its first control the keys already).
+    if (taker->hasFocus() || field->hasFocus())
+        QApplication::focusWidget()->clearFocus();
     taker->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     std::optional<std::string> fault;
