@@ -17,9 +17,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -28,15 +30,29 @@
 
 namespace typed_names {
 
+namespace detail {
+
+// When the typing last stepped on (a key typed, a pause between keys): whenShown's deadline
+// counts from it, so a machine slowed by load slows the typing without cutting it short.
+inline QElapsedTimer& lastStep()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+} // namespace detail
+
 // Events handled for `ms` milliseconds, as between two keys of a person.
 inline void wait(int ms)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {
+        detail::lastStep().start();
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
+    detail::lastStep().start();
 }
 
 // Where the window system sends a key: a shown pop-up list takes the keyboard.
@@ -49,6 +65,7 @@ inline QWidget* keyTarget()
 
 inline void pressAndRelease(int key, const QString& text)
 {
+    detail::lastStep().start();
     QWidget* target = keyTarget();
     if (!target)
         return;
@@ -58,6 +75,7 @@ inline void pressAndRelease(int key, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         deliverFromWindowSystem(now, release);
     }
+    detail::lastStep().start();
 }
 
 // Each character of `text` typed `msPerKey` apart (100: ten keys a second).
@@ -190,8 +208,10 @@ inline std::optional<std::string> typeKeyByKey(const QString& text)
         }
         expected.insert(cursor++, ch);
         last.typing = true;
+        detail::lastStep().start();
         pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
         QApplication::processEvents();
+        detail::lastStep().start();
         last.typing = false;
         if (!box || focusedBox() != box || !box->isVisible())
             continue;
@@ -212,8 +232,15 @@ inline void forgetLastKey() { detail::LastKey::get().box = nullptr; }
 
 inline void pressEnter() { pressAndRelease(Qt::Key_Return, QStringLiteral("\r")); }
 
+// How long a dialog driven by whenShown may stay up after the typing's last step.
+constexpr int StillUpAfterLastStepMs = 10000;
+
 // Runs `act` on the modal dialog of type T once it shows (the dialog made active, as a window
-// manager makes it); a dialog still up ten seconds later is rejected, so a test cannot hang.
+// manager makes it). A dialog still up StillUpAfterLastStepMs after the typing's last key or
+// pause (or after it showed, if nothing was typed) is rejected with a failure, and so is
+// whatever stands over it (Qt's "file not found" box), so a test cannot hang. The time counts
+// from the last key, not from the dialog's showing: a long name typed on a loaded machine (a
+// sanitizer build among others) takes what it takes.
 template <typename T>
 void whenShown(std::function<void(T*)> act)
 {
@@ -228,18 +255,36 @@ void whenShown(std::function<void(T*)> act)
         }
         poll->stop();
         poll->deleteLater();
-        // Whatever is up over it then (Qt's "file not found" box) is closed too.
         QPointer<T> guard(dialog);
+        auto closing = std::make_shared<bool>(false);
+        auto last = std::make_shared<QPointer<QDialog>>();
         auto* closer = new QTimer;
-        QObject::connect(closer, &QTimer::timeout, [closer, guard] {
+        QObject::connect(closer, &QTimer::timeout, [closer, guard, closing, last] {
             if (!guard || !guard->isVisible()) {
+                closer->stop();
                 closer->deleteLater();
                 return;
             }
-            if (auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                top->reject();
+            // Once one is rejected, those under it go at once.
+            if (!*closing && detail::lastStep().elapsed() < StillUpAfterLastStepMs)
+                return;
+            auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!top)
+                return;
+            if (*last != top) {
+                const auto* box = qobject_cast<QMessageBox*>(top);
+                ADD_FAILURE() << top->metaObject()->className() << " \"" << top->windowTitle().toStdString() << "\""
+                              << (box ? " saying \"" + box->text().toStdString() + "\"" : std::string())
+                              << (*closing ? std::string(" under it rejected too")
+                                           : " still up " + std::to_string(StillUpAfterLastStepMs / 1000)
+                                                 + " s after the typing's last key or pause: rejected");
+                *last = top;
+            }
+            *closing = true;
+            top->reject();
         });
-        QTimer::singleShot(10000, closer, [closer] { closer->start(200); });
+        detail::lastStep().start();
+        closer->start(200);
         QApplication::setActiveWindow(dialog);
         act(dialog);
     });
