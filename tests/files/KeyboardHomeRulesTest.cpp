@@ -7,6 +7,7 @@
 #include "KeyboardWhereLeftFixture.h"
 
 #include "platform/CellEditor.h"
+#include "shell/Preferences.h"
 
 #include <QCheckBox>
 #include <QTabBar>
@@ -16,6 +17,12 @@ namespace {
 
 class KeyboardHomeRules : public KeyboardWhereLeft {
 protected:
+    void TearDown() override
+    {
+        unload<Preferences>();
+        KeyboardWhereLeft::TearDown();
+    }
+
     static QWidget* focus() { return QApplication::focusWidget(); }
     static std::string nameOf(const QWidget* w)
     {
@@ -181,6 +188,19 @@ TEST_F(KeyboardHomeRules, AWindowWhoseControlLeftOnIsGoneGivesTheKeysToAControlT
     expectOnAControlOf(input);
 }
 
+// A window shown from a menu with the keys on the window itself, so on no control of it: chosen
+// again, it gives them to its first control, not to the strip of its tabs. Off while the home
+// takes a QTabWidget, whose strip is its focus proxy, for a control (Preferences).
+TEST_F(KeyboardHomeRules, DISABLED_AWindowWithNoControlLeftOnGivesTheKeysToAControlThatIsNoTabStrip)
+{
+    choose("MainPref");
+    Preferences& preferences = win<Preferences>();
+    ASSERT_EQ(focus(), &preferences) << nameOf(focus());
+    choose("BufferTutorMenu");
+    choose("MainPref");
+    expectOnAControlOf(&preferences);
+}
+
 // A coefficient typed in the matrix, a calculator made active, Ctrl+S (whose save writes back and
 // closes the matrix's editors): the View menu gives the keys back to the coefficient's grid, or to
 // an editor over its cell, not to the matrix's first grid.
@@ -192,4 +212,24 @@ TEST_F(KeyboardHomeRules, AGridEditorClosedSinceGivesTheKeysBackToItsGrid)
     EXPECT_NE(f, input->Chem_MX_Grid);
     if (f != input->Chem_PQR_Grid)
         expectInAnEditorOverTheCoefficient(f);
+}
+
+// The same road: what the keys act on is the coefficient's cell, the grid's current cell where
+// the grid has them. Off while the grid takes them on the last row its rebuild by the save left
+// it on, out of view, so that a Down key scrolls the matrix to its end.
+TEST_F(KeyboardHomeRules, DISABLED_AGridEditorClosedSinceGivesTheKeysBackToItsCell)
+{
+    ASSERT_NO_FATAL_FAILURE(typeCoefficientThenSaveFromACalculator());
+    choose("Main_Win_ChemMx");
+    platform::FlexGrid* pqr = input->Chem_PQR_Grid;
+    QWidget* f = focus();
+    if (f != pqr) {
+        expectInAnEditorOverTheCoefficient(f);
+        return;
+    }
+    EXPECT_EQ(pqr->row(), 5);
+    EXPECT_EQ(pqr->col(), 1);
+    pressHere(Qt::Key_Down);
+    EXPECT_EQ(pqr->row(), 6);
+    EXPECT_EQ(pqr->topRow(), 2);
 }
