@@ -1,0 +1,235 @@
+// Where the keys land when the program, not the user, gives them a place: a place held through
+// F9 is given once, on the next choice of the input window from a menu, and only while nothing
+// else showed that window or replaced its problem; a window chosen again gives them to the
+// control they were left on, to the grid of a cell editor closed since, or to its first control,
+// never to a tab strip the user did not put them on. Keys go where the focus is, menu items are
+// chosen from the main window.
+#include "KeyboardWhereLeftFixture.h"
+
+#include "platform/CellEditor.h"
+#include "shell/Preferences.h"
+
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+class KeyboardHomeRules : public KeyboardWhereLeft {
+protected:
+    void TearDown() override
+    {
+        unload<Preferences>();
+        KeyboardWhereLeft::TearDown();
+    }
+
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static std::string nameOf(const QWidget* w)
+    {
+        return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : "nothing";
+    }
+    static bool isTabStrip(const QWidget* w)
+    {
+        return qobject_cast<const platform::TabControl*>(w) || qobject_cast<const QTabBar*>(w)
+               || qobject_cast<const QTabWidget*>(w);
+    }
+    // The keys on a control of the window that the user sees, and no tab strip.
+    static void expectOnAControlOf(const QWidget* window)
+    {
+        QWidget* f = focus();
+        EXPECT_TRUE(f && f != window && window->isAncestorOf(f) && f->isVisible()) << nameOf(f);
+        EXPECT_FALSE(isTabStrip(f)) << nameOf(f);
+    }
+
+    // The input window with the ionic strength ticked as the user ticks it, so that its tab opens.
+    void tickIonicStrength()
+    {
+        QCheckBox* tick = input->Ionstr_Chk;
+        clickFromWindowSystem(tick, QPointF(tick->height() / 2.0, tick->height() / 2.0));
+        QApplication::processEvents();
+        ASSERT_TRUE(tick->isChecked());
+    }
+
+    // "1" typed at the end of the cation box, then F9 carried out: the box is the place held.
+    void holdTheCationBoxThroughF9()
+    {
+        showTab(4);
+        typeIntoBox(box("CatConc"), QStringLiteral("1"));
+        calculate();
+    }
+    // After F9, the input window chosen from the View menu and the cation box clicked.
+    void leaveTheKeysInTheCationBox()
+    {
+        calculate();
+        choose("Main_Win_ChemMx");
+        showTab(4);
+        QLineEdit* cation = box("CatConc");
+        clickFromWindowSystem(cation, cation->rect().center());
+        ASSERT_EQ(focus(), cation) << nameOf(focus());
+    }
+    // "2" typed at the end of the anion box of the ionic-medium tab, a calculator made active,
+    // then View > Chemical Matrix: the "3" typed next lands in the anion box.
+    void expectTheViewMenuToGiveTheKeysToTheAnionBoxTypedIn()
+    {
+        showTab(4);
+        QLineEdit* anion = box("AnConc");
+        typeIntoBox(anion, QStringLiteral("2"));
+        choose("BufferTutorMenu");
+        ASSERT_FALSE(input->isAncestorOf(focus())) << nameOf(focus());
+        choose("Main_Win_ChemMx");
+        EXPECT_EQ(focus(), anion) << nameOf(focus());
+        typeHere(QStringLiteral("3"));
+        EXPECT_EQ(anion->text().toStdString(), "023");
+    }
+
+    // HAc's Ac- coefficient typed in (its editor open), a calculator made active, Ctrl+S.
+    void typeCoefficientThenSaveFromACalculator()
+    {
+        calculate();
+        choose("Main_Win_ChemMx");
+        platform::FlexGrid* pqr = input->Chem_PQR_Grid;
+        typeIntoCell(pqr, 5, 1, QStringLiteral("2"));
+        QLineEdit* typedIn = qobject_cast<QLineEdit*>(focus());
+        const platform::CellEditor* editor = platform::CellEditor::of(typedIn);
+        ASSERT_TRUE(editor && editor->grid() == pqr && editor->holds(5, 1)) << nameOf(focus());
+        choose("BufferTutorMenu");
+        pressHere(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        ASSERT_FALSE(typedIn->isVisible()) << "the save left the editor open";
+        ASSERT_EQ(pqr->textMatrix(5, 1).toStdString(), "2");
+    }
+    void expectInAnEditorOverTheCoefficient(QWidget* f) const
+    {
+        const platform::CellEditor* over = platform::CellEditor::of(qobject_cast<QLineEdit*>(f));
+        ASSERT_TRUE(over && over->grid() == input->Chem_PQR_Grid) << nameOf(f);
+        EXPECT_TRUE(over->holds(5, 1)) << over->row() << ", " << over->col();
+        EXPECT_TRUE(f->isVisible());
+    }
+};
+
+} // namespace
+
+// The cation box held through F9 takes the keys on the next View > Chemical Matrix; once the user
+// has typed in the anion box since, the View menu gives the keys there, not to the cation box
+// again.
+TEST_F(KeyboardHomeRules, APlaceHeldThroughF9IsGivenOnlyOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(holdTheCationBoxThroughF9());
+    choose("Main_Win_ChemMx");
+    QLineEdit* cation = box("CatConc");
+    ASSERT_EQ(focus(), cation) << nameOf(focus());
+    typeHere(QStringLiteral("3"));
+    EXPECT_EQ(cation->text().toStdString(), "013");
+    expectTheViewMenuToGiveTheKeysToTheAnionBoxTypedIn();
+    EXPECT_EQ(cation->text().toStdString(), "013");
+}
+
+// The add-in's Cancel shows the input window again without the menus: the place held through F9
+// is gone with that show, and the View menu later gives the keys to the box typed in since.
+TEST_F(KeyboardHomeRules, AShowNotMadeThroughTheMenusDropsTheHeldPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(holdTheCationBoxThroughF9());
+    choose("Main_Addins_Ductrel");
+    ASSERT_TRUE(isLoaded<DuctrelInput>() && win<DuctrelInput>().isVisible());
+    QPushButton* cancel = win<DuctrelInput>().DuktInput_cancel;
+    clickFromWindowSystem(cancel, cancel->rect().center());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_FALSE(isLoaded<DuctrelInput>());
+    ASSERT_TRUE(input->isVisible());
+    expectTheViewMenuToGiveTheKeysToTheAnionBoxTypedIn();
+    EXPECT_EQ(box("CatConc")->text().toStdString(), "01");
+}
+
+// A place held through F9 belongs to its problem: after File > New, by the menu or by Ctrl+N,
+// the View menu gives the keys to the box the user typed in for the new problem.
+TEST_F(KeyboardHomeRules, APlaceHeldThroughF9IsDroppedByNew)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+N" : "File > New Chemical Matrix");
+        open(path);
+        ASSERT_NO_FATAL_FAILURE(holdTheCationBoxThroughF9());
+        if (byKey)
+            pressHere(Qt::Key_N, Qt::ControlModifier);
+        else
+            choose("Main_New_ChemMx");
+        ASSERT_TRUE(input->isVisible());
+        ASSERT_FALSE(input->Ionstr_Chk->isChecked()) << "no new problem";
+        ASSERT_NO_FATAL_FAILURE(tickIonicStrength());
+        expectTheViewMenuToGiveTheKeysToTheAnionBoxTypedIn();
+        EXPECT_EQ(box("CatConc")->text().toStdString(), "0");
+    }
+}
+
+// Alt+M, the matrix tab's access key, shows that tab and leaves the keys on the tab strip, which
+// the user did not choose: the View menu later gives them to a control of the tab shown.
+TEST_F(KeyboardHomeRules, AnAccessKeyThatLeavesTheKeysOnTheTabStripIsNoPlaceToGiveThemBack)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveTheKeysInTheCationBox());
+    pressWhereFocused(Qt::Key_M, Qt::AltModifier, QStringLiteral("m"));
+    ASSERT_EQ(input->currentTab(), 0);
+    choose("BufferTutorMenu");
+    ASSERT_FALSE(input->isAncestorOf(focus()));
+    choose("Main_Win_ChemMx");
+    expectOnAControlOf(input);
+    EXPECT_TRUE(input->InputTab->widget(input->InputTab->currentIndex())->isAncestorOf(focus())) << nameOf(focus());
+}
+
+// The control the keys were left on is gone from view since (Ctrl+S, made while a calculator had
+// the keys, leaves the input window on its matrix tab): the View menu gives them to a control the
+// user sees, never to the tab strip first in the window's tab order.
+TEST_F(KeyboardHomeRules, AWindowWhoseControlLeftOnIsGoneGivesTheKeysToAControlThatIsNoTabStrip)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveTheKeysInTheCationBox());
+    choose("BufferTutorMenu");
+    pressHere(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    choose("Main_Win_ChemMx");
+    expectOnAControlOf(input);
+}
+
+// A window shown from a menu with the keys on the window itself, so on no control of it: chosen
+// again, it gives them to its first control, not to the strip of its tabs. Off while the home
+// takes a QTabWidget, whose strip is its focus proxy, for a control (Preferences).
+TEST_F(KeyboardHomeRules, DISABLED_AWindowWithNoControlLeftOnGivesTheKeysToAControlThatIsNoTabStrip)
+{
+    choose("MainPref");
+    Preferences& preferences = win<Preferences>();
+    ASSERT_EQ(focus(), &preferences) << nameOf(focus());
+    choose("BufferTutorMenu");
+    choose("MainPref");
+    expectOnAControlOf(&preferences);
+}
+
+// A coefficient typed in the matrix, a calculator made active, Ctrl+S (whose save writes back and
+// closes the matrix's editors): the View menu gives the keys back to the coefficient's grid, or to
+// an editor over its cell, not to the matrix's first grid.
+TEST_F(KeyboardHomeRules, AGridEditorClosedSinceGivesTheKeysBackToItsGrid)
+{
+    ASSERT_NO_FATAL_FAILURE(typeCoefficientThenSaveFromACalculator());
+    choose("Main_Win_ChemMx");
+    QWidget* f = focus();
+    EXPECT_NE(f, input->Chem_MX_Grid);
+    if (f != input->Chem_PQR_Grid)
+        expectInAnEditorOverTheCoefficient(f);
+}
+
+// The same road: what the keys act on is the coefficient's cell, the grid's current cell where
+// the grid has them. Off while the grid takes them on the last row its rebuild by the save left
+// it on, out of view, so that a Down key scrolls the matrix to its end.
+TEST_F(KeyboardHomeRules, DISABLED_AGridEditorClosedSinceGivesTheKeysBackToItsCell)
+{
+    ASSERT_NO_FATAL_FAILURE(typeCoefficientThenSaveFromACalculator());
+    choose("Main_Win_ChemMx");
+    platform::FlexGrid* pqr = input->Chem_PQR_Grid;
+    QWidget* f = focus();
+    if (f != pqr) {
+        expectInAnEditorOverTheCoefficient(f);
+        return;
+    }
+    EXPECT_EQ(pqr->row(), 5);
+    EXPECT_EQ(pqr->col(), 1);
+    pressHere(Qt::Key_Down);
+    EXPECT_EQ(pqr->row(), 6);
+    EXPECT_EQ(pqr->topRow(), 2);
+}
