@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <utility>
@@ -65,7 +66,12 @@ ChildWindow* windowInFrame(QObject* object)
     return frame ? dynamic_cast<ChildWindow*>(frame->widget()) : nullptr;
 }
 
-bool isTabStrip(const QWidget* w) { return qobject_cast<const platform::TabControl*>(w) || qobject_cast<const QTabBar*>(w); }
+// A QTabWidget's own focus goes to its strip (its focus proxy).
+bool isTabStrip(const QWidget* w)
+{
+    return qobject_cast<const platform::TabControl*>(w) || qobject_cast<const QTabBar*>(w)
+        || qobject_cast<const QTabWidget*>(w);
+}
 
 // The page of a tab control that holds the control, or null.
 const QWidget* pageOf(const QWidget* control)

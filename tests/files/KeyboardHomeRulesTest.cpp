@@ -188,48 +188,36 @@ TEST_F(KeyboardHomeRules, AWindowWhoseControlLeftOnIsGoneGivesTheKeysToAControlT
     expectOnAControlOf(input);
 }
 
-// A window shown from a menu with the keys on the window itself, so on no control of it: chosen
-// again, it gives them to its first control, not to the strip of its tabs. Off while the home
-// takes a QTabWidget, whose strip is its focus proxy, for a control (Preferences).
-TEST_F(KeyboardHomeRules, DISABLED_AWindowWithNoControlLeftOnGivesTheKeysToAControlThatIsNoTabStrip)
+// A window opened for the first time gives the keys to its first control in tab order, never to
+// the strip of its tabs (Preferences' tabs are a QTabWidget, whose strip is its focus proxy);
+// chosen again after another window, it gives them back there.
+TEST_F(KeyboardHomeRules, AWindowOpenedForTheFirstTimeGivesTheKeysToAControlThatIsNoTabStrip)
 {
     choose("MainPref");
     Preferences& preferences = win<Preferences>();
-    ASSERT_EQ(focus(), &preferences) << nameOf(focus());
+    expectOnAControlOf(&preferences);
+    QWidget* first = focus();
     choose("BufferTutorMenu");
     choose("MainPref");
-    expectOnAControlOf(&preferences);
+    EXPECT_EQ(focus(), first) << nameOf(focus());
 }
 
 // A coefficient typed in the matrix, a calculator made active, Ctrl+S (whose save writes back and
-// closes the matrix's editors): the View menu gives the keys back to the coefficient's grid, or to
-// an editor over its cell, not to the matrix's first grid.
-TEST_F(KeyboardHomeRules, AGridEditorClosedSinceGivesTheKeysBackToItsGrid)
+// closes the matrix's editors): the View menu gives the keys back to the coefficient's editor,
+// opened again over its cell with what was typed and the cursor after it, not to the matrix's
+// first grid; the next keys go on from there.
+TEST_F(KeyboardHomeRules, AGridEditorClosedSinceComesBackOverItsCellAsItWasLeft)
 {
     ASSERT_NO_FATAL_FAILURE(typeCoefficientThenSaveFromACalculator());
     choose("Main_Win_ChemMx");
     QWidget* f = focus();
-    EXPECT_NE(f, input->Chem_MX_Grid);
-    if (f != input->Chem_PQR_Grid)
-        expectInAnEditorOverTheCoefficient(f);
-}
-
-// The same road: what the keys act on is the coefficient's cell, the grid's current cell where
-// the grid has them. Off while the grid takes them on the last row its rebuild by the save left
-// it on, out of view, so that a Down key scrolls the matrix to its end.
-TEST_F(KeyboardHomeRules, DISABLED_AGridEditorClosedSinceGivesTheKeysBackToItsCell)
-{
-    ASSERT_NO_FATAL_FAILURE(typeCoefficientThenSaveFromACalculator());
-    choose("Main_Win_ChemMx");
-    platform::FlexGrid* pqr = input->Chem_PQR_Grid;
-    QWidget* f = focus();
-    if (f != pqr) {
-        expectInAnEditorOverTheCoefficient(f);
-        return;
-    }
-    EXPECT_EQ(pqr->row(), 5);
-    EXPECT_EQ(pqr->col(), 1);
-    pressHere(Qt::Key_Down);
-    EXPECT_EQ(pqr->row(), 6);
-    EXPECT_EQ(pqr->topRow(), 2);
+    ASSERT_NE(f, input->Chem_MX_Grid);
+    ASSERT_NO_FATAL_FAILURE(expectInAnEditorOverTheCoefficient(f));
+    auto* editor = static_cast<QLineEdit*>(f);
+    EXPECT_EQ(editor->text().toStdString(), "2");
+    EXPECT_EQ(editor->cursorPosition(), 1);
+    EXPECT_FALSE(editor->hasSelectedText());
+    typeHere(QStringLiteral("5"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(input->Chem_PQR_Grid->textMatrix(5, 1).toStdString(), "25");
 }

@@ -1,47 +1,69 @@
 // The keyboard goes where the user left it when the program moves windows or rows: a window
-// chosen again from a menu, whichever window was active before; a place held through F9 that
-// belongs to its problem, not to the next one opened; Insert, Delete and Clear Row, after which
-// the keys act on the matrix grid and no other grid's editor is open. Keys go where the focus is,
-// menu items are chosen from the main window.
+// chosen again from a menu or by its title bar, whichever window was active before; a place held
+// through F9 that belongs to its problem, not to the next one opened; Insert, Delete and Clear
+// Row, after which the keys act on the matrix grid and no other grid's editor is open. Keys go
+// where the focus is, menu items are chosen from the main window.
 #include "KeyboardWhereLeftFixture.h"
+#include "WindowSwitch.h"
 
-// A value typed, another window made active through a menu, then the input window chosen from
-// the View menu: the next keys go on in the editor or box the user left, where they left it.
-TEST_F(KeyboardWhereLeft, AWindowChosenFromTheViewMenuGivesTheKeyboardBackToTheControlItWasLeftOn)
+// After F9 the input window chosen from the View menu, a value typed, another window made active
+// through a menu, then the input window chosen from the View menu again or made active by a click
+// on its title bar: the next keys go on in the editor or box the user left, where they left it.
+// A title bar gives the keyboard to the control Qt's frame noted when the window was last left,
+// and the frame notes one only where it has none noted yet: F9 hides the input window while one of
+// its controls holds the keyboard, which must not pass to the frame itself on the way, or the frame
+// notes itself and keeps the keys of the first click on its title bar.
+TEST_F(KeyboardWhereLeft, AWindowChosenFromTheViewMenuOrByItsTitleBarGivesTheKeyboardBackToTheControlItWasLeftOn)
 {
     const struct {
         const char* name;
+        const char* grid;    // the grid typed in (its tab, cell), else the cation box of the ionic-medium tab
+        int tab, row, col;
         const char* between; // the menu item that makes another window active
-        bool box;            // the cation box of the ionic-medium tab, else HAc's log B
+        bool titleBar;       // back by the input window's title bar, else by the View menu
     } roads[] = {
-        {"log B, the buffer calculator", "BufferTutorMenu", false},
-        {"log B, the results window", "Main_CalcResWin", false},
-        {"cation box, the buffer calculator", "BufferTutorMenu", true},
-        {"cation box, the results window", "Main_CalcResWin", true},
+        {"log B, the buffer calculator, View", "Chem_MX_Grid", 0, 5, 2, "BufferTutorMenu", false},
+        {"log B, the results window, View", "Chem_MX_Grid", 0, 5, 2, "Main_CalcResWin", false},
+        {"cation box, the buffer calculator, View", nullptr, 4, 0, 0, "BufferTutorMenu", false},
+        {"cation box, the results window, View", nullptr, 4, 0, 0, "Main_CalcResWin", false},
+        {"log B, the buffer calculator, title bar", "Chem_MX_Grid", 0, 5, 2, "BufferTutorMenu", true},
+        {"Tc, the buffer calculator, title bar", "ConcMSFlex", 2, 1, 2, "BufferTutorMenu", true},
+        {"cation box, the results window, title bar", nullptr, 4, 0, 0, "Main_CalcResWin", true},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         open(path);
+        QMdiSubWindow* frame = frameOf(input);
+        ASSERT_TRUE(frame);
+        bool frameTookKeyboard = false;
+        const QMetaObject::Connection watch = QObject::connect(
+            qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { frameTookKeyboard |= now == frame; });
         calculate();
+        QObject::disconnect(watch);
+        EXPECT_FALSE(frameTookKeyboard) << "F9 passed the keyboard to the input window's frame";
         choose("Main_Win_ChemMx");
+        showTab(road.tab);
+        platform::FlexGrid* grid = road.grid ? find<platform::FlexGrid>(road.grid) : nullptr;
         QLineEdit* cation = nullptr;
-        if (road.box) {
-            showTab(4);
+        if (grid) {
+            typeIntoCell(grid, road.row, road.col, QStringLiteral("5"));
+        } else {
             cation = box("CatConc");
             typeIntoBox(cation, QStringLiteral("1"));
-        } else {
-            typeIntoCell(input->Chem_MX_Grid, 5, 2, QStringLiteral("5"));
         }
         choose(road.between);
         ASSERT_FALSE(input->isAncestorOf(QApplication::focusWidget()));
-        choose("Main_Win_ChemMx");
+        if (road.titleBar)
+            ASSERT_TRUE(clickTitleBar(input));
+        else
+            choose("Main_Win_ChemMx");
         typeHere(QStringLiteral("7"));
-        if (road.box) {
+        if (cation) {
             EXPECT_EQ(cation->text().toStdString(), "017");
             continue;
         }
         pressHere(Qt::Key_Return);
-        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "57");
+        EXPECT_EQ(grid->textMatrix(road.row, road.col).toStdString(), "57");
     }
 }
 
