@@ -1,0 +1,286 @@
+// The keys land where the user left them on every road back to a window: another window closed
+// (its frame's close box, a dialog's Cancel), minimised, or left by the area's own switch; a
+// message box answered and a click on the window's blank page; a pop-up menu closed by Escape;
+// the pages changed by keys; F9 and a save made from the results window; a window opened for the
+// first time. What is typed after each road goes on at the cursor of the control the user left.
+#include "KeyboardWhereLeftFixture.h"
+#include "RealMessages.h"
+#include "TypedNames.h"
+#include "WindowSwitch.h"
+
+#include "platform/CellEditor.h"
+#include "platform/TabControl.h"
+#include "shell/HelpOnMx.h"
+#include "shell/Preferences.h"
+#include "tutors/TitrationTutors.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class KeyboardEveryRoad : public KeyboardWhereLeft {
+protected:
+    void TearDown() override
+    {
+        unload<AcidBaseTutor>();
+        unload<Preferences>();
+        unload<HelpOnMx>();
+        KeyboardWhereLeft::TearDown();
+    }
+
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : "nothing"; }
+
+    // HAc's log B typed "4.75": the editor open with its cursor at the end.
+    void typeHAcLogB() { typeIntoCell(input->Chem_MX_Grid, 5, 2, QStringLiteral("4.75")); }
+    // "7" and Enter: HAc's log B reads 4.757 again where the keys went on in its editor.
+    void finishHAcLogB(const char* road)
+    {
+        typeHere(QStringLiteral("7"));
+        pressHere(Qt::Key_Return);
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "4.757") << road;
+    }
+    void cancelPreferences()
+    {
+        QPushButton* cancel = win<Preferences>().PrefCancel;
+        ASSERT_TRUE(cancel && cancel->isVisible());
+        clickFromWindowSystem(cancel, cancel->rect().center());
+        QApplication::processEvents();
+    }
+    static void closeByItsFrame(QWidget* window)
+    {
+        QMdiSubWindow* frame = frameOf(window);
+        ASSERT_TRUE(frame);
+        frame->close();
+        QApplication::processEvents();
+    }
+    // A key as the window system sends it while a pop-up is open: to the pop-up.
+    static void pressOnPopup(int key)
+    {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup) << "no pop-up open";
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        deliverFromWindowSystem(popup, press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        deliverFromWindowSystem(popup, release);
+        QApplication::processEvents();
+    }
+    static void expectEditorAsLeft(const QString& text)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(focus());
+        ASSERT_TRUE(editor && platform::CellEditor::of(editor)) << "the keys are on " << nameOf(focus());
+        EXPECT_EQ(editor->text(), text);
+        EXPECT_EQ(editor->cursorPosition(), text.size());
+        EXPECT_FALSE(editor->hasSelectedText()) << editor->selectedText().toStdString();
+    }
+};
+
+} // namespace
+
+// A window closed hands the keys to the window the user came from, on the control left there:
+// the titration calculator's box typed in, Preferences opened and cancelled, "0" goes on in the
+// box (not into the input window, made earlier); HAc's log B typed, then Preferences cancelled,
+// Help or a calculator closed by its frame's close box: "7" goes on in the log B.
+TEST_F(KeyboardEveryRoad, AClosedWindowHandsTheKeysToTheWindowTheUserCameFrom)
+{
+    // The titration calculator, made after the input window.
+    choose("AcidBaseTutorMenu");
+    AcidBaseTutor& titration = win<AcidBaseTutor>();
+    clickFromWindowSystem(titration.B0, titration.B0->rect().center());
+    pressHere(Qt::Key_A, Qt::ControlModifier);
+    typeHere(QStringLiteral("1"));
+    choose("MainPref");
+    ASSERT_NO_FATAL_FAILURE(cancelPreferences());
+    EXPECT_EQ(focus(), titration.B0) << nameOf(focus());
+    typeHere(QStringLiteral("0"));
+    EXPECT_EQ(titration.B0->text().toStdString(), "10");
+    EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "4.757");
+    closeByItsFrame(&titration);
+
+    const struct {
+        const char* name;
+        std::function<void()> away; // another window opened and closed again
+    } roads[] = {
+        {"Preferences cancelled", [&] { choose("MainPref"); cancelPreferences(); }},
+        {"Help closed by its frame", [&] { choose("Hlp_HowToStart"); closeByItsFrame(&win<HelpOnMx>()); }},
+        {"a calculator closed by its frame", [&] { choose("BufferTutorMenu"); closeByItsFrame(&win<BuffTutor>()); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        typeHAcLogB();
+        road.away();
+        expectEditorAsLeft(QStringLiteral("4.75"));
+        finishHAcLogB(road.name);
+    }
+}
+
+// The input window minimised and restored, and left for another window by the area's own switch
+// (the activation Ctrl+Tab makes) and back: the keys go on in the log B typed.
+TEST_F(KeyboardEveryRoad, AWindowMinimisedOrSwitchedAwayFromAndBackTakesTheKeysWhereLeft)
+{
+    choose("BufferTutorMenu");
+    choose("Main_Win_ChemMx");
+    QMdiSubWindow* frame = frameOf(input);
+    QMdiArea* area = frame->mdiArea();
+    const struct {
+        const char* name;
+        std::function<void()> road;
+    } roads[] = {
+        {"minimised and restored",
+         [&] {
+             frame->showMinimized();
+             QApplication::processEvents();
+             EXPECT_FALSE(input->isAncestorOf(focus())) << nameOf(focus());
+             // Restored as from its title bar's button, then its title bar clicked.
+             frame->showNormal();
+             QApplication::processEvents();
+             ASSERT_TRUE(clickTitleBar(input));
+         }},
+        {"the area's next window and back",
+         [&] {
+             area->activateNextSubWindow();
+             QApplication::processEvents();
+             ASSERT_NE(area->activeSubWindow(), frame);
+             area->setActiveSubWindow(frame);
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        typeHAcLogB();
+        r.road();
+        expectEditorAsLeft(QStringLiteral("4.75"));
+        finishHAcLogB(r.name);
+    }
+}
+
+// A measured value typed, the comma refused by the program's real message box, answered, the
+// value typed on; a click on the page's blank part beside the grids, Ctrl+A and "1": the keys
+// act on the measured value's editor, never on another box of the page (the fit's weight).
+TEST_F(KeyboardEveryRoad, AClickOnTheBlankPageAfterAMessageLeavesTheKeysInTheEditor)
+{
+    open(writeProblem(QStringLiteral("stepped.cti")));
+    showTab(5);
+    platform::FlexGrid* data = input->OptDataMSFlex;
+    const QString weight = input->OptWeight_txt->text();
+    typeIntoCell(data, 2, 1, QStringLiteral("4"));
+    {
+        RealMessages boxes;
+        typed_names::pressAndRelease(',', QStringLiteral(","));
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.texts.size(), 1);
+    }
+    typeHere(QStringLiteral("5"));
+    QWidget* page = input->InputTab->widget(5);
+    QPoint blank;
+    for (int y = page->height() - 5; y > 0 && blank.isNull(); y -= 7)
+        for (int x = page->width() - 5; x > 0; x -= 7)
+            if (!page->childAt(x, y)) {
+                blank = QPoint(x, y);
+                break;
+            }
+    ASSERT_FALSE(blank.isNull()) << "no blank part on the page";
+    clickFromWindowSystem(page, blank);
+    QApplication::processEvents();
+    pressHere(Qt::Key_A, Qt::ControlModifier);
+    typeHere(QStringLiteral("1"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(data->textMatrix(2, 1).toStdString(), "1");
+    EXPECT_EQ(input->OptWeight_txt->text(), weight);
+}
+
+// OH-'s log B typed, the matrix's row menu opened from the keyboard or by a right click on the
+// row number, and closed by Escape: the editor is back as it was left, and "7" goes on in it.
+TEST_F(KeyboardEveryRoad, APopupMenuClosedByEscapeGivesTheEditorBackAsItWasLeft)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } roads[] = {
+        {"Shift+F10", [&] { pressHere(Qt::Key_F10, Qt::ShiftModifier); }},
+        {"the menu key", [&] { pressHere(Qt::Key_Menu); }},
+        {"a right click on the row number",
+         [&] {
+             clickCell(input->Chem_MX_Grid, 4, 0, Qt::RightButton);
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        open(path);
+        typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-13.99"));
+        road.open();
+        ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "no menu";
+        pressOnPopup(Qt::Key_Escape);
+        ASSERT_FALSE(QApplication::activePopupWidget());
+        expectEditorAsLeft(QStringLiteral("-13.99"));
+        typeHere(QStringLiteral("7"));
+        pressHere(Qt::Key_Return);
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(4, 2).toStdString(), "-13.997");
+    }
+}
+
+// Ctrl+PgUp and Ctrl+PgDn move between the pages; the keys go to the control left on the page
+// shown (or its first control), never to the strip: a Tc typed "10" goes on as "100", the cation
+// box typed "1" as "017".
+TEST_F(KeyboardEveryRoad, ThePagesByKeysGiveTheKeysToTheControlLeftOnThePageShown)
+{
+    showTab(2);
+    typeIntoCell(input->ConcMSFlex, 1, 2, QStringLiteral("10"));
+    pressHere(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(input->currentTab(), 1);
+    QWidget* f = focus();
+    EXPECT_TRUE(f && input->InputTab->widget(1)->isAncestorOf(f)) << "on page 1 the keys are on " << nameOf(f);
+    pressHere(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(input->currentTab(), 2);
+    expectEditorAsLeft(QStringLiteral("10"));
+    typeHere(QStringLiteral("0"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 2).toStdString(), "100");
+
+    showTab(4);
+    QLineEdit* cation = box("CatConc");
+    typeIntoBox(cation, QStringLiteral("1"));
+    pressHere(Qt::Key_PageUp, Qt::ControlModifier);
+    pressHere(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(input->currentTab(), 4);
+    EXPECT_EQ(focus(), cation) << nameOf(focus());
+    typeHere(QStringLiteral("7"));
+    EXPECT_EQ(cation->text().toStdString(), "017");
+}
+
+// A Tc typed, F9 carried out, Ctrl+S pressed in the results window (the save goes through the
+// matrix tab), the input window chosen again: it shows the page the user left, the keys in the
+// Tc's editor as it was left.
+TEST_F(KeyboardEveryRoad, F9AndASaveFromTheResultsWindowLeaveThePageAndTheCellAsLeft)
+{
+    showTab(2);
+    typeIntoCell(input->ConcMSFlex, 1, 2, QStringLiteral("10"));
+    calculate();
+    ASSERT_TRUE(win<UserCalcRes>().isAncestorOf(focus())) << nameOf(focus());
+    pressHere(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    choose("Main_Win_ChemMx");
+    EXPECT_EQ(input->currentTab(), 2);
+    expectEditorAsLeft(QStringLiteral("10"));
+    typeHere(QStringLiteral("0"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 2).toStdString(), "100");
+}
+
+// A window opened for the first time takes the keys on its first control in tab order, not on
+// the window itself, where the first key would be lost.
+TEST_F(KeyboardEveryRoad, AWindowOpenedForTheFirstTimeTakesTheKeysOnItsFirstControl)
+{
+    for (const char* item : {"AcidBaseTutorMenu", "AcidBaseGasTutorMenu", "BufferTutorMenu"}) {
+        SCOPED_TRACE(item);
+        choose(item);
+        QWidget* window = programWindowOf(focus());
+        ASSERT_TRUE(window) << nameOf(focus());
+        EXPECT_NE(focus(), window);
+        EXPECT_TRUE(focus()->focusPolicy() & Qt::TabFocus) << nameOf(focus());
+        closeByItsFrame(window);
+    }
+}
