@@ -49,6 +49,12 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
              main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
              QApplication::processEvents();
          }},
+        {"Save As cancelled", "5",
+         [&] {
+             dialogs.answers.enqueue(QString());
+             main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+             QApplication::processEvents();
+         }},
         {"F9 refused", "4.757e99", [&] { pressHere(Qt::Key_F9); }},
         {"F9 carried out", "5",
          [&] {
@@ -67,7 +73,8 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
         if (QLatin1String(road.name) == QLatin1String("F9 refused")) {
             ASSERT_EQ(messages.texts.size(), 1);
             EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("HAc"))) << messages.texts[0].toStdString();
-        } else if (QLatin1String(road.name) != QLatin1String("F9 carried out")) {
+        } else if (QLatin1String(road.name) != QLatin1String("F9 carried out")
+                   && QLatin1String(road.name) != QLatin1String("Save As cancelled")) {
             EXPECT_TRUE(saved().contains(QStringLiteral("\"HAc\",\"5\","))) << saved().toStdString();
         }
         const QString typed = QString::fromLatin1(road.typed);
