@@ -156,13 +156,19 @@ TEST_F(KeyboardEveryRoad, AWindowMinimisedOrSwitchedAwayFromAndBackTakesTheKeysW
     }
 }
 
-// A measured value typed, the comma refused by the program's real message box, answered, the
-// value typed on; a click on the page's blank part beside the grids, Ctrl+A and "1": the keys
-// act on the measured value's editor, never on another box of the page (the fit's weight).
+// After F9, a measured value typed, the comma refused by the program's real message box,
+// answered, the value typed on; a click on the page's blank part beside the grids, Ctrl+A and
+// "1": the keys act on the measured value's editor, never on another box of the page (the fit's
+// weight).
 TEST_F(KeyboardEveryRoad, AClickOnTheBlankPageAfterAMessageLeavesTheKeysInTheEditor)
 {
     open(writeProblem(QStringLiteral("stepped.cti")));
     showTab(5);
+    // F9 with the keyboard in the window, which the calculation hides, and the window back.
+    clickCellFromWindowSystem(input->OptDataMSFlex, 3, 1);
+    pressHere(Qt::Key_F9);
+    choose("Main_Win_ChemMx");
+    ASSERT_EQ(input->currentTab(), 5);
     platform::FlexGrid* data = input->OptDataMSFlex;
     const QString weight = input->OptWeight_txt->text();
     typeIntoCell(data, 2, 1, QStringLiteral("4"));
