@@ -533,6 +533,10 @@ void shown(ChildWindow& window)
     Memory& memory = memoryOf(window);
     if (memory.choosing == 0)
         memory.held = nullptr;
+    // Shown again while active (its frame restored from minimised), its place takes the keys
+    // from the frame.
+    if (home())
+        home()->settleLater(&window);
 }
 
 Choosing::Choosing(ChildWindow& window) : window_(window) { ++memoryOf(window).choosing; }

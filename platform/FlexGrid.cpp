@@ -712,6 +712,11 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
+    // Ctrl+PgUp and Ctrl+PgDn move between the pages the grid stands on.
+    if ((mods & Qt::ControlModifier) && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (onKeyDown) {
         onKeyDown(key, mods);

@@ -3,6 +3,7 @@
 // message box answered and a click on the window's blank page; a pop-up menu closed by Escape;
 // the pages changed by keys; F9 and a save made from the results window; a window opened for the
 // first time. What is typed after each road goes on at the cursor of the control the user left.
+#include "KeyboardRoads.h"
 #include "KeyboardWhereLeftFixture.h"
 #include "RealMessages.h"
 #include "TypedNames.h"
@@ -288,5 +289,39 @@ TEST_F(KeyboardEveryRoad, AWindowOpenedForTheFirstTimeTakesTheKeysOnItsFirstCont
         EXPECT_NE(focus(), window);
         EXPECT_TRUE(focus()->focusPolicy() & Qt::TabFocus) << nameOf(focus());
         closeByItsFrame(window);
+    }
+}
+
+// Every road back to a window, from HAc's log B typed and from the cation box typed: one key
+// typed after it lands at the cursor the user left, in the control the user left.
+TEST_F(KeyboardEveryRoad, EveryRoadBackLeavesTheNextKeyAtTheCursorLeft)
+{
+    using keyboard_roads::Road;
+    for (int r = 0; r < keyboard_roads::kRoadCount; ++r) {
+        const Road road = Road(r);
+        for (const bool box : {false, true}) {
+            if (box && road == Road::PopupClosedByEscape)
+                continue; // a box has no grid's menu
+            SCOPED_TRACE(std::string(keyboard_roads::name(road)) + (box ? ", cation box" : ", log B"));
+            open(path);
+            QLineEdit* cation = nullptr;
+            if (box) {
+                showTab(4);
+                cation = this->box("CatConc");
+                typeIntoBox(cation, QStringLiteral("1"));
+            } else {
+                typeHAcLogB();
+            }
+            const keyboard_roads::Left left = keyboard_roads::left();
+            ASSERT_TRUE(keyboard_roads::run(road, main.get(), r)) << "the road does not apply";
+            const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, u'7');
+            EXPECT_FALSE(fault) << *fault;
+            if (box) {
+                EXPECT_EQ(cation->text().toStdString(), "017");
+                continue;
+            }
+            pressHere(Qt::Key_Return);
+            EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "4.757");
+        }
     }
 }

@@ -1,0 +1,300 @@
+#pragma once
+// The roads by which the keys leave a window and come back to it without the user moving them
+// there: another window opened and closed, Preferences answered, Help, a pop-up menu closed by
+// Escape, the area's switch there and back (Ctrl+Tab's), the pages by keys there and back, a
+// minimise and restore, the window made active again by its title bar or by a click on its blank
+// body. After each, one character typed must land at the cursor of the control the user left
+// (or, on a grid, open its current cell's editor with it), and nothing else may change: the
+// random tests of the editors run these roads and check with typeOneWhereLeft().
+#include "GridMouse.h"
+#include "Keyboard.h"
+#include "WindowSwitch.h"
+
+#include "platform/CellEditor.h"
+#include "platform/FlexGrid.h"
+#include "platform/TabControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+#include <optional>
+#include <string>
+
+namespace keyboard_roads {
+
+enum class Road {
+    CalculatorOpenedAndClosed, // a calculator from the Tutorials menu, closed by its frame's close box
+    PreferencesCancelled,      // File > Preferences, Cancel
+    PreferencesOk,             // File > Preferences, OK
+    HelpOpenedAndClosed,       // Help (F1), closed by its frame's close box
+    PopupClosedByEscape,       // the grid's menu from the keyboard (Shift+F10), Escape
+    AreaSwitchThereAndBack,    // the area's next window and the one before it (Ctrl+Tab's road)
+    PagesByKeysThereAndBack,   // Ctrl+PgUp, Ctrl+PgDn (from the first page the other way)
+    MinimisedAndRestored,      // the frame minimised, restored, its title bar clicked
+    TitleBarAfterAnother,      // a calculator, then the window's title bar
+    BlankBodyAfterAnother,     // a calculator, then a click on a blank part of the window
+};
+inline constexpr int kRoadCount = 10;
+
+inline const char* name(Road road)
+{
+    static const char* const names[kRoadCount] = {
+        "a calculator opened and closed", "Preferences cancelled", "Preferences OK", "Help opened and closed",
+        "the grid's menu closed by Escape", "the area's next window and back", "Ctrl+PgUp, Ctrl+PgDn",
+        "minimised and restored", "a calculator, then the title bar", "a calculator, then a blank part of the window"};
+    return names[int(road)];
+}
+
+// Where the user left the keys: the control, and a box's text, cursor and selection.
+struct Left {
+    QPointer<QWidget> control;
+    QPointer<QWidget> window; // the program's window that holds it
+    QString text;
+    int cursor = 0, selectionStart = -1, selectionLength = 0;
+    // A grid's editor: its grid and cell.
+    QPointer<platform::FlexGrid> grid;
+    int row = -1, col = -1;
+};
+
+inline Left left()
+{
+    Left l;
+    l.control = QApplication::focusWidget();
+    l.window = programWindowOf(l.control);
+    if (auto* box = qobject_cast<QLineEdit*>(l.control.data())) {
+        l.text = box->text();
+        l.cursor = box->cursorPosition();
+        l.selectionStart = box->hasSelectedText() ? box->selectionStart() : -1;
+        l.selectionLength = int(box->selectedText().size());
+        if (const platform::CellEditor* editor = platform::CellEditor::of(box); editor && editor->isOpen()) {
+            l.grid = editor->grid();
+            l.row = editor->row();
+            l.col = editor->col();
+        }
+    }
+    return l;
+}
+
+namespace detail {
+
+inline QAction* action(QWidget* mainWindow, const char* name)
+{
+    auto* a = mainWindow->findChild<QAction*>(QLatin1String(name));
+    return a && a->isEnabled() ? a : nullptr;
+}
+
+inline bool trigger(QWidget* mainWindow, const char* name)
+{
+    QAction* a = action(mainWindow, name);
+    if (!a)
+        return false;
+    a->trigger();
+    QApplication::processEvents();
+    return true;
+}
+
+inline void closeFrameOf(QWidget* window)
+{
+    if (QMdiSubWindow* frame = window ? frameOf(window) : nullptr) {
+        frame->close();
+        QApplication::processEvents();
+    }
+}
+
+inline void pressOnPopup(int key)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    deliverFromWindowSystem(popup, press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    deliverFromWindowSystem(popup, release);
+    QApplication::processEvents();
+}
+
+inline QPushButton* button(QWidget* window, const char* name)
+{
+    auto* b = window ? window->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    return b && b->isVisible() ? b : nullptr;
+}
+
+// A point of the window where nothing but the window (or a page, a frame) lies, or nothing.
+inline std::optional<QPoint> blankPoint(QWidget* window)
+{
+    for (int y = window->height() - 4; y > 4; y -= 9)
+        for (int x = window->width() - 4; x > 4; x -= 9) {
+            QWidget* at = window->childAt(x, y);
+            if (!at || (at->focusPolicy() == Qt::NoFocus && !qobject_cast<platform::TabControl*>(at)
+                        && !qobject_cast<platform::TabControl*>(at->parentWidget())
+                        && at->metaObject()->className() == QByteArray("QWidget")))
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+} // namespace detail
+
+// Runs the road from where the keys are (`calculator`: which of the three calculators the road
+// passes through); false where it does not apply there, with nothing done.
+inline bool run(Road road, QWidget* mainWindow, int calculator = 0)
+{
+    const Left from = left();
+    QWidget* window = from.window;
+    if (!window)
+        return false;
+    QMdiSubWindow* frame = frameOf(window);
+    static const char* const calculators[] = {"AcidBaseTutorMenu", "AcidBaseGasTutorMenu", "BufferTutorMenu"};
+    const char* calculatorItem = calculators[calculator % 3];
+    switch (road) {
+    case Road::CalculatorOpenedAndClosed: {
+        if (!detail::trigger(mainWindow, calculatorItem))
+            return false;
+        QWidget* opened = programWindowOf(QApplication::focusWidget());
+        if (opened == window)
+            return true;
+        detail::closeFrameOf(opened);
+        return true;
+    }
+    case Road::PreferencesCancelled:
+    case Road::PreferencesOk: {
+        if (!detail::trigger(mainWindow, "MainPref"))
+            return false;
+        QWidget* preferences = programWindowOf(QApplication::focusWidget());
+        QPushButton* answer =
+            detail::button(preferences, road == Road::PreferencesOk ? "PrefOK" : "PrefCancel");
+        if (!answer) {
+            detail::closeFrameOf(preferences);
+            return true;
+        }
+        clickFromWindowSystem(answer, answer->rect().center());
+        QApplication::processEvents();
+        return true;
+    }
+    case Road::HelpOpenedAndClosed: {
+        if (!detail::trigger(mainWindow, "Hlp_HowToStart"))
+            return false;
+        QWidget* help = programWindowOf(QApplication::focusWidget());
+        if (help && help != window)
+            detail::closeFrameOf(help);
+        else if (QWidget* shown = mainWindow->findChild<QWidget*>(QStringLiteral("HelpOnMx")))
+            detail::closeFrameOf(shown);
+        return true;
+    }
+    case Road::PopupClosedByEscape: {
+        if (!from.grid && !qobject_cast<platform::FlexGrid*>(from.control.data()))
+            return false;
+        pressWhereFocused(Qt::Key_F10, Qt::ShiftModifier);
+        QApplication::processEvents();
+        if (!qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            return true; // no menu on that grid: the key did nothing
+        detail::pressOnPopup(Qt::Key_Escape);
+        return true;
+    }
+    case Road::AreaSwitchThereAndBack: {
+        QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+        if (!area || area->subWindowList().size() < 2)
+            return false;
+        area->activateNextSubWindow();
+        QApplication::processEvents();
+        area->activatePreviousSubWindow();
+        QApplication::processEvents();
+        if (area->activeSubWindow() != frame) {
+            area->setActiveSubWindow(frame);
+            QApplication::processEvents();
+        }
+        return true;
+    }
+    case Road::PagesByKeysThereAndBack: {
+        auto* tabs = qobject_cast<platform::TabControl*>(window->findChild<platform::TabControl*>());
+        if (!tabs || !tabs->isVisible() || !tabs->isAncestorOf(from.control))
+            return false;
+        // Away to the page before, back with the page after (from the first page the other way)
+        // until the page left shows again: a page shown may enable others on the way.
+        const int page = tabs->currentIndex();
+        const bool first = page == 0;
+        pressWhereFocused(first ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
+        QApplication::processEvents();
+        for (int i = 0; i < tabs->count() && tabs->currentIndex() != page && QApplication::focusWidget(); ++i) {
+            pressWhereFocused(first ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        return true;
+    }
+    case Road::MinimisedAndRestored: {
+        if (!frame)
+            return false;
+        frame->showMinimized();
+        QApplication::processEvents();
+        frame->showNormal();
+        QApplication::processEvents();
+        // On its caption: the title bar's buttons are elsewhere, whatever its width.
+        clickTitleBar(frame);
+        return true;
+    }
+    case Road::TitleBarAfterAnother:
+    case Road::BlankBodyAfterAnother: {
+        const std::optional<QPoint> blank =
+            road == Road::BlankBodyAfterAnother ? detail::blankPoint(window) : std::nullopt;
+        if (road == Road::BlankBodyAfterAnother && !blank)
+            return false;
+        if (!chooseCalculator(mainWindow, calculator, window))
+            return false;
+        if (road == Road::TitleBarAfterAnother)
+            return clickTitleBar(window);
+        clickFromWindowSystem(window, QPointF(*blank));
+        QApplication::processEvents();
+        return true;
+    }
+    }
+    return false;
+}
+
+// `ch` typed as the user types it after a road: a fault where the keys are not on the control
+// left (a grid's editor: an editor over the same cell), or, in a box, the character did not go
+// in at the cursor the user left, over the selection.
+inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
+{
+    QWidget* now = QApplication::focusWidget();
+    const auto nameOf = [](const QWidget* w) { return w ? w->objectName().toStdString() : std::string("nothing"); };
+    if (!l.control)
+        return std::nullopt;
+    auto* box = qobject_cast<QLineEdit*>(now);
+    if (l.grid) {
+        const platform::CellEditor* editor = platform::CellEditor::of(box);
+        if (!editor || editor->grid() != l.grid || !editor->holds(l.row, l.col))
+            return "the keys are on " + nameOf(now) + ", not in the editor over " + nameOf(l.grid) + "("
+                 + std::to_string(l.row) + "," + std::to_string(l.col) + ") where they were left";
+    } else if (now != l.control) {
+        return "the keys are on " + nameOf(now) + ", not on " + nameOf(l.control) + " where they were left";
+    }
+    if (!box || box->isReadOnly())
+        return std::nullopt;
+    if (box->text() != l.text || box->cursorPosition() != l.cursor
+        || (box->hasSelectedText() ? box->selectionStart() : -1) != l.selectionStart)
+        return nameOf(box) + " came back holding \"" + box->text().toStdString() + "\" with its cursor at "
+             + std::to_string(box->cursorPosition()) + ", left holding \"" + l.text.toStdString() + "\" at "
+             + std::to_string(l.cursor);
+    QString expected = l.text;
+    int at = l.cursor;
+    if (l.selectionStart >= 0) {
+        at = l.selectionStart;
+        expected.remove(at, l.selectionLength);
+    }
+    expected.insert(at, ch);
+    pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+    QApplication::processEvents();
+    if (QApplication::focusWidget() == box && box->text() != expected && box->validator() == nullptr)
+        return "\"" + QString(ch).toStdString() + "\" typed into " + nameOf(box) + " made \"" + box->text().toStdString()
+             + "\", not \"" + expected.toStdString() + "\"";
+    return std::nullopt;
+}
+
+} // namespace keyboard_roads
