@@ -9,22 +9,37 @@
 #include <QComboBox>
 #include <QListView>
 
-class FitResultLists : public OptimisationRunTest {};
+#include <array>
+
+class FitResultLists : public OptimisationRunTest {
+protected:
+    // The fit run with F9, its results window shown beside the active main window.
+    void fitAndShowResults()
+    {
+        typeFit(QStringLiteral("4.5"), 0);
+        ASSERT_NO_FATAL_FAILURE(pressF9());
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        win<UserCalcRes>().show();
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+    }
+    // The two lists, each with its content option and the heading it gives a column.
+    struct DataColumnList {
+        QComboBox* list;
+        int option;
+        const char* heading;
+    };
+    std::array<DataColumnList, 2> dataColumnLists()
+    {
+        UserCalcRes& w = win<UserCalcRes>();
+        return {DataColumnList{w.ComboDX, 19, "DX"}, DataColumnList{w.ComboOptData, 24, "Optim.data"}};
+    }
+};
 
 TEST_F(FitResultLists, TheDataColumnListsOpenAsTallAsTheirEntries)
 {
-    typeFit(QStringLiteral("4.5"), 0);
-    ASSERT_NO_FATAL_FAILURE(pressF9());
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
-    UserCalcRes& w = win<UserCalcRes>();
-    w.show();
-    main->activateWindow();
-    QApplication::setActiveWindow(main.get());
-    struct Case {
-        QComboBox* list;
-        int option;
-    };
-    for (const Case& k : {Case{w.ComboDX, 19}, Case{w.ComboOptData, 24}}) {
+    ASSERT_NO_FATAL_FAILURE(fitAndShowResults());
+    for (const DataColumnList& k : dataColumnLists()) {
         SCOPED_TRACE(k.list->objectName().toStdString());
         define(1, 0, k.option);
         ASSERT_TRUE(k.list->isEnabled());
@@ -60,19 +75,9 @@ TEST_F(FitResultLists, TheDataColumnListsOpenAsTallAsTheirEntries)
 // on it; the other blank entries stay out.
 TEST_F(FitResultLists, ACurrentBlankEntryStaysInTheOpenedList)
 {
-    typeFit(QStringLiteral("4.5"), 0);
-    ASSERT_NO_FATAL_FAILURE(pressF9());
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(fitAndShowResults());
     UserCalcRes& w = win<UserCalcRes>();
-    w.show();
-    main->activateWindow();
-    QApplication::setActiveWindow(main.get());
-    struct Case {
-        QComboBox* list;
-        int option;
-        const char* heading;
-    };
-    for (const Case& k : {Case{w.ComboDX, 19, "DX"}, Case{w.ComboOptData, 24, "Optim.data"}}) {
+    for (const DataColumnList& k : dataColumnLists()) {
         SCOPED_TRACE(k.list->objectName().toStdString());
         define(1, 0, k.option);
         ASSERT_EQ(k.list->itemText(2), QStringLiteral(" "));
