@@ -8,7 +8,8 @@
 // before. A row command or a phase pick changes what it is documented to change, a value
 // written back from an editor by the press before it included (Clear Row empties the plane
 // columns of the surfaces there are; a phase pick empties the plane charges of rows that are
-// no surface's, "0" kept). Tab and Shift+Tab reach the phase and usage cells too. Keys typed a
+// no surface's, "0" kept; a charge written back by that press is derived, 0 on a surface row,
+// and stays 0 when the pick makes the row another phase's). Tab and Shift+Tab reach the phase and usage cells too. Keys typed a
 // key at a time into an editor or a list's field go in where the last key typed there left the
 // cursor. The comma, refused with the program's real message box, and a switch to another window
 // of the program and back take the keyboard away from an editor in the middle of a value; a
@@ -105,14 +106,31 @@ protected:
             return false;
         return c.col - kGrids[c.grid].firstCol < s.cells[std::size_t(c.grid)][std::size_t(c.row - kFirstRow)].size();
     }
+    // A surface row: its phase "Surf.Comp." or "Surface".
+    static bool surfaceRow(const Snapshot& s, int row)
+    {
+        const QString& phase = s.cells[5][std::size_t(row - kFirstRow)][0];
+        return phase == QLatin1String("Surf.Comp.") || phase == QLatin1String("Surface");
+    }
     // A charge the program derives (species and surface rows): not typed, not compared.
     static bool derived(const Snapshot& s, int g, int row, int col)
     {
         if (g != 3 || col != 0)
             return false;
         const QString& mark = s.cells[0][std::size_t(row - kFirstRow)][2]; // Chem_MX_Grid column 3
-        const QString& phase = s.cells[5][std::size_t(row - kFirstRow)][0];
-        return mark != QLatin1String("C") || phase == QLatin1String("Surf.Comp.") || phase == QLatin1String("Surface");
+        return mark != QLatin1String("C") || surfaceRow(s, row);
+    }
+    // The charges derived again, as the write-back of a charge (or, while the charges show, of a
+    // coefficient) derives them: a surface row that holds data has the charge 0, whatever was
+    // typed there. A pick that then makes it another phase's row leaves it at 0.
+    static void deriveSurfaceCharges(Snapshot& s)
+    {
+        for (int r = kFirstRow; r <= kLastRow; ++r) {
+            const auto& mx = s.cells[0][std::size_t(r - kFirstRow)];
+            const QStringList& pqr = s.cells[1][std::size_t(r - kFirstRow)];
+            if (surfaceRow(s, r) && matrix::rowHoldsData(mx[0], mx[1], int(pqr.size()), [&](int c) { return pqr[c]; }))
+                s.cells[3][std::size_t(r - kFirstRow)][0] = QStringLiteral("0");
+        }
     }
 
     // The data cell of a grid under a point of the grid (its own coordinates).
@@ -406,7 +424,9 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     // As after the session's first calculation: the input window can be chosen from the View menu.
     mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->setEnabled(true);
 
-    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34}, 400);
+    // 450 actions: seed 60019 picks "Surface" for a surface component whose charge editor is
+    // open at its action 436.
+    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34, 60019}, 450);
     const int actionsPerSeed = run.actions;
     int actionsRun = 0;
     for (unsigned seed : run.seeds) {
@@ -418,6 +438,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
         for (int step = 0; step < actionsPerSeed; ++step) {
             Input_Data& w = input();
             const Snapshot before = snap();
+            const bool chargesShown = grid(3)->isVisible();
             const std::optional<Pending> edit = pending();
             if (!edit || !openedOn || openedOn->first != edit->cell)
                 awayFromEditor = false;
@@ -821,6 +842,8 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 const bool writtenFirst = value && (rowOp || picked);
                 if (writtenFirst)
                     at(expected, edit->cell) = *value;
+                if (edit && (rowOp || picked) && (edit->grid == 3 || (edit->grid == 1 && chargesShown)))
+                    deriveSurfaceCharges(expected);
                 if (rowOp)
                     applyRowOp(expected, rowOp->first, rowOp->second);
                 if (picked && picked->first.col == 0)

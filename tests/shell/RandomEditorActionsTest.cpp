@@ -1,9 +1,10 @@
 // Seeded random use of the data grids through the widgets: clicks on cells, headings, row
-// numbers and grey cells, keys, typed values, tab switches, scrolls, the right-click menus
-// ("Clear grid", Paste with clipboard texts of every shape), F9 (refused or not) followed by a
-// window that shows results, New and Open. After every action:
+// numbers and grey cells, keys, typed values, measured values emptied, tab switches, scrolls,
+// the right-click menus ("Clear grid", Paste with clipboard texts of every shape), F9 (refused or
+// not) followed by a window that shows results, New and Open. After every action:
 // no cell changed but the one an editor was committed into, a value typed stands in its cell
-// once its editor has left it, a paste or "Clear grid" left its grid as the clipboard text and
+// once its editor has left it (an emptied measured value as "NaN" where it took a measurement
+// away, else as nothing), a paste or "Clear grid" left its grid as the clipboard text and
 // the documented rules say, and nothing typed or pasted into one problem is found in the next.
 // The comma (refused with the program's real message box), F9 and a switch to another window of
 // the program and back take the keyboard away from an editor in the middle of a value; a value
@@ -58,7 +59,8 @@ struct GridRow {
     // Point-by-point values: a committed value below an empty cell is dropped.
     bool series;
     // The measured-data editor: "NaN" commits as "NaN", and so does an empty text over a
-    // number; an empty text over a cell without one leaves it empty.
+    // measurement (measurement() below); an empty text over a cell without one (empty, "NaN",
+    // a text that is no number) leaves it empty.
     bool nanForEmpty;
     // The menu items of its right-click menu: paste and clear.
     const char* paste;
@@ -90,6 +92,18 @@ const char* const kClipboardTexts[] = {
     "514\r\n\r\n515", "516,5", "517E+02\r\n-518e-3", "519\t\t520\r\n", "521\r522\r", "523\r\n524\t525\t526\t527\r\n",
     "528\t529\r\n530\r\n531\t532", "\r\n", "NaN\t533\r\n\t534",
 };
+
+// Whether a cell of the measured data holds a measurement: a number as the user types it, a
+// sign, digits with at most one "." (a digit on one side of it at least) and an exponent, blanks
+// around it allowed. Not "NaN", nothing, blanks, a comma or any other text.
+bool measurement(const QString& cell)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    return number.match(cell).hasMatch();
+}
+
+// The measured-data grid's row of the table.
+constexpr std::size_t kMeasuredData = 5;
 
 // What a right-click menu's command is to leave in its grid.
 struct Menu {
@@ -496,6 +510,55 @@ protected:
                           << was->second.first << ", " << was->second.second << ")\n" << log.toStdString();
     }
 
+    // A measured value taken away, or one that was never there: the measured data shown, a cell
+    // of a column in use clicked (half the time one that holds a measurement), a digit typed over
+    // its value and taken back, then the editor left with Enter or left to the next action. The
+    // click and the emptying are checked as actions of their own.
+    void emptyMeasuredValue()
+    {
+        const GridRow& g = kGrids[kMeasuredData];
+        if (!input->InputTab->isTabEnabled(g.where.tab))
+            return;
+        showWindowOf(g.where);
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        std::vector<std::pair<int, int>> cells[2]; // without a measurement, with one
+        for (const auto& [r, c] : cellsInView(grid))
+            if (r >= g.firstRow && c >= g.firstCol && c < g.firstCol + g.width
+                && grid->cellBackColor(r, c) != Input_Data::notUsedColour())
+                cells[measurement(grid->textMatrix(r, c))].emplace_back(r, c);
+        const bool over = chance(50);
+        const auto& from = cells[cells[over].empty() ? !over : over];
+        if (from.empty())
+            return;
+        const auto [r, c] = from[std::size_t(pick(int(from.size())))];
+        note(QStringLiteral("empty %1 (%2, %3) holding \"%4\"").arg(QLatin1String(g.where.grid)).arg(r).arg(c)
+                 .arg(grid->textMatrix(r, c)));
+        clickCell(grid, r, c);
+        QApplication::processEvents();
+        QLineEdit* box = editor(g.where);
+        if (focusedEditor() != int(kMeasuredData) || !checkedAsAnAction())
+            return;
+        typeHere(QStringLiteral("5"));
+        pressHere(Qt::Key_End);
+        for (qsizetype i = box->text().size(); i > 0; --i)
+            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        noteTyping();
+        if (chance(50) || !checkedAsAnAction())
+            return;
+        note(QStringLiteral("key Enter"));
+        pressHere(Qt::Key_Return);
+    }
+    // What the action did so far checked, as after an action, and the next part of it begun.
+    bool checkedAsAnAction()
+    {
+        check();
+        if (HasFailure())
+            return false;
+        messages.texts.clear();
+        takePicture();
+        return true;
+    }
+
     // Save As (a new name), or Ctrl+S once the problem has it, with the keyboard in an editor;
     // then a value typed, which goes into the editor shown again over that cell.
     void saveAndType()
@@ -684,6 +747,7 @@ protected:
     Menu lastMenu;
     bool problemChanged = false;
     bool awayFromEditor = false; // a message box, F9 or another window took the keyboard from an editor
+    int emptiedAndLeft[2] = {}; // emptied measured-data editors checked once left: over no measurement, over one
 
     void takePicture()
     {
@@ -713,7 +777,7 @@ protected:
         if (g.nanForEmpty && typed == QLatin1String("NaN"))
             return allowed << QStringLiteral("NaN");
         if (g.nanForEmpty && typed.isEmpty())
-            return allowed << (platform::parseNumber(old) ? QStringLiteral("NaN") : QString());
+            return allowed << (measurement(old) ? QStringLiteral("NaN") : QString());
         if (g.series && open.row > g.firstRow && at(b.data, g, open.row - 1, open.col).isEmpty())
             return allowed << (typed.trimmed().isEmpty() ? QString() : old) << QString();
         if (g.series && open.row > g.firstRow && typed.trimmed().isEmpty())
@@ -813,6 +877,8 @@ protected:
                                   || lastMenu.written[std::size_t(open->row) * std::size_t(lastMenu.cols) + std::size_t(open->col)]))) {
                 const QStringList allowed = allowedAfterCommit(g, b, *open);
                 const QString value = at(now, g, open->row, open->col);
+                if (g.nanForEmpty && open->text.isEmpty())
+                    ++emptiedAndLeft[measurement(at(b.data, g, open->row, open->col))];
                 if (!allowed.contains(value))
                     FAIL() << g.where.grid << " (" << open->row << ", " << open->col << ") lost \""
                            << open->text.toStdString() << "\": it holds \"" << value.toStdString() << "\"\n"
@@ -853,7 +919,8 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         nothingToFit = folder + QStringLiteral("nothing-to-fit.cti");
         writeAll(nothingToFit, writeCti(*doc));
     }
-    // Seed 112 empties the measured-data editor over a point that held no measurement.
+    // The default run empties measured values over measurements and over points without one
+    // often enough to catch either wrong outcome; the counts at the end keep it so.
     const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u}, 400);
     for (unsigned seed : run.seeds) {
         random.seed(seed);
@@ -869,8 +936,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
             messages.texts.clear();
             takePicture();
             const int action = pick(100);
-            if (action < 35)
+            if (action < 34)
                 clickSomewhere(false);
+            else if (action < 35)
+                emptyMeasuredValue();
             else if (action < 55)
                 typeSomething();
             else if (action < 72)
@@ -899,5 +968,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         }
         unload<DuctrelInput>();
         unload<UserData>();
+    }
+    // A run as long as the default one leaves emptied measured values over measurements and
+    // over points without one, and checks what each left.
+    if (run.seeds.size() * std::size_t(run.actions) >= 3600) {
+        EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
+        EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
     }
 }
