@@ -68,7 +68,8 @@ void CellEditor::open()
         return;
     }
     FlexGrid::presentEditor(editor_, loaded_);
-    const bool givenBack = GivingBack::active() && kept_.row == r && kept_.col == c;
+    // Not where the cell has changed since (a paste, a clear): what was typed is gone then.
+    const bool givenBack = GivingBack::active() && kept_.row == r && kept_.col == c && kept_.cell == loaded_;
     if (!givenBack) {
         kept_ = Kept();
         return;
@@ -145,6 +146,8 @@ void CellEditor::close()
         kept_.selectionStart = editor_->hasSelectedText() ? editor_->selectionStart() : -1;
         kept_.selectionLength = int(editor_->selectedText().size());
     }
+    if (isOpen() && grid_)
+        kept_.cell = grid_->textMatrix(row_, col_);
     row_ = col_ = -1;
     loaded_.clear();
     typed_ = false;

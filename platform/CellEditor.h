@@ -64,6 +64,7 @@ public:
     struct Kept {
         int row = -1, col = -1;
         QString text;
+        QString cell; // the cell's text once the editor was closed
         int cursor = 0;
         int selectionStart = -1; // -1: nothing selected
         int selectionLength = 0;

@@ -56,10 +56,11 @@ bool menuEvent(QWidget* widget, FlexGrid& grid, QEvent* event, bool isEditor)
     if (what == GridMenuKey::None)
         return false;
     // From an editor the grid takes the focus, as from a right click: a paste hides the editor.
-    // It has it in passing, for the menu: closed by Escape, the keys go back to the editor.
+    // For the menu it has it in passing (closed by Escape, the keys go back to the editor); a
+    // paste run at once leaves the keys on the grid.
     const bool fromEditor = isEditor && widget->hasFocus();
     if (fromEditor)
-        grid.setFocus(Qt::PopupFocusReason);
+        grid.setFocus(what == GridMenuKey::Show ? Qt::PopupFocusReason : Qt::OtherFocusReason);
     if (!runGridMenuKey(grid, what)) {
         if (fromEditor && widget->isVisible())
             widget->setFocus(Qt::OtherFocusReason);

@@ -82,3 +82,65 @@ TEST(CellEditor, OpenedAgainOnItsOwnCellItKeepsWhatWasTyped)
         EXPECT_FALSE(binder->isOpen());
     }
 }
+
+// An editor the program closed and gives back on its cell comes back with what was typed, its
+// cursor where it was left; not where the cell has changed since (a paste over it), nor when the
+// user opens it (the whole text selected then).
+TEST(CellEditor, GivenBackOnItsCellItComesBackAsLeftUnlessTheCellChanged)
+{
+    QWidget host;
+    host.resize(400, 300);
+    auto* grid = new FlexGrid(&host);
+    grid->setGeometry(10, 10, 380, 280);
+    grid->setRows(5);
+    grid->setCols(3);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    auto* edit = new QLineEdit(&host);
+    edit->hide();
+    CellEditor* binder = CellEditor::attach(grid, edit);
+    // The write-back stores the number typed in its stored form.
+    binder->onCommit = [&] {
+        if (binder->edited())
+            grid->setTextMatrix(binder->row(), binder->col(), QString::number(binder->text().toDouble()));
+    };
+    host.show();
+    QApplication::processEvents();
+
+    const struct {
+        const char* name;
+        bool givenBack;   // else opened by the user
+        const char* over; // the cell's text set in between, or null
+        const char* text; // the editor's text once open
+        int cursor;
+        bool selected;
+    } cases[] = {
+        {"given back", true, nullptr, "0.50", 3, false},
+        {"opened by the user", false, nullptr, "0.5", 0, true},
+        {"given back over a cell pasted into", true, "7", "7", 0, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        grid->setTextMatrix(2, 1, QStringLiteral("20"));
+        grid->moveTo(2, 1);
+        binder->open();
+        type(edit, QStringLiteral("0.50"));
+        edit->setCursorPosition(3);
+        binder->commit();
+        ASSERT_FALSE(binder->isOpen());
+        ASSERT_EQ(grid->textMatrix(2, 1).toStdString(), "0.5");
+        if (k.over)
+            grid->setTextMatrix(2, 1, QString::fromLatin1(k.over));
+        if (k.givenBack) {
+            const CellEditor::GivingBack givingBack;
+            binder->open();
+        } else {
+            binder->open();
+        }
+        EXPECT_EQ(edit->text().toStdString(), k.text);
+        EXPECT_EQ(edit->hasSelectedText(), k.selected);
+        if (!k.selected)
+            EXPECT_EQ(edit->cursorPosition(), k.cursor);
+        binder->close();
+    }
+}
