@@ -221,3 +221,40 @@ TEST_F(KeyboardHomeRules, AGridEditorClosedSinceComesBackOverItsCellAsItWasLeft)
     pressHere(Qt::Key_Return);
     EXPECT_EQ(input->Chem_PQR_Grid->textMatrix(5, 1).toStdString(), "25");
 }
+
+// What the keys were left on belongs to its problem: on the concentrations' page the number of
+// points typed in, or a Tc typed "5" and left uncommitted, then the same file opened again and
+// the pages walked by Ctrl+PgDn. The page gives the keys to its first control, as any page seen
+// for the first time: not to the box nor to the editor of the problem before, and nothing comes
+// back with the "5".
+TEST_F(KeyboardHomeRules, APageLeftInTheProblemBeforeGivesNothingOfItBack)
+{
+    for (const bool cell : {false, true}) {
+        SCOPED_TRACE(cell ? "a Tc typed" : "the number of points typed");
+        open(path);
+        showTab(1);
+        showTab(2);
+        QWidget* left = nullptr;
+        if (cell) {
+            typeIntoCell(input->ConcMSFlex, 1, 2, QStringLiteral("5"));
+            ASSERT_EQ(input->ConcText->text().toStdString(), "5");
+            left = input->ConcText;
+        } else {
+            QLineEdit* points = box("NoPoints");
+            typeIntoBox(points, QStringLiteral("5"));
+            left = points;
+        }
+        open(path);
+        ASSERT_EQ(input->currentTab(), 0);
+        const QString tc = input->ConcMSFlex->textMatrix(1, 2);
+        for (int i = 0; i < 6 && input->currentTab() != 2; ++i)
+            pressHere(Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_EQ(input->currentTab(), 2);
+        QWidget* f = focus();
+        EXPECT_TRUE(f && input->InputTab->widget(2)->isAncestorOf(f)) << nameOf(f);
+        EXPECT_NE(f, left) << nameOf(f) << ", left in the problem before, took the keys";
+        auto* box = qobject_cast<QLineEdit*>(f);
+        EXPECT_FALSE(box && box->text() == QLatin1String("5")) << nameOf(f) << " came back holding 5";
+        EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 2), tc);
+    }
+}
