@@ -920,8 +920,9 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         writeAll(nothingToFit, writeCti(*doc));
     }
     // The default run empties measured values over measurements and over points without one
-    // often enough to catch either wrong outcome; the counts at the end keep it so.
-    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u}, 400);
+    // often enough to catch either wrong outcome; the counts at the end keep it so. Seed 60207
+    // types into an editor given back after F9 was refused, at its action 991.
+    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60207u}, 400, {{60207u, 1000}});
     int actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         random.seed(seed);
