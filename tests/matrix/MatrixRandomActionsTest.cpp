@@ -424,17 +424,17 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     // As after the session's first calculation: the input window can be chosen from the View menu.
     mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->setEnabled(true);
 
-    // 450 actions: seed 60019 picks "Surface" for a surface component whose charge editor is
-    // open at its action 436.
-    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34, 60019}, 450);
-    const int actionsPerSeed = run.actions;
-    int actionsRun = 0;
+    // Seed 60019 picks "Surface" for a surface component whose charge editor is open at its action 436.
+    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34, 60019}, 400, {{60019, 450}});
+    int actionsRun = 0, actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         rng.seed(seed);
         takeFresh(seed % 2 ? Road::Open : Road::New);
         std::deque<std::string> log;
         std::optional<std::pair<CellRef, QString>> openedOn; // the editor's cell and the text it opened on
         bool awayFromEditor = false; // the keyboard went to a message box or another window since it opened
+        const int actionsPerSeed = run.actionsOf(seed);
+        actionsMeant += actionsPerSeed;
         for (int step = 0; step < actionsPerSeed; ++step) {
             Input_Data& w = input();
             const Snapshot before = snap();
@@ -888,7 +888,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             }
         }
     }
-    EXPECT_GT(actionsRun, int(run.seeds.size()) * actionsPerSeed * 5 / 8);
+    EXPECT_GT(actionsRun, actionsMeant * 5 / 8);
     // A run as long as the default one sees Tab walk a row into its phase.
     if (actionsRun > 2000)
         EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";

@@ -141,8 +141,8 @@ TEST(FlexGridShownWhole, ALastEntryShownAtLeastHalfLeavesNothingToScrollToALessS
                         ASSERT_TRUE(s.scrolls.isEmpty()) << "a click on " << r << "," << c << " scrolled to "
                                                          << s.scrolls.join(u' ').toStdString();
                     }
-                for (int k2 : {Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_End})
-                    s.key(k2);
+                for (int press : {Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_End})
+                    s.key(press);
                 s.key(Qt::Key_End, Qt::ControlModifier);
                 s.wheel();
                 g->setTopRow(g->rows() - 1);

@@ -920,8 +920,12 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         writeAll(nothingToFit, writeCti(*doc));
     }
     // The default run empties measured values over measurements and over points without one
-    // often enough to catch either wrong outcome; the counts at the end keep it so.
-    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u}, 400);
+    // often enough to catch either wrong outcome; the counts at the end keep it so. Seed 60207
+    // types into an editor given back after F9 was refused, at its action 991; seed 60167 did so
+    // before the emptied values were drawn, and stays for the runs it gives now.
+    const RandomRun run =
+        randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u}, 400, {{60207u, 1000}});
+    int actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         random.seed(seed);
         log = QString::fromStdString("seed " + std::to_string(seed) + "; "
@@ -932,7 +936,9 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         thisProblem.clear();
         openThroughMenu(files[0]);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int step = 0; step < run.actions; ++step) {
+        const int actions = run.actionsOf(seed);
+        actionsMeant += actions;
+        for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             takePicture();
             const int action = pick(100);
@@ -971,7 +977,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     }
     // A run as long as the default one leaves emptied measured values over measurements and
     // over points without one, and checks what each left.
-    if (run.seeds.size() * std::size_t(run.actions) >= 3600) {
+    if (actionsMeant >= 3600) {
         EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
     }
