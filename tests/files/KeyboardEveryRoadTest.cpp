@@ -325,3 +325,19 @@ TEST_F(KeyboardEveryRoad, EveryRoadBackLeavesTheNextKeyAtTheCursorLeft)
         }
     }
 }
+
+// F9 pressed while a calculator has the keys, then the input window chosen from the View menu:
+// the keys go to the control the user left there (HAc's log B typed before), not to the window.
+TEST_F(KeyboardEveryRoad, F9FromACalculatorThenTheViewMenuGivesTheKeysToTheControlLeft)
+{
+    typeHAcLogB();
+    choose("BufferTutorMenu");
+    ASSERT_FALSE(input->isAncestorOf(focus()));
+    pressHere(Qt::Key_F9);
+    ASSERT_TRUE(win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
+    choose("Main_Win_ChemMx");
+    QWidget* f = focus();
+    ASSERT_TRUE(f && f != input && input->isAncestorOf(f)) << nameOf(f);
+    expectEditorAsLeft(QStringLiteral("4.75"));
+    finishHAcLogB("F9 from a calculator");
+}
