@@ -26,10 +26,18 @@
 namespace keyboard {
 namespace {
 
+// A box as the keys left it: a text box drops its selection when the keys go elsewhere.
+struct BoxLeft {
+    QPointer<QLineEdit> box;
+    QString text;
+    int cursor = 0, selectionStart = -1, selectionLength = 0;
+};
+
 struct Memory {
     QPointer<QWidget> leftOn;
     QHash<const QWidget*, QPointer<QWidget>> pages; // the control left on, by page of a tab control
     QPointer<QWidget> held;                         // given while the window could not take it
+    BoxLeft box;                                    // the last box the keys left
     int choosing = 0;
 };
 
@@ -103,6 +111,8 @@ QWidget* takerOf(ChildWindow& window, QWidget* control)
     if (canTake(window, control))
         return control;
     const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control));
+    if (!editor && control && window.isAncestorOf(control) && !control->isVisible())
+        return window.giveBackControl(control);
     if (!editor || editor->isOpen() || !canTake(window, editor->grid()))
         return nullptr;
     platform::FlexGrid* grid = editor->grid();
@@ -178,6 +188,24 @@ public:
         ++giving_;
         control->setFocus(Qt::OtherFocusReason);
         --giving_;
+        restoreBox(window, control);
+    }
+
+    // A box given back as the keys left it: its cursor and selection, where its text is the same
+    // and the user has not pressed or typed in it since.
+    static void restoreBox(ChildWindow& window, QWidget* control)
+    {
+        const BoxLeft& left = memoryOf(window).box;
+        auto* box = qobject_cast<QLineEdit*>(control);
+        if (!box || box != left.box || box->text() != left.text || !box->hasFocus())
+            return;
+        if (left.selectionStart >= 0) {
+            const int anchor =
+                left.cursor == left.selectionStart ? left.selectionStart + left.selectionLength : left.selectionStart;
+            box->setSelection(anchor, left.cursor - anchor);
+        } else if (box->cursorPosition() != left.cursor || box->hasSelectedText()) {
+            box->setCursorPosition(left.cursor);
+        }
     }
 
     // The keys back where the active window was left, once the hand-over now under way is done.
@@ -196,6 +224,8 @@ public:
         QWidget* focus = QApplication::focusWidget();
         if (place && place != focus)
             giveTo(*window, place);
+        else if (place)
+            restoreBox(*window, place);
         else if (!place && focus != window && !window->isAncestorOf(focus))
             window->setFocus(Qt::OtherFocusReason);
     }
@@ -228,8 +258,11 @@ public:
 
     void activated(QMdiSubWindow* frame)
     {
-        activating_ = false;
+        // The frame restores its focus only after it is told active: the flag lasts until that
+        // focus arrives, unless the keys are in the window already and no restore comes.
         ChildWindow* window = windowInFrame(frame);
+        if (frame->isAncestorOf(QApplication::focusWidget()))
+            activating_ = false;
         if (!window || handingOver_)
             return;
         std::erase_if(history_, [&](const QPointer<ChildWindow>& w) { return !w || w == window; });
@@ -251,6 +284,7 @@ public:
     {
         switch (event->type()) {
         case QEvent::KeyPress: {
+            forgetBoxIfIn(watched);
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool ctrl = key->modifiers() & Qt::ControlModifier;
             const int k = key->key();
@@ -264,11 +298,19 @@ public:
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            forgetBoxIfIn(watched);
             userMove_ = UserMove::Press;
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
                 rightPressed(watched);
             else
                 rightPressedGrid_ = nullptr;
+            return false;
+        case QEvent::FocusOut:
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                if (ChildWindow* window = windowOf(box))
+                    memoryOf(*window).box = {box, box->text(), box->cursorPosition(),
+                                             box->hasSelectedText() ? box->selectionStart() : -1,
+                                             int(box->selectedText().size())};
             return false;
         case QEvent::KeyRelease:
         case QEvent::MouseButtonRelease:
@@ -310,6 +352,7 @@ public:
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool users = giving_ || isUsersMove(control, reason);
         hidingFocus_ = false;
+        activating_ = false; // the focus a frame made active restores has come
         if (ChildWindow* framed = windowInFrame(control)) {
             // The frame itself took the keys (its title bar, a restore): its window's place.
             settleLater(framed);
@@ -361,6 +404,14 @@ private:
         auto* editor = qobject_cast<QLineEdit*>(before_.data());
         if (memory.leftOn == grid.data() && platform::CellEditor::of(editor) && windowOf(editor) == window)
             memory.leftOn = editor;
+    }
+
+    // The user's own key or press in a box: its cursor and selection are theirs from then on.
+    static void forgetBoxIfIn(QObject* watched)
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (ChildWindow* window = box ? windowOf(box) : nullptr; window && memoryOf(*window).box.box == box)
+            memoryOf(*window).box = BoxLeft();
     }
 
     bool isUsersMove(QWidget* control, Qt::FocusReason reason) const
@@ -522,6 +573,7 @@ void forget(ChildWindow& window)
     memory.held = nullptr;
     memory.leftOn = nullptr;
     memory.pages.clear();
+    memory.box = BoxLeft();
     // Nor does an editor of the window come back as it was left in the problem before.
     for (QLineEdit* box : window.findChildren<QLineEdit*>())
         if (platform::CellEditor* editor = platform::CellEditor::of(box))

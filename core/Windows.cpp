@@ -213,6 +213,11 @@ void ChildWindow::showAndFocus()
 QWidget* ChildWindow::giveBackCell(platform::FlexGrid* grid, int row, int col)
 {
     const platform::CellEditor::GivingBack givingBack;
+    return enterCell(grid, row, col);
+}
+
+QWidget* ChildWindow::enterCell(platform::FlexGrid* grid, int row, int col)
+{
     // Entered as after a move to it, which opens its editor.
     if (grid->row() == row && grid->col() == col) {
         if (grid->onEnterCell)

@@ -24,10 +24,19 @@ public:
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
 
-    // The program gives the keyboard back to a cell of one of the window's grids whose editor
-    // it closed (core/Keyboard.h): the cell made current and entered, its editor opened as the
-    // user left it. Returns the control that is to take the keys (the editor, else the grid).
-    virtual QWidget* giveBackCell(platform::FlexGrid* grid, int row, int col);
+    // A cell of one of the window's grids made current and entered as after a move to it, its
+    // editor opened. Returns the control that is to take the keys (the editor, else the grid).
+    virtual QWidget* enterCell(platform::FlexGrid* grid, int row, int col);
+    // The same where the program gives the keys back to a cell whose editor it closed
+    // (core/Keyboard.h): the editor opened as the user left it.
+    QWidget* giveBackCell(platform::FlexGrid* grid, int row, int col);
+    // The same for a control of the window the program hid since the keys were left on it (a
+    // list shown over a grid's cell): the control that is to take the keys, or null.
+    virtual QWidget* giveBackControl(QWidget* hidden)
+    {
+        (void)hidden;
+        return nullptr;
+    }
 
     // The MDI frame around the window (null when there is no main window).
     QMdiSubWindow* frame() const { return m_frame; }

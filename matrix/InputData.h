@@ -132,7 +132,8 @@ public:
     // window (a save; a calculation's own rules set the tab it leaves).
     void holdKeyboard(bool tabAlways = false);
     void giveKeyboardBack();
-    QWidget* giveBackCell(platform::FlexGrid* grid, int row, int col) override;
+    QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
+    QWidget* giveBackControl(QWidget* hidden) override;
     // A held matrix cell goes where the sort took its row (a row without data where the sort
     // puts those).
     void followKeyboardRow(const std::vector<int>& newRow);
@@ -511,6 +512,7 @@ private:
         QPointer<platform::FlexGrid> grid;
         int tab = -1, row = -1, col = -1;
         bool inWindow = false; // the keyboard was in this window
+        bool inEditor = false; // in a cell's editor, else on the grid itself
         bool tabAlways = false;
     };
     KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)

@@ -38,6 +38,7 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
     };
     if (const CellEditor* editor = CellEditor::of(qobject_cast<QLineEdit*>(focus)); editor && editor->isOpen()) {
         onCell(editor->grid(), editor->row(), editor->col());
+        place.inEditor = true;
         return place;
     }
     for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
@@ -118,15 +119,15 @@ void Input_Data::giveKeyboardBack()
         giveFocus(place.widget);
         return;
     }
-    giveFocus(giveBackCell(grid, place.row, place.col));
+    // An editor comes back as the user left it; a cell the keys were on opens afresh.
+    giveFocus(place.inEditor ? giveBackCell(grid, place.row, place.col) : enterCell(grid, place.row, place.col));
 }
 
-QWidget* Input_Data::giveBackCell(FlexGrid* grid, int row, int col)
+QWidget* Input_Data::enterCell(FlexGrid* grid, int row, int col)
 {
     const std::vector<FlexGrid*> grids = matrixGrids();
     if (std::find(grids.begin(), grids.end(), grid) == grids.end())
-        return ChildWindow::giveBackCell(grid, row, col);
-    const CellEditor::GivingBack givingBack;
+        return ChildWindow::enterCell(grid, row, col);
     // The component mark toggles its row when entered: the keyboard goes to the name.
     const int c = grid == Chem_MX_Grid && col == 3 ? 1 : col;
     // Brought whole into view first: a scroll on entering it would park the property grid.
@@ -136,6 +137,17 @@ QWidget* Input_Data::giveBackCell(FlexGrid* grid, int row, int col)
     // The cell's editor takes the keys; a cell that takes none leaves them to its grid.
     const CellEditor* bound = grid->cellEditor();
     return bound && bound->isOpen() ? static_cast<QWidget*>(bound->editor()) : grid;
+}
+
+// A phase or usage list the program hid is shown again over the cell it stood on.
+QWidget* Input_Data::giveBackControl(QWidget* hidden)
+{
+    const int col = hidden == GridCombo1 ? 0 : hidden == GridCombo2 ? 1 : -1;
+    if (col < 0 || m_propertiesRow < matrix::kFirstMxRow || m_propertiesCol != col
+        || !Chem_Properties_Grid->isVisibleTo(this) || m_propertiesRow >= Chem_Properties_Grid->rows())
+        return nullptr;
+    goToTourCell({Chem_Properties_Grid, m_propertiesRow, col});
+    return hidden->isVisible() ? hidden : static_cast<QWidget*>(Chem_Properties_Grid);
 }
 
 // The focus now, or, while the window is hidden (a calculation's results on show), once it
