@@ -111,8 +111,6 @@ QWidget* takerOf(ChildWindow& window, QWidget* control)
     if (canTake(window, control))
         return control;
     const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control));
-    if (!editor && control && window.isAncestorOf(control) && !control->isVisible())
-        return window.giveBackControl(control);
     if (!editor || editor->isOpen() || !canTake(window, editor->grid()))
         return nullptr;
     platform::FlexGrid* grid = editor->grid();
@@ -352,9 +350,12 @@ public:
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool users = giving_ || isUsersMove(control, reason);
         hidingFocus_ = false;
-        activating_ = false; // the focus a frame made active restores has come
+        if (!isTabStrip(control))
+            activating_ = false; // the focus a frame made active restores has come (past a strip)
         if (ChildWindow* framed = windowInFrame(control)) {
-            // The frame itself took the keys (its title bar, a restore): its window's place.
+            // The frame itself took the keys (its title bar, a restore): the control it hands
+            // them to next is its own record, not the user's; its window's place follows.
+            beginActivation();
             settleLater(framed);
             return false;
         }

@@ -30,13 +30,6 @@ public:
     // The same where the program gives the keys back to a cell whose editor it closed
     // (core/Keyboard.h): the editor opened as the user left it.
     QWidget* giveBackCell(platform::FlexGrid* grid, int row, int col);
-    // The same for a control of the window the program hid since the keys were left on it (a
-    // list shown over a grid's cell): the control that is to take the keys, or null.
-    virtual QWidget* giveBackControl(QWidget* hidden)
-    {
-        (void)hidden;
-        return nullptr;
-    }
 
     // The MDI frame around the window (null when there is no main window).
     QMdiSubWindow* frame() const { return m_frame; }

@@ -133,7 +133,6 @@ public:
     void holdKeyboard(bool tabAlways = false);
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
-    QWidget* giveBackControl(QWidget* hidden) override;
     // A held matrix cell goes where the sort took its row (a row without data where the sort
     // puts those).
     void followKeyboardRow(const std::vector<int>& newRow);

@@ -139,17 +139,6 @@ QWidget* Input_Data::enterCell(FlexGrid* grid, int row, int col)
     return bound && bound->isOpen() ? static_cast<QWidget*>(bound->editor()) : grid;
 }
 
-// A phase or usage list the program hid is shown again over the cell it stood on.
-QWidget* Input_Data::giveBackControl(QWidget* hidden)
-{
-    const int col = hidden == GridCombo1 ? 0 : hidden == GridCombo2 ? 1 : -1;
-    if (col < 0 || m_propertiesRow < matrix::kFirstMxRow || m_propertiesCol != col
-        || !Chem_Properties_Grid->isVisibleTo(this) || m_propertiesRow >= Chem_Properties_Grid->rows())
-        return nullptr;
-    goToTourCell({Chem_Properties_Grid, m_propertiesRow, col});
-    return hidden->isVisible() ? hidden : static_cast<QWidget*>(Chem_Properties_Grid);
-}
-
 // The focus now, or, while the window is hidden (a calculation's results on show), once it
 // is chosen from a menu.
 void Input_Data::giveFocus(QWidget* widget) { keyboard::give(*this, widget); }

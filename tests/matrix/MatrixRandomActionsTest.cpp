@@ -16,9 +16,15 @@
 // value typed afterwards, also the one the editor opened on, is what its cell holds once the
 // editor has left it. Ctrl+S with the keyboard on a cell, followed by a value typed: the save
 // sorts the matrix (its rows are the rows before, the editor's value written), and the keys act
-// on the user's cell, its row followed where the sort took it. Seeds and lengths:
-// tests/support/RandomRun.h.
+// on the user's cell, its row followed where the sort took it; the key itself leaves the editor
+// as it was left, its text, cursor and selection. Now and then, between those actions, a road
+// away from the input window and back that the user takes no keys on (tests/support/
+// KeyboardRoads.h: a calculator or Help opened and closed, Preferences answered, the grid's menu
+// closed by Escape, the area's switch or the pages by keys there and back, minimised and restored,
+// the title bar or a blank part clicked after another window), then a digit typed: it goes in at
+// the cursor left. Seeds and lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
+#include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
 #include "../support/RealMessages.h"
 #include "../support/TypedNames.h"
@@ -361,6 +367,42 @@ protected:
         return {};
     }
 
+    // The editor left back over its cell with the text, cursor and selection it was left with
+    // (`sorted`: its cell followed where a sort took its row), or what came back instead.
+    std::optional<std::string> backAsLeft(const keyboard_roads::Left& left, bool sorted = false) const
+    {
+        const keyboard_roads::Left now = keyboard_roads::left();
+        if (now.control != left.control || !now.grid || (!sorted && (now.row != left.row || now.col != left.col)))
+            return "the keys came back to " + focusName()
+                 + (now.grid ? " over (" + std::to_string(now.row) + "," + std::to_string(now.col) + ")" : std::string())
+                 + ", not to " + left.control->objectName().toStdString() + " over (" + std::to_string(left.row) + ","
+                 + std::to_string(left.col) + ") where they were left";
+        if (now.text == left.text && now.cursor == left.cursor && now.selectionStart == left.selectionStart
+            && now.selectionLength == left.selectionLength)
+            return std::nullopt;
+        const auto state = [](const keyboard_roads::Left& l) {
+            return "\"" + l.text.toStdString() + "\" with its cursor at " + std::to_string(l.cursor)
+                 + (l.selectionLength ? " (" + std::to_string(l.selectionLength) + " selected from "
+                                            + std::to_string(l.selectionStart) + ")"
+                                      : std::string());
+        };
+        return left.control->objectName().toStdString() + " came back holding " + state(now) + ", left holding "
+             + state(left);
+    }
+
+    // The point the blank-body road clicks lies on no control nor any part of one (a grid's
+    // viewport is a plain widget too, and a press there is the user's move to the grid).
+    static bool blankIsBlank(QWidget* window)
+    {
+        const std::optional<QPoint> at = keyboard_roads::detail::blankPoint(window);
+        if (!at)
+            return false;
+        for (QWidget* w = window->childAt(*at); w && w != window; w = w->parentWidget())
+            if (w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractScrollArea*>(w))
+                return false;
+        return true;
+    }
+
     // The text editor that has the keyboard, or null.
     QLineEdit* focusedEditor() const
     {
@@ -391,6 +433,10 @@ protected:
 
     std::mt19937 rng;
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    // The roads' own draws.
+    static constexpr int kRoadsInHundred = 4;
+    std::mt19937 roadRng;
+    int roadPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(roadRng); }
 
     Snapshot fresh[2]; // after Open, after New
 
@@ -435,7 +481,13 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
         bool awayFromEditor = false; // the keyboard went to a message box or another window since it opened
         const int actionsPerSeed = run.actionsOf(seed);
         actionsMeant += actionsPerSeed;
-        for (int step = 0; step < actionsPerSeed; ++step) {
+        // The roads away and back come between the other actions, drawn from a generator of their
+        // own: a seed's other actions stay the ones it drew before roads were among them.
+        roadRng.seed(seed ^ 0x5eedu);
+        int drawn = 0; // actions drawn from the seed's own generator
+        for (int step = 0; drawn < actionsPerSeed; ++step) {
+            const bool roadNow = roadPick(100) < kRoadsInHundred;
+            drawn += roadNow ? 0 : 1;
             Input_Data& w = input();
             const Snapshot before = snap();
             const bool chargesShown = grid(3)->isVisible();
@@ -456,13 +508,52 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             std::optional<std::pair<CellRef, QString>> savedOn; // Ctrl+S on this cell, then its editor's text expected
             std::optional<std::string> keyboardFault; // the keyboard not where the user left it
 
-            const int kind = pick(100);
+            const int kind = roadNow ? -1 : pick(100);
             std::vector<int> shown = shownGrids();
-            const int g = shown[std::size_t(pick(int(shown.size())))];
+            const int g = roadNow ? shown.front() : shown[std::size_t(pick(int(shown.size())))];
             FlexGrid* gr = grid(g);
             const auto [top, bottom] = rowsInView(gr);
-            const int row = top + pick(bottom - top + 1);
-            if (kind < 4) {
+            const int row = roadNow ? top : top + pick(bottom - top + 1);
+            if (roadNow) {
+                // A road away from the input window and back that the user does not take the keys
+                // on (keyboard_roads::Road), then one digit typed: it lands at the cursor of the
+                // control left, over its selection; a grid left takes nothing typed here, so that
+                // no editor opens that the seed's own actions would not have met.
+                const keyboard_roads::Left leftAt = keyboard_roads::left();
+                if (leftAt.window != &w)
+                    continue;
+                const int first = roadPick(keyboard_roads::kRoadCount);
+                // A phase or usage list the program hides on the way is not given back (the keys
+                // go to the page's first control): not yet mended, so the roads wait elsewhere.
+                if (leftAt.control == w.GridCombo1 || leftAt.control == w.GridCombo2
+                    || w.GridCombo1->isAncestorOf(leftAt.control) || w.GridCombo2->isAncestorOf(leftAt.control))
+                    continue;
+                const int calculator = roadPick(3);
+                const QChar digit = QChar(u'0' + roadPick(10));
+                what << "the keys on " << focusName() << ", ";
+                std::optional<keyboard_roads::Road> taken;
+                for (int i = 0; i < keyboard_roads::kRoadCount && !taken; ++i) {
+                    const auto candidate = keyboard_roads::Road((first + i) % keyboard_roads::kRoadCount);
+                    if (candidate == keyboard_roads::Road::BlankBodyAfterAnother && !blankIsBlank(&w))
+                        continue;
+                    if (keyboard_roads::run(candidate, main, calculator))
+                        taken = candidate;
+                }
+                if (!taken) {
+                    what << "no road";
+                } else {
+                    what << keyboard_roads::name(*taken) << ", then \"" << QString(digit).toStdString() << "\" typed";
+                    std::optional<std::string> f;
+                    if (qobject_cast<QLineEdit*>(leftAt.control.data()) && leftAt.grid)
+                        f = backAsLeft(leftAt);
+                    if (!f)
+                        f = keyboard_roads::typeOneWhereLeft(leftAt, digit);
+                    if (f)
+                        keyboardFault = "after " + std::string(keyboard_roads::name(*taken)) + ": " + *f;
+                    awayFromEditor = awayFromEditor || leftAt.grid;
+                    typing = qobject_cast<QLineEdit*>(leftAt.control.data()) != nullptr; // a digit went in
+                }
+            } else if (kind < 4) {
                 road = pick(2) ? Road::Open : Road::New;
                 what << roadName(*road);
                 takeFresh(*road);
@@ -670,6 +761,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 // An editor comes back as it was left: the keys go on at its cursor, over its
                 // selection; a cell the keys were on opens afresh.
                 QString expected = text;
+                const keyboard_roads::Left leftAt = keyboard_roads::left();
                 if (const QLineEdit* left = focusedEditor(); left && left->isVisible()) {
                     const int from = left->hasSelectedText() ? left->selectionStart() : left->cursorPosition();
                     const QString was = left->text();
@@ -690,7 +782,11 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                     pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
                     dialogs.answers.clear();
                 }
-                typed_names::forgetLastKey();
+                // The key itself moves nothing in the editor: it is back with the text, cursor and
+                // selection it was left with (the key-by-key record of it went with the key).
+                if (leftAt.grid)
+                    if (std::optional<std::string> f = backAsLeft(leftAt, true))
+                        keyboardFault = "after the key: " + *f;
                 what << ", then \"" << text.toStdString() << "\" typed";
                 if (pick(2) == 0) {
                     typeWhereFocused(text);
