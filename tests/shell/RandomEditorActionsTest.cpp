@@ -929,7 +929,7 @@ protected:
             const bool compared = !problemChanged && b.rows == grid->rows();
             const bool menuHere = lastMenu.grid == &g && lastMenu.anchors;
             if (compared && menuHere) {
-                checkMenu(g, open);
+                checkMenu(g, open || !leftWith[i] || leftGrid[i] != grid ? open : leftWith[i]);
                 if (HasFailure())
                     return;
             } else if (compared) {
@@ -940,14 +940,21 @@ protected:
                     // The "Final value" row follows the start and step values.
                     if (QLatin1String(g.where.grid) == QLatin1String("ConcMSFlex") && r == 6)
                         continue;
-                    if (!open || open->row != r || open->col != c)
+                    // Or the editor the user left on the cell, given back by the program and committed
+                    // again within the action (its window shown on the way to a click elsewhere).
+                    std::optional<OpenCell> committed = open;
+                    if ((!open || open->row != r || open->col != c) && leftWith[i] && leftGrid[i] == grid
+                        && leftWith[i]->row == r && leftWith[i]->col == c)
+                        committed = OpenCell{r, c, b.data[k], leftWith[i]->text,
+                                             leftWith[i]->edited && leftWith[i]->text != b.data[k], leftWith[i]->opened};
+                    if (!committed || committed->row != r || committed->col != c)
                         FAIL() << g.where.grid << " (" << r << ", " << c << ") changed from \"" << b.data[k].toStdString()
                                << "\" to \"" << now[k].toStdString() << "\" with no editor committed there\n"
                                << log.toStdString();
-                    const QStringList allowed = allowedAfterCommit(g, b, *open);
+                    const QStringList allowed = allowedAfterCommit(g, b, *committed);
                     if (!allowed.contains(now[k]))
                         FAIL() << g.where.grid << " (" << r << ", " << c << ") holds \"" << now[k].toStdString()
-                               << "\" after \"" << open->text.toStdString() << "\" was committed\n"
+                               << "\" after \"" << committed->text.toStdString() << "\" was committed\n"
                                << log.toStdString();
                 }
             }
