@@ -4,6 +4,7 @@
 #include "platform/CellEditor.h"
 #include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionButton.h"
 #include "platform/TabControl.h"
 
 #include <QApplication>
@@ -348,7 +349,11 @@ public:
             return false;
         auto* control = static_cast<QWidget*>(watched);
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool users = giving_ || isUsersMove(control, reason);
+        // A focus a control hands on as it arrives (an option group to its selected button) is
+        // taken as the focus that came to it was.
+        const bool handedOn = control->property(platform::OptionButton::kHandedOn).toBool();
+        const bool users = handedOn ? lastUsers_ : giving_ || isUsersMove(control, reason);
+        lastUsers_ = users;
         hidingFocus_ = false;
         if (!isTabStrip(control))
             activating_ = false; // the focus a frame made active restores has come (past a strip)
@@ -466,6 +471,7 @@ private:
     UserMove userMove_ = UserMove::None; // the key or press being handled
     QPointer<QWidget> before_; // the control left on before the last one recorded
     QPointer<platform::FlexGrid> rightPressedGrid_;
+    bool lastUsers_ = false; // the last focus arrived was the user's or the program's
     bool activating_ = false; // a frame is being made active
     bool hidingFocus_ = false; // a control holding the keys is being hidden
     int giving_ = 0;

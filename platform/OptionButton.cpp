@@ -91,7 +91,10 @@ void OptionButton::focusInEvent(QFocusEvent* event)
     // stop, so that the next Tab leaves the group.
     for (QAbstractButton* b : groupButtons())
         if (b != this && b->isChecked() && canTakeFocus(b)) {
+            // Handed on: whoever brought the focus to this button brought it there.
+            b->setProperty(kHandedOn, true);
             b->setFocus(reason);
+            b->setProperty(kHandedOn, false);
             return;
         }
 }

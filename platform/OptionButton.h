@@ -27,6 +27,10 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
 
+    // Set on a button while the group hands it the focus that came to another of its buttons
+    // (a dynamic property, so that whoever follows the focus can read it without this class).
+    static constexpr const char* kHandedOn = "tervixFocusHandedOn";
+
     // True while this button's click runs because an arrow key moved the selection onto it.
     bool chosenByArrow() const { return m_byArrow; }
 

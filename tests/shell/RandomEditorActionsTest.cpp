@@ -9,11 +9,17 @@
 // The comma (refused with the program's real message box), F9 and a switch to another window of
 // the program and back take the keyboard away from an editor in the middle of a value; a value
 // typed afterwards, also the one the editor opened on, is what Enter or a click writes. After a
-// save, and after F9 refused, the keys act on the cell the user was typing in.
+// save, after F9 refused, after another window and back and after every road by which the keys
+// leave a window and come back without the user moving them (tests/support/KeyboardRoads.h: a
+// window opened and closed, Preferences, Help, the grid's menu closed by Escape, the area's
+// switch, the pages by keys, minimised and restored, a title bar or blank part clicked), the
+// next key goes in at the cursor the user left, in the editor over the cell left, holding what
+// the user typed; an editor the program gives back holds what the test's record left in it.
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
 #include "../files/DataGridsFixture.h"
+#include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
 #include "../support/RealMessages.h"
 #include "../support/TypedNames.h"
@@ -223,6 +229,18 @@ protected:
         return candidates.empty() ? nullptr : candidates[std::size_t(pick(int(candidates.size())))];
     }
 
+    // A click on a cell in view; on a window that is not the active one, as the window system
+    // sends it, which makes the window active before the grid acts on the press.
+    static void clickCellOf(platform::FlexGrid* grid, int r, int c)
+    {
+        QMdiSubWindow* frame = frameOf(programWindowOf(grid));
+        if (!frame || frame->mdiArea()->activeSubWindow() == frame)
+            return clickCell(grid, r, c);
+        const QRect shown = grid->cellRect(r, c).intersected(grid->viewport()->geometry());
+        clickFromWindowSystem(grid->viewport(), shown.center() - grid->viewport()->pos());
+        QApplication::processEvents();
+    }
+
     // A cell in view: a data cell, a grey one, a heading or a row number.
     static std::vector<std::pair<int, int>> cellsInView(platform::FlexGrid* g)
     {
@@ -257,7 +275,7 @@ protected:
         const auto [r, c] = cells[std::size_t(pick(int(cells.size())))];
         if (!right) {
             note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g->where.grid)).arg(r).arg(c));
-            clickCell(grid, r, c);
+            clickCellOf(grid, r, c);
             return;
         }
         const bool paste = chance(50);
@@ -533,7 +551,7 @@ protected:
         const auto [r, c] = from[std::size_t(pick(int(from.size())))];
         note(QStringLiteral("empty %1 (%2, %3) holding \"%4\"").arg(QLatin1String(g.where.grid)).arg(r).arg(c)
                  .arg(grid->textMatrix(r, c)));
-        clickCell(grid, r, c);
+        clickCellOf(grid, r, c);
         QApplication::processEvents();
         QLineEdit* box = editor(g.where);
         if (focusedEditor() != int(kMeasuredData) || !checkedAsAnAction())
@@ -566,6 +584,7 @@ protected:
         const auto was = keyboardCell();
         if (focusOnTheMatrix() || !was)
             return;
+        const keyboard_roads::Left left = keyboard_roads::left();
         if (SaveFileName == QLatin1String("saved")) {
             note(QStringLiteral("Ctrl+S"));
             pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
@@ -577,7 +596,10 @@ protected:
             QApplication::processEvents();
         }
         expectKeyboardBackOn(was, "a save");
-        typed_names::forgetLastKey();
+        // The editor is back as the user left it: the next key goes in at the cursor left (and a
+        // value typed a key at a time goes on from the last key before the save).
+        if (chance(50))
+            typeOneWhereLeft(left, "a save");
         typeSomething();
     }
 
@@ -609,7 +631,8 @@ protected:
         }
         const int calculator = pick(3);
         if (chance(50)) {
-            QWidget* left = QApplication::focusWidget();
+            QWidget* leftOn = QApplication::focusWidget();
+            const keyboard_roads::Left left = keyboard_roads::left();
             const auto was = keyboardCell();
             if (chooseAnotherWindowAndBack(main.get(), calculator)) {
                 note(QStringLiteral("calculator %1 from the Tutorials menu, then View > Chemical Matrix").arg(calculator));
@@ -617,17 +640,64 @@ protected:
                 // The control left, or, where the keyboard was on no control (the window itself) or
                 // on a tab strip (which the program may have put it on), the window's first control.
                 QWidget* now = QApplication::focusWidget();
-                const bool firstControl = (left == input || qobject_cast<platform::TabControl*>(left))
+                const bool firstControl = (leftOn == input || qobject_cast<platform::TabControl*>(leftOn))
                                        && input->isAncestorOf(now) && !qobject_cast<platform::TabControl*>(now);
-                if (left && left->isVisible() && now != left && !firstControl)
+                if (leftOn && leftOn->isVisible() && now != leftOn && !firstControl)
                     ADD_FAILURE() << "View > Chemical Matrix gave the keyboard to " << focusName() << ", not to "
-                                  << left->objectName().toStdString() << " where it was left\n" << log.toStdString();
+                                  << leftOn->objectName().toStdString() << " where it was left\n" << log.toStdString();
                 expectKeyboardBackOn(was, "View > Chemical Matrix");
+                if (was && chance(50))
+                    typeOneWhereLeft(left, "a calculator, then View > Chemical Matrix");
                 return;
             }
         }
         note(QStringLiteral("calculator %1 and back").arg(calculator));
-        awayFromEditor = toAnotherWindowAndBack(main.get(), calculator) || awayFromEditor;
+        const keyboard_roads::Left left = keyboard_roads::left();
+        if (!toAnotherWindowAndBack(main.get(), calculator))
+            return;
+        awayFromEditor = true;
+        if (chance(50))
+            typeOneWhereLeft(left, "a calculator, then the title bar");
+    }
+
+    // One digit (a character every editor's value takes) typed where the user left the keys,
+    // after `road`: it must land at the cursor left, in the control left (a grid's editor over
+    // the same cell, holding the text the user typed); the test's record then holds it.
+    void typeOneWhereLeft(const keyboard_roads::Left& left, const char* road)
+    {
+        const QChar digit(u'0' + pick(10));
+        note(QStringLiteral("type %1 where the keys were left").arg(digit));
+        if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
+            ADD_FAILURE() << "after " << road << ": " << *fault << "\n" << log.toStdString();
+        noteTyping();
+    }
+
+    // A road by which the keys leave the window and come back to it without the user moving
+    // them (a window opened and closed, Preferences answered, Help, the grid's menu closed by
+    // Escape, the area's switch, the pages by keys, minimised and restored, a title bar or a
+    // blank part of the window clicked after another window), then one digit typed.
+    void roadAndType()
+    {
+        if (focusOnTheMatrix())
+            return;
+        const auto road = keyboard_roads::Road(pick(keyboard_roads::kRoadCount));
+        const int calculator = pick(3);
+        // Often the cursor put at the end of an editor's value first, as the user leaves it after
+        // typing: an editor given back as the program opens one (its text selected) then shows.
+        if (focusedEditor() >= 0 && chance(50)) {
+            note(QStringLiteral("key End"));
+            pressHere(Qt::Key_End);
+        }
+        const keyboard_roads::Left left = keyboard_roads::left();
+        note(QStringLiteral("road: %1 (from %2)")
+                 .arg(QLatin1String(keyboard_roads::name(road)), left.control ? left.control->objectName() : QStringLiteral("nothing")));
+        if (!keyboard_roads::run(road, main.get(), calculator)) {
+            note(QStringLiteral("(it does not apply)"));
+            return;
+        }
+        if (left.grid)
+            awayFromEditor = true;
+        typeOneWhereLeft(left, keyboard_roads::name(road));
     }
 
     void scrollSomething()
@@ -668,12 +738,17 @@ protected:
         auto was = problemChanged ? std::nullopt : keyboardCell();
         if (was && kGrids[was->first].where.tab < 0)
             was.reset();
+        const keyboard_roads::Left left = keyboard_roads::left();
         main->item(QStringLiteral("Calc_Eq"))->trigger();
         QApplication::processEvents();
         // Refused: a message, and the input window shown again (a fit that ran may end with a
-        // message too, its results shown over the hidden input window).
-        if (!messages.texts.isEmpty() && input->isVisible())
+        // message too, its results shown over the hidden input window). The editor is back as
+        // the user left it: the next key goes in at the cursor left.
+        if (!messages.texts.isEmpty() && input->isVisible()) {
             expectKeyboardBackOn(was, "F9 refused");
+            if (was && chance(50))
+                typeOneWhereLeft(left, "F9 refused");
+        }
         // Now and then another problem before the next switch of windows: a place held by F9
         // belongs to the problem it was held in.
         if (chance(20)) {
@@ -729,6 +804,9 @@ protected:
 
     // The test's record of each grid's editor: the cell it was seen over and what was typed.
     std::array<std::optional<OpenCell>, std::size(kGrids)> typing;
+    // The record of each grid's editor when it last left its cell, in this problem.
+    std::array<std::optional<OpenCell>, std::size(kGrids)> leftWith;
+    std::array<QPointer<platform::FlexGrid>, std::size(kGrids)> leftGrid; // its window loaded again: a new grid
     // The editor the last action typed into, and what its box showed after the keys.
     std::optional<std::pair<std::size_t, QString>> keyed;
     void noteTyping()
@@ -776,6 +854,10 @@ protected:
         const auto number = platform::parseNumber(typed);
         if (g.nanForEmpty && typed == QLatin1String("NaN"))
             return allowed << QStringLiteral("NaN");
+        // (A point marked "NaN" may keep its mark: an editor emptied over a measurement, written
+        // and given back empty, is written again over the "NaN" it left.)
+        if (g.nanForEmpty && typed.isEmpty() && old == QLatin1String("NaN") && open.loaded != open.opened)
+            allowed << old;
         if (g.nanForEmpty && typed.isEmpty())
             return allowed << (measurement(old) ? QStringLiteral("NaN") : QString());
         if (g.series && open.row > g.firstRow && at(b.data, g, open.row - 1, open.col).isEmpty())
@@ -847,7 +929,7 @@ protected:
             const bool compared = !problemChanged && b.rows == grid->rows();
             const bool menuHere = lastMenu.grid == &g && lastMenu.anchors;
             if (compared && menuHere) {
-                checkMenu(g, open);
+                checkMenu(g, open || !leftWith[i] || leftGrid[i] != grid ? open : leftWith[i]);
                 if (HasFailure())
                     return;
             } else if (compared) {
@@ -858,14 +940,21 @@ protected:
                     // The "Final value" row follows the start and step values.
                     if (QLatin1String(g.where.grid) == QLatin1String("ConcMSFlex") && r == 6)
                         continue;
-                    if (!open || open->row != r || open->col != c)
+                    // Or the editor the user left on the cell, given back by the program and committed
+                    // again within the action (its window shown on the way to a click elsewhere).
+                    std::optional<OpenCell> committed = open;
+                    if ((!open || open->row != r || open->col != c) && leftWith[i] && leftGrid[i] == grid
+                        && leftWith[i]->row == r && leftWith[i]->col == c)
+                        committed = OpenCell{r, c, b.data[k], leftWith[i]->text,
+                                             leftWith[i]->edited && leftWith[i]->text != b.data[k], leftWith[i]->opened};
+                    if (!committed || committed->row != r || committed->col != c)
                         FAIL() << g.where.grid << " (" << r << ", " << c << ") changed from \"" << b.data[k].toStdString()
                                << "\" to \"" << now[k].toStdString() << "\" with no editor committed there\n"
                                << log.toStdString();
-                    const QStringList allowed = allowedAfterCommit(g, b, *open);
+                    const QStringList allowed = allowedAfterCommit(g, b, *committed);
                     if (!allowed.contains(now[k]))
                         FAIL() << g.where.grid << " (" << r << ", " << c << ") holds \"" << now[k].toStdString()
-                               << "\" after \"" << open->text.toStdString() << "\" was committed\n"
+                               << "\" after \"" << committed->text.toStdString() << "\" was committed\n"
                                << log.toStdString();
                 }
             }
@@ -885,14 +974,36 @@ protected:
                            << log.toStdString();
             }
             // The record goes on while the editor shows over the same cell of the same problem and
-            // that cell keeps its text.
+            // that cell keeps its text. An editor written into its cell and shown on it again (still
+            // shown, or given back by the program: a save, F9, a window or page left) holds what the
+            // user left in it, which it writes when committed unless it is the cell's text now.
+            if (open && (left || problemChanged)) {
+                leftWith[i] = problemChanged ? std::nullopt : open;
+                leftGrid[i] = grid;
+                if (leftWith[i] && keyed && keyed->first == i) { // typed into before it left, in this action
+                    leftWith[i]->text = keyed->second;
+                    leftWith[i]->edited = true;
+                }
+            }
             if (seen) {
                 const QString cellNow = grid->textMatrix(seen->first, seen->second);
+                const auto givenBack = [&](const OpenCell& was) {
+                    return OpenCell{seen->first, seen->second, cellNow, was.text, was.edited && was.text != cellNow, was.opened};
+                };
                 if (open && !left && !problemChanged && at(now, g, open->row, open->col) == at(b.data, g, open->row, open->col))
                     typing[i] = open;
-                else if (open && !left && !problemChanged) // the editor written into its cell and still shown on it
-                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false, open->opened};
-                else {
+                else if (open && !left && !problemChanged)
+                    typing[i] = givenBack(*open);
+                else if (const std::optional<OpenCell>& was = leftWith[i];
+                         was && !problemChanged && leftGrid[i] == grid && was->row == seen->first
+                         && was->col == seen->second && editor(g.where)->text() != cellNow) {
+                    // Not the cell's text: the editor the user left there, given back as left.
+                    if (editor(g.where)->text() != was->text)
+                        FAIL() << g.where.grid << " (" << was->row << ", " << was->col << "): its editor came back holding \""
+                               << editor(g.where)->text().toStdString() << "\", left holding \"" << was->text.toStdString()
+                               << "\"\n" << log.toStdString();
+                    typing[i] = givenBack(*was);
+                } else {
                     typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false, cellNow};
                     awayFromEditor = false;
                 }
@@ -920,17 +1031,17 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         writeAll(nothingToFit, writeCti(*doc));
     }
     // The default run empties measured values over measurements and over points without one
-    // often enough to catch either wrong outcome; the counts at the end keep it so. Seed 60207
-    // types into an editor given back after F9 was refused, at its action 991; seed 60167 did so
-    // before the emptied values were drawn, and stays for the runs it gives now.
-    const RandomRun run =
-        randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u}, 400, {{60207u, 1000}});
+    // often enough to catch either wrong outcome; the counts at the end keep it so. Seeds 60167
+    // and 60207 once met an editor given back after a refused F9 with its value selected.
+    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u}, 400);
     int actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         random.seed(seed);
         log = QString::fromStdString("seed " + std::to_string(seed) + "; "
                                      + run.again(seed, "RandomEditorActions.NoEditorInventsMovesOrLosesAValue") + "\n");
         typing = {};
+        leftWith = {};
+        leftGrid = {};
         awayFromEditor = false;
         earlierProblems.clear();
         thisProblem.clear();
@@ -942,8 +1053,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
             messages.texts.clear();
             takePicture();
             const int action = pick(100);
-            if (action < 34)
+            if (action < 31)
                 clickSomewhere(false);
+            else if (action < 34)
+                roadAndType();
             else if (action < 35)
                 emptyMeasuredValue();
             else if (action < 55)
