@@ -204,7 +204,11 @@ public:
             box->setSelection(anchor, left.cursor - anchor);
         } else if (box->cursorPosition() != left.cursor || box->hasSelectedText()) {
             box->setCursorPosition(left.cursor);
+        } else {
+            return;
         }
+        // The user's turn in the box goes on: nothing brings its start into view now.
+        platform::FieldStart::asLeft(box);
     }
 
     // The keys back where the active window was left, once the hand-over now under way is done.
@@ -284,6 +288,7 @@ public:
         switch (event->type()) {
         case QEvent::KeyPress: {
             forgetBoxIfIn(watched);
+            rightPressedGrid_ = nullptr; // a menu a key opens is no right click's
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool ctrl = key->modifiers() & Qt::ControlModifier;
             const int k = key->key();
@@ -313,8 +318,10 @@ public:
             return false;
         case QEvent::KeyRelease:
         case QEvent::MouseButtonRelease:
-            // The focus the press moved has been given by now.
+            // The focus the press moved has been given by now, and the menu it opened shown.
             userMove_ = UserMove::None;
+            if (event->type() == QEvent::MouseButtonRelease)
+                rightPressedGrid_ = nullptr;
             return false;
         case QEvent::Show:
             if (qobject_cast<QMenu*>(watched)) {
@@ -376,13 +383,13 @@ public:
             record(*window, control);
             return false;
         }
-        // Back from a pop-up: a menu's end decides (menuClosed), a list's is where it was.
-        if (reason == Qt::PopupFocusReason && !isTabStrip(control))
-            return false;
         // Qt's own hand-over: a box the user is typing in keeps its turn while the keys are
         // away, and the window's place is given back once the hand-over is done.
         if (auto* box = qobject_cast<QLineEdit*>(memoryOf(*window).leftOn.data()); box && box != control)
             platform::FieldStart::takeInPassing(box);
+        // Back from a pop-up: a menu's end decides (menuClosed), a list's is where it was.
+        if (reason == Qt::PopupFocusReason && !isTabStrip(control))
+            return false;
         settleLater(window);
         return false;
     }
