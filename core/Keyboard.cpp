@@ -32,6 +32,7 @@ struct BoxLeft {
     QPointer<QLineEdit> box;
     QString text;
     int cursor = 0, selectionStart = -1, selectionLength = 0;
+    int opening = -1; // a grid's editor: which opening of it (an editor opened since is another)
 };
 
 struct Memory {
@@ -198,6 +199,9 @@ public:
         auto* box = qobject_cast<QLineEdit*>(control);
         if (!box || box != left.box || box->text() != left.text || !box->hasFocus())
             return;
+        if (const platform::CellEditor* editor = platform::CellEditor::of(box);
+            editor && (!editor->isOpen() || editor->openings() != left.opening))
+            return; // opened afresh since: the editor's own rule stands
         if (left.selectionStart >= 0) {
             const int anchor =
                 left.cursor == left.selectionStart ? left.selectionStart + left.selectionLength : left.selectionStart;
@@ -295,7 +299,8 @@ public:
             // An option group's arrows move the keyboard as Tab does.
             const bool tabs = !ctrl && (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Left
                                         || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down);
-            userMove_ = tabs ? UserMove::Tab : UserMove::None;
+            userMove_ = tabs ? UserMove::Tab : UserMove::Key;
+            inputWindow_ = watched->isWidgetType() ? windowOf(static_cast<QWidget*>(watched)) : nullptr;
             if (qobject_cast<QMenu*>(watched) && k == Qt::Key_Escape)
                 menuEscaped_ = watched;
             return false;
@@ -304,6 +309,7 @@ public:
         case QEvent::MouseButtonDblClick:
             forgetBoxIfIn(watched);
             userMove_ = UserMove::Press;
+            inputWindow_ = watched->isWidgetType() ? windowOf(static_cast<QWidget*>(watched)) : nullptr;
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
                 rightPressed(watched);
             else
@@ -311,10 +317,17 @@ public:
             return false;
         case QEvent::FocusOut:
             if (auto* box = qobject_cast<QLineEdit*>(watched))
-                if (ChildWindow* window = windowOf(box))
+                if (ChildWindow* window = windowOf(box)) {
+                    // Left by the user's own Tab, arrow or press in its window: nothing to give back.
+                    if ((userMove_ == UserMove::Tab || userMove_ == UserMove::Press) && inputWindow_ == window) {
+                        memoryOf(*window).box = BoxLeft();
+                        return false;
+                    }
+                    const platform::CellEditor* editor = platform::CellEditor::of(box);
                     memoryOf(*window).box = {box, box->text(), box->cursorPosition(),
                                              box->hasSelectedText() ? box->selectionStart() : -1,
-                                             int(box->selectedText().size())};
+                                             int(box->selectedText().size()), editor ? editor->openings() : -1};
+                }
             return false;
         case QEvent::KeyRelease:
         case QEvent::MouseButtonRelease:
@@ -395,7 +408,7 @@ public:
     }
 
 private:
-    enum class UserMove { None, Tab, Press };
+    enum class UserMove { None, Tab, Key, Press };
 
     // A right click on a grid that opens its menu: the keys are on the grid in passing, and an
     // editor of the window that the press closed stays the place left, until a menu item is
@@ -478,6 +491,7 @@ private:
     UserMove userMove_ = UserMove::None; // the key or press being handled
     QPointer<QWidget> before_; // the control left on before the last one recorded
     QPointer<platform::FlexGrid> rightPressedGrid_;
+    QPointer<ChildWindow> inputWindow_; // the window of the key or press being handled
     bool lastUsers_ = false; // the last focus arrived was the user's or the program's
     bool activating_ = false; // a frame is being made active
     bool hidingFocus_ = false; // a control holding the keys is being hidden

@@ -3,6 +3,7 @@
 #include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
 namespace platform {
@@ -11,6 +12,18 @@ CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
     : QObject(editor), grid_(grid), editor_(editor), inset_(inset)
 {
     connect(editor, &QLineEdit::textEdited, this, [this] { typed_ = isOpen(); });
+    editor->installEventFilter(this);
+}
+
+bool CellEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_ && event->type() == QEvent::FocusOut && isOpen()) {
+        away_.text = editor_->text();
+        away_.cursor = editor_->cursorPosition();
+        away_.selectionStart = editor_->hasSelectedText() ? editor_->selectionStart() : -1;
+        away_.selectionLength = int(editor_->selectedText().size());
+    }
+    return false;
 }
 
 CellEditor* CellEditor::attach(FlexGrid* grid, QLineEdit* editor, QPoint inset)
@@ -47,6 +60,8 @@ void CellEditor::open()
     if (!again) {
         loaded_ = grid_->textMatrix(r, c);
         typed_ = false;
+        away_ = Kept();
+        ++openings_;
     }
     // Bringing the cell into view must not commit or move the editor being opened.
     opening_ = true;
@@ -145,6 +160,11 @@ void CellEditor::close()
         kept_.cursor = editor_->cursorPosition();
         kept_.selectionStart = editor_->hasSelectedText() ? editor_->selectionStart() : -1;
         kept_.selectionLength = int(editor_->selectedText().size());
+        // Closed while the keys are away: as they left it, its selection included.
+        if (!editor_->hasFocus() && away_.text == kept_.text && away_.cursor == kept_.cursor) {
+            kept_.selectionStart = away_.selectionStart;
+            kept_.selectionLength = away_.selectionLength;
+        }
     }
     if (isOpen() && grid_)
         kept_.cell = grid_->textMatrix(row_, col_);

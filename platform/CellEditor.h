@@ -88,6 +88,8 @@ public:
         static inline int depth_ = 0;
     };
     bool isOpen() const { return row_ >= 0; }
+    // How often it was opened afresh (not again on its own cell): tells one opening from the next.
+    int openings() const { return openings_; }
     bool isOpening() const { return opening_; }
     int row() const { return row_; }
     int col() const { return col_; }
@@ -111,6 +113,11 @@ public:
     FlexGrid* grid() const { return grid_; }
     QLineEdit* editor() const { return editor_; }
 
+protected:
+    // Notes the editor's cursor and selection as the keys leave it (a line edit drops its
+    // selection then), for the state it keeps when it is closed while away.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset);
     void place();
@@ -122,6 +129,8 @@ private:
     int row_ = -1, col_ = -1;
     QString loaded_;
     Kept kept_;
+    Kept away_; // as the keys left it (text, cursor, selection)
+    int openings_ = 0;
     bool typed_ = false;
     bool opening_ = false;
     bool committing_ = false;

@@ -785,8 +785,18 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 // The key itself moves nothing in the editor: it is back with the text, cursor and
                 // selection it was left with (the key-by-key record of it went with the key).
                 if (leftAt.grid)
-                    if (std::optional<std::string> f = backAsLeft(leftAt, true))
-                        keyboardFault = "after the key: " + *f;
+                    if (std::optional<std::string> f = backAsLeft(leftAt, true)) {
+                        // An empty log B of a row with data reads "0" after a save or F9: the cell
+                        // has changed, so its editor opens afresh with the "0" selected, which the
+                        // keys typed then replace.
+                        const keyboard_roads::Left now = keyboard_roads::left();
+                        const bool zeroFilled = leftAt.text.isEmpty() && now.text == QLatin1String("0")
+                                             && now.selectionLength == 1;
+                        if (zeroFilled)
+                            expected = text;
+                        else
+                            keyboardFault = "after the key: " + *f;
+                    }
                 what << ", then \"" << text.toStdString() << "\" typed";
                 if (pick(2) == 0) {
                     typeWhereFocused(text);
