@@ -323,6 +323,9 @@ public:
                         memoryOf(*window).box = BoxLeft();
                         return false;
                     }
+                    // Only the box the keys were left on: one Qt handed them to on the way is none.
+                    if (memoryOf(*window).leftOn != box)
+                        return false;
                     const platform::CellEditor* editor = platform::CellEditor::of(box);
                     memoryOf(*window).box = {box, box->text(), box->cursorPosition(),
                                              box->hasSelectedText() ? box->selectionStart() : -1,
