@@ -278,6 +278,7 @@ public:
     }
 
     int showing_ = 0; // a window is being shown
+    bool lastUsers_ = true; // the last focus arrived was the user's or the program's
 
     void beginActivation()
     {
@@ -495,7 +496,6 @@ private:
     QPointer<QWidget> before_; // the control left on before the last one recorded
     QPointer<platform::FlexGrid> rightPressedGrid_;
     QPointer<ChildWindow> inputWindow_; // the window of the key or press being handled
-    bool lastUsers_ = false; // the last focus arrived was the user's or the program's
     bool activating_ = false; // a frame is being made active
     bool hidingFocus_ = false; // a control holding the keys is being hidden
     int giving_ = 0;
@@ -565,6 +565,8 @@ void activating(QMdiSubWindow*)
     if (home())
         home()->beginActivation();
 }
+
+bool lastFocusWasMoved() { return !home() || home()->lastUsers_; }
 
 QWidget* placeForChosen(ChildWindow& window, bool wasShown)
 {

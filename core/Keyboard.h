@@ -71,6 +71,10 @@ private:
     bool wasHandingOver_ = false;
 };
 
+// Whether the focus that arrived last was the user's or the program's move, not one of Qt's own
+// hand-overs (read by a handler of that same focus, which must not act on a hand-over as on Tab).
+bool lastFocusWasMoved();
+
 // While one lives, a window is being shown: the focus Qt gives on the way (the control its frame
 // last recorded) is not the user's.
 class Showing {

@@ -2,6 +2,7 @@
 // Enter and Tab, the comma refusal, and the routine that commits every pending edit
 // and gives the six grids one top row.
 #include "core/ErrorHandling.h"
+#include "core/Keyboard.h"
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
@@ -870,7 +871,9 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // Tab into a grid enters a row in view; the same reason on a hand-over of Qt's own (a
+        // window made active again) enters nothing: the keys go back where they were left.
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && keyboard::lastFocusWasMoved()) {
             for (FlexGrid* g : matrixGrids()) {
                 if (watched == g) {
                     // Nothing may leave an event handler: a failure here has already been reported.
