@@ -268,7 +268,7 @@ public:
         // The frame restores its focus only after it is told active: the flag lasts until that
         // focus arrives, unless the keys are in the window already and no restore comes.
         ChildWindow* window = windowInFrame(frame);
-        if (frame->isAncestorOf(QApplication::focusWidget()))
+        if (QWidget* focus = QApplication::focusWidget(); focus != frame && frame->isAncestorOf(focus))
             activating_ = false;
         if (!window || handingOver_)
             return;
