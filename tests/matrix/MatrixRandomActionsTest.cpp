@@ -33,6 +33,7 @@
 #include "matrix/MatrixRowData.h"
 
 #include <QAbstractItemView>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <deque>
@@ -786,11 +787,14 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 // selection it was left with (the key-by-key record of it went with the key).
                 if (leftAt.grid)
                     if (std::optional<std::string> f = backAsLeft(leftAt, true)) {
-                        // An empty log B of a row with data reads "0" after a save or F9: the cell
-                        // has changed, so its editor opens afresh with the "0" selected, which the
-                        // keys typed then replace.
+                        // A log B of a row with data left empty or holding no number (which its
+                        // cell does not take) reads "0" after a save or F9: the cell has changed, so
+                        // its editor opens afresh with the "0" selected, which the keys typed then
+                        // replace.
                         const keyboard_roads::Left now = keyboard_roads::left();
-                        const bool zeroFilled = leftAt.text.isEmpty() && now.text == QLatin1String("0")
+                        bool number = false;
+                        QLocale::c().toDouble(leftAt.text.trimmed(), &number);
+                        const bool zeroFilled = (leftAt.text.isEmpty() || !number) && now.text == QLatin1String("0")
                                              && now.selectionLength == 1;
                         if (zeroFilled)
                             expected = text;
