@@ -327,6 +327,12 @@ public:
                     // Only the box the keys were left on: one Qt handed them to on the way is none.
                     if (memoryOf(*window).leftOn != box)
                         return false;
+                    // Left again before it was given back as it was (no key or press in it since,
+                    // which would have dropped the note): the note of how the user left it stands.
+                    const BoxLeft& noted = memoryOf(*window).box;
+                    if (noted.box == box && noted.text == box->text() && noted.cursor == box->cursorPosition()
+                        && !box->hasSelectedText())
+                        return false;
                     const platform::CellEditor* editor = platform::CellEditor::of(box);
                     memoryOf(*window).box = {box, box->text(), box->cursorPosition(),
                                              box->hasSelectedText() ? box->selectionStart() : -1,
