@@ -996,8 +996,11 @@ protected:
                     typing[i] = givenBack(*open);
                 else if (const std::optional<OpenCell>& was = leftWith[i];
                          was && !problemChanged && leftGrid[i] == grid && was->row == seen->first
-                         && was->col == seen->second && editor(g.where)->text() != cellNow) {
-                    // Not the cell's text: the editor the user left there, given back as left.
+                         && was->col == seen->second && editor(g.where)->text() != cellNow
+                         && !(keyed && keyed->first == i)) {
+                    // Not the cell's text, and nothing typed into it in this action (a key typed
+                    // there is checked where it is typed): the editor the user left there, given
+                    // back as left.
                     if (editor(g.where)->text() != was->text)
                         FAIL() << g.where.grid << " (" << was->row << ", " << was->col << "): its editor came back holding \""
                                << editor(g.where)->text().toStdString() << "\", left holding \"" << was->text.toStdString()
