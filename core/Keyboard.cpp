@@ -30,8 +30,7 @@ namespace {
 // A box as the keys left it: a text box drops its selection when the keys go elsewhere.
 struct BoxLeft {
     QPointer<QLineEdit> box;
-    QString text;
-    int cursor = 0, selectionStart = -1, selectionLength = 0;
+    platform::BoxState state;
     int opening = -1; // a grid's editor: which opening of it (an editor opened since is another)
 };
 
@@ -197,20 +196,14 @@ public:
     {
         const BoxLeft& left = memoryOf(window).box;
         auto* box = qobject_cast<QLineEdit*>(control);
-        if (!box || box != left.box || box->text() != left.text || !box->hasFocus())
+        if (!box || box != left.box || box->text() != left.state.text || !box->hasFocus())
             return;
         if (const platform::CellEditor* editor = platform::CellEditor::of(box);
             editor && (!editor->isOpen() || editor->openings() != left.opening))
             return; // opened afresh since: the editor's own rule stands
-        if (left.selectionStart >= 0) {
-            const int anchor =
-                left.cursor == left.selectionStart ? left.selectionStart + left.selectionLength : left.selectionStart;
-            box->setSelection(anchor, left.cursor - anchor);
-        } else if (box->cursorPosition() != left.cursor || box->hasSelectedText()) {
-            box->setCursorPosition(left.cursor);
-        } else {
+        if (left.state.selectionStart < 0 && !box->hasSelectedText() && box->cursorPosition() == left.state.cursor)
             return;
-        }
+        left.state.restore(box);
         // The user's turn in the box goes on: nothing brings its start into view now.
         platform::FieldStart::asLeft(box);
     }
@@ -330,13 +323,11 @@ public:
                     // Left again before it was given back as it was (no key or press in it since,
                     // which would have dropped the note): the note of how the user left it stands.
                     const BoxLeft& noted = memoryOf(*window).box;
-                    if (noted.box == box && noted.text == box->text() && noted.cursor == box->cursorPosition()
+                    if (noted.box == box && noted.state.text == box->text() && noted.state.cursor == box->cursorPosition()
                         && !box->hasSelectedText())
                         return false;
                     const platform::CellEditor* editor = platform::CellEditor::of(box);
-                    memoryOf(*window).box = {box, box->text(), box->cursorPosition(),
-                                             box->hasSelectedText() ? box->selectionStart() : -1,
-                                             int(box->selectedText().size()), editor ? editor->openings() : -1};
+                    memoryOf(*window).box = {box, platform::BoxState::of(box), editor ? editor->openings() : -1};
                 }
             return false;
         case QEvent::KeyRelease:
@@ -566,7 +557,7 @@ Showing::~Showing()
         --home()->showing_;
 }
 
-void activating(QMdiSubWindow*)
+void activating()
 {
     if (home())
         home()->beginActivation();
@@ -574,9 +565,8 @@ void activating(QMdiSubWindow*)
 
 bool lastFocusWasMoved() { return !home() || home()->lastUsers_; }
 
-QWidget* placeForChosen(ChildWindow& window, bool wasShown)
+QWidget* placeForChosen(ChildWindow& window)
 {
-    (void)wasShown;
     Memory& memory = memoryOf(window);
     QWidget* target = std::exchange(memory.held, nullptr);
     if (canTake(window, target))

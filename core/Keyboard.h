@@ -29,7 +29,6 @@
 // back; a road that moves the keys on purpose gives them through give().
 class ChildWindow;
 class QMdiArea;
-class QMdiSubWindow;
 class QWidget;
 
 namespace keyboard {
@@ -40,11 +39,11 @@ void follow();
 void watchArea(QMdiArea* area);
 // Told by a window's frame as it is about to be made active: the focus Qt restores on the way
 // is not the user's.
-void activating(QMdiSubWindow* frame);
+void activating();
 
-// Where the keyboard goes in a window chosen from a menu (wasShown: it was shown before): the
-// place the window holds for it, else where placeIn() puts it.
-QWidget* placeForChosen(ChildWindow& window, bool wasShown);
+// Where the keyboard goes in a window chosen from a menu: the place the window holds for it,
+// else where placeIn() puts it.
+QWidget* placeForChosen(ChildWindow& window);
 
 // The program gives the keyboard to a control of the window: at once where it can be seen, else
 // once the window is chosen from a menu again.

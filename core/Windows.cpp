@@ -137,7 +137,7 @@ void attachWindow(ChildWindow* w)
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(w->windowTitle());
     a->addSubWindow(frame);
-    QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, [frame] { keyboard::activating(frame); });
+    QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, [] { keyboard::activating(); });
     w->m_frame = frame;
     frame->hide();
     if (w->m_fixed)
@@ -187,7 +187,6 @@ void ChildWindow::setVisible(bool visible)
 
 void ChildWindow::showAndFocus()
 {
-    const bool shown = isVisible();
     {
         const keyboard::Choosing choosing(*this);
         show();
@@ -198,7 +197,7 @@ void ChildWindow::showAndFocus()
         f->moveIntoView();
     // Given before the frame is made active, which would otherwise hand the keyboard to the
     // window's first control on the way and so end the user's turn in the box left.
-    QWidget* place = keyboard::placeForChosen(*this, shown);
+    QWidget* place = keyboard::placeForChosen(*this);
     if (place)
         keyboard::give(*this, place);
     if (m_frame && m_frame->mdiArea())

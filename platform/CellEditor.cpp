@@ -17,12 +17,8 @@ CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editor_ && event->type() == QEvent::FocusOut && isOpen()) {
-        away_.text = editor_->text();
-        away_.cursor = editor_->cursorPosition();
-        away_.selectionStart = editor_->hasSelectedText() ? editor_->selectionStart() : -1;
-        away_.selectionLength = int(editor_->selectedText().size());
-    }
+    if (watched == editor_ && event->type() == QEvent::FocusOut && isOpen())
+        away_ = BoxState::of(editor_);
     return false;
 }
 
@@ -60,7 +56,7 @@ void CellEditor::open()
     if (!again) {
         loaded_ = grid_->textMatrix(r, c);
         typed_ = false;
-        away_ = Kept();
+        away_.reset();
         ++openings_;
     }
     // Bringing the cell into view must not commit or move the editor being opened.
@@ -91,15 +87,7 @@ void CellEditor::open()
     }
     // As the user left it: the text typed (the cell may hold it in its stored form, "5E+99"
     // for "5e99"), with its cursor and selection.
-    if (editor_->text() != kept_.text)
-        editor_->setText(kept_.text);
-    if (kept_.selectionStart >= 0) {
-        const int anchor = kept_.cursor == kept_.selectionStart ? kept_.selectionStart + kept_.selectionLength
-                                                                 : kept_.selectionStart;
-        editor_->setSelection(anchor, kept_.cursor - anchor);
-    } else {
-        editor_->setCursorPosition(kept_.cursor);
-    }
+    kept_.box.restore(editor_);
     FieldStart::asLeft(editor_);
 }
 
@@ -156,18 +144,12 @@ void CellEditor::close()
     if (isOpen()) {
         kept_.row = row_;
         kept_.col = col_;
-        kept_.text = editor_->text();
-        kept_.cursor = editor_->cursorPosition();
-        kept_.selectionStart = editor_->hasSelectedText() ? editor_->selectionStart() : -1;
-        kept_.selectionLength = int(editor_->selectedText().size());
+        kept_.box = BoxState::of(editor_);
         // Closed while the keys are away: as they left it, its selection included.
-        if (!editor_->hasFocus() && away_.text == kept_.text && away_.cursor == kept_.cursor) {
-            kept_.selectionStart = away_.selectionStart;
-            kept_.selectionLength = away_.selectionLength;
-        }
+        if (!editor_->hasFocus() && away_ && away_->text == kept_.box.text && away_->cursor == kept_.box.cursor)
+            kept_.box = *away_;
+        kept_.cell = grid_ ? grid_->textMatrix(row_, col_) : QString();
     }
-    if (isOpen() && grid_)
-        kept_.cell = grid_->textMatrix(row_, col_);
     row_ = col_ = -1;
     loaded_.clear();
     typed_ = false;

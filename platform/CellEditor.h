@@ -27,11 +27,14 @@
 // - The editor covers its cell's width, so that the cell's own shown text never shows beside it;
 //   or, fitted inside (fitInside()), it stands within its cell's grid lines, narrower than the
 //   cell by a set amount and as tall as the cell below its inset.
+#include "platform/FieldText.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -63,11 +66,8 @@ public:
     // How the editor last stood over a cell when it was closed.
     struct Kept {
         int row = -1, col = -1;
-        QString text;
+        BoxState box; // what it showed, its cursor and selection
         QString cell; // the cell's text once the editor was closed
-        int cursor = 0;
-        int selectionStart = -1; // -1: nothing selected
-        int selectionLength = 0;
     };
     const Kept& kept() const { return kept_; }
     // The cell kept has moved (its rows sorted).
@@ -129,7 +129,7 @@ private:
     int row_ = -1, col_ = -1;
     QString loaded_;
     Kept kept_;
-    Kept away_; // as the keys left it (text, cursor, selection)
+    std::optional<BoxState> away_; // as the keys left it, while open
     int openings_ = 0;
     bool typed_ = false;
     bool opening_ = false;

@@ -82,6 +82,33 @@ inline const QWidget* windowOf(const QWidget* widget)
 // Draws a line edit that no one edits with the start of its text, cut where it is too wide,
 // and brings the start of its text into view while it holds the focus and the user has neither
 // typed in it nor moved its cursor since it took the focus or its text was set.
+// A box's text with its cursor and selection, as the user left it, and put back so.
+struct BoxState {
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1; // -1: nothing selected
+    int selectionLength = 0;
+
+    static BoxState of(const QLineEdit* box)
+    {
+        return {box->text(), box->cursorPosition(), box->hasSelectedText() ? box->selectionStart() : -1,
+                int(box->selectedText().size())};
+    }
+    // The cursor and selection put back (the text as well, where it differs), the cursor at the
+    // same end of the selection as before.
+    void restore(QLineEdit* box) const
+    {
+        if (box->text() != text)
+            box->setText(text);
+        if (selectionStart >= 0) {
+            const int anchor = cursor == selectionStart ? selectionStart + selectionLength : selectionStart;
+            box->setSelection(anchor, cursor - anchor);
+        } else {
+            box->setCursorPosition(cursor);
+        }
+    }
+};
+
 class FieldStart : public QObject {
 public:
     using QObject::QObject;
