@@ -30,21 +30,33 @@ void backspace(QLineEdit* edit)
     QApplication::sendEvent(edit, &press);
 }
 
+// A bare 5×3 grid with one heading row and column, and a text editor bound to it.
+struct BareGrid {
+    QWidget host;
+    FlexGrid* grid = new FlexGrid(&host);
+    QLineEdit* edit = new QLineEdit(&host);
+    CellEditor* binder = nullptr;
+    BareGrid()
+    {
+        host.resize(400, 300);
+        grid->setGeometry(10, 10, 380, 280);
+        grid->setRows(5);
+        grid->setCols(3);
+        grid->setFixedRows(1);
+        grid->setFixedCols(1);
+        edit->hide();
+        binder = CellEditor::attach(grid, edit);
+    }
+};
+
 } // namespace
 
 TEST(CellEditor, OpenedAgainOnItsOwnCellItKeepsWhatWasTyped)
 {
-    QWidget host;
-    host.resize(400, 300);
-    auto* grid = new FlexGrid(&host);
-    grid->setGeometry(10, 10, 380, 280);
-    grid->setRows(5);
-    grid->setCols(3);
-    grid->setFixedRows(1);
-    grid->setFixedCols(1);
-    auto* edit = new QLineEdit(&host);
-    edit->hide();
-    CellEditor* binder = CellEditor::attach(grid, edit);
+    BareGrid bare;
+    FlexGrid* grid = bare.grid;
+    QLineEdit* edit = bare.edit;
+    CellEditor* binder = bare.binder;
     // The window's write-back: what the user typed into the editor's own cell. The window runs it
     // as its leave handler too, where the keyboard goes away for a while and the editor stays.
     const auto writeBack = [&] {
@@ -52,7 +64,7 @@ TEST(CellEditor, OpenedAgainOnItsOwnCellItKeepsWhatWasTyped)
             grid->setTextMatrix(binder->row(), binder->col(), binder->text());
     };
     binder->onCommit = writeBack;
-    host.show();
+    bare.host.show();
     QApplication::processEvents();
 
     struct Case {
@@ -88,23 +100,16 @@ TEST(CellEditor, OpenedAgainOnItsOwnCellItKeepsWhatWasTyped)
 // user opens it (the whole text selected then).
 TEST(CellEditor, GivenBackOnItsCellItComesBackAsLeftUnlessTheCellChanged)
 {
-    QWidget host;
-    host.resize(400, 300);
-    auto* grid = new FlexGrid(&host);
-    grid->setGeometry(10, 10, 380, 280);
-    grid->setRows(5);
-    grid->setCols(3);
-    grid->setFixedRows(1);
-    grid->setFixedCols(1);
-    auto* edit = new QLineEdit(&host);
-    edit->hide();
-    CellEditor* binder = CellEditor::attach(grid, edit);
+    BareGrid bare;
+    FlexGrid* grid = bare.grid;
+    QLineEdit* edit = bare.edit;
+    CellEditor* binder = bare.binder;
     // The write-back stores the number typed in its stored form.
     binder->onCommit = [&] {
         if (binder->edited())
             grid->setTextMatrix(binder->row(), binder->col(), QString::number(binder->text().toDouble()));
     };
-    host.show();
+    bare.host.show();
     QApplication::processEvents();
 
     const struct {
