@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -357,9 +358,19 @@ public:
                 handOverLater(window); // a frame hidden by itself
             return false;
         case QEvent::WindowStateChange:
-            if (ChildWindow* window = windowInFrame(watched);
-                window && window->frame()->isMinimized() && activeWindow() == window)
-                handOverLater(window);
+            if (ChildWindow* window = windowInFrame(watched)) {
+                const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+                if (window->frame()->isMinimized()) {
+                    if (activeWindow() == window)
+                        handOverLater(window);
+                } else if (change->oldState() & Qt::WindowMinimized) {
+                    // Restored: every focus the frame hands out on the way (its first control, then
+                    // its own record) is Qt's, not the user's; the window's place follows.
+                    restoring_ = true;
+                    QMetaObject::invokeMethod(this, [this] { restoring_ = false; }, Qt::QueuedConnection);
+                    settleLater(window);
+                }
+            }
             return false;
         case QEvent::FocusIn:
             break;
@@ -444,8 +455,8 @@ private:
     bool isUsersMove(QWidget* control, Qt::FocusReason reason) const
     {
         if (isTabStrip(control))
-            return userMove_ == UserMove::Tab && !activating_ && showing_ == 0;
-        const bool activating = activating_ || showing_ > 0;
+            return userMove_ == UserMove::Tab && !activating_ && !restoring_ && showing_ == 0;
+        const bool activating = activating_ || restoring_ || showing_ > 0;
         switch (reason) {
         case Qt::MouseFocusReason:
             // Given by a press before the press is seen; a frame made active gives none.
@@ -495,6 +506,7 @@ private:
     QPointer<ChildWindow> inputWindow_; // the window of the key or press being handled
     bool activating_ = false; // a frame is being made active
     bool hidingFocus_ = false; // a control holding the keys is being hidden
+    bool restoring_ = false; // a frame is being restored from minimised
     int giving_ = 0;
     QPointer<ChildWindow> menuOwner_;
     QPointer<QObject> menuEscaped_;

@@ -472,7 +472,9 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->setEnabled(true);
 
     // Seed 60019 picks "Surface" for a surface component whose charge editor is open at its action 436.
-    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34, 60019}, 400, {{60019, 450}});
+    // Seed 60207 minimises and restores the window at its action 1248 with an editor open, where the
+    // restore hands the keys to the grid on the way.
+    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34, 60019, 60207}, 400, {{60019, 450}, {60207, 1250}});
     int actionsRun = 0, actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         rng.seed(seed);
