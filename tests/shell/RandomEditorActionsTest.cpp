@@ -669,6 +669,11 @@ protected:
         note(QStringLiteral("type %1 where the keys were left").arg(digit));
         if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
             ADD_FAILURE() << "after " << road << ": " << *fault << "\n" << log.toStdString();
+        // The digit may make one of the values typed into an earlier problem ("701.10" and "2"):
+        // this problem's own now.
+        static const QRegularExpression typedValue(QStringLiteral("^7\\d\\d\\.1\\d\\d$"));
+        if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()); box && typedValue.match(box->text()).hasMatch())
+            thisProblem.insert(box->text());
         noteTyping();
     }
 
