@@ -237,6 +237,8 @@ public:
         QMdiArea* area = theArea();
         if (!area)
             return;
+        if (leaving && leaving->isVisible() && leaving->frame() && !leaving->frame()->isMinimized())
+            return; // back already (restored before the hand-over came round)
         for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
             ChildWindow* w = *it;
             if (!w || w == leaving || !w->isVisible() || !w->frame() || w->frame()->isMinimized())
@@ -361,7 +363,9 @@ public:
             if (ChildWindow* window = windowInFrame(watched)) {
                 const auto* change = static_cast<QWindowStateChangeEvent*>(event);
                 if (window->frame()->isMinimized()) {
-                    if (activeWindow() == window)
+                    // Only as it goes down: a minimised frame made active again (a press on it)
+                    // keeps the area's activation.
+                    if (!(change->oldState() & Qt::WindowMinimized) && activeWindow() == window)
                         handOverLater(window);
                 } else if (change->oldState() & Qt::WindowMinimized) {
                     // Restored: every focus the frame hands out on the way (its first control, then

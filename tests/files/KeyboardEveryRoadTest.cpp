@@ -139,6 +139,16 @@ TEST_F(KeyboardEveryRoad, AWindowMinimisedOrSwitchedAwayFromAndBackTakesTheKeysW
              QApplication::processEvents();
              ASSERT_TRUE(clickTitleBar(input));
          }},
+        {"minimised, and restored by its button",
+         [&] {
+             frame->showMinimized();
+             QApplication::processEvents();
+             // The button's press makes the minimised frame active; its release restores it.
+             ASSERT_TRUE(clickTitleBar(input));
+             frame->showNormal();
+             QApplication::processEvents();
+             EXPECT_EQ(area->activeSubWindow(), frame);
+         }},
         {"the area's next window and back",
          [&] {
              area->activateNextSubWindow();
