@@ -8,6 +8,7 @@
 #include "platform/TabControl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -106,13 +107,26 @@ QWidget* firstInTabOrder(ChildWindow& window, const QWidget& within)
     return nullptr;
 }
 
+// The box a control types into: a text box, or a list's own field.
+QLineEdit* boxOf(QObject* control)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        return box;
+    auto* list = qobject_cast<QComboBox*>(control);
+    return list ? list->lineEdit() : nullptr;
+}
+
 // A control left on: itself where it can take the keys; a grid's editor closed since, its cell
-// given back (the editor opened again as the user left it, else the grid); else null.
+// given back (the editor opened again as the user left it, else the grid); a control the
+// window hid since, shown again by the window where it can be; else null.
 QWidget* takerOf(ChildWindow& window, QWidget* control)
 {
     if (canTake(window, control))
         return control;
     const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control));
+    if (!editor && control && window.isAncestorOf(control) && control->isEnabled())
+        if (QWidget* shown = window.giveBackHidden(control); canTake(window, shown))
+            return shown;
     if (!editor || editor->isOpen() || !canTake(window, editor->grid()))
         return nullptr;
     platform::FlexGrid* grid = editor->grid();
@@ -196,8 +210,8 @@ public:
     static void restoreBox(ChildWindow& window, QWidget* control)
     {
         const BoxLeft& left = memoryOf(window).box;
-        auto* box = qobject_cast<QLineEdit*>(control);
-        if (!box || box != left.box || box->text() != left.state.text || !box->hasFocus())
+        QLineEdit* box = boxOf(control);
+        if (!box || box != left.box || box->text() != left.state.text || !control->hasFocus())
             return;
         if (const platform::CellEditor* editor = platform::CellEditor::of(box);
             editor && (!editor->isOpen() || editor->openings() != left.opening))
@@ -300,6 +314,14 @@ public:
             inputWindow_ = watched->isWidgetType() ? windowOf(static_cast<QWidget*>(watched)) : nullptr;
             if (qobject_cast<QMenu*>(watched) && k == Qt::Key_Escape)
                 menuEscaped_ = watched;
+            // Ctrl+PgUp and Ctrl+PgDn on a list of a page move between the pages, as on every
+            // other control there: the list itself would take them as a pick of another entry.
+            if (ctrl && (k == Qt::Key_PageUp || k == Qt::Key_PageDown))
+                if (auto* list = qobject_cast<QComboBox*>(watched); list && pageOf(list) && list->parentWidget()) {
+                    QKeyEvent toPages(QEvent::KeyPress, k, key->modifiers(), key->text());
+                    QCoreApplication::sendEvent(list->parentWidget(), &toPages);
+                    return true;
+                }
             return false;
         }
         case QEvent::MouseButtonPress:
@@ -313,7 +335,7 @@ public:
                 rightPressedGrid_ = nullptr;
             return false;
         case QEvent::FocusOut:
-            if (auto* box = qobject_cast<QLineEdit*>(watched))
+            if (QLineEdit* box = boxOf(watched))
                 if (ChildWindow* window = windowOf(box)) {
                     // Left by the user's own Tab, arrow or press in its window: nothing to give back.
                     if ((userMove_ == UserMove::Tab || userMove_ == UserMove::Press) && inputWindow_ == window) {
@@ -321,7 +343,7 @@ public:
                         return false;
                     }
                     // Only the box the keys were left on: one Qt handed them to on the way is none.
-                    if (memoryOf(*window).leftOn != box)
+                    if (memoryOf(*window).leftOn != watched)
                         return false;
                     // Left again before it was given back as it was (no key or press in it since,
                     // which would have dropped the note): the note of how the user left it stands.
@@ -414,8 +436,9 @@ public:
         }
         // Qt's own hand-over: a box the user is typing in keeps its turn while the keys are
         // away, and the window's place is given back once the hand-over is done.
-        if (auto* box = qobject_cast<QLineEdit*>(memoryOf(*window).leftOn.data()); box && box != control)
-            platform::FieldStart::takeInPassing(box);
+        if (QWidget* left = memoryOf(*window).leftOn; left && left != control)
+            if (QLineEdit* box = boxOf(left))
+                platform::FieldStart::takeInPassing(box);
         // Back from a pop-up: a menu's end decides (menuClosed), a list's is where it was.
         if (reason == Qt::PopupFocusReason && !isTabStrip(control))
             return false;
@@ -451,7 +474,7 @@ private:
     // The user's own key or press in a box: its cursor and selection are theirs from then on.
     static void forgetBoxIfIn(QObject* watched)
     {
-        auto* box = qobject_cast<QLineEdit*>(watched);
+        QLineEdit* box = boxOf(watched);
         if (ChildWindow* window = box ? windowOf(box) : nullptr; window && memoryOf(*window).box.box == box)
             memoryOf(*window).box = BoxLeft();
     }

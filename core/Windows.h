@@ -30,6 +30,9 @@ public:
     // The same where the program gives the keys back to a cell whose editor it closed
     // (core/Keyboard.h): the editor opened as the user left it.
     QWidget* giveBackCell(platform::FlexGrid* grid, int row, int col);
+    // A control left with the keys that the program has hidden since (a list shown over a
+    // grid's cell), shown again as the user left it; null where it cannot come back.
+    virtual QWidget* giveBackHidden(QWidget*) { return nullptr; }
 
     // The MDI frame around the window (null when there is no main window).
     QMdiSubWindow* frame() const { return m_frame; }

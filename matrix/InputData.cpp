@@ -497,6 +497,7 @@ void Input_Data::Default_Input_Data()
         forgetSolverOutput();
         // Where the keyboard was belongs to the last problem.
         keyboard::forget(*this);
+        m_listLeft = ListLeft();
         GridUpdating = TrueFlag;
         hide();
 

@@ -3,6 +3,7 @@
 // row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
 // conditions and the optimisation data.
 #include "core/Windows.h"
+#include "platform/FieldText.h"
 #include "platform/SurfaceModel.h"
 #include "platform/TabControl.h"
 
@@ -133,6 +134,7 @@ public:
     void holdKeyboard(bool tabAlways = false);
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
+    QWidget* giveBackHidden(QWidget* control) override;
     // A held matrix cell goes where the sort took its row (a row without data where the sort
     // puts those).
     void followKeyboardRow(const std::vector<int>& newRow);
@@ -504,6 +506,15 @@ private:
     // The phase or usage cell last entered in this problem (row -1: none), from which Tab goes
     // on after a pick has parked the property grid.
     int m_propertiesRow = -1, m_propertiesCol = 0;
+    // A phase or usage list hidden as the property grid parked, its field as the user left it:
+    // given back over its cell while the cell holds what it held.
+    struct ListLeft {
+        QPointer<QComboBox> list;
+        int row = -1, col = 0;
+        QString cell;
+        platform::BoxState field;
+    };
+    ListLeft m_listLeft;
     bool m_closingEditors = false; // editors are being written back and hidden
     QMetaObject::Connection m_focusWatch;
     struct KeyboardPlace {

@@ -139,6 +139,22 @@ QWidget* Input_Data::enterCell(FlexGrid* grid, int row, int col)
     return bound && bound->isOpen() ? static_cast<QWidget*>(bound->editor()) : grid;
 }
 
+// A phase or usage list that the park of the property grid hid: shown again over its cell,
+// its field as the user left it, where the cell holds what it held.
+QWidget* Input_Data::giveBackHidden(QWidget* control)
+{
+    const ListLeft left = m_listLeft;
+    if (!left.list || control != left.list || left.row >= Chem_Properties_Grid->rows()
+        || !Chem_Properties_Grid->isVisible() || Chem_Properties_Grid->textMatrix(left.row, left.col) != left.cell)
+        return nullptr;
+    enterCell(Chem_Properties_Grid, left.row, left.col);
+    if (!left.list->isVisible())
+        return nullptr;
+    left.field.restore(left.list->lineEdit());
+    platform::FieldStart::asLeft(left.list->lineEdit());
+    return left.list;
+}
+
 // The focus now, or, while the window is hidden (a calculation's results on show), once it
 // is chosen from a menu.
 void Input_Data::giveFocus(QWidget* widget) { keyboard::give(*this, widget); }

@@ -450,6 +450,12 @@ void Input_Data::Chem_DHT_Grid_Scroll()
 
 void Input_Data::parkPropertiesGrid()
 {
+    // A list shown goes with the park (hidden with its page too): kept as it was left.
+    for (QComboBox* list : {GridCombo1, GridCombo2})
+        if (!list->isHidden() && m_propertiesRow >= kFirstMxRow && m_propertiesRow < Chem_Properties_Grid->rows())
+            m_listLeft = {list, m_propertiesRow, m_propertiesCol,
+                          Chem_Properties_Grid->textMatrix(m_propertiesRow, m_propertiesCol),
+                          platform::BoxState::of(list->lineEdit())};
     // Park the current cell on the heading row without opening a combo there: every move
     // is made with GridUpdating set, which the grid's entry consumes.
     GridCombo1->hide();

@@ -17,6 +17,7 @@
 
 #include <QMdiArea>
 #include <QMenu>
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -350,4 +351,43 @@ TEST_F(KeyboardEveryRoad, F9FromACalculatorThenTheViewMenuGivesTheKeysToTheContr
     ASSERT_TRUE(f && f != input && input->isAncestorOf(f)) << nameOf(f);
     expectEditorAsLeft(QStringLiteral("4.75"));
     finishHAcLogB("F9 from a calculator");
+}
+
+// A row's phase or usage list holding the keys with a text typed into its field, its list
+// opened and closed between: every road back gives the list back over its cell, its text and
+// cursor as left, and the cell keeps its value (Ctrl+PgUp and Ctrl+PgDn go to the pages, never
+// to the list as a pick of another entry).
+TEST_F(KeyboardEveryRoad, EveryRoadBackGivesAListBackAsLeft)
+{
+    using keyboard_roads::Road;
+    for (int r = 0; r < keyboard_roads::kRoadCount; ++r) {
+        const Road road = Road(r);
+        if (road == Road::PopupClosedByEscape)
+            continue; // a list has no grid's menu
+        for (const int col : {0, 1}) {
+            SCOPED_TRACE(std::string(keyboard_roads::name(road)) + (col == 0 ? ", phase" : ", usage"));
+            open(path);
+            platform::FlexGrid* properties = input->Chem_Properties_Grid;
+            const std::string value = properties->textMatrix(5, col).toStdString();
+            clickCellFromWindowSystem(properties, 5, col);
+            QApplication::processEvents();
+            QComboBox* list = col == 0 ? input->GridCombo1 : input->GridCombo2;
+            ASSERT_TRUE(list->isVisible());
+            QLineEdit* field = list->lineEdit();
+            clickFromWindowSystem(field, field->rect().center());
+            QApplication::processEvents();
+            pressHere(Qt::Key_End);
+            typeHere(QStringLiteral("x"));
+            pressHere(Qt::Key_F4);
+            ASSERT_TRUE(list->view()->isVisible());
+            pressOnPopup(Qt::Key_Escape);
+            ASSERT_EQ(field->text().toStdString(), value + "x");
+            ASSERT_TRUE(keyboard_roads::run(road, main.get(), r)) << "the road does not apply";
+            EXPECT_TRUE(list->isVisible());
+            EXPECT_EQ(focus(), list) << nameOf(focus());
+            typeHere(QStringLiteral("7"));
+            EXPECT_EQ(field->text().toStdString(), value + "x7");
+            EXPECT_EQ(properties->textMatrix(5, col).toStdString(), value);
+        }
+    }
 }

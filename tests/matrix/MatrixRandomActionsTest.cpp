@@ -526,11 +526,6 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 if (leftAt.window != &w)
                     continue;
                 const int first = roadPick(keyboard_roads::kRoadCount);
-                // A phase or usage list the program hides on the way is not given back (the keys
-                // go to the page's first control): not yet mended, so the roads wait elsewhere.
-                if (leftAt.control == w.GridCombo1 || leftAt.control == w.GridCombo2
-                    || w.GridCombo1->isAncestorOf(leftAt.control) || w.GridCombo2->isAncestorOf(leftAt.control))
-                    continue;
                 const int calculator = roadPick(3);
                 const QChar digit = QChar(u'0' + roadPick(10));
                 what << "the keys on " << focusName() << ", ";

@@ -15,6 +15,7 @@
 #include "platform/TabControl.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,12 +64,21 @@ struct Left {
     int row = -1, col = -1;
 };
 
+// The box a control types into: a text box, or a list's own field.
+inline QLineEdit* fieldOf(QWidget* control)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        return box;
+    auto* list = qobject_cast<QComboBox*>(control);
+    return list ? list->lineEdit() : nullptr;
+}
+
 inline Left left()
 {
     Left l;
     l.control = QApplication::focusWidget();
     l.window = programWindowOf(l.control);
-    if (auto* box = qobject_cast<QLineEdit*>(l.control.data())) {
+    if (auto* box = fieldOf(l.control)) {
         l.text = box->text();
         l.cursor = box->cursorPosition();
         l.selectionStart = box->hasSelectedText() ? box->selectionStart() : -1;
@@ -266,7 +276,7 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
     const auto nameOf = [](const QWidget* w) { return w ? w->objectName().toStdString() : std::string("nothing"); };
     if (!l.control)
         return std::nullopt;
-    auto* box = qobject_cast<QLineEdit*>(now);
+    QLineEdit* box = fieldOf(now);
     if (l.grid) {
         const platform::CellEditor* editor = platform::CellEditor::of(box);
         if (!editor || editor->grid() != l.grid || !editor->holds(l.row, l.col))
@@ -291,7 +301,7 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
     expected.insert(at, ch);
     pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
     QApplication::processEvents();
-    if (QApplication::focusWidget() == box && box->text() != expected && box->validator() == nullptr)
+    if (QApplication::focusWidget() == now && box->text() != expected && box->validator() == nullptr)
         return "\"" + QString(ch).toStdString() + "\" typed into " + nameOf(box) + " made \"" + box->text().toStdString()
              + "\", not \"" + expected.toStdString() + "\"";
     return std::nullopt;
