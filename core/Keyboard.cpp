@@ -216,10 +216,10 @@ public:
         if (const platform::CellEditor* editor = platform::CellEditor::of(box);
             editor && (!editor->isOpen() || editor->openings() != left.opening))
             return; // opened afresh since: the editor's own rule stands
-        if (left.state.selectionStart >= 0 || box->hasSelectedText() || box->cursorPosition() != left.state.cursor)
-            left.state.restore(box);
-        // The user's turn in the box goes on, also where nothing has moved its cursor yet:
-        // nothing brings its start into view now.
+        if (left.state.selectionStart < 0 && !box->hasSelectedText() && box->cursorPosition() == left.state.cursor)
+            return;
+        left.state.restore(box);
+        // The user's turn in the box goes on: nothing brings its start into view now.
         platform::FieldStart::asLeft(box);
     }
 

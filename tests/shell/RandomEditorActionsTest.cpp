@@ -1042,7 +1042,8 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // often enough to catch either wrong outcome; the counts at the end keep it so. Seeds 60167
     // and 60207 once met an editor given back after a refused F9 with its value selected; 60165 an
     // add-in window minimised and restored with an editor open, which Qt's restore left on the grid;
-    // 60171 an editor given back after Save As with its selection turned round.
+    // 60171 an editor left before it was painted (the paint turns its whole selection round, the
+    // cursor to its start), given back so after Save As.
     const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u}, 400,
                                     {{60165u, 800}, {60171u, 800}});
     int actionsMeant = 0;

@@ -79,6 +79,9 @@ inline Left left()
     l.control = QApplication::focusWidget();
     l.window = programWindowOf(l.control);
     if (auto* box = fieldOf(l.control)) {
+        // As the user sees it: painted, a box just given the keys shows the start of its text.
+        if (box->isVisible())
+            box->repaint();
         l.text = box->text();
         l.cursor = box->cursorPosition();
         l.selectionStart = box->hasSelectedText() ? box->selectionStart() : -1;
