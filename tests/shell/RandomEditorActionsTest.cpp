@@ -669,11 +669,6 @@ protected:
         note(QStringLiteral("type %1 where the keys were left").arg(digit));
         if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
             ADD_FAILURE() << "after " << road << ": " << *fault << "\n" << log.toStdString();
-        // The digit may make one of the values typed into an earlier problem ("701.10" and "2"):
-        // this problem's own now.
-        static const QRegularExpression typedValue(QStringLiteral("^7\\d\\d\\.1\\d\\d$"));
-        if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()); box && typedValue.match(box->text()).hasMatch())
-            thisProblem.insert(box->text());
         noteTyping();
     }
 
@@ -816,10 +811,16 @@ protected:
     std::optional<std::pair<std::size_t, QString>> keyed;
     void noteTyping()
     {
+        // Keys typed into an editor may make one of the values typed into an earlier problem
+        // ("701.10" and a digit, "701.189" and Backspace): this problem's own once typed.
+        static const QRegularExpression typedValue(QStringLiteral("^7\\d\\d\\.1\\d\\d$"));
         const QWidget* focus = QApplication::focusWidget();
         for (std::size_t i = 0; i < std::size(kGrids); ++i)
-            if (QLineEdit* e = editor(kGrids[i].where); e && e == focus && e->isVisible())
+            if (QLineEdit* e = editor(kGrids[i].where); e && e == focus && e->isVisible()) {
                 keyed = std::make_pair(i, e->text()); // what the box shows the user
+                if (typedValue.match(e->text()).hasMatch())
+                    thisProblem.insert(e->text());
+            }
     }
 
     struct Before {
