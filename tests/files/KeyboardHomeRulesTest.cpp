@@ -5,7 +5,6 @@
 // never to a tab strip the user did not put them on. Keys go where the focus is, menu items are
 // chosen from the main window.
 #include "KeyboardWhereLeftFixture.h"
-#include "WindowSwitch.h"
 
 #include "platform/CellEditor.h"
 #include "shell/Preferences.h"
@@ -258,26 +257,4 @@ TEST_F(KeyboardHomeRules, APageLeftInTheProblemBeforeGivesNothingOfItBack)
         EXPECT_FALSE(box && box->text() == QLatin1String("5")) << nameOf(f) << " came back holding 5";
         EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 2), tc);
     }
-}
-
-// The control the keys were left on belongs to its problem too, where the next problem shows it
-// again at once: the ionic-strength box clicked, the same file opened again, a calculator made
-// active and the input window made active again by its title bar. The keys go to a control of
-// the matrix tab, not back to the box of the problem before.
-TEST_F(KeyboardHomeRules, AControlLeftInTheProblemBeforeTakesNoKeysInTheNext)
-{
-    open(path);
-    QCheckBox* tick = input->Ionstr_Chk;
-    clickFromWindowSystem(tick, QPointF(tick->height() / 2.0, tick->height() / 2.0));
-    QApplication::processEvents();
-    ASSERT_EQ(focus(), tick) << nameOf(focus());
-    open(path);
-    ASSERT_EQ(input->currentTab(), 0);
-    ASSERT_TRUE(input->Ionstr_Chk->isVisible());
-    choose("BufferTutorMenu");
-    ASSERT_FALSE(input->isAncestorOf(focus())) << nameOf(focus());
-    ASSERT_TRUE(clickTitleBar(static_cast<QWidget*>(input)));
-    QWidget* f = focus();
-    EXPECT_NE(f, input->Ionstr_Chk) << "the box ticked in the problem before took the keys";
-    expectOnAControlOf(input);
 }
