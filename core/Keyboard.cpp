@@ -290,13 +290,16 @@ public:
     int showing_ = 0; // a window is being shown
     bool lastUsers_ = true; // the last focus arrived was the user's or the program's
 
-    void beginActivation()
+    // A flag that lasts until the event loop turns (unless cleared before).
+    void setForThisTurn(bool& flag)
     {
-        if (activating_)
+        if (flag)
             return;
-        activating_ = true;
-        QMetaObject::invokeMethod(this, [this] { activating_ = false; }, Qt::QueuedConnection);
+        flag = true;
+        QMetaObject::invokeMethod(this, [&flag] { flag = false; }, Qt::QueuedConnection);
     }
+
+    void beginActivation() { setForThisTurn(activating_); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -392,8 +395,7 @@ public:
                 } else if (change->oldState() & Qt::WindowMinimized) {
                     // Restored: every focus the frame hands out on the way (its first control, then
                     // its own record) is Qt's, not the user's; the window's place follows.
-                    restoring_ = true;
-                    QMetaObject::invokeMethod(this, [this] { restoring_ = false; }, Qt::QueuedConnection);
+                    setForThisTurn(restoring_);
                     settleLater(window);
                 }
             }
