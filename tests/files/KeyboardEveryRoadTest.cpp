@@ -118,8 +118,9 @@ TEST_F(KeyboardEveryRoad, AClosedWindowHandsTheKeysToTheWindowTheUserCameFrom)
     }
 }
 
-// The input window minimised and restored, and left for another window by the area's own switch
-// (the activation Ctrl+Tab makes) and back: the keys go on in the log B typed.
+// The input window minimised and restored (then its title bar clicked, or restored by its button,
+// whose press makes the minimised frame active first), and left for another window by the area's
+// own switch (the activation Ctrl+Tab makes) and back: the keys go on in the log B typed.
 TEST_F(KeyboardEveryRoad, AWindowMinimisedOrSwitchedAwayFromAndBackTakesTheKeysWhereLeft)
 {
     choose("BufferTutorMenu");

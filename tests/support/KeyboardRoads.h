@@ -38,7 +38,7 @@ enum class Road {
     PopupClosedByEscape,       // the grid's menu from the keyboard (Shift+F10), Escape
     AreaSwitchThereAndBack,    // the area's next window and the one before it (Ctrl+Tab's road)
     PagesByKeysThereAndBack,   // Ctrl+PgUp, Ctrl+PgDn (from the first page the other way)
-    MinimisedAndRestored,      // the frame minimised, restored, its title bar clicked
+    MinimisedAndRestored,      // the frame minimised, restored by its button, its title bar clicked
     TitleBarAfterAnother,      // a calculator, then the window's title bar
     BlankBodyAfterAnother,     // a calculator, then a click on a blank part of the window
 };
@@ -246,6 +246,8 @@ inline bool run(Road road, QWidget* mainWindow, int calculator = 0)
             return false;
         frame->showMinimized();
         QApplication::processEvents();
+        // Restored by its button, whose press makes the minimised frame active first.
+        clickTitleBar(frame);
         frame->showNormal();
         QApplication::processEvents();
         // On its caption: the title bar's buttons are elsewhere, whatever its width.
