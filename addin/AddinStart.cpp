@@ -5,6 +5,7 @@
 #include "calc/CalculationRun.h"
 #include "calc/InputChecks.h"
 #include "calc/SolverBridge.h"
+#include "core/Keyboard.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "files/FilesServices.h"
@@ -40,7 +41,12 @@ AddinSteps& addinSteps()
 
 void Addin_Start()
 {
-    SortMatrixOutOfView();
+    {
+        // The editors closed on the way leave the place the user left as it was: the input
+        // window shown again by the add-in's end gives the keys back there.
+        const keyboard::Commanding commanding(win<Input_Data>());
+        SortMatrixOutOfView();
+    }
     CountMxRows();
     const QString failed = failingCheck();
     if (!failed.isEmpty()) {

@@ -42,6 +42,7 @@ struct Memory {
     QPointer<QWidget> held;                         // given while the window could not take it
     BoxLeft box;                                    // the last box the keys left
     int choosing = 0;
+    int commanding = 0; // a command of the program is at work in the window
 };
 
 QHash<const ChildWindow*, Memory>& memories()
@@ -433,7 +434,10 @@ public:
             return false;
         }
         if (users) {
-            record(*window, control);
+            // A command's own moves on its way (an editor it closes hands the keys to its grid)
+            // leave the place the user left as it was.
+            if (memoryOf(*window).commanding == 0)
+                record(*window, control);
             return false;
         }
         // Qt's own hand-over: a box the user is typing in keeps its turn while the keys are
@@ -659,6 +663,13 @@ void shown(ChildWindow& window)
     // from the frame.
     if (home())
         home()->settleLater(&window);
+}
+
+Commanding::Commanding(ChildWindow& window) : window_(&window) { ++memoryOf(window).commanding; }
+Commanding::~Commanding()
+{
+    if (window_)
+        --memoryOf(*window_).commanding;
 }
 
 Choosing::Choosing(ChildWindow& window) : window_(window) { ++memoryOf(window).choosing; }

@@ -27,6 +27,8 @@
 // A new road needs nothing of its own: the hand-over it causes reaches the home as a focus
 // change that is not the user's (see Follower in Keyboard.cpp) and the window's place is given
 // back; a road that moves the keys on purpose gives them through give().
+#include <QPointer>
+
 class ChildWindow;
 class QMdiArea;
 class QWidget;
@@ -82,6 +84,20 @@ public:
     ~Showing();
     Showing(const Showing&) = delete;
     Showing& operator=(const Showing&) = delete;
+};
+
+// While one lives, a command of the program is at work in the window (it commits the editors,
+// sorts the matrix, hides the window and shows it again): the controls it hands the keys to on
+// the way are its own, not places the user left; only a control it names through give() is.
+class Commanding {
+public:
+    explicit Commanding(ChildWindow& window);
+    ~Commanding();
+    Commanding(const Commanding&) = delete;
+    Commanding& operator=(const Commanding&) = delete;
+
+private:
+    QPointer<ChildWindow> window_;
 };
 
 // While one lives, the window is being chosen from a menu.

@@ -2,6 +2,7 @@
 // The input window: the whole problem on six tabs. Tab 0 holds the chemical matrix as six
 // row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
 // conditions and the optimisation data.
+#include "core/Keyboard.h"
 #include "core/Windows.h"
 #include "platform/FieldText.h"
 #include "platform/SurfaceModel.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -114,11 +116,8 @@ public:
     void GridCombo2_Click();
     // A key pressed in the property grid (a Qt key code; set to 0 when taken).
     void Chem_Properties_Grid_KeyDown(int& key, Qt::KeyboardModifiers shift);
-    // For a window just shown, whose editors could not take the focus while it was hidden:
-    // the editor shown over its cell takes it, or else the name grid.
-    void focusShownEditor();
-    // The first row's name made current, its editor opened with the focus: where typing
-    // starts in a new or opened problem.
+    // The first row's name made current, its editor opened with the keys: where typing starts
+    // in a new or opened problem, wherever New or Open was chosen from.
     void beginEditing();
 
     // Writes every open matrix editor back into its cell; the editors stay open.
@@ -135,8 +134,8 @@ public:
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
     QWidget* giveBackHidden(QWidget* control) override;
-    // A held matrix cell goes where the sort took its row (a row without data where the sort
-    // puts those).
+    // A held matrix cell, and the cell of every matrix editor the program closed, goes where the
+    // sort took its row (a row without data where the sort puts those).
     void followKeyboardRow(const std::vector<int>& newRow);
 
     // ---- services of the rest of the matrix editor
@@ -527,6 +526,7 @@ private:
     };
     KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)
     int m_keyboardHolds = 0;
+    std::optional<keyboard::Commanding> m_commanding; // while the keyboard is held
     KeyboardPlace keyboardPlace() const;
     void giveFocus(QWidget* widget);
     // Tabs 1 and 2.

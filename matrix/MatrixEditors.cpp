@@ -125,18 +125,6 @@ void Input_Data::commitAndCloseEditors(const QWidget* keep)
         parkPropertiesGrid();
 }
 
-void Input_Data::focusShownEditor()
-{
-    // The focus could not be given while the window was hidden.
-    for (QLineEdit* e : {GridText1, GridText2, GridText3, GridText4, GridText5}) {
-        if (e->isVisible()) {
-            e->setFocus();
-            return;
-        }
-    }
-    Chem_MX_Grid->setFocus();
-}
-
 void Input_Data::beginEditing()
 {
     m_propertiesRow = -1; // no phase or usage chosen in this problem yet
@@ -144,7 +132,10 @@ void Input_Data::beginEditing()
         Chem_MX_Grid_EnterCell();
     else
         Chem_MX_Grid->moveTo(kFirstMxRow, 1);
-    focusShownEditor();
+    // Given as the program's own move, so that the show of the window under way (its frame made
+    // active, the first show of a run, a show from the results window) hands them nowhere else.
+    const CellEditor* name = CellEditor::of(GridText1);
+    giveFocus(name->isOpen() ? static_cast<QWidget*>(GridText1) : Chem_MX_Grid);
 }
 
 void Input_Data::openEditor(FlexGrid* grid, QLineEdit* editor)

@@ -129,14 +129,7 @@ TEST_F(KeyboardHomeRules, APlaceHeldThroughF9IsGivenOnlyOnce)
 TEST_F(KeyboardHomeRules, AShowNotMadeThroughTheMenusDropsTheHeldPlace)
 {
     ASSERT_NO_FATAL_FAILURE(holdTheCationBoxThroughF9());
-    choose("Main_Addins_Ductrel");
-    ASSERT_TRUE(isLoaded<DuctrelInput>() && win<DuctrelInput>().isVisible());
-    QPushButton* cancel = win<DuctrelInput>().DuktInput_cancel;
-    clickFromWindowSystem(cancel, cancel->rect().center());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    ASSERT_FALSE(isLoaded<DuctrelInput>());
-    ASSERT_TRUE(input->isVisible());
+    ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
     expectTheViewMenuToGiveTheKeysToTheAnionBoxTypedIn();
     EXPECT_EQ(box("CatConc")->text().toStdString(), "01");
 }

@@ -7,6 +7,7 @@
 #include "tutors/BuffTutor.h"
 
 #include <QAction>
+#include <QPushButton>
 
 // The acetate problem with the ionic strength at a medium of 0.2 M, so that the charge grid shows.
 inline CtiDocument acetateInMedium()
@@ -46,6 +47,18 @@ protected:
     {
         pressHere(Qt::Key_F9);
         ASSERT_TRUE(win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
+    }
+    // Add-ins > Kinomar input, then its Cancel clicked: the input window shows again.
+    void openAndCancelTheAddin()
+    {
+        choose("Main_Addins_Ductrel");
+        ASSERT_TRUE(isLoaded<DuctrelInput>() && win<DuctrelInput>().isVisible()) << messages.texts.join(u'|').toStdString();
+        QPushButton* cancel = win<DuctrelInput>().DuktInput_cancel;
+        clickFromWindowSystem(cancel, cancel->rect().center());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_FALSE(isLoaded<DuctrelInput>());
+        ASSERT_TRUE(input->isVisible());
     }
     QLineEdit* box(const char* name) const
     {

@@ -1,0 +1,214 @@
+// The program itself hides the input window and shows it again: New and Open (the first show of
+// a run too, and chosen from the results window after F9), a save made from the results window
+// after F9, the add-in's Cancel. New and Open give the keys to row 1's name; the other roads give
+// them back where the user left them, and what is typed next goes on there.
+#include "KeyboardWhereLeftFixture.h"
+
+#include "platform/CellEditor.h"
+
+#include <QCheckBox>
+#include <QMdiArea>
+
+namespace {
+
+QWidget* focus() { return QApplication::focusWidget(); }
+std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : "nothing"; }
+
+// The keys in the editor over row 1's name, opened as the user opens it: its whole text selected,
+// so that the name typed replaces it.
+void expectInRowOnesName(const Input_Data& input)
+{
+    auto* editor = qobject_cast<QLineEdit*>(focus());
+    const platform::CellEditor* over = platform::CellEditor::of(editor);
+    ASSERT_TRUE(over && over->grid() == input.Chem_MX_Grid) << "the keys are on " << nameOf(focus());
+    EXPECT_TRUE(over->holds(2, 1)) << over->row() << ", " << over->col();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->selectedText(), editor->text());
+}
+
+// The program as it starts, its input window never shown yet.
+class KeyboardFirstShow : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+        platform::setFileDialogs(&dialogs);
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+        ASSERT_FALSE(isLoaded<Input_Data>() && win<Input_Data>().isVisible());
+    }
+    void TearDown() override
+    {
+        platform::setFileDialogs(nullptr);
+        SaveFolder.clear();
+        OpenFolder.clear();
+        DataFileName.clear();
+        SaveFileName.clear();
+        ShellTest::TearDown();
+        setStartValues();
+    }
+    platform::ScriptedFileDialogs dialogs;
+};
+
+// The first Ctrl+N of a run: "H+" typed at once is row 1's name.
+TEST_F(KeyboardFirstShow, TheFirstNewOfARunGivesTheKeysToRowOnesName)
+{
+    pressWhereFocused(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(isLoaded<Input_Data>() && win<Input_Data>().isVisible());
+    Input_Data& input = win<Input_Data>();
+    expectInRowOnesName(input);
+    typeWhereFocused(QStringLiteral("H+"));
+    pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(input.Chem_MX_Grid->textMatrix(2, 1).toStdString(), "H+");
+}
+
+// The first File > Open of a run: "Zz" typed at once replaces row 1's name, H+.
+TEST_F(KeyboardFirstShow, TheFirstOpenOfARunGivesTheKeysToRowOnesName)
+{
+    const QString path = locationDir.path() + QStringLiteral("/acetate.cti");
+    writeAll(path, writeCti(acetateProblem()));
+    dialogs.answers.enqueue(path);
+    main->item(QStringLiteral("Main_Open_Calculation_cti"))->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    Input_Data& input = win<Input_Data>();
+    ASSERT_EQ(input.Chem_MX_Grid->textMatrix(2, 1).toStdString(), "H+");
+    expectInRowOnesName(input);
+    typeWhereFocused(QStringLiteral("Zz"));
+    pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(input.Chem_MX_Grid->textMatrix(2, 1).toStdString(), "Zz");
+}
+
+class KeyboardProgramShows : public KeyboardWhereLeft {
+protected:
+    void TearDown() override
+    {
+        unload<BuffTutor>();
+        KeyboardWhereLeft::TearDown();
+    }
+    static void expectEditorAsLeft(const platform::FlexGrid* grid, int row, int col, const QString& text)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(focus());
+        const platform::CellEditor* over = platform::CellEditor::of(editor);
+        ASSERT_TRUE(over && over->grid() == grid) << "the keys are on " << nameOf(focus());
+        EXPECT_TRUE(over->holds(row, col)) << over->row() << ", " << over->col();
+        EXPECT_EQ(editor->text(), text);
+        EXPECT_EQ(editor->cursorPosition(), text.size());
+        EXPECT_FALSE(editor->hasSelectedText()) << editor->selectedText().toStdString();
+    }
+};
+
+} // namespace
+
+// F9, then New or Open chosen from the results window (by its key or the File menu): the input
+// window comes back with the keys in row 1's name, whatever they were left on in the problem
+// before (an editor held through F9, the ionic-strength tick box).
+TEST_F(KeyboardProgramShows, NewOrOpenFromTheResultsWindowGivesTheKeysToRowOnesName)
+{
+    const QString other = folder + QStringLiteral("other.cti");
+    writeAll(other, writeCti(acetateProblem()));
+    const struct {
+        const char* name;
+        bool open;
+        bool byKey;
+    } commands[] = {{"Ctrl+N", false, true}, {"File > New", false, false}, {"Ctrl+O", true, true}, {"File > Open", true, false}};
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } places[] = {
+        {"HAc's log B typed", [&] { typeIntoCell(input->Chem_MX_Grid, 5, 2, QStringLiteral("5")); }},
+        {"the ionic-strength tick box",
+         [&] {
+             QCheckBox* tick = input->Ionstr_Chk;
+             clickFromWindowSystem(tick, QPointF(tick->height() / 2.0, tick->height() / 2.0));
+             clickFromWindowSystem(tick, QPointF(tick->height() / 2.0, tick->height() / 2.0));
+             QApplication::processEvents();
+             ASSERT_EQ(focus(), tick) << nameOf(focus());
+         }},
+    };
+    for (const auto& command : commands)
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(command.name) + " after " + place.name);
+            open(path);
+            place.leave();
+            calculate();
+            ASSERT_TRUE(win<UserCalcRes>().isAncestorOf(focus())) << nameOf(focus());
+            if (command.open)
+                dialogs.answers.enqueue(other);
+            if (command.byKey)
+                pressHere(command.open ? Qt::Key_O : Qt::Key_N, Qt::ControlModifier);
+            else
+                choose(command.open ? "Main_Open_Calculation_cti" : "Main_New_ChemMx");
+            ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+            ASSERT_TRUE(input->isVisible());
+            expectInRowOnesName(*input);
+            typeHere(QStringLiteral("Q"));
+            pressHere(Qt::Key_Return);
+            EXPECT_EQ(input->Chem_MX_Grid->textMatrix(2, 1).toStdString(), "Q");
+        }
+}
+
+// A value typed in a matrix editor, F9, a save made from the results window (Ctrl+S or Save As),
+// then the input window chosen again (View > Chemical Matrix or Ctrl+M): the editor is back over
+// the same cell, its text and cursor as left, and what is typed goes on there. The save sorts the
+// matrix; the keys follow their row.
+TEST_F(KeyboardProgramShows, ASaveFromTheResultsWindowAfterF9KeepsTheEditorOnTheMatrixPage)
+{
+    const struct {
+        const char* name;
+        int row, col;
+        const char* typed;
+        const char* then;
+        const char* value;
+    } cells[] = {
+        {"HAc's log B", 5, 2, "4.75", "9", "4.759"},
+        {"OH-'s log B", 4, 2, "-13.99", "7", "-13.997"},
+        {"HAc's name", 5, 1, "HA", "c", "HAc"},
+    };
+    const struct {
+        const char* name;
+        bool saveAs;
+        bool byKey;
+    } roads[] = {{"Ctrl+S, Ctrl+M", false, true}, {"Save As, View > Chemical Matrix", true, false}};
+    for (const auto& road : roads)
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(std::string(road.name) + ", " + cell.name);
+            open(path);
+            platform::FlexGrid* mx = input->Chem_MX_Grid;
+            typeIntoCell(mx, cell.row, cell.col, QString::fromLatin1(cell.typed));
+            calculate();
+            if (road.saveAs) {
+                dialogs.answers.enqueue(path);
+                choose("Main_SaveAs_Calculation_cti");
+            } else {
+                pressHere(Qt::Key_S, Qt::ControlModifier);
+            }
+            ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+            ASSERT_FALSE(input->isVisible());
+            if (road.byKey)
+                pressHere(Qt::Key_M, Qt::ControlModifier);
+            else
+                choose("Main_Win_ChemMx");
+            ASSERT_TRUE(input->isVisible());
+            EXPECT_EQ(input->currentTab(), 0);
+            ASSERT_NO_FATAL_FAILURE(expectEditorAsLeft(mx, cell.row, cell.col, QString::fromLatin1(cell.typed)));
+            typeHere(QString::fromLatin1(cell.then));
+            pressHere(Qt::Key_Return);
+            EXPECT_EQ(mx->textMatrix(cell.row, cell.col).toStdString(), cell.value);
+        }
+}
+
+// HAc's log B typed "5", Add-ins > Kinomar input, Cancel: the input window comes back with the
+// keys in the log B's editor as left, and "1" goes on there.
+TEST_F(KeyboardProgramShows, TheAddinsCancelGivesTheKeysBackWhereLeft)
+{
+    platform::FlexGrid* mx = input->Chem_MX_Grid;
+    typeIntoCell(mx, 5, 2, QStringLiteral("5"));
+    ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
+    ASSERT_NO_FATAL_FAILURE(expectEditorAsLeft(mx, 5, 2, QStringLiteral("5")));
+    typeHere(QStringLiteral("1"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(mx->textMatrix(5, 2).toStdString(), "51");
+}
