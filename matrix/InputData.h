@@ -134,8 +134,8 @@ public:
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
     QWidget* giveBackHidden(QWidget* control) override;
-    // A held matrix cell, and the cell of every matrix editor the program closed, goes where the
-    // sort took its row (a row without data where the sort puts those).
+    // A held matrix cell goes where the sort took its row (a row without data where the sort
+    // puts those).
     void followKeyboardRow(const std::vector<int>& newRow);
 
     // ---- services of the rest of the matrix editor

@@ -72,51 +72,40 @@ void Input_Data::holdKeyboard(bool tabAlways)
     }
 }
 
-namespace {
-
-// Where the sort takes grid row `row` of the matrix. Matrix row s stands on grid row s + 1. The
-// rows without data (new row 0) follow the others in their order, so that the keys go on in an
-// empty row, never in a row of data sorted up.
-int sortedGridRow(const std::vector<int>& newRow, int row)
-{
-    const int s = row - 1;
-    if (s < 1 || s >= int(newRow.size()))
-        return row;
-    if (newRow[std::size_t(s)] > 0)
-        return newRow[std::size_t(s)] + 1;
-    const auto empty = [&](std::size_t t) { return newRow[t] <= 0; };
-    int withData = 0, emptyBefore = 0;
-    for (std::size_t t = 1; t < newRow.size(); ++t) {
-        withData += !empty(t);
-        emptyBefore += empty(t) && int(t) < s;
-    }
-    return withData + emptyBefore + 1 + 1;
-}
-
-} // namespace
-
 void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
 {
+    if (!m_keyboard.grid)
+        return;
     const std::vector<FlexGrid*> grids = matrixGrids();
-    // An editor the program closed comes back over its cell as it was left, wherever the sort
-    // took its row: also one held while the window was hidden (a save made after F9 from the
-    // results window, where the keys are not in this window).
-    for (FlexGrid* grid : grids)
-        if (CellEditor* editor = grid->cellEditor(); editor && editor->kept().row >= 0)
-            editor->moveKept(sortedGridRow(newRow, editor->kept().row));
-    if (m_keyboard.grid && std::find(grids.begin(), grids.end(), m_keyboard.grid.data()) != grids.end())
-        m_keyboard.row = sortedGridRow(newRow, m_keyboard.row);
+    if (std::find(grids.begin(), grids.end(), m_keyboard.grid.data()) == grids.end())
+        return;
+    // Matrix row s stands on grid row s + 1. The rows without data (new row 0) follow the others
+    // in their order, so that the keys go on in an empty row, never in a row of data sorted up.
+    const int s = m_keyboard.row - 1;
+    if (s < 1 || s >= int(newRow.size()))
+        return;
+    const int from = m_keyboard.row;
+    if (newRow[std::size_t(s)] > 0) {
+        m_keyboard.row = newRow[std::size_t(s)] + 1;
+    } else {
+        const auto empty = [&](std::size_t t) { return newRow[t] <= 0; };
+        int withData = 0, emptyBefore = 0;
+        for (std::size_t t = 1; t < newRow.size(); ++t) {
+            withData += !empty(t);
+            emptyBefore += empty(t) && int(t) < s;
+        }
+        m_keyboard.row = withData + emptyBefore + 1 + 1;
+    }
+    // The editor closed on that cell comes back there as it was left.
+    if (CellEditor* editor = m_keyboard.grid->cellEditor(); editor && editor->kept().row == from)
+        editor->moveKept(m_keyboard.row);
 }
 
 void Input_Data::giveKeyboardBack()
 {
     if (m_keyboardHolds == 0 || --m_keyboardHolds > 0)
         return;
-    // The place is named now: the command's own moves are over.
-    const struct Done {
-        std::optional<keyboard::Commanding>& commanding;
-        ~Done() { commanding.reset(); }
-    } done{m_commanding};
+    m_commanding.reset(); // the command's own moves are over: what follows names the place
     const KeyboardPlace place = std::exchange(m_keyboard, KeyboardPlace());
     // The tab the user left, also where the keyboard was in another window for a save (made
     // from the results window, it goes through the matrix tab). On a button, a tab or an option
