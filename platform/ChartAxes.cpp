@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace platform::chartaxes {
@@ -148,11 +149,22 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
     const double step = getTickStep(range);
     if (!(step > 0))
         return;
+    // A multiple of a spacing may round past the end it lies at (0.2 * 6 is 1.2000000000000002
+    // beyond 1.2): within a billionth of the spacing, or the rounding of the end's own size, it
+    // is that end, drawn there and numbered with the end's value.
+    const auto atEnd = [&](double v, double spacing) {
+        const auto near = [&](double end) {
+            return std::abs(v - end) <= std::max(spacing * 1e-9, 8 * std::numeric_limits<double>::epsilon() * std::abs(end));
+        };
+        return near(range.lower) ? range.lower : near(range.upper) ? range.upper : v;
+    };
     // The marks, with one beyond each end of the range from which the ticks between run in.
     QVector<double> marks = createTickVector(step, range);
     trimTicks(range, marks, true);
     if (marks.isEmpty())
         return;
+    for (double& mark : marks)
+        mark = atEnd(mark, step);
     const auto inRange = [&](double v) { return v >= range.lower && v <= range.upper; };
     const int count = static_cast<int>(marks.size());
     const qint64 firstStep = std::llround((marks[0] - tickOrigin()) / step); // mark i is step firstStep + i
@@ -257,7 +269,9 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
         const qint64 part = (at - base) % perMark;
         if (part == 0 && numbered[static_cast<std::size_t>(m)])
             continue;
-        const double v = part == 0 ? marks[m] : marks[m] + double(part) * (marks[m + 1] - marks[m]) / double(perMark);
+        const double v = part == 0 ? marks[m]
+                                   : atEnd(marks[m] + double(part) * (marks[m + 1] - marks[m]) / double(perMark),
+                                           step / double(perMark));
         if (inRange(v))
             between->append(v);
     }

@@ -50,12 +50,14 @@ private:
     QHash<QString, double> lengths;
 };
 
-// Marks at every multiple of the number spacing with `subTicks` tick marks between two. Where
-// the numbers would run into one another at the axis's current length, only those at the
-// multiples of one round step (1, 2 or 5 times a power of ten) of the spacing keep theirs, the
-// least step that keeps them apart; where the ticks would stand closer than 2 pixels, they
-// thin the same way. A mark that gives its number up is drawn as a tick mark without number
-// or grid line.
+// Marks at every multiple of the number spacing with `subTicks` tick marks between two. A mark
+// or tick at an end of the range, a whole number of its spacings from the origin, stands at that
+// end and shows the end's value, though the multiple rounds past it in binary (0.2 * 6 is
+// 1.2000000000000002, beyond 1.2): the reader sees where the plot ends. Where the numbers would
+// run into one another at the axis's current length, only those at the multiples of one round
+// step (1, 2 or 5 times a power of ten) of the spacing keep theirs, the least step that keeps
+// them apart; where the ticks would stand closer than 2 pixels, they thin the same way. A mark
+// that gives its number up is drawn as a tick mark without number or grid line.
 class SpacedTicker : public QCPAxisTickerFixed {
 public:
     explicit SpacedTicker(const QCPAxis* axis) : axis(axis) {}

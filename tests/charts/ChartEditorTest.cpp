@@ -172,6 +172,86 @@ TEST_F(ChartEditorTest, EveryNumberStaysWhereTheUserChartHasRoom)
     }
 }
 
+// A range typed in the Scaling tab whose end is a whole number of number spacings from 0 is
+// numbered at that end with the end's own value, though the spacing's multiple there rounds
+// past it in binary (0.2 * 6 is 1.2000000000000002), at either end, on a reversed axis and on
+// the second Y axis, which follows the Y range; the tick marks between numbers reach an end
+// that is a whole number of tick spacings likewise. An end off the spacing gets no number past
+// the last multiple inside it.
+TEST_F(ChartEditorTest, AnEndOnTheNumberSpacingIsNumberedAsTyped)
+{
+    enum Axis { X, Y, Y2 };
+    struct Case {
+        const char* name;
+        Axis axis;
+        const char *min, *max, *number, *tick;
+        bool reversed;
+        std::vector<std::string> numbers; // from the least value up
+        int ticks;                        // tick marks, numbered or not, from end to end
+    };
+    const std::vector<std::string> upTo1_2 = {"0", "0.2", "0.4", "0.6", "0.8", "1", "1.2"};
+    const Case cases[] = {
+        {"Y 0 to 1.2 by 0.2", Y, "0", "1.2", "0.2", "0.1", false, upTo1_2, 13},
+        {"Y 0 to 0.6 by 0.2", Y, "0", "0.6", "0.2", "0.1", false, {"0", "0.2", "0.4", "0.6"}, 7},
+        {"X 0 to 0.6 by 0.2", X, "0", "0.6", "0.2", "0.1", false, {"0", "0.2", "0.4", "0.6"}, 7},
+        {"Y -1.2 to 0 by 0.2", Y, "-1.2", "0", "0.2", "0.1", false,
+         {"-1.2", "-1", "-0.8", "-0.6", "-0.4", "-0.2", "0"}, 13},
+        {"Y 0 to 0.3 by 0.1", Y, "0", "0.3", "0.1", "0.05", false, {"0", "0.1", "0.2", "0.3"}, 7},
+        {"Y 0 to 1.1 by 0.2", Y, "0", "1.1", "0.2", "0.1", false, {"0", "0.2", "0.4", "0.6", "0.8", "1"}, 12},
+        {"Y 0 to 0.7 by 0.2, ticks by 0.1", Y, "0", "0.7", "0.2", "0.1", false, {"0", "0.2", "0.4", "0.6"}, 8},
+        {"Y 0 to 1.2 by 0.2 reversed", Y, "0", "1.2", "0.2", "0.1", true, upTo1_2, 13},
+        {"X -0.6 to 0 by 0.2 reversed", X, "-0.6", "0", "0.2", "0.1", true, {"-0.6", "-0.4", "-0.2", "0"}, 7},
+        {"second Y 0 to 1.2, its own spacing 0.2", Y2, "0", "1.2", "1", "1", false, upTo1_2, 31},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::Chart& c = plotTwoSeries();
+        if (k.axis == Y2) { // measured points, drawn on the second Y axis
+            UserData& d = win<UserData>();
+            d.UserDataMSFlex->setTextMatrix(1, 1, QStringLiteral("2"));
+            d.UserDataMSFlex->setTextMatrix(1, 2, QStringLiteral("0.5"));
+            d.PlotData->click();
+        }
+        ModifyChart& e = openEditor(3);
+        const bool across = k.axis == X;
+        QLineEdit* const fields[][5] = {{e.Xmin, e.Xmax, e.Xorigin, e.Xnum, e.Xtic},
+                                        {e.Ymin, e.Ymax, e.Yorigin, e.Ynum, e.Ytic}};
+        for (QLineEdit* field : fields[across ? 1 : 0])
+            field->setText(QStringLiteral("1")); // the other axis: 0 to 1
+        fields[across ? 1 : 0][0]->setText(QStringLiteral("0"));
+        fields[across ? 1 : 0][2]->setText(QStringLiteral("0"));
+        QLineEdit* const* typed = fields[across ? 0 : 1];
+        const char* texts[] = {k.min, k.max, k.min, k.number, k.tick};
+        for (int i = 0; i < 5; ++i)
+            typed[i]->setText(QString::fromLatin1(texts[i]));
+        (across ? e.ChkBoxXRev : e.ChkBoxYRev)->setChecked(k.reversed);
+        e.cmdScaleApp->click();
+        e.cmdScaleCancel->click();
+        win<ResultChart>().show();
+        QApplication::processEvents();
+
+        QCPAxis* axis = k.axis == X   ? c.plot()->xAxis
+                        : k.axis == Y ? c.plot()->yAxis
+                                      : c.plot()->axisRect()->axis(QCPAxis::atRight, 1);
+        ASSERT_TRUE(axis->visible());
+        EXPECT_EQ(axis->rangeReversed(), k.reversed);
+        DrawnNumbers drawn = drawnNumbers(c, axis);
+        std::sort(drawn.numbers.begin(), drawn.numbers.end(),
+                  [](const DrawnNumber& a, const DrawnNumber& b) { return a.at < b.at; });
+        std::vector<std::string> shown;
+        for (const DrawnNumber& n : drawn.numbers)
+            shown.push_back(n.text.toStdString());
+        EXPECT_EQ(shown, k.numbers);
+        const double min = QString::fromLatin1(k.min).toDouble(), max = QString::fromLatin1(k.max).toDouble();
+        ASSERT_FALSE(drawn.ticks.empty());
+        EXPECT_EQ(drawn.ticks.front(), min);
+        EXPECT_EQ(drawn.ticks.back(), max);
+        EXPECT_EQ(int(drawn.ticks.size()), k.ticks);
+        unload<ModifyChart>();
+        unload<UserData>();
+    }
+}
+
 TEST_F(ChartEditorTest, TitleApplySendsTheTextsAndTheRotationThatPersistsWhileTheEditorLives)
 {
     platform::Chart& c = plotTwoSeries();

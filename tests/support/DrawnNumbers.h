@@ -3,7 +3,8 @@
 // paints itself now, without a further layout: where it draws tick marks (numbered or not), and
 // the numbers shown with their rectangles, measured as QCustomPlot lays a number out (its font a twentieth of a point larger,
 // centred on its mark) and left out where QCustomPlot leaves it out (empty, or reaching past the
-// chart's edge).
+// chart's edge). Of a Y axis on the right (the second Y axis) the rectangles stand on the left
+// side, so only their places up the axis hold.
 #include "platform/Chart.h"
 
 #include <QFontMetrics>
