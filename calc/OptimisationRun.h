@@ -2,6 +2,9 @@
 // One fit of the chosen constants to the measured data, on the solver input the calculation
 // run has just built: the parameters, the minimiser over the chemical model, the results into
 // the optimisation results window, and the results window reloaded at the fitted values.
+// No events are processed from the minimiser's start to the results shown (a wait cursor
+// shows): nothing the user does can change the problem under a running fit. The minimiser's
+// last test values go to the preferences through the menu service (reportFitTestValues).
 #include "optimisation/EQZOptim.h"
 
 #include <vector>

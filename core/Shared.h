@@ -217,7 +217,8 @@ extern int16_t NoOptVar;
 extern int16_t NoPlotSeries;
 extern int16_t PlotXCol;
 
-// Flags (-1 true, 0 false).
+// Flags (-1 true, 0 false): files and other code compare them with those values, so they keep
+// them; a flag of our own that nothing compares is a bool.
 extern int16_t GridUpdating;
 extern int16_t CalcResValid;
 extern int16_t ResWinOpen;

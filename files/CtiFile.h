@@ -149,7 +149,8 @@ QByteArray writeCti(const CtiDocument& doc);
 
 // The first item the writer cannot store faithfully: a character outside Windows-1252, or
 // a Q1/Q2 plane charge that is no single-precision number. The text names the item. It
-// looks at exactly the items writeCti writes.
+// looks at exactly the items writeCti writes: both walk the document through one template
+// (walkDocument in CtiFile.cpp), so that an item written is an item checked.
 std::optional<QString> findUnwritable(const CtiDocument& doc);
 
 // A Q1/Q2 cell as the file stores it: a single-precision number ("." decimals).

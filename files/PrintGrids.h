@@ -13,6 +13,8 @@ class Printer;
 }
 
 // The fonts of a print grid: the cells (and page numbers), the headings, the grid's caption.
+// The faces the grids were set up with (the results grid's cells Arial 6.75 bold, the rest MS
+// Sans Serif), which the installed faces draw (platform/Fonts.h).
 struct PrintGridFonts {
     QFont cells, headings, caption;
 };

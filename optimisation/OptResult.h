@@ -1,7 +1,9 @@
 #pragma once
 // "Optimisation results": the fitted parameters with their start values and deviations, the
 // residuals of every data column by point, and their bar chart. The run fills it; "Move"
-// copies a fitted value back into the input grids.
+// copies a fitted value back into the input grids, and only into a row that still holds the
+// fitted species. New and Open unload the window (Input_Data::Default_Input_Data), so that no
+// "Move" of the last problem's fit reaches the next one.
 #include "core/Windows.h"
 #include "optimisation/OptOutput.h"
 

@@ -62,7 +62,8 @@ ChartSeriesStyle defaultSeriesStyle(int s);
 class Chart;
 
 // One axis. A value never set (or reset to its default) is the chart's own choice from the
-// data; reading it gives the value in use either way.
+// data; reading it gives the value in use either way. A number spacing that would put more
+// than 2 000 marks in the range gives way to one the chart chooses: more could not be told apart.
 class ChartAxis {
 public:
     double min() const;

@@ -1,5 +1,6 @@
 #pragma once
-// The drive list: the roots of the mounted file systems stand in for drives.
+// The drive list: the roots of the mounted file systems stand in for drives. There are no drive
+// letters here, and a documented "\" in a path is "/".
 #include <QStringList>
 #include <functional>
 

@@ -33,7 +33,13 @@
 //   cell it was opened on: a press outside that cell commits it first, a scroll moves it.
 //   Characters typed on the grid reach onKeyPress, as do Enter (13), Tab (9), Backspace (8)
 //   and Escape (27); a handler sets the code to 0 to swallow it. An unswallowed Tab moves the
-//   focus on to the next control.
+//   focus on to the next control. Ctrl+PgUp and Ctrl+PgDn are left to the tab pages the grid
+//   stands on.
+// - A grid shown whole along an axis (every row or column in view, the last at least half) has
+//   nothing to scroll to there: no click, key or editor scrolls it and leaves an empty band.
+// - The grid's view (sizes, scrolling, cell rectangles and the editors laid over them, painting
+//   with its cut texts) is in FlexGridView.cpp; its contents, formats, current cell, sorting,
+//   mouse and keys in FlexGrid.cpp.
 #include "platform/GridTexts.h"
 
 #include <QAbstractScrollArea>

@@ -41,6 +41,8 @@ QString writeFailureMessage(const QString& path, WriteFailure failure, const QSt
 // writeWholeFile, with its failure as the message to show (empty when the file was written).
 QString writeWholeFileMessage(const QString& path, const QByteArray& bytes);
 
+// The bytes go out through the system's write rather than Qt's file writer, which keeps no
+// reason for a write cut short (a full disk, a quota).
 // The system's write of bytes to an open file, as POSIX write: the count written, or -1 with
 // errno set. Tests put one in its place that fails as a disk does when it fills up; an empty
 // one is the system's own.

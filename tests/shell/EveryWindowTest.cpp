@@ -2,7 +2,12 @@
 // each checked the same way: shown at its documented size in a frame that holds it, inside the
 // main window's visible area (or at its edge with the area scrolling to the rest), no caption
 // cut or running into the title of its frame, and no two controls on top of each other
-// beyond the overlaps its layout table itself makes.
+// beyond the overlaps its layout table itself makes (tests/support/CaptionCheck.h). Every list
+// shows its current entry whole (tests/support/WholeText.h); every text box and list field that
+// Tab reaches, given a text too wide for it, shows its start selected whole; every option button
+// is a platform::OptionButton. The program runs from a folder whose path the help window must
+// wrap, and the calculators are taken also in their states with the longest captions
+// (tests/tutors/TutorStates.h). A new window gets a row in the table.
 //
 // For a look by eye: TERVIX_WINDOWS_PNG=<folder> saves a picture of each window there. Under
 // a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) the pictures are taken from the screen,

@@ -2,6 +2,12 @@
 // corpus: the same answers to 1e-9 (relative; where the balances leave a
 // concentration less determined than that, to what they determine), and no
 // point that the reference answered left without an answer.
+// The solver's other tests check chemistry with known answers (textbook cases, mass and charge
+// balance), never its own output; this is the one comparison with earlier output. The
+// reference stays code (tests/solver/reference, never edited) rather than stored answers: the
+// corpus is drawn through the standard library's distributions, whose draws differ between
+// library implementations; the answers would be megabytes against about 110 kB of code; and
+// answering whatever corpus is drawn is what leaves further speed work free to change the solver.
 #include "CorpusGenerator.h"
 #include "reference/EqzReference.h"
 

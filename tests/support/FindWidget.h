@@ -1,5 +1,8 @@
 #pragma once
-// A control by its object name, in any of the program's windows.
+// A control by its object name, in any of the program's windows. Every window and control
+// carries its documented name as its objectName (element i of a control array: Name_i, e.g.
+// IonModOption_5; a menu item's action: the item's name, e.g. Calc_Eq), so that tests, and
+// anyone scripting the program, find it by that name.
 #include <QApplication>
 #include <QWidget>
 

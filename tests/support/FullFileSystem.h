@@ -3,7 +3,9 @@
 // a helper process (a user namespace too, so no root is needed where the system allows them),
 // and reached through that process's root, /proc/<pid>/root. The machine's own mounts never
 // see it, and it goes when the helper ends: at the end of the test, or when the test process
-// dies, since the helper waits on its standard input.
+// dies, since the helper waits on its standard input. Where the system cannot make one, a test
+// skips with the system's reason (whyNot()); the tests that always run fill a disk through a
+// scripted write instead (tests/support/ScriptedSystemWrite.h).
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
