@@ -145,8 +145,12 @@ TEST_F(KeyboardEveryRoad, AWindowMinimisedOrSwitchedAwayFromAndBackTakesTheKeysW
          [&] {
              frame->showMinimized();
              QApplication::processEvents();
-             // The button's press makes the minimised frame active; its release restores it.
+             // The button's press makes the minimised frame active; its release restores it. A
+             // slow hand lets the event loop turn in between: the frame pressed stays active.
              ASSERT_TRUE(clickTitleBar(input));
+             for (int i = 0; i < 3; ++i)
+                 QApplication::processEvents();
+             EXPECT_EQ(area->activeSubWindow(), frame) << "the press's activation was handed back";
              frame->showNormal();
              QApplication::processEvents();
              EXPECT_EQ(area->activeSubWindow(), frame);

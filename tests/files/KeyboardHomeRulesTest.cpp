@@ -10,6 +10,8 @@
 #include "shell/Preferences.h"
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -98,11 +100,11 @@ protected:
         ASSERT_FALSE(typedIn->isVisible()) << "the save left the editor open";
         ASSERT_EQ(pqr->textMatrix(5, 1).toStdString(), "2");
     }
-    void expectInAnEditorOverTheCoefficient(QWidget* f) const
+    void expectInAnEditorOverTheCoefficient(QWidget* f, int row = 5, int col = 1) const
     {
         const platform::CellEditor* over = platform::CellEditor::of(qobject_cast<QLineEdit*>(f));
         ASSERT_TRUE(over && over->grid() == input->Chem_PQR_Grid) << nameOf(f);
-        EXPECT_TRUE(over->holds(5, 1)) << over->row() << ", " << over->col();
+        EXPECT_TRUE(over->holds(row, col)) << over->row() << ", " << over->col();
         EXPECT_TRUE(f->isVisible());
     }
 };
@@ -250,4 +252,35 @@ TEST_F(KeyboardHomeRules, APageLeftInTheProblemBeforeGivesNothingOfItBack)
         EXPECT_FALSE(box && box->text() == QLatin1String("5")) << nameOf(f) << " came back holding 5";
         EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 2), tc);
     }
+}
+
+// A coefficient's editor left for Preferences and back, "1" typed, Page Up in the editor, the
+// property grid scrolled (which closes the editor as the keys leave it), F9 and the View menu: the
+// editor the program opens afresh over the user's cell selects its whole text, as any opening
+// does; the cursor noted as the keys left an earlier opening is not this one's. "-0.25" typed
+// replaces the 1 (not "1-0.25").
+TEST_F(KeyboardHomeRules, AnEditorOpenedAfreshTakesNothingNotedInAnEarlierOpening)
+{
+    platform::FlexGrid* pqr = input->Chem_PQR_Grid;
+    clickCellFromWindowSystem(pqr, 5, 0);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(focus());
+    ASSERT_TRUE(platform::CellEditor::of(editor)) << nameOf(focus());
+    choose("MainPref");
+    QPushButton* cancel = win<Preferences>().PrefCancel;
+    clickFromWindowSystem(cancel, cancel->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), editor) << nameOf(focus());
+    typeHere(QStringLiteral("1"));
+    pressHere(Qt::Key_PageUp);
+    QScrollBar* bar = input->Chem_Properties_Grid->verticalScrollBar();
+    bar->setValue(bar->value() + 1);
+    QApplication::processEvents();
+    calculate();
+    choose("Main_Win_ChemMx");
+    ASSERT_NO_FATAL_FAILURE(expectInAnEditorOverTheCoefficient(focus(), 5, 0));
+    EXPECT_EQ(editor->selectedText().toStdString(), "1");
+    typeHere(QStringLiteral("-0.25"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(pqr->textMatrix(5, 0).toStdString(), "-0.25");
 }
