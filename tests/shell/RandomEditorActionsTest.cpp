@@ -700,6 +700,68 @@ protected:
         typeOneWhereLeft(left, keyboard_roads::name(road));
     }
 
+    // A road on which the program itself hides the input window and shows it again
+    // (keyboard_roads::ProgramRoad), drawn from a generator of its own, so that a seed's other
+    // actions stay what they were until the first of these: after a save from the results
+    // window the keys are back on the cell left and a digit goes on there; after the add-in's
+    // Cancel they are on a control of the matrix page it shows; after New or Open, in row 1's name.
+    std::mt19937 programRandom;
+    void programRoadAndType()
+    {
+        // The add-in's window, while open, keeps the menus to itself.
+        if (focusOnTheMatrix() || keyboard_roads::left().window != input || isLoaded<DuctrelInput>())
+            return;
+        std::uniform_int_distribution<int> draw(0, 11);
+        const int drawn = draw(programRandom);
+        const auto road = keyboard_roads::ProgramRoad(drawn % keyboard_roads::kProgramRoadCount);
+        const auto was = keyboardCell();
+        const keyboard_roads::Left left = keyboard_roads::left();
+        note(QStringLiteral("program road: %1 (from %2)")
+                 .arg(QLatin1String(keyboard_roads::name(road)), left.control ? left.control->objectName() : QStringLiteral("nothing")));
+        const bool open = road == keyboard_roads::ProgramRoad::NewOrOpenFromResultsAfterF9 && drawn / 3 % 3 == 2;
+        const QString file = open ? files[std::size_t(drawn % int(files.size()))] : folder + QStringLiteral("saved.cti");
+        if (road == keyboard_roads::ProgramRoad::NewOrOpenFromResultsAfterF9) {
+            earlierProblems.unite(thisProblem);
+            thisProblem.clear();
+        }
+        const keyboard_roads::Outcome outcome = keyboard_roads::run(road, main.get(), dialogs, file, drawn / 3);
+        if (!messages.texts.isEmpty())
+            note(QStringLiteral("message: ") + messages.texts.join(u'|'));
+        std::optional<std::string> fault;
+        switch (outcome) {
+        case keyboard_roads::Outcome::NotTaken:
+            note(QStringLiteral("(it does not apply)"));
+            return;
+        case keyboard_roads::Outcome::NewProblem:
+            problemChanged = true;
+            fault = keyboard_roads::notInRowOnesName(input);
+            break;
+        case keyboard_roads::Outcome::Refused:
+            // A refused F9 gives back an editor the keys were in; elsewhere the run's own tab
+            // rules stand (as for F9 itself).
+            awayFromEditor = true;
+            if (road != keyboard_roads::ProgramRoad::AddinCancelled) {
+                expectKeyboardBackOn(was, "F9 refused");
+                if (was)
+                    typeOneWhereLeft(left, "F9 refused");
+                return;
+            }
+            [[fallthrough]];
+        case keyboard_roads::Outcome::BackAsLeft:
+            awayFromEditor = true;
+            if (road == keyboard_roads::ProgramRoad::AddinCancelled
+                && !input->InputTab->widget(input->currentTab())->isAncestorOf(left.control)) {
+                fault = keyboard_roads::notOnThePageShown(input);
+                break;
+            }
+            expectKeyboardBackOn(was, keyboard_roads::name(road));
+            typeOneWhereLeft(left, keyboard_roads::name(road));
+            return;
+        }
+        if (fault)
+            ADD_FAILURE() << "after " << keyboard_roads::name(road) << ": " << *fault << "\n" << log.toStdString();
+    }
+
     void scrollSomething()
     {
         const GridRow* g = someShownGrid();
@@ -1062,9 +1124,18 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const int actions = run.actionsOf(seed);
         actionsMeant += actions;
+        programRandom.seed(seed ^ 0x9e37u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             takePicture();
+            if (std::uniform_int_distribution<int>(0, 99)(programRandom) < 2) {
+                programRoadAndType();
+                check();
+                if (HasFatalFailure() || HasFailure())
+                    return;
+                messages.texts.clear();
+                takePicture();
+            }
             const int action = pick(100);
             if (action < 31)
                 clickSomewhere(false);

@@ -5,12 +5,14 @@
 // minimise and restore, the window made active again by its title bar or by a click on its blank
 // body. After each, one character typed must land at the cursor of the control the user left
 // (or, on a grid, open its current cell's editor with it), and nothing else may change: the
-// random tests of the editors run these roads and check with typeOneWhereLeft().
+// random tests of the editors run these roads and check with typeOneWhereLeft(). The roads on
+// which the program itself hides the input window and shows it again (ProgramRoad) follow.
 #include "GridMouse.h"
 #include "Keyboard.h"
 #include "WindowSwitch.h"
 
 #include "platform/CellEditor.h"
+#include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/TabControl.h"
 
@@ -309,6 +311,117 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
     if (QApplication::focusWidget() == now && box->text() != expected && box->validator() == nullptr)
         return "\"" + QString(ch).toStdString() + "\" typed into " + nameOf(box) + " made \"" + box->text().toStdString()
              + "\", not \"" + expected.toStdString() + "\"";
+    return std::nullopt;
+}
+
+// The roads on which the program itself hides the input window and shows it again, each taken
+// from a control of the input window. After the first two the keys are where the user left them
+// on the page shown (a sort on the way moves the user's row); after the last, in row 1's name.
+enum class ProgramRoad {
+    SaveFromResultsAfterF9,     // F9, then Ctrl+S or Save As in the results window, View > Chemical Matrix or Ctrl+M
+    AddinCancelled,             // Add-ins > Kinomar input, its Cancel (the input window shows its matrix page)
+    NewOrOpenFromResultsAfterF9 // F9, then Ctrl+N, File > New or File > Open in the results window
+};
+inline constexpr int kProgramRoadCount = 3;
+
+inline const char* name(ProgramRoad road)
+{
+    static const char* const names[kProgramRoadCount] = {"F9, a save from the results window, the input window again",
+                                                         "the add-in opened and cancelled",
+                                                         "F9, then New or Open from the results window"};
+    return names[int(road)];
+}
+
+// What a program road came to.
+enum class Outcome {
+    NotTaken,   // the keys were not in the input window: nothing done
+    Refused,    // F9 or the add-in refused with a message, the input window shown again
+    BackAsLeft, // the input window shown again, the keys where the user left them
+    NewProblem, // a new problem: the keys in row 1's name
+};
+
+// Runs the road from where the keys are (`variant` picks the key or the menu, the save or the
+// open); `file` answers the file dialog it meets (Save As, Open, a new problem's first save).
+inline Outcome run(ProgramRoad road, QWidget* mainWindow, platform::ScriptedFileDialogs& dialogs, const QString& file,
+                   int variant = 0)
+{
+    QWidget* input = left().window;
+    if (!input || input->objectName() != QLatin1String("Input_Data") || !input->isVisible())
+        return Outcome::NotTaken;
+    const struct Answered {
+        platform::ScriptedFileDialogs& dialogs;
+        ~Answered() { dialogs.answers.clear(); }
+    } answered{dialogs};
+    dialogs.answers.enqueue(file);
+    if (road == ProgramRoad::AddinCancelled) {
+        if (!detail::trigger(mainWindow, "Main_Addins_Ductrel"))
+            return Outcome::NotTaken;
+        QPushButton* cancel = detail::button(mainWindow, "DuktInput_cancel");
+        if (!cancel)
+            return Outcome::Refused; // the checks failed: a message, the input window shown again
+        clickFromWindowSystem(cancel, cancel->rect().center());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        return Outcome::BackAsLeft;
+    }
+    pressWhereFocused(Qt::Key_F9);
+    QApplication::processEvents();
+    if (input->isVisible())
+        return Outcome::Refused;
+    if (road == ProgramRoad::SaveFromResultsAfterF9) {
+        if (variant % 2 == 0)
+            pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
+        else
+            detail::trigger(mainWindow, "Main_SaveAs_Calculation_cti");
+        if (variant / 2 % 2 == 0)
+            pressWhereFocused(Qt::Key_M, Qt::ControlModifier);
+        else
+            detail::trigger(mainWindow, "Main_Win_ChemMx");
+        QApplication::processEvents();
+        return Outcome::BackAsLeft;
+    }
+    switch (variant % 3) {
+    case 0:
+        pressWhereFocused(Qt::Key_N, Qt::ControlModifier);
+        break;
+    case 1:
+        detail::trigger(mainWindow, "Main_New_ChemMx");
+        break;
+    default:
+        detail::trigger(mainWindow, "Main_Open_Calculation_cti");
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the windows New and Open unloaded
+    QApplication::processEvents();
+    return Outcome::NewProblem;
+}
+
+// A fault where the keys are not in the editor over row 1's name, opened as the user opens it
+// (its whole text selected), as after New and Open.
+inline std::optional<std::string> notInRowOnesName(QWidget* input)
+{
+    QWidget* now = QApplication::focusWidget();
+    auto* box = qobject_cast<QLineEdit*>(now);
+    const platform::CellEditor* editor = platform::CellEditor::of(box);
+    if (!editor || editor->grid() != input->findChild<platform::FlexGrid*>(QStringLiteral("Chem_MX_Grid"))
+        || !editor->holds(2, 1) || !box->isVisible())
+        return "the keys are on " + (now ? now->objectName().toStdString() : std::string("nothing"))
+             + ", not in the editor over row 1's name";
+    if (box->selectedText() != box->text())
+        return "row 1's name editor holds \"" + box->text().toStdString() + "\" with \"" + box->selectedText().toStdString()
+             + "\" selected, not all of it";
+    return std::nullopt;
+}
+
+// A fault where the keys are not on a control of the page the window shows (the add-in's end
+// shows the matrix page, whatever page the keys were left on).
+inline std::optional<std::string> notOnThePageShown(QWidget* window)
+{
+    QWidget* now = QApplication::focusWidget();
+    auto* tabs = window->findChild<platform::TabControl*>();
+    QWidget* page = tabs ? tabs->widget(tabs->currentIndex()) : nullptr;
+    if (!page || !now || !page->isAncestorOf(now) || !now->isVisible())
+        return "the keys are on " + (now ? now->objectName().toStdString() : std::string("nothing"))
+             + ", on no control of the page shown";
     return std::nullopt;
 }
 
