@@ -5,7 +5,6 @@
 #include "calc/CalculationRun.h"
 #include "calc/InputChecks.h"
 #include "calc/SolverBridge.h"
-#include "core/Keyboard.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "files/FilesServices.h"
@@ -41,12 +40,10 @@ AddinSteps& addinSteps()
 
 void Addin_Start()
 {
-    {
-        // The editors closed on the way leave the place the user left as it was: the input
-        // window shown again by the add-in's end gives the keys back there.
-        const keyboard::Commanding commanding(win<Input_Data>());
-        SortMatrixOutOfView();
-    }
+    // Where the user was typing is held through the sort (its row followed) and given back on
+    // the matrix tab the start leaves: by a refusal's show at once, by the add-in's end later.
+    const KeyboardKept kept(KeyboardTab::Leave);
+    SortMatrixOutOfView();
     CountMxRows();
     const QString failed = failingCheck();
     if (!failed.isEmpty()) {

@@ -125,8 +125,10 @@ void DuctrelInput::Form_Load()
 void DuctrelInput::Form_Unload()
 {
     setMenuItemsEnabled({"Calc", "Main_Diag", "Main_Win", "Main_Edit", "MainFile", "TutorialMenu"}, true);
+    // Shown again as chosen from a menu: the keys go to the place the add-in's start held for
+    // them, else back where they were left on the matrix tab.
     if (isLoaded<Input_Data>())
-        win<Input_Data>().show();
+        win<Input_Data>().showAndFocus();
 }
 
 QStringList DuctrelInput::molWeights(int count) const

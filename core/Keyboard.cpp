@@ -42,7 +42,6 @@ struct Memory {
     QPointer<QWidget> held;                         // given while the window could not take it
     BoxLeft box;                                    // the last box the keys left
     int choosing = 0;
-    int commanding = 0; // a command of the program is at work in the window
 };
 
 QHash<const ChildWindow*, Memory>& memories()
@@ -434,10 +433,7 @@ public:
             return false;
         }
         if (users) {
-            // A command's own moves on its way (an editor it closes hands the keys to its grid)
-            // leave the place the user left as it was.
-            if (memoryOf(*window).commanding == 0)
-                record(*window, control);
+            record(*window, control);
             return false;
         }
         // Qt's own hand-over: a box the user is typing in keeps its turn while the keys are
@@ -613,8 +609,9 @@ bool lastFocusWasMoved() { return !home() || home()->lastUsers_; }
 QWidget* placeForChosen(ChildWindow& window)
 {
     Memory& memory = memoryOf(window);
-    QWidget* target = std::exchange(memory.held, nullptr);
-    if (canTake(window, target))
+    // A grid's editor held and closed since (a save made while the window was hidden) comes
+    // back over its cell as it was left.
+    if (QWidget* target = takerOf(window, std::exchange(memory.held, nullptr)))
         return target;
     return placeIn(window);
 }
@@ -663,13 +660,6 @@ void shown(ChildWindow& window)
     // from the frame.
     if (home())
         home()->settleLater(&window);
-}
-
-Commanding::Commanding(ChildWindow& window) : window_(&window) { ++memoryOf(window).commanding; }
-Commanding::~Commanding()
-{
-    if (window_)
-        --memoryOf(*window_).commanding;
 }
 
 Choosing::Choosing(ChildWindow& window) : window_(window) { ++memoryOf(window).choosing; }

@@ -19,16 +19,19 @@
 //   tab order, never a tab strip.
 // - A window hidden or minimised while active hands over to the window active before it.
 // - The program gives the keyboard to a control through give(): now where its window is shown,
-//   else once the window is chosen from a menu. Any other show of the window, and forget() (its
-//   problem replaced), drop that place.
+//   else once the window is chosen from a menu (a grid's editor held so and closed since comes
+//   back over its cell as it was left). Any other show of the window, and forget() (its problem
+//   replaced), drop that place.
+// - A command that shows a window names where the keys go: showAndFocus() for the place the
+//   window holds or was left with (a menu, the add-in's end), give() for a control of its own
+//   (New and Open: row 1's name, also in a show still under way); a plain show() leaves it to
+//   the home, which gives the keys back where the window was left.
 // - A command that moves grids' current cells holds their entries (platform::FlexGrid::
 //   EntriesHeld), so that no editor opens by itself, and names where the keyboard goes after.
 //
 // A new road needs nothing of its own: the hand-over it causes reaches the home as a focus
 // change that is not the user's (see Follower in Keyboard.cpp) and the window's place is given
 // back; a road that moves the keys on purpose gives them through give().
-#include <QPointer>
-
 class ChildWindow;
 class QMdiArea;
 class QWidget;
@@ -43,8 +46,8 @@ void watchArea(QMdiArea* area);
 // is not the user's.
 void activating();
 
-// Where the keyboard goes in a window chosen from a menu: the place the window holds for it,
-// else where placeIn() puts it.
+// Where the keyboard goes in a window chosen from a menu: the place the window holds for it (a
+// grid's editor closed since: opened again over its cell as left), else where placeIn() puts it.
 QWidget* placeForChosen(ChildWindow& window);
 
 // The program gives the keyboard to a control of the window: at once where it can be seen, else
@@ -84,20 +87,6 @@ public:
     ~Showing();
     Showing(const Showing&) = delete;
     Showing& operator=(const Showing&) = delete;
-};
-
-// While one lives, a command of the program is at work in the window (it commits the editors,
-// sorts the matrix, hides the window and shows it again): the controls it hands the keys to on
-// the way are its own, not places the user left; only a control it names through give() is.
-class Commanding {
-public:
-    explicit Commanding(ChildWindow& window);
-    ~Commanding();
-    Commanding(const Commanding&) = delete;
-    Commanding& operator=(const Commanding&) = delete;
-
-private:
-    QPointer<ChildWindow> window_;
 };
 
 // While one lives, the window is being chosen from a menu.

@@ -38,8 +38,9 @@ public:
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;
-    // A window chosen from a menu: shown, brought forward and given the keyboard where
-    // core/Keyboard.h says.
+    // A window chosen from a menu, or shown again by a command that means the user to go on in
+    // it (the add-in's end): shown, brought forward and given the keyboard where core/Keyboard.h
+    // says.
     void showAndFocus();
     // A fixed-size window without minimise and maximise buttons, size in twips.
     void setFixedSizeTwips(int widthTwips, int heightTwips);

@@ -2,7 +2,6 @@
 // The input window: the whole problem on six tabs. Tab 0 holds the chemical matrix as six
 // row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
 // conditions and the optimisation data.
-#include "core/Keyboard.h"
 #include "core/Windows.h"
 #include "platform/FieldText.h"
 #include "platform/SurfaceModel.h"
@@ -17,7 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +35,15 @@ class FlexGrid;
 class RichTextBox;
 class UpDownControl;
 }
+
+// Which tab the input window shows once a command gives the keyboard back.
+enum class KeyboardTab {
+    WhereTyped, // the user's tab, where the keys were on a control of this window that types (a
+                // calculation: elsewhere its own rules set the tab it leaves)
+    Always,     // the user's tab, also where the keys were in another window (a save)
+    Leave,      // the tab the command leaves (the add-in shows the matrix tab): the place is
+                // given back only where it stands on that tab
+};
 
 class Input_Data : public ChildWindow {
 public:
@@ -128,9 +135,8 @@ public:
     // after it: its tab shown again, the cell current with its editor open as after a move to
     // it (a matrix row followed where the sort took it), a box with its cursor and selection,
     // so that the next keys act there. Holds nest.
-    // tabAlways: the tab the user left is shown again also where the keyboard was in another
-    // window (a save; a calculation's own rules set the tab it leaves).
-    void holdKeyboard(bool tabAlways = false);
+    // `tab`: which tab shows once the place is given back (see KeyboardTab).
+    void holdKeyboard(KeyboardTab tab = KeyboardTab::WhereTyped);
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
     QWidget* giveBackHidden(QWidget* control) override;
@@ -522,11 +528,10 @@ private:
         int tab = -1, row = -1, col = -1;
         bool inWindow = false; // the keyboard was in this window
         bool inEditor = false; // in a cell's editor, else on the grid itself
-        bool tabAlways = false;
+        KeyboardTab tabBack = KeyboardTab::WhereTyped;
     };
     KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)
     int m_keyboardHolds = 0;
-    std::optional<keyboard::Commanding> m_commanding; // while the keyboard is held
     KeyboardPlace keyboardPlace() const;
     void giveFocus(QWidget* widget);
     // Tabs 1 and 2.
@@ -535,11 +540,11 @@ private:
     QString concFieldName(int row, int col) const;
 };
 
-// Holds the input window's keyboard place for as long as it lives (a save or a calculation the
-// user started), when the window is loaded. tabAlways: see Input_Data::holdKeyboard.
+// Holds the input window's keyboard place for as long as it lives (a save, a calculation or the
+// add-in's start the user made), when the window is loaded; `tab`: see KeyboardTab.
 class KeyboardKept {
 public:
-    explicit KeyboardKept(bool tabAlways = false);
+    explicit KeyboardKept(KeyboardTab tab = KeyboardTab::WhereTyped);
     ~KeyboardKept();
     KeyboardKept(const KeyboardKept&) = delete;
     KeyboardKept& operator=(const KeyboardKept&) = delete;

@@ -57,13 +57,12 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
     return place;
 }
 
-void Input_Data::holdKeyboard(bool tabAlways)
+void Input_Data::holdKeyboard(KeyboardTab tab)
 {
     if (m_keyboardHolds++ > 0)
         return;
-    m_commanding.emplace(*this);
     m_keyboard = keyboardPlace();
-    m_keyboard.tabAlways = tabAlways;
+    m_keyboard.tabBack = tab;
     // A box keeps its text, cursor and selection: the keyboard leaves it only in passing, as
     // for a pop-up, before a tab changed under it would take it for good.
     if (auto* box = qobject_cast<QLineEdit*>(m_keyboard.widget.data()); box && !m_keyboard.grid) {
@@ -105,15 +104,15 @@ void Input_Data::giveKeyboardBack()
 {
     if (m_keyboardHolds == 0 || --m_keyboardHolds > 0)
         return;
-    m_commanding.reset(); // the command's own moves are over: what follows names the place
     const KeyboardPlace place = std::exchange(m_keyboard, KeyboardPlace());
     // The tab the user left, also where the keyboard was in another window for a save (made
     // from the results window, it goes through the matrix tab). On a button, a tab or an option
     // of this window the run's own tab rules stand.
-    const bool tabBack = place.widget || (place.tabAlways && !place.inWindow);
+    const bool tabBack = place.tabBack != KeyboardTab::Leave
+                      && (place.widget || (place.tabBack == KeyboardTab::Always && !place.inWindow));
     if (tabBack && place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
         selectTab(place.tab);
-    if (!place.widget)
+    if (!place.widget || (place.tabBack == KeyboardTab::Leave && place.tab != currentTab()))
         return;
     FlexGrid* grid = place.grid;
     const bool cell = grid && grid->isVisibleTo(this) && place.row < grid->rows() && place.col < grid->cols();
@@ -161,10 +160,10 @@ QWidget* Input_Data::giveBackHidden(QWidget* control)
 // is chosen from a menu.
 void Input_Data::giveFocus(QWidget* widget) { keyboard::give(*this, widget); }
 
-KeyboardKept::KeyboardKept(bool tabAlways)
+KeyboardKept::KeyboardKept(KeyboardTab tab)
 {
     if (isLoaded<Input_Data>()) {
-        win<Input_Data>().holdKeyboard(tabAlways);
+        win<Input_Data>().holdKeyboard(tab);
         held_ = true;
     }
 }

@@ -348,12 +348,12 @@ void MainEQZ::Main_Open_Calculation_cti_Click()
 // The keys after a save or a calculation act where the user was typing.
 void MainEQZ::Main_Save_Calcul_cti_Click()
 {
-    const KeyboardKept kept(true);
+    const KeyboardKept kept(KeyboardTab::Always);
     Save_cti();
 }
 void MainEQZ::Main_SaveAs_Calculation_cti_Click()
 {
-    const KeyboardKept kept(true);
+    const KeyboardKept kept(KeyboardTab::Always);
     SaveAsDialog_cti();
 }
 

@@ -29,6 +29,7 @@
 #include "../support/RealMessages.h"
 #include "../support/TypedNames.h"
 #include "../support/WindowSwitch.h"
+#include "files/CtiFile.h"
 #include "matrix/MatrixLayout.h"
 #include "matrix/MatrixRowData.h"
 
@@ -438,6 +439,11 @@ protected:
     static constexpr int kRoadsInHundred = 4;
     std::mt19937 roadRng;
     int roadPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(roadRng); }
+    // The roads on which the program itself hides the input window and shows it again, drawn
+    // from a generator of their own too.
+    int programRoadsInHundred = 2;
+    std::mt19937 programRoadRng;
+    int programRoadPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(programRoadRng); }
 
     Snapshot fresh[2]; // after Open, after New
 
@@ -455,11 +461,52 @@ protected:
         take(road);
     }
     QString pristine;
+
+    void play(const RandomRun& run, const char* test);
+
+    // The problem given the conditions it calculates with (each component's total, the surface's
+    // solid and capacitance, the ionic medium), so that F9 is carried out, its results window
+    // then standing between the input window and the roads taken from it, until the matrix is
+    // typed out of shape. Only the matrix's conditions change: the matrix stays as it was.
+    void makeCalculable()
+    {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        std::optional<CtiDocument> doc = readCti(in.readAll(), nullptr);
+        in.close();
+        ASSERT_TRUE(doc.has_value());
+        doc->varOption[0] = 10; // H+ stepped in log {a}
+        doc->components[0].conc = {QString(), QString(), QStringLiteral("-4"), QString(), QStringLiteral("-0.5")};
+        doc->varOption[1] = 2; // CO3-2 and SOH at their totals
+        doc->components[1].conc = {QStringLiteral("1"), QString(), QString(), QString(), QString()};
+        doc->varOption[2] = 2;
+        doc->components[2].conc = {QStringLiteral("0.1"), QString(), QString(), QString(), QString()};
+        doc->noPoints = QStringLiteral("5");
+        for (CtiSurface& surface : doc->surfaces) {
+            surface.solidConc = {QStringLiteral("1"), QStringLiteral("0"), QString()};
+            surface.elek = {QStringLiteral("1.1"), QStringLiteral("0.9"), QStringLiteral("10"), QStringLiteral("1")};
+        }
+        for (int t = 15; t < 15 + int(doc->surfaces.size()); ++t)
+            doc->varOption[std::size_t(t)] = 21;
+        for (CtiMatrixRow& row : doc->rows) {
+            if (row.dH.isEmpty())
+                row.dH = QStringLiteral("0");
+            if (row.t1.isEmpty())
+                row.t1 = QStringLiteral("25");
+        }
+        doc->ionicMedium = {QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0"),
+                            QStringLiteral("0.2"), QStringLiteral("0.2")};
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(writeCti(*doc));
+    }
 };
 
 } // namespace
 
-TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
+// The seeds of `run`, each from a fresh problem (the problem file opened, or New), with the
+// checks after every action; `test` names the test in a failure's message.
+void MatrixRandomActions::play(const RandomRun& run, const char* test)
 {
     takeFresh(Road::Open);
     fresh[0] = snap();
@@ -471,10 +518,6 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     // As after the session's first calculation: the input window can be chosen from the View menu.
     mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->setEnabled(true);
 
-    // Seed 60019 picks "Surface" for a surface component whose charge editor is open at its action 436.
-    // Seed 60207 minimises and restores the window at its action 1248 with an editor open, where the
-    // restore hands the keys to the grid on the way.
-    const RandomRun run = randomRun({1, 2, 3, 5, 8, 13, 21, 34, 60019, 60207}, 400, {{60019, 450}, {60207, 1250}});
     int actionsRun = 0, actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         rng.seed(seed);
@@ -487,10 +530,13 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
         // The roads away and back come between the other actions, drawn from a generator of their
         // own: a seed's other actions stay the ones it drew before roads were among them.
         roadRng.seed(seed ^ 0x5eedu);
+        programRoadRng.seed(seed ^ 0x9e37u);
         int drawn = 0; // actions drawn from the seed's own generator
         for (int step = 0; drawn < actionsPerSeed; ++step) {
             const bool roadNow = roadPick(100) < kRoadsInHundred;
-            drawn += roadNow ? 0 : 1;
+            const bool programRoadNow = !roadNow && programRoadPick(100) < programRoadsInHundred;
+            const bool extraNow = roadNow || programRoadNow; // an action drawn from no seed's own generator
+            drawn += extraNow ? 0 : 1;
             Input_Data& w = input();
             const Snapshot before = snap();
             const bool chargesShown = grid(3)->isVisible();
@@ -511,13 +557,79 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
             std::optional<std::pair<CellRef, QString>> savedOn; // Ctrl+S on this cell, then its editor's text expected
             std::optional<std::string> keyboardFault; // the keyboard not where the user left it
 
-            const int kind = roadNow ? -1 : pick(100);
+            const int kind = extraNow ? -1 : pick(100);
             std::vector<int> shown = shownGrids();
-            const int g = roadNow ? shown.front() : shown[std::size_t(pick(int(shown.size())))];
+            const int g = extraNow ? shown.front() : shown[std::size_t(pick(int(shown.size())))];
             FlexGrid* gr = grid(g);
             const auto [top, bottom] = rowsInView(gr);
-            const int row = roadNow ? top : top + pick(bottom - top + 1);
-            if (roadNow) {
+            const int row = extraNow ? top : top + pick(bottom - top + 1);
+            // The keys back on the editor left after a save, F9 or a road that sorts the matrix: the
+            // text typed next goes in at its cursor, over its selection (`expected`).
+            const auto backAfterSort = [&](const keyboard_roads::Left& leftAt, QString& expected, const QString& text) {
+                if (!leftAt.grid)
+                    return;
+                if (std::optional<std::string> f = backAsLeft(leftAt, true)) {
+                    // A log B of a row with data left empty or holding no number (which its
+                    // cell does not take) reads "0" after a save or F9: the cell has changed, so
+                    // its editor opens afresh with the "0" selected, which the keys typed then
+                    // replace.
+                    const keyboard_roads::Left now = keyboard_roads::left();
+                    bool number = false;
+                    QLocale::c().toDouble(leftAt.text.trimmed(), &number);
+                    const bool zeroFilled = (leftAt.text.isEmpty() || !number) && now.text == QLatin1String("0")
+                                         && now.selectionLength == 1;
+                    if (zeroFilled)
+                        expected = text;
+                    else
+                        keyboardFault = "after the key: " + *f;
+                }
+            };
+            if (programRoadNow) {
+                // A road on which the program hides the input window and shows it again
+                // (keyboard_roads::ProgramRoad), taken from a matrix cell, then a value typed:
+                // after a save from the results window or the add-in's Cancel (or F9 refused on
+                // the way) it goes on in the editor left, on the user's row wherever the sort took
+                // it; after New or Open the keys are in row 1's name of the fresh problem.
+                const std::optional<CellRef> on = keyboardCell(edit);
+                const keyboard_roads::Left leftAt = keyboard_roads::left();
+                if (!on || leftAt.window != &w)
+                    continue;
+                const auto programRoad = keyboard_roads::ProgramRoad(programRoadPick(keyboard_roads::kProgramRoadCount));
+                const int variant = programRoadPick(12);
+                const bool opening = programRoad == keyboard_roads::ProgramRoad::NewOrOpenFromResultsAfterF9 && variant % 3 == 2;
+                const QString text = QString::fromLatin1(kTyped[programRoadPick(int(std::size(kTyped)))]);
+                QString expected = text;
+                if (const QLineEdit* left = focusedEditor(); left && left->isVisible()) {
+                    const int from = left->hasSelectedText() ? left->selectionStart() : left->cursorPosition();
+                    expected = left->text().left(from) + text + left->text().mid(from + left->selectedText().size());
+                }
+                what << keyboard_roads::name(programRoad) << " from " << describe(*on);
+                if (opening) { // a copy of the problem file, which a save may have written over
+                    if (pristine.isEmpty()) {
+                        pristine = file;
+                        file = QDir(folder.path()).filePath(QStringLiteral("working.cti"));
+                    }
+                    QFile::remove(file);
+                    QFile::copy(pristine, file);
+                }
+                const QString answer = opening ? file : QDir(folder.path()).filePath(QStringLiteral("saved.cti"));
+                const keyboard_roads::Outcome outcome = keyboard_roads::run(programRoad, main, dialogs, answer, variant);
+                if (outcome == keyboard_roads::Outcome::NotTaken) {
+                    what << ": not taken";
+                } else if (outcome == keyboard_roads::Outcome::NewProblem) {
+                    road = opening ? Road::Open : Road::New;
+                    what << ", " << roadName(*road);
+                    keyboardFault = keyboard_roads::notInRowOnesName(&w);
+                } else {
+                    awayFromEditor = true;
+                    backAfterSort(leftAt, expected, text);
+                    what << (outcome == keyboard_roads::Outcome::Refused ? ", refused" : "") << ", then \""
+                         << text.toStdString() << "\" typed";
+                    typeWhereFocused(text);
+                    savedOn = std::make_pair(*on, expected);
+                    typing = true;
+                }
+            } else if (roadNow) {
                 // A road away from the input window and back that the user does not take the keys
                 // on (keyboard_roads::Road), then one digit typed: it lands at the cursor of the
                 // control left, over its selection; a grid left takes nothing typed here, so that
@@ -782,22 +894,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 }
                 // The key itself moves nothing in the editor: it is back with the text, cursor and
                 // selection it was left with (the key-by-key record of it went with the key).
-                if (leftAt.grid)
-                    if (std::optional<std::string> f = backAsLeft(leftAt, true)) {
-                        // A log B of a row with data left empty or holding no number (which its
-                        // cell does not take) reads "0" after a save or F9: the cell has changed, so
-                        // its editor opens afresh with the "0" selected, which the keys typed then
-                        // replace.
-                        const keyboard_roads::Left now = keyboard_roads::left();
-                        bool number = false;
-                        QLocale::c().toDouble(leftAt.text.trimmed(), &number);
-                        const bool zeroFilled = (leftAt.text.isEmpty() || !number) && now.text == QLatin1String("0")
-                                             && now.selectionLength == 1;
-                        if (zeroFilled)
-                            expected = text;
-                        else
-                            keyboardFault = "after the key: " + *f;
-                    }
+                backAfterSort(leftAt, expected, text);
                 what << ", then \"" << text.toStdString() << "\" typed";
                 if (pick(2) == 0) {
                     typeWhereFocused(text);
@@ -990,7 +1087,7 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
                 for (const std::string& line : log)
                     story += "\n  " + line;
                 ADD_FAILURE() << "seed " << seed << ", action " << step << ": " << fault << "\nlast actions:" << story << "\n"
-                              << run.again(seed, "MatrixRandomActions.NoActionMovesInventsOrLosesAValue");
+                              << run.again(seed, test);
                 break;
             }
         }
@@ -999,4 +1096,23 @@ TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
     // A run as long as the default one sees Tab walk a row into its phase.
     if (actionsRun > 2000)
         EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";
+}
+
+TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
+{
+    // Seed 60019 picks "Surface" for a surface component whose charge editor is open at its action 436.
+    // Seed 60207 minimises and restores the window at its action 1248 with an editor open, where the
+    // restore hands the keys to the grid on the way.
+    play(randomRun({1, 2, 3, 5, 8, 13, 21, 34, 60019, 60207}, 400, {{60019, 450}, {60207, 1250}}),
+         "MatrixRandomActions.NoActionMovesInventsOrLosesAValue");
+}
+
+// The same on a problem that calculates, with the roads on which the program itself hides the
+// input window and shows it again taken more often: F9 is carried out until the matrix is typed
+// out of shape, so that the saves, New and Open are made from the results window.
+TEST_F(MatrixRandomActions, TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseNoValue)
+{
+    ASSERT_NO_FATAL_FAILURE(makeCalculable());
+    programRoadsInHundred = 12;
+    play(randomRun({4, 6, 7, 9, 10, 11}, 300), "MatrixRandomActions.TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseNoValue");
 }
