@@ -2,6 +2,12 @@
 // Child windows of the main window and the registry that loads them by reference.
 //
 // A window is a ChildWindow inside the main window's QMdiArea, one instance per class.
+//
+// Setting a control's value from code runs its change or click handler, as the windows rely on.
+// Qt emits its change signals only on a real change and `clicked` only for the user: call the
+// handler outright where it must run for an unchanged value, and connect to the change signals
+// (toggled, currentIndexChanged, textChanged) otherwise. GridUpdating is checked where the
+// documented handlers check it.
 // win<W>() returns it, creating it on first reference and running its Form_Load then;
 // unload<W>() runs its Form_Unload and destroys it; the next reference loads it anew.
 #include <QMdiSubWindow>
@@ -34,7 +40,10 @@ public:
     // grid's cell), shown again as the user left it; null where it cannot come back.
     virtual QWidget* giveBackHidden(QWidget*) { return nullptr; }
 
-    // The MDI frame around the window (null when there is no main window).
+    // The MDI frame around the window (null when there is no main window). Whenever shown, it
+    // holds the window at the window's own size, however and whenever it was loaded, and stands
+    // inside the area's visible part: moved in just far enough where the window's place would
+    // leave it, at the area's edge where the window is larger, the area then scrolling to the rest.
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;

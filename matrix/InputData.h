@@ -135,7 +135,9 @@ public:
     // after it: its tab shown again, the cell current with its editor open as after a move to
     // it (a matrix row followed where the sort took it), a box with its cursor and selection,
     // so that the next keys act there. Holds nest.
-    // `tab`: which tab shows once the place is given back (see KeyboardTab).
+    // Only where the user types is held: on a button, a tab or an option the run's own tab rules
+    // stand, and after a refused F9 the user's tab is shown again rather than the matrix tab the
+    // run leaves. `tab`: which tab shows once the place is given back (see KeyboardTab).
     void holdKeyboard(KeyboardTab tab = KeyboardTab::WhereTyped);
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
