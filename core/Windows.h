@@ -2,14 +2,14 @@
 // Child windows of the main window and the registry that loads them by reference.
 //
 // A window is a ChildWindow inside the main window's QMdiArea, one instance per class.
+// win<W>() returns it, creating it on first reference and running its Form_Load then;
+// unload<W>() runs its Form_Unload and destroys it; the next reference loads it anew.
 //
 // Setting a control's value from code runs its change or click handler, as the windows rely on.
 // Qt emits its change signals only on a real change and `clicked` only for the user: call the
 // handler outright where it must run for an unchanged value, and connect to the change signals
 // (toggled, currentIndexChanged, textChanged) otherwise. GridUpdating is checked where the
 // documented handlers check it.
-// win<W>() returns it, creating it on first reference and running its Form_Load then;
-// unload<W>() runs its Form_Unload and destroys it; the next reference loads it anew.
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
