@@ -720,10 +720,6 @@ protected:
                  .arg(QLatin1String(keyboard_roads::name(road)), left.control ? left.control->objectName() : QStringLiteral("nothing")));
         const bool open = road == keyboard_roads::ProgramRoad::NewOrOpenFromResultsAfterF9 && drawn / 3 % 3 == 2;
         const QString file = open ? files[std::size_t(drawn % int(files.size()))] : folder + QStringLiteral("saved.cti");
-        if (road == keyboard_roads::ProgramRoad::NewOrOpenFromResultsAfterF9) {
-            earlierProblems.unite(thisProblem);
-            thisProblem.clear();
-        }
         const keyboard_roads::Outcome outcome = keyboard_roads::run(road, main.get(), dialogs, file, drawn / 3);
         if (!messages.texts.isEmpty())
             note(QStringLiteral("message: ") + messages.texts.join(u'|'));
@@ -733,6 +729,9 @@ protected:
             note(QStringLiteral("(it does not apply)"));
             return;
         case keyboard_roads::Outcome::NewProblem:
+            // Only now the problem before: a refused F9 leaves this one as it is.
+            earlierProblems.unite(thisProblem);
+            thisProblem.clear();
             problemChanged = true;
             fault = keyboard_roads::notInRowOnesName(input);
             break;
