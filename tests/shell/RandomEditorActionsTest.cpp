@@ -720,7 +720,11 @@ protected:
                  .arg(QLatin1String(keyboard_roads::name(road)), left.control ? left.control->objectName() : QStringLiteral("nothing")));
         const bool open = road == keyboard_roads::ProgramRoad::NewOrOpenFromResultsAfterF9 && drawn / 3 % 3 == 2;
         const QString file = open ? files[std::size_t(drawn % int(files.size()))] : folder + QStringLiteral("saved.cti");
-        const keyboard_roads::Outcome outcome = keyboard_roads::run(road, main.get(), dialogs, file, drawn / 3);
+        // A save goes to saved.cti, never over a problem the test opens again (Ctrl+S once the
+        // problem has that name, else Save As: an odd variant).
+        const bool saveAs = road == keyboard_roads::ProgramRoad::SaveFromResultsAfterF9 && SaveFileName != QLatin1String("saved");
+        const int variant = saveAs ? drawn / 3 | 1 : drawn / 3;
+        const keyboard_roads::Outcome outcome = keyboard_roads::run(road, main.get(), dialogs, file, variant);
         if (!messages.texts.isEmpty())
             note(QStringLiteral("message: ") + messages.texts.join(u'|'));
         std::optional<std::string> fault;
