@@ -237,10 +237,14 @@ public:
             return;
         QWidget* place = placeIn(*window);
         QWidget* focus = QApplication::focusWidget();
-        if (place && place != focus)
+        if (place && place != focus) {
             giveTo(*window, place);
-        else if (place)
+        } else if (place) {
+            // Qt's hand-over reached the place already: it is the window's place from now on,
+            // so that the next road away notes the box as it is left.
+            record(*window, place);
             restoreBox(*window, place);
+        }
         else if (!place && focus != window && !window->isAncestorOf(focus))
             window->setFocus(Qt::OtherFocusReason);
     }

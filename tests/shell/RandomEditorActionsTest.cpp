@@ -1109,9 +1109,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // and 60207 once met an editor given back after a refused F9 with its value selected; 60165 an
     // add-in window minimised and restored with an editor open, which Qt's restore left on the grid;
     // 60171 an editor left before it was painted (the paint turns its whole selection round, the
-    // cursor to its start), given back so after Save As.
-    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u}, 400,
-                                    {{60165u, 800}, {60171u, 800}});
+    // cursor to its start), given back so after Save As. 72061 refuses F9 from a grid on its
+    // heading, so that Qt hands the keys to the matrix page's editor, whose selection a calculator
+    // and the title bar then lost: the place Qt's hand-over reached was not noted as the window's.
+    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u},
+                                    400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}});
     int actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         random.seed(seed);

@@ -297,8 +297,10 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
     if (box->text() != l.text || box->cursorPosition() != l.cursor
         || (box->hasSelectedText() ? box->selectionStart() : -1) != l.selectionStart)
         return nameOf(box) + " came back holding \"" + box->text().toStdString() + "\" with its cursor at "
-             + std::to_string(box->cursorPosition()) + ", left holding \"" + l.text.toStdString() + "\" at "
-             + std::to_string(l.cursor);
+             + std::to_string(box->cursorPosition()) + " (selection from "
+             + std::to_string(box->hasSelectedText() ? box->selectionStart() : -1) + "), left holding \""
+             + l.text.toStdString() + "\" at " + std::to_string(l.cursor) + " (selection from "
+             + std::to_string(l.selectionStart) + ")";
     QString expected = l.text;
     int at = l.cursor;
     if (l.selectionStart >= 0) {
