@@ -237,16 +237,17 @@ public:
             return;
         QWidget* place = placeIn(*window);
         QWidget* focus = QApplication::focusWidget();
-        if (place && place != focus) {
+        if (!place) {
+            if (focus != window && !window->isAncestorOf(focus))
+                window->setFocus(Qt::OtherFocusReason);
+        } else if (place != focus) {
             giveTo(*window, place);
-        } else if (place) {
+        } else {
             // Qt's hand-over reached the place already: it is the window's place from now on,
             // so that the next road away notes the box as it is left.
             record(*window, place);
             restoreBox(*window, place);
         }
-        else if (!place && focus != window && !window->isAncestorOf(focus))
-            window->setFocus(Qt::OtherFocusReason);
     }
 
     // A window hidden or minimised while active: the window active before it takes over.
