@@ -450,17 +450,32 @@ protected:
     // Open takes a copy of the problem file, which a save may then write over.
     void takeFresh(Road road)
     {
-        if (road == Road::Open) {
-            if (pristine.isEmpty()) {
-                pristine = file;
-                file = QDir(folder.path()).filePath(QStringLiteral("working.cti"));
-            }
-            QFile::remove(file);
-            QFile::copy(pristine, file);
-        }
+        if (road == Road::Open)
+            copyTheProblemFile();
         take(road);
     }
+    void copyTheProblemFile()
+    {
+        if (pristine.isEmpty()) {
+            pristine = file;
+            file = QDir(folder.path()).filePath(QStringLiteral("working.cti"));
+        }
+        QFile::remove(file);
+        QFile::copy(pristine, file);
+    }
     QString pristine;
+
+    // What the editor with the keys holds once `text` is typed at its cursor, over its selection
+    // (an editor the program gives back as left); `text` alone where none shows (a cell the keys
+    // were on opens afresh).
+    QString typedWhereLeft(const QString& text) const
+    {
+        const QLineEdit* left = focusedEditor();
+        if (!left || !left->isVisible())
+            return text;
+        const int from = left->hasSelectedText() ? left->selectionStart() : left->cursorPosition();
+        return left->text().left(from) + text + left->text().mid(from + left->selectedText().size());
+    }
 
     void play(const RandomRun& run, const char* test);
 
@@ -598,20 +613,10 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 const int variant = programRoadPick(12);
                 const bool opening = programRoad == keyboard_roads::ProgramRoad::NewOrOpenFromResultsAfterF9 && variant % 3 == 2;
                 const QString text = QString::fromLatin1(kTyped[programRoadPick(int(std::size(kTyped)))]);
-                QString expected = text;
-                if (const QLineEdit* left = focusedEditor(); left && left->isVisible()) {
-                    const int from = left->hasSelectedText() ? left->selectionStart() : left->cursorPosition();
-                    expected = left->text().left(from) + text + left->text().mid(from + left->selectedText().size());
-                }
+                QString expected = typedWhereLeft(text);
                 what << keyboard_roads::name(programRoad) << " from " << describe(*on);
-                if (opening) { // a copy of the problem file, which a save may have written over
-                    if (pristine.isEmpty()) {
-                        pristine = file;
-                        file = QDir(folder.path()).filePath(QStringLiteral("working.cti"));
-                    }
-                    QFile::remove(file);
-                    QFile::copy(pristine, file);
-                }
+                if (opening) // a copy of the problem file, which a save may have written over
+                    copyTheProblemFile();
                 const QString answer = opening ? file : QDir(folder.path()).filePath(QStringLiteral("saved.cti"));
                 const keyboard_roads::Outcome outcome = keyboard_roads::run(programRoad, main, dialogs, answer, variant);
                 if (outcome == keyboard_roads::Outcome::NotTaken) {
@@ -870,13 +875,8 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 const QString text = QString::fromLatin1(kTyped[pick(int(std::size(kTyped)))]);
                 // An editor comes back as it was left: the keys go on at its cursor, over its
                 // selection; a cell the keys were on opens afresh.
-                QString expected = text;
+                QString expected = typedWhereLeft(text);
                 const keyboard_roads::Left leftAt = keyboard_roads::left();
-                if (const QLineEdit* left = focusedEditor(); left && left->isVisible()) {
-                    const int from = left->hasSelectedText() ? left->selectionStart() : left->cursorPosition();
-                    const QString was = left->text();
-                    expected = was.left(from) + text + was.mid(from + left->selectedText().size());
-                }
                 if (pick(3) == 0) {
                     what << "F9 on " << describe(*on);
                     pressWhereFocused(Qt::Key_F9);
