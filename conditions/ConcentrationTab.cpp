@@ -86,23 +86,32 @@ QLineEdit* newBox(QWidget* page, const char* name)
     return e;
 }
 
+// A value the editor holds refused with a message: the editor then comes back with it (see
+// platform/CellEditor.h).
+void refuse(CellEditor& editor, const QString& message)
+{
+    platform::msgBox(message);
+    editor.refuse();
+}
+
 // A number typed into a cell is stored in its normalised form. A text that is no number,
 // or a number too large for the program to hold, leaves the cell as it was and says so.
-bool storeNumber(FlexGrid* grid, int r, int c, const QString& typed, const QString& field)
+void storeNumber(CellEditor& editor, const QString& typed, const QString& field)
 {
+    FlexGrid* grid = editor.grid();
+    const int r = editor.row(), c = editor.col();
     const auto value = platform::parseNumber(typed);
     if (!value) {
         if (!typed.trimmed().isEmpty() && typed != grid->textMatrix(r, c))
-            platform::msgBox(QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(typed, field));
-        return false;
+            refuse(editor, QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(typed, field));
+        return;
     }
     if (!platform::toSingle(*value)) {
-        platform::msgBox(QStringLiteral("%1 is too large a number for %2, which keeps its value.")
-                             .arg(typed.trimmed(), field));
-        return false;
+        refuse(editor,
+               QStringLiteral("%1 is too large a number for %2, which keeps its value.").arg(typed.trimmed(), field));
+        return;
     }
     grid->setTextMatrix(r, c, platform::formatGeneral(*value));
-    return true;
 }
 
 // Holds a flag up while code aligns the two grids' columns.
@@ -501,7 +510,7 @@ void Input_Data::ConcMSFlex_LeaveCell()
         const int r = editor.row(), c = editor.col();
         const bool wasOpen = editor.isOpen();
         if (editor.edited() && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
-            storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
+            storeNumber(editor, ConcText->text(), concFieldName(r, c));
         editor.close();
         // The final values followed the editor's text while it showed; now they follow the cells.
         if (wasOpen)
@@ -540,6 +549,8 @@ void Input_Data::ConcText_KeyPress(int& keyAscii)
         const CellEditor& editor = *CellEditor::of(ConcText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
+        if (!enterTaken(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); }))
+            return;
         while (r < kFinalRow) {
             ConcMSFlex->moveTo(r + 1, c);
             if (ConcMSFlex->cellBackColor(r + 1, c) != notUsedColour())
@@ -604,19 +615,19 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
             // The values of a column run from point 1 without gaps.
             if (r >= 1 && ConcIrMSFlex->textMatrix(r - 1, c).isEmpty()) {
                 if (!typed.trimmed().isEmpty())
-                    platform::msgBox(QStringLiteral("%1: the irregular values must follow each other from point 1 "
-                                                    "without an empty point, so %2 was not kept.")
-                                         .arg(field, typed.trimmed()));
+                    refuse(editor, QStringLiteral("%1: the irregular values must follow each other from point 1 "
+                                                  "without an empty point, so %2 was not kept.")
+                                       .arg(field, typed.trimmed()));
                 typed.clear();
             }
             if (r >= 1 && typed.trimmed().isEmpty()) {
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else if (r >= kMaxIrrValues && !typed.trimmed().isEmpty()
                        && platform::parseNumber(typed).has_value()) {
-                platform::msgBox(conditions::irregularLimitMessage(field, typed.trimmed()));
+                refuse(editor, conditions::irregularLimitMessage(field, typed.trimmed()));
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else {
-                storeNumber(ConcIrMSFlex, r, c, typed, field);
+                storeNumber(editor, typed, field);
             }
         }
         editor.close();
@@ -666,6 +677,8 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
         const CellEditor& editor = *CellEditor::of(ConcIrText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
+        if (!enterTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }))
+            return;
         while (r < kLastIrRow) {
             MoveKey = 13;
             ConcIrMSFlex->moveTo(r + 1, c);
@@ -678,6 +691,19 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
         ConcIrMSFlex_LeaveCell();
     });
     MoveKey = 0;
+}
+
+bool Input_Data::enterTaken(FlexGrid* grid, QLineEdit* box, const std::function<void()>& leaveCell)
+{
+    CellEditor& editor = *CellEditor::of(box);
+    if (!editor.isOpen())
+        return true;
+    const int r = editor.row(), c = editor.col();
+    leaveCell();
+    if (!editor.refused())
+        return true;
+    giveFocus(giveBackCell(grid, r, c));
+    return false;
 }
 
 // ---------------------------------------------------------------------------

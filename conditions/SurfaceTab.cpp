@@ -463,6 +463,7 @@ void Input_Data::SolConIrMsflex_LeaveCell()
         } else if (number && r >= conditions::kMaxIrregularValues) {
             platform::msgBox(conditions::irregularLimitMessage(
                 QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
+            open.refuse();
             g->setTextMatrix(r, c, QString());
         } else if (number) {
             g->setTextMatrix(r, c, *number);
@@ -564,6 +565,8 @@ void Input_Data::SolConIrText_KeyPress(int& keyAscii)
             return;
         keyAscii = 0;
         const int r = SolConIrMsflex->row(), c = SolConIrMsflex->col();
+        if (!enterTaken(SolConIrMsflex, SolConIrText, [this] { SolConIrMsflex_LeaveCell(); }))
+            return;
         if (r < kIrLastRow) {
             MoveKey = 13;
             try {

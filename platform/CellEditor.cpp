@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace platform {
 
 CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
@@ -54,6 +56,7 @@ void CellEditor::open()
     row_ = r;
     col_ = c;
     if (!again) {
+        refused_ = false;
         loaded_ = grid_->textMatrix(r, c);
         typed_ = false;
         away_.reset();
@@ -148,6 +151,10 @@ void CellEditor::close()
         // Closed while the keys are away: as they left it, its selection included.
         if (!editor_->hasFocus() && away_ && away_->text == kept_.box.text && away_->cursor == kept_.box.cursor)
             kept_.box = *away_;
+        // A refused text comes back whole selected, so that the next keys replace it.
+        if (refusing_)
+            kept_.box = {kept_.box.text, 0, 0, int(kept_.box.text.size())};
+        refused_ = std::exchange(refusing_, false);
         kept_.cell = grid_ ? grid_->textMatrix(row_, col_) : QString();
     }
     row_ = col_ = -1;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "platform/CellEditor.h"
 #include "shell/MainEQZ.h"
 
 namespace {
@@ -312,6 +313,8 @@ TEST_F(ConcentrationTab, AnIrregularValueStandsOnOneLineCutAfterItsLeadingDigits
         expectNumberOnOneLine(w->ConcIrMSFlex, r, 2);
 }
 
+// Point 999 takes no value: one typed there is refused with a message, and the editor stays on
+// that point holding it, all of it selected, for the next keys to correct.
 TEST_F(ConcentrationTab, TheLastIrregularRowStaysEmpty)
 {
     setMatrix({"A"});
@@ -325,7 +328,9 @@ TEST_F(ConcentrationTab, TheLastIrregularRowStaysEmpty)
     typeAndEnter(w->ConcIrText, QStringLiteral("-8"));
     EXPECT_EQ(w->ConcIrMSFlex->textMatrix(997, 2), QStringLiteral("-7.5"));
     EXPECT_EQ(w->ConcIrMSFlex->textMatrix(998, 2), QString());
-    EXPECT_TRUE(w->ConcIrText->isHidden());
+    EXPECT_FALSE(w->ConcIrText->isHidden());
+    EXPECT_TRUE(platform::CellEditor::of(w->ConcIrText)->holds(998, 2));
+    EXPECT_EQ(w->ConcIrText->selectedText(), QStringLiteral("-8"));
     EXPECT_EQ(w->ConcIrMSFlex->row(), 998);
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("998")));

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 
+#include "platform/CellEditor.h"
+
 using platform::FlexGrid;
 
 class SurfaceEditingTest : public SurfaceFixture {
@@ -177,7 +179,9 @@ TEST_F(SurfaceEditingTest, EnterOnTheLastIrregularRowOpensThatSurfacesC1)
 
 TEST_F(SurfaceEditingTest, TheLastIrregularRowKeepsNoValue)
 {
-    // 998 values at most: a value typed into point 999 is refused with a message.
+    // 998 values at most: a value typed into point 999 is refused with a message, and the editor
+    // stays on that point holding it, all of it selected, rather than walking on to the next
+    // surface's capacitance.
     makeSurfaces({23});
     for (int r = 0; r < 998; ++r)
         w->SolConIrMsflex->setTextMatrix(r, 2, QStringLiteral("0.1"));
@@ -188,6 +192,9 @@ TEST_F(SurfaceEditingTest, TheLastIrregularRowKeepsNoValue)
     EXPECT_EQ(w->SolConIrMsflex->textMatrix(998, 2), QString());
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral(
                                   "Point 999 of S1: an irregular variation holds at most 998 points, so 0.5 was not kept.")});
+    EXPECT_TRUE(platform::CellEditor::of(w->SolConIrText)->holds(998, 2));
+    EXPECT_EQ(w->SolConIrText->selectedText(), QStringLiteral("0.5"));
+    EXPECT_TRUE(w->ElekText->isHidden());
 }
 
 TEST_F(SurfaceEditingTest, ClickOnAGreyCellOpensNothingButCommitsTheOtherGrid)

@@ -1,0 +1,156 @@
+// A value refused with a message as its cell is left: once the message is answered (Enter on its
+// OK), the keys are back on the refused cell, its editor holding what was typed, all of it
+// selected, so that what the user types next corrects that cell. The cell keeps its value until
+// it takes one, and the Enter walk goes on only from a value the cell took.
+#include "KeyboardWhereLeftFixture.h"
+#include "RealMessages.h"
+
+#include "platform/CellEditor.h"
+
+namespace {
+
+QWidget* focus() { return QApplication::focusWidget(); }
+std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : "nothing"; }
+
+// The acetate problem with H+ varied irregularly in log {a}: -4, -4.5, -5.
+CtiDocument acetateIrregular()
+{
+    CtiDocument d = acetateInMedium();
+    d.varOption[0] = 8;
+    d.components[0].conc = {QString(), QString(), QString(), QString(), QString()};
+    d.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-4.5"), QStringLiteral("-5")};
+    d.noPoints = QString();
+    return d;
+}
+
+class KeyboardAfterRefusal : public KeyboardWhereLeft {
+protected:
+    // The editor over the cell holds `text`, all of it selected, and has the keys.
+    static void expectRefusedCellEdited(const platform::FlexGrid* grid, int row, int col, const QString& text)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(focus());
+        const platform::CellEditor* over = platform::CellEditor::of(editor);
+        ASSERT_TRUE(over && over->grid() == grid) << "the keys are on " << nameOf(focus());
+        EXPECT_TRUE(over->holds(row, col)) << "the editor is on " << over->row() << ", " << over->col();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), text);
+        EXPECT_EQ(editor->selectedText(), text);
+    }
+    // A cell clicked, `text` typed and Enter pressed, the real message that follows answered by
+    // Enter: the messages shown.
+    static QStringList typeAndEnterAnswered(platform::FlexGrid* grid, int row, int col, const QString& text)
+    {
+        RealMessages boxes;
+        typeIntoCell(grid, row, col, text);
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        return boxes.texts;
+    }
+    // What the saved problem holds of a component's concentrations.
+    CtiComponent savedComponent(int c)
+    {
+        pressHere(Qt::Key_S, Qt::ControlModifier);
+        const std::optional<CtiDocument> saved = readCti(readAll(path), nullptr);
+        EXPECT_TRUE(saved.has_value());
+        return saved ? saved->components[std::size_t(c)] : CtiComponent();
+    }
+};
+
+} // namespace
+
+// The concentrations' grid: a text that is no number, or a number too large, typed into a cell
+// and Enter pressed. After the message's OK the next value typed goes into that cell, not into
+// the next cell of the walk (H+'s Step, or H+'s log {a} after Ac-'s Tc).
+TEST_F(KeyboardAfterRefusal, TheNextValueAfterARefusedConcentrationGoesIntoTheRefusedCell)
+{
+    const struct {
+        const char* name;
+        int row, col;
+        const char* refused;
+        const char* message;
+        const char* correction;
+    } cases[] = {
+        {"H+'s log {a}, no number", 3, 1, "3O", "\"3O\" is not a number. log {a} of H+ keeps its value.", "-3"},
+        {"H+'s log {a}, too large", 3, 1, "1e99", "1e99 is too large a number for log {a} of H+, which keeps its value.",
+         "-3"},
+        {"Ac-'s Tc, no number", 1, 2, "-1-0.1", "\"-1-0.1\" is not a number. Tc (mM) of Ac- keeps its value.", "30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, writeCti(acetateInMedium()));
+        open(path);
+        showTab(2);
+        platform::FlexGrid* conc = input->ConcMSFlex;
+        const QString before = conc->textMatrix(c.row, c.col);
+        ASSERT_EQ(typeAndEnterAnswered(conc, c.row, c.col, QString::fromLatin1(c.refused)),
+                  QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(conc->textMatrix(c.row, c.col), before);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, c.row, c.col, QString::fromLatin1(c.refused)));
+        typeHere(QString::fromLatin1(c.correction));
+        pressHere(Qt::Key_Return);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(conc->textMatrix(c.row, c.col).toStdString(), c.correction);
+        // Nothing else took the keys: H+ still steps by -0.5 from its log {a}, Ac- at 10 mM.
+        const CtiComponent h = savedComponent(0), ac = savedComponent(1);
+        EXPECT_EQ(h.conc[4].toStdString(), "-0.5");
+        EXPECT_EQ(h.conc[2].toStdString(), c.col == 1 ? c.correction : "-4");
+        EXPECT_EQ(ac.conc[0].toStdString(), c.col == 2 ? c.correction : "10");
+    }
+}
+
+// The irregular values: a text that is no number at point 2, and a value typed at point 5 while
+// point 4 is empty. After the OK the keys are on the refused point; what is typed goes there.
+TEST_F(KeyboardAfterRefusal, TheNextValueAfterARefusedIrregularValueGoesIntoTheRefusedPoint)
+{
+    writeAll(path, writeCti(acetateIrregular()));
+    open(path);
+    showTab(2);
+    platform::FlexGrid* ir = input->ConcIrMSFlex;
+    ASSERT_EQ(typeAndEnterAnswered(ir, 1, 2, QStringLiteral("3O")).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(ir, 1, 2, QStringLiteral("3O")));
+    typeHere(QStringLiteral("-4.25"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(ir->textMatrix(1, 2).toStdString(), "-4.25");
+    EXPECT_EQ(ir->textMatrix(2, 2).toStdString(), "-5");
+
+    // Point 5 after the empty point 4: refused, and refused again for the same point when the
+    // next value typed there is Entered, while no other point changes.
+    {
+        const QStringList first = typeAndEnterAnswered(ir, 4, 2, QStringLiteral("-6"));
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_TRUE(first[0].startsWith(QStringLiteral("Point 5 of H+"))) << first[0].toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(ir, 4, 2, QStringLiteral("-6")));
+        RealMessages boxes;
+        typeHere(QStringLiteral("-7"));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Point 5 of H+"))) << boxes.texts[0].toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(ir, 4, 2, QStringLiteral("-7")));
+    for (int r = 3; r <= 6; ++r)
+        EXPECT_EQ(ir->textMatrix(r, 2), QString()) << "point " << r + 1;
+    const CtiComponent h = savedComponent(0);
+    EXPECT_EQ(h.irregular.join(u' ').toStdString(), "-4 -4.25 -5");
+}
+
+// A click elsewhere after the message still wins: the editor goes where the user clicked, the
+// refused cell keeps its value.
+TEST_F(KeyboardAfterRefusal, AClickElsewhereAfterTheMessageStillWins)
+{
+    open(path);
+    showTab(2);
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    ASSERT_EQ(typeAndEnterAnswered(conc, 1, 2, QStringLiteral("3O")).size(), 1);
+    {
+        // The click commits the refused text again: its message comes again, and then the click
+        // goes on to its cell.
+        RealMessages boxes;
+        ASSERT_NO_FATAL_FAILURE(typeIntoCell(conc, 5, 1, QStringLiteral("-0.25")));
+        EXPECT_EQ(boxes.texts.size(), 1);
+    }
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(conc->textMatrix(1, 2).toStdString(), "10");
+    EXPECT_EQ(conc->textMatrix(5, 1).toStdString(), "-0.25");
+    EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
+}
