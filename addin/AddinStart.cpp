@@ -40,9 +40,10 @@ AddinSteps& addinSteps()
 
 void Addin_Start()
 {
-    // Where the user was typing is held through the sort (its row followed) and given back on
-    // the matrix tab the start leaves: by a refusal's show at once, by the add-in's end later.
-    const KeyboardKept kept(KeyboardTab::Leave);
+    // The page the user left and the place typed in are held through the sort (a matrix row
+    // followed) and given back: at once after a refusal, at the add-in's end (Cancel or the
+    // files made) once the input window is shown again as chosen.
+    const KeyboardKept kept(KeyboardTab::Page);
     SortMatrixOutOfView();
     CountMxRows();
     const QString failed = failingCheck();

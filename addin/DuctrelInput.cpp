@@ -125,8 +125,8 @@ void DuctrelInput::Form_Load()
 void DuctrelInput::Form_Unload()
 {
     setMenuItemsEnabled({"Calc", "Main_Diag", "Main_Win", "Main_Edit", "MainFile", "TutorialMenu"}, true);
-    // Shown again as chosen from a menu: the keys go to the place the add-in's start held for
-    // them, else back where they were left on the matrix tab.
+    // Shown again as chosen from a menu, on the page the user left when the add-in started: the
+    // keys go to the place its start held for them, else back where they were left on that page.
     if (isLoaded<Input_Data>())
         win<Input_Data>().showAndFocus();
 }

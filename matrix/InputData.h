@@ -41,8 +41,8 @@ enum class KeyboardTab {
     WhereTyped, // the user's tab, where the keys were on a control of this window that types (a
                 // calculation: elsewhere its own rules set the tab it leaves)
     Always,     // the user's tab, also where the keys were in another window (a save)
-    Leave,      // the tab the command leaves (the add-in shows the matrix tab): the place is
-                // given back only where it stands on that tab
+    Page,       // the user's tab, wherever the keys were (the add-in: its end shows the page the
+                // user left, the keys on the control left there)
 };
 
 class Input_Data : public ChildWindow {

@@ -106,13 +106,13 @@ void Input_Data::giveKeyboardBack()
         return;
     const KeyboardPlace place = std::exchange(m_keyboard, KeyboardPlace());
     // The tab the user left, also where the keyboard was in another window for a save (made
-    // from the results window, it goes through the matrix tab). On a button, a tab or an option
-    // of this window the run's own tab rules stand.
-    const bool tabBack = place.tabBack != KeyboardTab::Leave
-                      && (place.widget || (place.tabBack == KeyboardTab::Always && !place.inWindow));
+    // from the results window, it goes through the matrix tab), and always for the add-in. On a
+    // button, a tab or an option of this window a calculation's own tab rules stand.
+    const bool tabBack = place.tabBack == KeyboardTab::Page || place.widget
+                      || (place.tabBack == KeyboardTab::Always && !place.inWindow);
     if (tabBack && place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
         selectTab(place.tab);
-    if (!place.widget || (place.tabBack == KeyboardTab::Leave && place.tab != currentTab()))
+    if (!place.widget)
         return;
     FlexGrid* grid = place.grid;
     const bool cell = grid && grid->isVisibleTo(this) && place.row < grid->rows() && place.col < grid->cols();

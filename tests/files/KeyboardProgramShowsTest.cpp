@@ -200,15 +200,83 @@ TEST_F(KeyboardProgramShows, ASaveFromTheResultsWindowAfterF9KeepsTheEditorOnThe
         }
 }
 
-// HAc's log B typed "5", Add-ins > Kinomar input, Cancel: the input window comes back with the
-// keys in the log B's editor as left, and "1" goes on there.
-TEST_F(KeyboardProgramShows, TheAddinsCancelGivesTheKeysBackWhereLeft)
+// A value typed on a page, then Add-ins > Kinomar input ended by Cancel or by "Create textfiles
+// for Kinomar input", or refused by its checks (a species row that reacts with no component): the
+// input window comes back on the page the user left, with the keys in the editor as left, and
+// what is typed goes on there: HAc's log B "5", then "1", gives 51; Ac-'s Tc "1", then "7", gives
+// 17. No other cell changes, in the window or in the saved file.
+TEST_F(KeyboardProgramShows, TheAddinsEndGivesTheKeysBackWhereLeftOnThePageLeft)
 {
-    platform::FlexGrid* mx = input->Chem_MX_Grid;
-    typeIntoCell(mx, 5, 2, QStringLiteral("5"));
-    ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
-    ASSERT_NO_FATAL_FAILURE(expectEditorAsLeft(mx, 5, 2, QStringLiteral("5")));
-    typeHere(QStringLiteral("1"));
-    pressHere(Qt::Key_Return);
-    EXPECT_EQ(mx->textMatrix(5, 2).toStdString(), "51");
+    const struct {
+        const char* name;
+        int tab;
+        const char* grid;
+        int row, col;
+        const char* typed;
+        const char* then;
+        const char* value;
+    } places[] = {
+        {"HAc's log B", 0, "Chem_MX_Grid", 5, 2, "5", "1", "51"},
+        {"Ac-'s Tc", 2, "ConcMSFlex", 1, 2, "1", "7", "17"},
+    };
+    enum End { Cancel, CreateTextfiles, Refused };
+    const struct {
+        const char* name;
+        End end;
+    } ends[] = {{"Cancel", Cancel}, {"Create textfiles", CreateTextfiles}, {"refused by its checks", Refused}};
+    for (const auto& end : ends)
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(place.name) + ", " + end.name);
+            CtiDocument problem = acetateInMedium();
+            if (end.end == Refused) {
+                problem.rows.push_back(ctiRow("Zz", "1", false, {"0", "0"}, "0"));
+                ++problem.noSpecies;
+            }
+            writeAll(path, writeCti(problem));
+            open(path);
+            if (place.tab > 0)
+                showTab(place.tab);
+            auto* grid = findWidget<platform::FlexGrid>(place.grid);
+            ASSERT_TRUE(grid);
+            typeIntoCell(grid, place.row, place.col, QString::fromLatin1(place.typed));
+            if (end.end == Refused) {
+                choose("Main_Addins_Ductrel");
+                ASSERT_FALSE(isLoaded<DuctrelInput>());
+                ASSERT_EQ(messages.texts.size(), 2) << messages.texts.join(u'|').toStdString();
+                EXPECT_EQ(messages.texts.last(),
+                          QStringLiteral("There is some error in the input. Please check the chemical matrix data."));
+                messages.texts.clear();
+            } else if (end.end == CreateTextfiles) {
+                choose("Main_Addins_Ductrel");
+                ASSERT_TRUE(isLoaded<DuctrelInput>() && win<DuctrelInput>().isVisible());
+                dialogs.answers.enqueue(folder + QStringLiteral("kinomar_matrix.txt"));
+                dialogs.answers.enqueue(folder + QStringLiteral("kinomar_constants.txt"));
+                QPushButton* create = win<DuctrelInput>().CreateTextFile;
+                clickFromWindowSystem(create, create->rect().center());
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QApplication::processEvents();
+                ASSERT_FALSE(isLoaded<DuctrelInput>()) << messages.texts.join(u'|').toStdString();
+            } else {
+                ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
+            }
+            ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+            EXPECT_EQ(input->currentTab(), place.tab);
+            ASSERT_NO_FATAL_FAILURE(expectEditorAsLeft(grid, place.row, place.col, QString::fromLatin1(place.typed)));
+            typeHere(QString::fromLatin1(place.then));
+            pressHere(Qt::Key_Return);
+            EXPECT_EQ(grid->textMatrix(place.row, place.col).toStdString(), place.value);
+            pressHere(Qt::Key_S, Qt::ControlModifier);
+            const std::optional<CtiDocument> saved = readCti(readAll(path), nullptr);
+            ASSERT_TRUE(saved.has_value());
+            const CtiDocument& expected = problem;
+            ASSERT_EQ(saved->rows.size(), expected.rows.size());
+            for (std::size_t r = 0; r < expected.rows.size(); ++r) {
+                EXPECT_EQ(saved->rows[r].name.toStdString(), expected.rows[r].name.toStdString()) << "row " << r + 1;
+                EXPECT_EQ(saved->rows[r].logB.toStdString(),
+                          r == 3 && place.tab == 0 ? place.value : expected.rows[r].logB.toStdString())
+                    << "row " << r + 1;
+            }
+            EXPECT_EQ(saved->components[1].conc[0].toStdString(), place.tab == 2 ? place.value : "10");
+            EXPECT_EQ(saved->components[0].conc[2].toStdString(), "-4");
+        }
 }
