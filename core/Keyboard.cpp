@@ -446,6 +446,12 @@ public:
         if (QWidget* left = memoryOf(*window).leftOn; left && left != control)
             if (QLineEdit* box = boxOf(left))
                 platform::FieldStart::takeInPassing(box);
+        // Handed back to the box the keys left, it is as they left it at once. A press on a tab
+        // reaches the window's frame first (the strip takes no focus of its own), which hands the
+        // keys back to the box with its selection dropped on the way; the page change the press
+        // then makes closes the box, and the state it keeps must be the user's.
+        if (memoryOf(*window).box.box == boxOf(control))
+            restoreBox(*window, control);
         // Back from a pop-up: a menu's end decides (menuClosed), a list's is where it was.
         if (reason == Qt::PopupFocusReason && !isTabStrip(control))
             return false;

@@ -16,7 +16,9 @@
 //   over (placeIn): the control left on, where it can take them; a grid editor the program
 //   closed since, opened again over its cell as the user left it (ChildWindow::giveBackCell);
 //   the control left on the page shown; the first control of that page, else of the window, in
-//   tab order, never a tab strip.
+//   tab order, never a tab strip. A box is given back with the text, cursor and selection the
+//   keys left it with; a box Qt hands the keys back to on its own (a press on a tab strip goes to
+//   the window's frame first, which hands them back) is put so at once, before the press acts.
 // - A window hidden or minimised while active hands over to the window active before it.
 // - The program gives the keyboard to a control through give(): now where its window is shown,
 //   else once the window is chosen from a menu (a grid's editor held so and closed since comes

@@ -308,23 +308,32 @@ TEST_F(KeyboardEveryRoad, AWindowOpenedForTheFirstTimeTakesTheKeysOnItsFirstCont
     }
 }
 
-// Every road back to a window, from HAc's log B typed and from the cation box typed: one key
-// typed after it lands at the cursor the user left, in the control the user left.
+// Every road back to a window, from HAc's log B typed, from HAc's log B as its editor opens
+// (its whole text selected) and from the cation box typed: one key typed after it lands at the
+// cursor the user left, in the control the user left, over the selection left. (A click on a
+// tab of the input window reaches its frame first, which hands the keys back to the editor with
+// its selection dropped by the way: the editor then came back with nothing selected.)
 TEST_F(KeyboardEveryRoad, EveryRoadBackLeavesTheNextKeyAtTheCursorLeft)
 {
     using keyboard_roads::Road;
+    enum Start { LogBTyped, LogBOpened, CationBox };
     for (int r = 0; r < keyboard_roads::kRoadCount; ++r) {
         const Road road = Road(r);
-        for (const bool box : {false, true}) {
-            if (box && road == Road::PopupClosedByEscape)
+        for (const Start start : {LogBTyped, LogBOpened, CationBox}) {
+            if (start == CationBox && road == Road::PopupClosedByEscape)
                 continue; // a box has no grid's menu
-            SCOPED_TRACE(std::string(keyboard_roads::name(road)) + (box ? ", cation box" : ", log B"));
+            SCOPED_TRACE(std::string(keyboard_roads::name(road))
+                         + (start == CationBox ? ", cation box" : start == LogBOpened ? ", log B opened" : ", log B"));
             open(path);
             QLineEdit* cation = nullptr;
-            if (box) {
+            if (start == CationBox) {
                 showTab(4);
                 cation = this->box("CatConc");
                 typeIntoBox(cation, QStringLiteral("1"));
+            } else if (start == LogBOpened) {
+                clickCellFromWindowSystem(input->Chem_MX_Grid, 5, 2);
+                QApplication::processEvents();
+                ASSERT_EQ(qobject_cast<QLineEdit*>(focus())->selectedText().toStdString(), "4.757");
             } else {
                 typeHAcLogB();
             }
@@ -332,12 +341,12 @@ TEST_F(KeyboardEveryRoad, EveryRoadBackLeavesTheNextKeyAtTheCursorLeft)
             ASSERT_TRUE(keyboard_roads::run(road, main.get(), r)) << "the road does not apply";
             const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, u'7');
             EXPECT_FALSE(fault) << *fault;
-            if (box) {
+            if (start == CationBox) {
                 EXPECT_EQ(cation->text().toStdString(), "017");
                 continue;
             }
             pressHere(Qt::Key_Return);
-            EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), "4.757");
+            EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), start == LogBOpened ? "7" : "4.757");
         }
     }
 }

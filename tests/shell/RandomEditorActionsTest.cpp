@@ -680,7 +680,11 @@ protected:
     {
         if (focusOnTheMatrix())
             return;
-        const auto road = keyboard_roads::Road(pick(keyboard_roads::kRoadCount));
+        // Drawn from the seed's own generator among the roads it first had; the pages by clicks,
+        // which came later, from the program roads' generator, so that a seed's actions stay.
+        auto road = keyboard_roads::Road(pick(int(keyboard_roads::Road::PagesByClicksThereAndBack)));
+        if (std::uniform_int_distribution<int>(0, 9)(programRandom) == 0)
+            road = keyboard_roads::Road::PagesByClicksThereAndBack;
         const int calculator = pick(3);
         // Often the cursor put at the end of an editor's value first, as the user leaves it after
         // typing: an editor given back as the program opens one (its text selected) then shows.

@@ -1,8 +1,8 @@
 #pragma once
 // The roads by which the keys leave a window and come back to it without the user moving them
 // there: another window opened and closed, Preferences answered, Help, a pop-up menu closed by
-// Escape, the area's switch there and back (Ctrl+Tab's), the pages by keys there and back, a
-// minimise and restore, the window made active again by its title bar or by a click on its blank
+// Escape, the area's switch there and back (Ctrl+Tab's), the pages by keys or by clicks on their
+// tabs there and back, a minimise and restore, the window made active again by its title bar or by a click on its blank
 // body. After each, one character typed must land at the cursor of the control the user left
 // (or, on a grid, open its current cell's editor with it), and nothing else may change: the
 // random tests of the editors run these roads and check with typeOneWhereLeft(). The roads on
@@ -43,15 +43,17 @@ enum class Road {
     MinimisedAndRestored,      // the frame minimised, restored by its button, its title bar clicked
     TitleBarAfterAnother,      // a calculator, then the window's title bar
     BlankBodyAfterAnother,     // a calculator, then a click on a blank part of the window
+    PagesByClicksThereAndBack, // a click on another page's tab, then on the tab of the page left
 };
-inline constexpr int kRoadCount = 10;
+inline constexpr int kRoadCount = 11;
 
 inline const char* name(Road road)
 {
     static const char* const names[kRoadCount] = {
         "a calculator opened and closed", "Preferences cancelled", "Preferences OK", "Help opened and closed",
         "the grid's menu closed by Escape", "the area's next window and back", "Ctrl+PgUp, Ctrl+PgDn",
-        "minimised and restored", "a calculator, then the title bar", "a calculator, then a blank part of the window"};
+        "minimised and restored", "a calculator, then the title bar", "a calculator, then a blank part of the window",
+        "another page's tab clicked, then the page left's"};
     return names[int(road)];
 }
 
@@ -239,6 +241,25 @@ inline bool run(Road road, QWidget* mainWindow, int calculator = 0)
         QApplication::processEvents();
         for (int i = 0; i < tabs->count() && tabs->currentIndex() != page && QApplication::focusWidget(); ++i) {
             pressWhereFocused(first ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        return true;
+    }
+    case Road::PagesByClicksThereAndBack: {
+        // Clicked as the window system delivers a press on a strip that takes no focus itself:
+        // the window's frame takes it first and hands it back, before the page changes.
+        auto* tabs = qobject_cast<platform::TabControl*>(window->findChild<platform::TabControl*>());
+        if (!tabs || !tabs->isVisible() || !tabs->isAncestorOf(from.control))
+            return false;
+        const int page = tabs->currentIndex();
+        int other = -1;
+        for (int i = 0; i < tabs->count() && other < 0; ++i)
+            if (i != page && tabs->isTabEnabled(i))
+                other = i;
+        if (other < 0)
+            return false;
+        for (const int tab : {other, page}) {
+            clickFromWindowSystem(tabs, QPointF(tabs->tabRect(tab).center()));
             QApplication::processEvents();
         }
         return true;
