@@ -6,6 +6,7 @@
 // chosen from the main window.
 #include "KeyboardWhereLeftFixture.h"
 
+#include "optimisation/OptResult.h"
 #include "platform/CellEditor.h"
 #include "shell/Preferences.h"
 
@@ -126,14 +127,49 @@ TEST_F(KeyboardHomeRules, APlaceHeldThroughF9IsGivenOnlyOnce)
     EXPECT_EQ(cation->text().toStdString(), "013");
 }
 
-// The add-in's Cancel shows the input window again without the menus: the place held through F9
-// is gone with that show, and the View menu later gives the keys to the box typed in since.
-TEST_F(KeyboardHomeRules, AShowNotMadeThroughTheMenusDropsTheHeldPlace)
+// The add-in started from the results window after F9 and cancelled: its end shows the input
+// window as chosen from a menu, which gives the place held through F9 (the cation box) once; the
+// View menu later gives the keys to the box typed in since.
+TEST_F(KeyboardHomeRules, TheAddinsEndGivesThePlaceHeldThroughF9Once)
 {
     ASSERT_NO_FATAL_FAILURE(holdTheCationBoxThroughF9());
     ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
+    EXPECT_EQ(focus(), box("CatConc")) << nameOf(focus());
     expectTheViewMenuToGiveTheKeysToTheAnionBoxTypedIn();
     EXPECT_EQ(box("CatConc")->text().toStdString(), "01");
+}
+
+// A show that is not made as chosen from a menu drops a place held through F9: a fit run by F9
+// with the solid concentration's step typed in (the place held), the fitted capacitance moved
+// into the input window by the fit results' "Move" (which shows that window plainly), the
+// surface area typed in there, a calculator, then View > Chemical Matrix: the keys go to the
+// area's editor, where the user left them, not back to the step held through F9.
+TEST_F(KeyboardHomeRules, AShowNotMadeThroughTheMenusDropsTheHeldPlace)
+{
+    open(writeProblem(QStringLiteral("fit.cti")));
+    showTab(3);
+    typeIntoCell(input->SolConMsflex, 2, 1, QStringLiteral("0.5"));
+    pressHere(Qt::Key_F9);
+    ASSERT_TRUE(isLoaded<OptResult>() && win<OptResult>().isVisible()) << messages.texts.join(u'|').toStdString();
+    ASSERT_FALSE(input->isVisible());
+    platform::FlexGrid* fit = win<OptResult>().OptModelMSFlex;
+    ASSERT_EQ(fit->textMatrix(2, 5), QStringLiteral("Move"));
+    clickCell(fit, 2, 5);
+    QApplication::processEvents();
+    ASSERT_TRUE(input->isVisible());
+    ASSERT_EQ(input->currentTab(), 3);
+    typeIntoCell(input->ElekMSFlex, 2, 1, QStringLiteral("1"));
+    choose("BufferTutorMenu");
+    ASSERT_FALSE(input->isAncestorOf(focus())) << nameOf(focus());
+    choose("Main_Win_ChemMx");
+    auto* area = qobject_cast<QLineEdit*>(focus());
+    const platform::CellEditor* over = platform::CellEditor::of(area);
+    ASSERT_TRUE(over && over->grid() == input->ElekMSFlex && over->holds(2, 1)) << nameOf(focus());
+    typeHere(QStringLiteral("0"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(input->ElekMSFlex->textMatrix(2, 1).toStdString(), "10");
+    EXPECT_EQ(input->SolConMsflex->textMatrix(2, 1).toStdString(), "0.5");
+    unload<OptResult>();
 }
 
 // A place held through F9 belongs to its problem: after File > New, by the menu or by Ctrl+N,
