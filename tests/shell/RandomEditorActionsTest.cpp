@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <random>
@@ -160,6 +161,10 @@ protected:
     int typedCount = 0;
     QSet<QString> earlierProblems; // values typed or pasted into the problems before this one
     QSet<QString> thisProblem;
+    // What the editors showed after the test's own keys in this problem: a value of an earlier
+    // problem made again by keys ("5", "2", "8" where a pasted 528 once stood) is this problem's,
+    // but no value to look for in the next one (it may be any number a file holds).
+    QSet<QString> keyedHere;
     QString log;
 
     static bool shown(const GridRow& g)
@@ -511,6 +516,78 @@ protected:
         noteTyping();
     }
 
+    // A text the cell refuses with a message (no number, a number too large) typed in place of
+    // what a concentrations' editor holds, Enter, the real message answered by Enter, then one
+    // digit: the keys are still in the editor over the refused cell, holding what was typed, all
+    // of it selected, and the digit replaces it; the walk went on from no cell. Drawn, like the
+    // program's roads, from a generator of its own.
+    void refuseThenCorrect()
+    {
+        const auto concentrations = [this] {
+            const auto at = keyboardCell();
+            if (!at)
+                return false;
+            const QLatin1String grid(kGrids[std::size_t(at->first)].where.grid);
+            return grid == QLatin1String("ConcMSFlex") || grid == QLatin1String("ConcIrMSFlex");
+        };
+        // Where the keys are in no concentration's editor, the concentrations' page is shown and
+        // a cell there clicked first.
+        if (!concentrations() && !isLoaded<DuctrelInput>()) {
+            if (!shown(kGrids[0])) {
+                input->show();
+                input->activateWindow();
+                if (!input->InputTab->isTabEnabled(2))
+                    clickTab(1);
+                clickTab(2);
+                note(QStringLiteral("tab 2"));
+            }
+            std::vector<std::pair<platform::FlexGrid*, std::pair<int, int>>> cells;
+            for (std::size_t g : {std::size_t(0), std::size_t(1)})
+                if (platform::FlexGrid* grid = DataGridsTest::grid(kGrids[g].where); grid && grid->isVisible())
+                    for (const auto& cell : cellsInView(grid))
+                        if (cell.first >= kGrids[g].firstRow && cell.second >= kGrids[g].firstCol)
+                            cells.emplace_back(grid, cell);
+            if (cells.empty())
+                return;
+            const auto& [grid, cell] = cells[std::size_t(
+                std::uniform_int_distribution<int>(0, int(cells.size()) - 1)(programRandom))];
+            note(QStringLiteral("click %1 (%2, %3)").arg(grid->objectName()).arg(cell.first).arg(cell.second));
+            clickCellOf(grid, cell.first, cell.second);
+        }
+        if (!concentrations())
+            return;
+        const auto was = keyboardCell();
+        static const char* const refused[] = {"3O", "1e99", "-1-0.1"};
+        const QString text = QString::fromLatin1(refused[std::uniform_int_distribution<int>(0, 2)(programRandom)]);
+        const QChar digit(u'0' + std::uniform_int_distribution<int>(0, 9)(programRandom));
+        QLineEdit* box = editor(kGrids[std::size_t(was->first)].where);
+        note(QStringLiteral("type %1 in place of \"%2\", Enter, the message's OK, then %3")
+                 .arg(text, box->text(), QString(digit)));
+        pressHere(Qt::Key_End);
+        for (qsizetype i = box->text().size(); i > 0; --i)
+            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        typeHere(text);
+        noteTyping();
+        {
+            RealMessages boxes;
+            pressHere(Qt::Key_Return);
+            QApplication::processEvents();
+            if (boxes.texts.size() != 1)
+                ADD_FAILURE() << "\"" << text.toStdString() << "\" was refused with " << boxes.texts.size()
+                              << " messages\n" << log.toStdString();
+        }
+        awayFromEditor = true;
+        expectKeyboardBackOn(was, "a refused value's message");
+        if (focusedEditor() == was->first && (box->text() != text || box->selectedText() != text))
+            ADD_FAILURE() << "after a refused value's message the editor holds \"" << box->text().toStdString()
+                          << "\" with \"" << box->selectedText().toStdString() << "\" selected, not \""
+                          << text.toStdString() << "\" all selected\n" << log.toStdString();
+        typeHere(QString(digit));
+        noteTyping();
+        ++refusalsCorrected;
+    }
+    int refusalsCorrected = 0; // refused values corrected where the keys stayed
+
     // The editor the keyboard is in and the cell it is seen over, if any.
     std::optional<std::pair<int, std::pair<int, int>>> keyboardCell() const
     {
@@ -663,10 +740,20 @@ protected:
     // One digit (a character every editor's value takes) typed where the user left the keys,
     // after `road`: it must land at the cursor left, in the control left (a grid's editor over
     // the same cell, holding the text the user typed); the test's record then holds it.
-    void typeOneWhereLeft(const keyboard_roads::Left& left, const char* road)
+    void typeOneWhereLeft(keyboard_roads::Left left, const char* road)
     {
         const QChar digit(u'0' + pick(10));
         note(QStringLiteral("type %1 where the keys were left").arg(digit));
+        // An editor whose value the road's commit refused with a message (a save, F9, a page
+        // left) comes back holding it whole selected, for the next key to replace.
+        static const QRegularExpression refusal(
+            QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
+        if (left.grid && std::any_of(messages.texts.begin(), messages.texts.end(),
+                                     [](const QString& t) { return refusal.match(t).hasMatch(); })) {
+            left.cursor = 0;
+            left.selectionStart = 0;
+            left.selectionLength = int(left.text.size());
+        }
         if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
             ADD_FAILURE() << "after " << road << ": " << *fault << "\n" << log.toStdString();
         noteTyping();
@@ -707,8 +794,9 @@ protected:
     // A road on which the program itself hides the input window and shows it again
     // (keyboard_roads::ProgramRoad), drawn from a generator of its own, so that a seed's other
     // actions stay what they were until the first of these: after a save from the results
-    // window the keys are back on the cell left and a digit goes on there; after the add-in's
-    // Cancel they are on a control of the matrix page it shows; after New or Open, in row 1's name.
+    // window or the add-in's end (Cancel or its files made, or the add-in refused) the keys are
+    // back on the page and the control left and a digit goes on there; after New or Open, in row
+    // 1's name.
     std::mt19937 programRandom;
     void programRoadAndType()
     {
@@ -740,14 +828,16 @@ protected:
             // Only now the problem before: a refused F9 leaves this one as it is.
             earlierProblems.unite(thisProblem);
             thisProblem.clear();
+            keyedHere.clear();
             problemChanged = true;
             fault = keyboard_roads::notInRowOnesName(input);
             break;
         case keyboard_roads::Outcome::Refused:
             // A refused F9 gives back an editor the keys were in; elsewhere the run's own tab
-            // rules stand (as for F9 itself).
+            // rules stand (as for F9 itself). The add-in refused gives the page and the control
+            // left back, as its end does.
             awayFromEditor = true;
-            if (road != keyboard_roads::ProgramRoad::AddinCancelled) {
+            if (road != keyboard_roads::ProgramRoad::AddinEnded) {
                 expectKeyboardBackOn(was, "F9 refused");
                 if (was)
                     typeOneWhereLeft(left, "F9 refused");
@@ -756,11 +846,6 @@ protected:
             [[fallthrough]];
         case keyboard_roads::Outcome::BackAsLeft:
             awayFromEditor = true;
-            if (road == keyboard_roads::ProgramRoad::AddinCancelled
-                && !input->InputTab->widget(input->currentTab())->isAncestorOf(left.control)) {
-                fault = keyboard_roads::notOnThePageShown(input);
-                break;
-            }
             expectKeyboardBackOn(was, keyboard_roads::name(road));
             typeOneWhereLeft(left, keyboard_roads::name(road));
             return;
@@ -794,6 +879,7 @@ protected:
             // A problem that calculates, with nothing to fit: the run is refused before it starts.
             earlierProblems.unite(thisProblem);
             thisProblem.clear();
+            keyedHere.clear();
             note(QStringLiteral("Open %1").arg(nothingToFit));
             openThroughMenu(nothingToFit);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -841,6 +927,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         earlierProblems.unite(thisProblem);
         thisProblem.clear();
+        keyedHere.clear();
         if (chance(30)) {
             note(QStringLiteral("New"));
             fileNew();
@@ -881,7 +968,8 @@ protected:
     void noteTyping()
     {
         // Keys typed into an editor may make one of the values typed into an earlier problem
-        // ("701.10" and a digit, "701.189" and Backspace): this problem's own once typed.
+        // ("701.10" and a digit, "701.189" and Backspace): this problem's own once typed. Any
+        // other text the keys made is this problem's too, though no value to look for later.
         static const QRegularExpression typedValue(QStringLiteral("^7\\d\\d\\.1\\d\\d$"));
         const QWidget* focus = QApplication::focusWidget();
         for (std::size_t i = 0; i < std::size(kGrids); ++i)
@@ -889,6 +977,7 @@ protected:
                 keyed = std::make_pair(i, e->text()); // what the box shows the user
                 if (typedValue.match(e->text()).hasMatch())
                     thisProblem.insert(e->text());
+                keyedHere.insert(e->text());
             }
     }
 
@@ -994,7 +1083,7 @@ protected:
             // Nothing of an earlier problem.
             if (!earlierProblems.isEmpty())
                 for (const QString& t : now)
-                    if (!t.isEmpty() && earlierProblems.contains(t) && !thisProblem.contains(t))
+                    if (!t.isEmpty() && earlierProblems.contains(t) && !thisProblem.contains(t) && !keyedHere.contains(t))
                         FAIL() << g.where.grid << " shows " << t.toStdString() << " of an earlier problem\n"
                                << log.toStdString();
             const Before& b = before[i];
@@ -1129,6 +1218,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         awayFromEditor = false;
         earlierProblems.clear();
         thisProblem.clear();
+        keyedHere.clear();
         openThroughMenu(files[0]);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const int actions = run.actionsOf(seed);
@@ -1137,8 +1227,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             takePicture();
-            if (std::uniform_int_distribution<int>(0, 99)(programRandom) < 2) {
-                programRoadAndType();
+            if (const int extra = std::uniform_int_distribution<int>(0, 99)(programRandom); extra < 5) {
+                if (extra < 2)
+                    programRoadAndType();
+                else
+                    refuseThenCorrect();
                 check();
                 if (HasFatalFailure() || HasFailure())
                     return;
@@ -1182,8 +1275,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         unload<UserData>();
     }
     // A run as long as the default one leaves emptied measured values over measurements and
-    // over points without one, and checks what each left.
+    // over points without one, and checks what each left, and corrects values refused with a
+    // message often enough to catch the keys walking on from a refused cell.
     if (actionsMeant >= 3600) {
+        EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
     }

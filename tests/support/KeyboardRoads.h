@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -338,11 +339,12 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
 }
 
 // The roads on which the program itself hides the input window and shows it again, each taken
-// from a control of the input window. After the first two the keys are where the user left them
-// on the page shown (a sort on the way moves the user's row); after the last, in row 1's name.
+// from a control of the input window. After the first two the keys are where the user left them,
+// on the page they were left on (a sort on the way moves the user's row); after the last, in row
+// 1's name.
 enum class ProgramRoad {
     SaveFromResultsAfterF9,     // F9, then Ctrl+S or Save As in the results window, View > Chemical Matrix or Ctrl+M
-    AddinCancelled,             // Add-ins > Kinomar input, its Cancel (the input window shows its matrix page)
+    AddinEnded,                 // Add-ins > Kinomar input, then its Cancel or "Create textfiles for Kinomar input"
     NewOrOpenFromResultsAfterF9 // F9, then Ctrl+N, File > New or File > Open in the results window
 };
 inline constexpr int kProgramRoadCount = 3;
@@ -350,7 +352,7 @@ inline constexpr int kProgramRoadCount = 3;
 inline const char* name(ProgramRoad road)
 {
     static const char* const names[kProgramRoadCount] = {"F9, a save from the results window, the input window again",
-                                                         "the add-in opened and cancelled",
+                                                         "the add-in opened and ended",
                                                          "F9, then New or Open from the results window"};
     return names[int(road)];
 }
@@ -364,7 +366,8 @@ enum class Outcome {
 };
 
 // Runs the road from where the keys are (`variant` picks the key or the menu, the save or the
-// open); `file` answers the file dialog it meets (Save As, Open, a new problem's first save).
+// open, the add-in's Cancel or its files made); `file` answers the file dialog it meets (Save As,
+// Open, a new problem's first save); the add-in's two files go beside it.
 inline Outcome run(ProgramRoad road, QWidget* mainWindow, platform::ScriptedFileDialogs& dialogs, const QString& file,
                    int variant = 0)
 {
@@ -376,13 +379,20 @@ inline Outcome run(ProgramRoad road, QWidget* mainWindow, platform::ScriptedFile
         ~Answered() { dialogs.answers.clear(); }
     } answered{dialogs};
     dialogs.answers.enqueue(file);
-    if (road == ProgramRoad::AddinCancelled) {
+    if (road == ProgramRoad::AddinEnded) {
         if (!detail::trigger(mainWindow, "Main_Addins_Ductrel"))
             return Outcome::NotTaken;
-        QPushButton* cancel = detail::button(mainWindow, "DuktInput_cancel");
-        if (!cancel)
+        const bool create = variant % 2 == 1;
+        QPushButton* end = detail::button(mainWindow, create ? "CreateTextFile" : "DuktInput_cancel");
+        if (!end)
             return Outcome::Refused; // the checks failed: a message, the input window shown again
-        clickFromWindowSystem(cancel, cancel->rect().center());
+        if (create) {
+            const QString folder = QFileInfo(file).absolutePath() + u'/';
+            dialogs.answers.clear();
+            dialogs.answers.enqueue(folder + QStringLiteral("kinomar_matrix.txt"));
+            dialogs.answers.enqueue(folder + QStringLiteral("kinomar_constants.txt"));
+        }
+        clickFromWindowSystem(end, end->rect().center());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         return Outcome::BackAsLeft;
@@ -432,19 +442,6 @@ inline std::optional<std::string> notInRowOnesName(QWidget* input)
     if (box->selectedText() != box->text())
         return "row 1's name editor holds \"" + box->text().toStdString() + "\" with \"" + box->selectedText().toStdString()
              + "\" selected, not all of it";
-    return std::nullopt;
-}
-
-// A fault where the keys are not on a control of the page the window shows (the add-in's end
-// shows the matrix page, whatever page the keys were left on).
-inline std::optional<std::string> notOnThePageShown(QWidget* window)
-{
-    QWidget* now = QApplication::focusWidget();
-    auto* tabs = window->findChild<platform::TabControl*>();
-    QWidget* page = tabs ? tabs->widget(tabs->currentIndex()) : nullptr;
-    if (!page || !now || !page->isAncestorOf(now) || !now->isVisible())
-        return "the keys are on " + (now ? now->objectName().toStdString() : std::string("nothing"))
-             + ", on no control of the page shown";
     return std::nullopt;
 }
 
