@@ -160,7 +160,7 @@ void StartOptim()
     clock.start();
     bool shown = false;
     runWithHandler(QStringLiteral("-(OptCalc1)"), [&] {
-        // 1-2. The parameters, and what refuses the run before the minimiser is called.
+        // The parameters, and what refuses the run before the minimiser is called.
         OptVariables vars;
         if (!OptimVariablesFromInput(vars))
             return;
@@ -173,13 +173,14 @@ void StartOptim()
         }
         const OptOutputTexts texts = outputTexts();
 
-        // 3-5.
+        // The start vector from the entered values, the iteration limit from the preferences,
+        // and one residual for each point in each column that takes part.
         const int noOptCols = NoOptCols(input.ssr);
         std::vector<double> OptParam = startValues(vars);
         const int maxIts = RoundMaxIts(LMOpt(4));
         const int m = NoOfPoints * noOptCols;
 
-        // 6-7. The fit, then one evaluation at the fitted values, so that everything shown
+        // The fit, then one evaluation at the fitted values, so that everything shown
         // belongs to them.
         WaitCursor wait;
         SolverArraysFit arrays;
@@ -193,7 +194,7 @@ void StartOptim()
               false);
         model.evaluate(OptParam);
 
-        // 8. The tables and the residual chart.
+        // The tables and the residual chart.
         OptResult& window = win<OptResult>();
         TextTable residuals = window.residualTable();
         TextTable parameters = window.modelTable();
@@ -203,30 +204,30 @@ void StartOptim()
         window.setMovedFit(movedFit(vars, texts));
         window.PlotAllDX(model.dxTable());
 
-        // 9. The minimiser's last test values.
+        // The minimiser's last test values.
         reportFitTestValues(QString::fromStdString(TestValueText(deltaF)), QString::fromStdString(TestValueText(deltaG)),
                             QString::fromStdString(TestValueText(deltaX)));
 
-        // 10. The information code, current and coloured.
+        // The information code, current and coloured.
         platform::FlexGrid& grid = *window.OptModelMSFlex;
         grid.setTextMatrix(0, 1, QStringLiteral("Optimisation info. code: %1").arg(info));
         grid.moveTo(0, 1);
         grid.setCellBackColor(0, 1, colour(InfoCodeColour(info)));
 
-        // 11. The standard deviations, rounded as shown and written in their shortest form.
+        // The standard deviations, rounded as shown and written in their shortest form.
         for (int k = 1; k <= n; ++k) {
             const double s = RoundedStdDev(k <= int(stdDev.size()) ? stdDev[std::size_t(k - 1)] : std::nan(""));
             grid.setTextMatrix(k + 1, 4, std::isnan(s) ? QStringLiteral("n/a") : platform::formatGeneral(s));
         }
 
-        // 12. The goodness of fit: the chi-square is the sum of squares of the weighted
+        // The goodness of fit: the chi-square is the sum of squares of the weighted
         // residuals at the fitted values, over the residuals that are observations. A refused
         // run has none: its residuals may be only the rejection's sentinels.
         const int observed = model.Observations() >= 0 ? model.Observations() : m;
         grid.setTextMatrix(0, 5, info == -1 ? QStringLiteral("n/a")
                                             : QString::fromStdString(GoodnessOfFitText(SumOfSquares(model.ResVec()), n, observed)));
 
-        // 13.
+        // The optimisation results window shows the fit; the rest follows only once it has.
         window.show();
         shown = true;
     });
@@ -234,7 +235,7 @@ void StartOptim()
         return;
     reportCalculationTime(double(clock.nsecsElapsed()) / 1e9);
 
-    // 14. The chart goes, the results window shows the fitted model, the fit stays on top.
+    // The chart goes, the results window shows the fitted model, the fit stays on top.
     runIgnoringErrors([] { unload<ResultChart>(); });
     runIgnoringErrors([] { unload<UserCalcRes>(); });
     runIgnoringErrors([] { win<UserCalcRes>(); });

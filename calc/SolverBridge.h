@@ -8,7 +8,9 @@
 //
 // ReadEQZResult turns the stream into CalcRes and records the points flagged "Err.1" in
 // Err1Points; the results window marks their row labels when it lays its grid out, so
-// unpacking never loads the window (the optimisation unpacks on every evaluation).
+// unpacking never loads the window (the optimisation unpacks on every evaluation). Its
+// callers are the results window's load (results/UserCalcRes.cpp), which is how the answers
+// of F9 reach CalcRes, and the fit's solver after each trial (SolverArraysFit).
 #include "core/Shared.h"
 #include "matrix/MatrixRowData.h"
 

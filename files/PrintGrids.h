@@ -1,7 +1,8 @@
 #pragma once
-// The print window: it holds the store of the printed tables and the set-up of its two
-// print grids for the length of one print command, fills them from the windows, and has
-// the grid print its table through the printer seam.
+// PrintGrids holds the store of the printed tables and the set-up of the two print grids,
+// fills them from the windows and has the grid print its table through the printer seam.
+// It is a plain object, not a window: each print command makes one of its own, and it is
+// gone when the command ends, so that the next command starts from an empty store.
 #include "files/PrintTables.h"
 
 #include <QFont>

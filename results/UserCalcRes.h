@@ -4,6 +4,8 @@
 //
 // Grid UserGridRes: 51 columns (0 labels, 1-50 results), rows 0-2 headings, row p + 2
 // point p. ResGridCopy holds the unformatted value behind every point cell.
+// The load unpacks the solver's last answers into CalcRes (ReadEQZResult) and computes the
+// columns from them: a calculation replaces the window with a new one to show its results.
 // The column definitions (ColDef) outlive the window: its load applies them again to new
 // results of the same matrix, or clears them when the matrix changed. Loaded with no answers
 // to read (before any call, or after a refused run) it shows no results, and the definitions

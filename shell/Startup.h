@@ -8,5 +8,8 @@ class QMainWindow;
 // symbol in every text, axis and file whatever the user's language settings; sets the design
 // fonts and style (platform/Fonts.h); and takes appFolder as the program folder (AppFolder: the
 // executable's folder, with Tervix.ini and the read-only files the build lays out beside it).
+// The splash Welcome is shown while the main window loads, and hidden just before the main
+// window shows, either way: withSplash true also paints it at once and pauses a second before
+// the load, so that the user sees it; false skips only the paint and the pause.
 // main() passes the executable's folder and true; tests a prepared folder and false.
 QMainWindow* startTervix(const QString& appFolder, bool withSplash);

@@ -9,6 +9,8 @@ if(_size GREATER 25000)
   message(FATAL_ERROR "ARCHITECTURE.md is ${_size} bytes, more than 25 000: the detail belongs beside its code")
 endif()
 
+# As UTF-8: read without an encoding, file(STRINGS) ends a string at every byte beyond ASCII, and
+# a long line naming Nivå12 would be measured in pieces (ArchitectureMapUtf8Test.cmake).
 file(STRINGS "${_page}" _lines ENCODING UTF-8)
 foreach(_line IN LISTS _lines)
   string(LENGTH "${_line}" _length)
