@@ -12,6 +12,7 @@
 #include "optimisation/OptimisationServices.h"
 #include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
+#include "platform/Printer.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
@@ -497,6 +498,9 @@ void Input_Data::Default_Input_Data()
         forgetSolverOutput();
         // Where the keyboard was belongs to the last problem.
         keyboard::forget(*this);
+        // So do the names the user gave its printouts: each printout of this one proposes
+        // its own title again, in the folder last printed to.
+        platform::printer().forgetGivenNames();
         m_listLeft = ListLeft();
         GridUpdating = TrueFlag;
         hide();

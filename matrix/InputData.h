@@ -53,7 +53,8 @@ public:
     void Form_Load() override;
     void Form_Unload() override;
 
-    // Puts the window into the state of a new problem.
+    // Puts the window into the state of a new problem, keeping nothing of the last one: its
+    // results, fit, keyboard places and the names given to its printouts.
     void Default_Input_Data();
     // Paste and clear of the irregular and measured-data grids (pop-up menu InsertConc).
     void PasteConcInGrid();

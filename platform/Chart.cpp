@@ -909,7 +909,7 @@ QPixmap Chart::picture() { return render(size(), 1.0); }
 bool Chart::print(Printer& target, int format, int scale, int left, int top, int width, int height)
 {
     constexpr double TwipsPerUnit = 567.0 / 238.0; // the units are 1/238 cm
-    if (!target.beginDocument(title_.isEmpty() ? untitledPrintTitle_ : title_))
+    if (!target.beginDocument(title_.isEmpty() ? untitledPrintTitle_ : title_, untitledPrintTitle_))
         return false;
     const QSizeF page = target.pageSizeTwips();
     const QSizeF own(size().width() * 15.0, size().height() * 15.0); // at 96 dpi

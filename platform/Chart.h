@@ -197,6 +197,8 @@ public:
     QString title() const { return title_; }
     void setTitle(const QString& text);
     // The title a printout of the chart goes by while the chart shows none ("Chart" unless set).
+    // It also names the chart as the document printed, whatever its title, by which a name
+    // the user gives its printout is proposed again.
     void setUntitledPrintTitle(const QString& text) { untitledPrintTitle_ = text; }
     bool legendShown() const { return legendShown_; }
     void setLegendShown(bool shown);
@@ -244,7 +246,7 @@ public:
     // The chart as a picture of its current size.
     QPixmap picture();
 
-    // Prints one page through the printer seam, as a document named by the chart's title.
+    // Prints one page through the printer seam, as a document titled by the chart's title.
     // format: 1 a bitmap of the chart's pixels as shown, 2 and 3 the chart drawn three times
     // finer. The box
     // (left, top, width, height, in 1/238 cm) is measured from the top left corner of the

@@ -128,7 +128,7 @@ void setPrinter(Printer* replacement) { printerSeam.install(replacement); }
 
 bool printWidgetImage(Printer& target, QWidget* widget, const QString& title)
 {
-    if (!widget || !target.beginDocument(title))
+    if (!widget || !target.beginDocument(title, widget->objectName()))
         return false;
     const QPixmap image = widget->grab();
     const QSizeF logical = image.deviceIndependentSize();
@@ -401,7 +401,7 @@ bool PaintedPrinter::endDocument()
 QtPrinter::QtPrinter() = default;
 QtPrinter::~QtPrinter() = default;
 
-bool QtPrinter::beginDocument(const QString& title)
+bool QtPrinter::beginDocument(const QString& title, const QString& document)
 {
     beginAnew();
     if (!device)
@@ -409,21 +409,23 @@ bool QtPrinter::beginDocument(const QString& title)
     device->setDocName(title);
     device->setPageOrientation(layout.orientation());
     // After a printout to a file the dialog proposes a file in the same folder, named after
-    // what this document prints and not yet taken, so that accepting it never replaces an
-    // earlier printout (the dialog asks before replacing a file the user names).
+    // this document's title, or after the name the user gave this document, and not yet
+    // taken, so that accepting it never replaces an earlier printout (the dialog asks before
+    // replacing a file the user names).
+    const QString printed = document.isEmpty() ? title : document;
     QString proposed;
     if (!device->outputFileName().isEmpty()) {
         const QDir folder = QFileInfo(device->outputFileName()).absoluteDir();
-        proposed = unusedFileName(folder.filePath(chosenNames.value(title, printFileName(title))));
+        proposed = unusedFileName(folder.filePath(givenNames.value(printed, printFileName(title))));
         device->setOutputFileName(proposed);
     }
     if (!printDialogs().choose(*device, title)) {
         m_cancelled = true;
         return false;
     }
-    namedTitle.clear();
+    namedDocument.clear();
     if (!device->outputFileName().isEmpty() && device->outputFileName() != proposed) {
-        namedTitle = title;
+        namedDocument = printed;
         givenName = QFileInfo(device->outputFileName()).fileName();
     }
     chosen = true;
@@ -436,7 +438,7 @@ bool QtPrinter::beginDocumentAsBefore(const QString& title)
     if (!chosen || !device || !device->outputFileName().isEmpty())
         return beginDocument(title);
     beginAnew();
-    namedTitle.clear();
+    namedDocument.clear();
     device->setDocName(title);
     device->setPageOrientation(layout.orientation());
     return start(title);
@@ -462,17 +464,19 @@ bool QtPrinter::endDocument()
     const bool ok = PaintedPrinter::endDocument() && device->printerState() != QPrinter::Error;
     if (!ok && m_failure.isEmpty())
         m_failure = QStringLiteral("the printer \"%1\" did not accept the job").arg(device->printerName());
-    if (ok && !namedTitle.isEmpty())
-        chosenNames.insert(namedTitle, givenName);
+    if (ok && !namedDocument.isEmpty())
+        givenNames.insert(namedDocument, givenName);
     return ok;
 }
+
+void QtPrinter::forgetGivenNames() { givenNames.clear(); }
 
 // The recording printer.
 
 RecordingPrinter::RecordingPrinter() = default;
 RecordingPrinter::~RecordingPrinter() = default;
 
-bool RecordingPrinter::beginDocument(const QString& title) { return begin(title, true); }
+bool RecordingPrinter::beginDocument(const QString& title, const QString& /*document*/) { return begin(title, true); }
 bool RecordingPrinter::beginDocumentAsBefore(const QString& title) { return begin(title, false); }
 
 bool RecordingPrinter::begin(const QString& title, bool dialogShown)

@@ -38,12 +38,17 @@ public:
     virtual void setOrientation(PageOrientation orientation) = 0;
 
     // Starts a document; false when there is no printer, the printer fails or the user
-    // cancelled, in which case nothing else needs to be called.
-    virtual bool beginDocument(const QString& title) = 0;
+    // cancelled, in which case nothing else needs to be called. The title is what the print
+    // dialog shows and a file printed to is named after; `document` says which document it is
+    // a printout of, by which a name the user gives it is proposed again (empty: the title).
+    virtual bool beginDocument(const QString& title, const QString& document = {}) = 0;
     // Starts a document with the choices made in the last print dialog, without showing
     // it again (the dialog shows when no choice has been made yet, and whenever the last
     // choice was a file, so that no printout replaces an earlier one unasked).
     virtual bool beginDocumentAsBefore(const QString& title) { return beginDocument(title); }
+    // Forgets the names the user gave printouts in the print dialog: they belong to the
+    // problem they were given in, and a new one begins.
+    virtual void forgetGivenNames() {}
     // True when the last document was not started because the user cancelled the print
     // dialog: nothing was printed and there is nothing to tell the user.
     virtual bool cancelled() const { return false; }
@@ -85,7 +90,8 @@ void setPrinter(Printer* replacement);
 void tellNotPrinted(const Printer& target, const QString& title, const QString& cause);
 
 // Prints a widget's image (its client area with its visible children) as one page,
-// scaled down to the page when larger, keeping its proportions. False when the
+// scaled down to the page when larger, keeping its proportions, as the document of the
+// widget's object name (two windows of one caption are two documents). False when the
 // document could not be started or ended.
 bool printWidgetImage(Printer& target, QWidget* widget, const QString& title);
 
@@ -215,19 +221,22 @@ class QtPrinter : public PaintedPrinter {
 public:
     QtPrinter();
     ~QtPrinter() override;
-    bool beginDocument(const QString& title) override;
+    bool beginDocument(const QString& title, const QString& document = {}) override;
     bool beginDocumentAsBefore(const QString& title) override;
     bool endDocument() override;
+    void forgetGivenNames() override;
 
 private:
     bool start(const QString& title);
     std::unique_ptr<QPrinter> device;
     bool chosen = false;   // a print dialog was accepted
-    // The file names the user gave printouts in the dialog, by document title: a later
-    // printout of the same document is numbered from its name, any other takes its own.
-    // A name is kept once its file is written.
-    QHash<QString, QString> chosenNames;
-    QString namedTitle, givenName; // the name given to the document being printed
+    // The file names the user gave printouts in the dialog, by the document printed (not its
+    // title: a chart keeps its name when retitled, and one titled as a table takes none of
+    // the table's): a later printout of the same document is numbered from its name, any
+    // other takes its own title. A name is kept once its file is written, until a new
+    // problem begins.
+    QHash<QString, QString> givenNames;
+    QString namedDocument, givenName; // the name given to the document being printed
 };
 
 // Keeps every drawn item; writes a PDF as well when pdfPath is set.
@@ -236,7 +245,7 @@ public:
     using Item = PrintItem;
     RecordingPrinter();
     ~RecordingPrinter() override;
-    bool beginDocument(const QString& title) override;
+    bool beginDocument(const QString& title, const QString& document = {}) override;
     bool beginDocumentAsBefore(const QString& title) override;
     void newPage() override;
     bool endDocument() override;

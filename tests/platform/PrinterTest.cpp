@@ -174,9 +174,9 @@ protected:
     QString path(const char* name) const { return system.file(name); }
     static QByteArray bytes(const QString& file) { return SystemPrinterToFiles::bytes(file); }
     // Begins (through the dialog, or as before), draws a line of text and ends.
-    bool print(QtPrinter& p, const QString& text, bool asBefore)
+    bool print(QtPrinter& p, const QString& text, bool asBefore, const QString& document = {})
     {
-        if (!(asBefore ? p.beginDocumentAsBefore(text) : p.beginDocument(text)))
+        if (!(asBefore ? p.beginDocumentAsBefore(text) : p.beginDocument(text, document)))
             return false;
         p.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
         p.drawText(QPointF(0, 0), text);
@@ -188,7 +188,10 @@ protected:
 };
 
 // After a printout to a file, each print dialog proposes a file in its folder named after
-// the document (or after the name the user gave that document), numbered past any file.
+// the document's title (or after the name the user gave that document), numbered past any
+// file. A document is known by what it prints, not by its title: a chart titled as a table
+// takes none of the table's names, and keeps its own when retitled. A new problem forgets
+// every name given, and the dialog stays in the folder.
 TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedOrTakesTheNameOfAnother)
 {
     using D = ScriptedPrintDialogs;
@@ -204,6 +207,8 @@ TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedOrTakesTheNameOfAno
         D::Answer answer;
         const char* proposed; // the file the dialog opens with
         const char* written;
+        const char* document = ""; // what it prints; empty: the title
+        bool newProblem = false;   // a new problem begins before it
     };
     const Step steps[] = {
         {"the first print asks", "a", false, D::toFile(path("a.pdf")), "", "a.pdf"},
@@ -217,6 +222,13 @@ TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedOrTakesTheNameOfAno
          "Other Table-2.pdf"},
         {"a title that names no folder", " HAc / NaOH\\x ", false, D::asProposed(), "HAc - NaOH-x.pdf",
          "HAc - NaOH-x.pdf"},
+        {"a chart titled as a table takes its own title", "a", false, D::asProposed(), "a-5.pdf", "a-5.pdf", "chart"},
+        {"a name of the user's own for the chart", "a", false, D::toFile(path("c.pdf")), "a-6.pdf", "c.pdf", "chart"},
+        {"the chart retitled is the same chart", "retitled", false, D::asProposed(), "c-2.pdf", "c-2.pdf", "chart"},
+        {"the table keeps the name given to it", "a", true, D::asProposed(), "b-3.pdf", "b-3.pdf"},
+        {"a new problem: the table's own title again", "a", false, D::asProposed(), "a-6.pdf", "a-6.pdf", "", true},
+        {"a new problem: the chart's own title again", "retitled", false, D::asProposed(), "retitled.pdf",
+         "retitled.pdf", "chart"},
     };
     QtPrinter& p = system.printer;
     QStringList written;
@@ -224,11 +236,14 @@ TEST_F(QtPrinterToFile, NoPrintoutReplacesAnEarlierOneUnaskedOrTakesTheNameOfAno
         SCOPED_TRACE(step.what);
         const qsizetype dialogsBefore = dialogs.titles.size();
         dialogs.answers.enqueue(step.answer);
-        ASSERT_TRUE(print(p, QString::fromLatin1(step.title), step.asBefore)) << p.failure().toStdString();
+        if (step.newProblem)
+            p.forgetGivenNames();
+        ASSERT_TRUE(print(p, QString::fromLatin1(step.title), step.asBefore, QString::fromLatin1(step.document)))
+            << p.failure().toStdString();
         ASSERT_EQ(dialogs.titles.size(), dialogsBefore + 1) << "the dialog shows";
         EXPECT_EQ(dialogs.titles.last(), QString::fromLatin1(step.title));
         const QString proposed = dialogs.proposedFiles.last();
-        EXPECT_EQ(proposed, *step.proposed ? path(step.proposed) : QString());
+        EXPECT_EQ(proposed.toStdString(), (*step.proposed ? path(step.proposed) : QString()).toStdString());
         EXPECT_FALSE(p.cancelled());
         written.append(path(step.written));
     }

@@ -427,6 +427,24 @@ TEST_F(TutorTest, APrintoutThatFailsSaysWhyAndTheWindowComesBack)
     EXPECT_TRUE(endedTag.isEmpty());
 }
 
+// The two titration calculators share their caption "Titration simulation" but are two
+// printouts: a name the user gives one's printout is proposed again, numbered, for that one
+// alone; the other proposes its caption.
+TEST_F(TutorTest, ANameGivenToOneTitrationCalculatorsPrintoutIsNotTheOthers)
+{
+    SystemPrinterToFiles system;
+    ASSERT_TRUE(system.folder.isValid());
+    system.dialogs.answers.enqueue(platform::ScriptedPrintDialogs::toFile(system.file("weak acid.pdf")));
+    acidBase().Print_button->click();
+    gas().Print_button->click();
+    acidBase().Print_button->click();
+    EXPECT_EQ(system.dialogs.titles, QStringList(3, QStringLiteral("Titration simulation")));
+    EXPECT_EQ(system.dialogs.proposedFiles.mid(1),
+              (QStringList{system.file("Titration simulation.pdf"), system.file("weak acid-2.pdf")}));
+    EXPECT_EQ(system.files(), (QStringList{"Titration simulation.pdf", "weak acid-2.pdf", "weak acid.pdf"}));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+}
+
 TEST_F(TutorTest, TitrationWindowReopensWithTheSampleCurve)
 {
     AcidBaseTutor& w = acidBase();
