@@ -603,8 +603,9 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 // A road on which the program hides the input window and shows it again
                 // (keyboard_roads::ProgramRoad), taken from a matrix cell, then a value typed:
                 // after a save from the results window or the add-in's end, by Cancel or by its
-                // files made (or F9 or the add-in refused on the way), it goes on in the editor left, on the user's row wherever the sort took
-                // it; after New or Open the keys are in row 1's name of the fresh problem.
+                // files made (or F9 or the add-in refused on the way), it goes on in the editor
+                // left, on the user's row wherever the sort took it; after New or Open the keys
+                // are in row 1's name of the fresh problem.
                 const std::optional<CellRef> on = keyboardCell(edit);
                 const keyboard_roads::Left leftAt = keyboard_roads::left();
                 if (!on || leftAt.window != &w)

@@ -12,9 +12,13 @@
 // save, after F9 refused, after another window and back and after every road by which the keys
 // leave a window and come back without the user moving them (tests/support/KeyboardRoads.h: a
 // window opened and closed, Preferences, Help, the grid's menu closed by Escape, the area's
-// switch, the pages by keys, minimised and restored, a title bar or blank part clicked), the
-// next key goes in at the cursor the user left, in the editor over the cell left, holding what
-// the user typed; an editor the program gives back holds what the test's record left in it.
+// switch, the pages by keys or by their tabs, minimised and restored, a title bar or blank part
+// clicked), and after the add-in, started from any page and ended by Cancel or by its files made,
+// the next key goes in at the cursor the user left, in the editor over the cell left, holding
+// what the user typed; an editor the program gives back holds what the test's record left in it.
+// A value a concentration's cell refuses with the real message box, Enter, OK: the next key
+// replaces it in the editor still over that cell (an editor a save, F9 or a page change refused
+// comes back so too).
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
