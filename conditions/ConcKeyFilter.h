@@ -1,7 +1,7 @@
 #pragma once
 // Hands the keys typed into a text box to a KeyPress handler (character codes: 13 Enter,
 // 8 Backspace, a typed character's code; control keys pass untouched) and reports when the
-// box gets the focus.
+// box gets the focus, and why (Tab, a click, Qt's own hand-over).
 #include "platform/Keys.h"
 
 #include <QEvent>
@@ -17,14 +17,14 @@ public:
 
     // The handler may set the code to 0 to discard the key.
     std::function<void(QObject* box, int& keyAscii)> onKeyPress;
-    std::function<void(QObject* box)> onGotFocus;
+    std::function<void(QObject* box, Qt::FocusReason reason)> onGotFocus;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn && onGotFocus) {
             try {
-                onGotFocus(watched);
+                onGotFocus(watched, static_cast<QFocusEvent*>(event)->reason());
             } catch (...) {
             }
             return false;

@@ -86,32 +86,29 @@ QLineEdit* newBox(QWidget* page, const char* name)
     return e;
 }
 
-// A value the editor holds refused with a message: the editor then comes back with it (see
-// platform/CellEditor.h).
+// A value the editor holds refused: the editor is closed first, then the message says why; the
+// editor comes back with it (see platform/CellEditor.h).
 void refuse(CellEditor& editor, const QString& message)
 {
+    editor.closeRefused();
     platform::msgBox(message);
-    editor.refuse();
 }
 
-// A number typed into a cell is stored in its normalised form. A text that is no number,
-// or a number too large for the program to hold, leaves the cell as it was and says so.
-void storeNumber(CellEditor& editor, const QString& typed, const QString& field)
+// A number typed into a cell is stored in its normalised form. A text that is no number, or a
+// number too large for the program to hold, leaves the cell as it was: the refusal's message,
+// else nothing.
+QString storeNumber(FlexGrid* grid, int r, int c, const QString& typed, const QString& field)
 {
-    FlexGrid* grid = editor.grid();
-    const int r = editor.row(), c = editor.col();
     const auto value = platform::parseNumber(typed);
     if (!value) {
         if (!typed.trimmed().isEmpty() && typed != grid->textMatrix(r, c))
-            refuse(editor, QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(typed, field));
-        return;
+            return QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(typed, field);
+        return {};
     }
-    if (!platform::toSingle(*value)) {
-        refuse(editor,
-               QStringLiteral("%1 is too large a number for %2, which keeps its value.").arg(typed.trimmed(), field));
-        return;
-    }
+    if (!platform::toSingle(*value))
+        return QStringLiteral("%1 is too large a number for %2, which keeps its value.").arg(typed.trimmed(), field);
     grid->setTextMatrix(r, c, platform::formatGeneral(*value));
+    return {};
 }
 
 // Holds a flag up while code aligns the two grids' columns.
@@ -250,9 +247,9 @@ void Input_Data::buildConcentrationTab()
         else
             DecimalBox_KeyPress(static_cast<QWidget*>(box), code);
     };
-    keys->onGotFocus = [this](QObject* box) {
+    keys->onGotFocus = [this](QObject* box, Qt::FocusReason reason) {
         if (box != ConcText && box != ConcIrText)
-            ConcBox_GotFocus(static_cast<QWidget*>(box));
+            ConcBox_GotFocus(static_cast<QWidget*>(box), reason);
     };
     for (QWidget* w : {static_cast<QWidget*>(ConcText), static_cast<QWidget*>(ConcIrText), static_cast<QWidget*>(V0),
                        static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg), static_cast<QWidget*>(NoPoints),
@@ -510,7 +507,9 @@ void Input_Data::ConcMSFlex_LeaveCell()
         const int r = editor.row(), c = editor.col();
         const bool wasOpen = editor.isOpen();
         if (editor.edited() && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
-            storeNumber(editor, ConcText->text(), concFieldName(r, c));
+            if (const QString refusal = storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
+                !refusal.isEmpty())
+                refuse(editor, refusal);
         editor.close();
         // The final values followed the editor's text while it showed; now they follow the cells.
         if (wasOpen)
@@ -613,22 +612,25 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
             const QString field = QStringLiteral("Point %1 of %2").arg(r + 1).arg(
                 name.isEmpty() ? QStringLiteral("component %1").arg(c - 1) : name);
             // The values of a column run from point 1 without gaps.
+            QString refusal;
             if (r >= 1 && ConcIrMSFlex->textMatrix(r - 1, c).isEmpty()) {
                 if (!typed.trimmed().isEmpty())
-                    refuse(editor, QStringLiteral("%1: the irregular values must follow each other from point 1 "
-                                                  "without an empty point, so %2 was not kept.")
-                                       .arg(field, typed.trimmed()));
+                    refusal = QStringLiteral("%1: the irregular values must follow each other from point 1 "
+                                             "without an empty point, so %2 was not kept.")
+                                  .arg(field, typed.trimmed());
                 typed.clear();
             }
             if (r >= 1 && typed.trimmed().isEmpty()) {
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else if (r >= kMaxIrrValues && !typed.trimmed().isEmpty()
                        && platform::parseNumber(typed).has_value()) {
-                refuse(editor, conditions::irregularLimitMessage(field, typed.trimmed()));
+                refusal = conditions::irregularLimitMessage(field, typed.trimmed());
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else {
-                storeNumber(editor, typed, field);
+                refusal = storeNumber(ConcIrMSFlex, r, c, typed, field);
             }
+            if (!refusal.isEmpty())
+                refuse(editor, refusal);
         }
         editor.close();
     });
@@ -693,7 +695,7 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
     MoveKey = 0;
 }
 
-bool Input_Data::enterTaken(FlexGrid* grid, QLineEdit* box, const std::function<void()>& leaveCell)
+bool Input_Data::enterTaken(FlexGrid* grid, QLineEdit* box, const std::function<void()>& leaveCell, bool giveBack)
 {
     CellEditor& editor = *CellEditor::of(box);
     if (!editor.isOpen())
@@ -702,14 +704,15 @@ bool Input_Data::enterTaken(FlexGrid* grid, QLineEdit* box, const std::function<
     leaveCell();
     if (!editor.refused())
         return true;
-    giveFocus(giveBackCell(grid, r, c));
+    if (giveBack)
+        giveFocus(giveBackCell(grid, r, c));
     return false;
 }
 
 // ---------------------------------------------------------------------------
 // The five boxes
 
-void Input_Data::ConcBox_GotFocus(QWidget* box)
+void Input_Data::ConcBox_GotFocus(QWidget* box, Qt::FocusReason reason)
 {
     const char* tag = box == V0 ? "-(In114)"
                     : box == Vt ? "-(In115)"
@@ -717,8 +720,10 @@ void Input_Data::ConcBox_GotFocus(QWidget* box)
                     : box == NoPoints ? "-(In42)"
                                       : "-(In38)";
     runWithHandler(QString::fromLatin1(tag), [&] {
-        ConcMSFlex_LeaveCell();
-        ConcIrMSFlex_LeaveCell();
+        // Tab from a value the cell refuses goes back to it, as Enter does.
+        const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (enterTaken(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); }, byTab))
+            enterTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }, byTab);
     });
 }
 

@@ -461,10 +461,11 @@ void Input_Data::SolConIrMsflex_LeaveCell()
         if (entry.isEmpty() && r > 0) {
             g->setTextMatrix(r, c, QString());
         } else if (number && r >= conditions::kMaxIrregularValues) {
+            // Closed first, then said why (see platform/CellEditor.h).
+            g->setTextMatrix(r, c, QString());
+            open.closeRefused();
             platform::msgBox(conditions::irregularLimitMessage(
                 QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
-            open.refuse();
-            g->setTextMatrix(r, c, QString());
         } else if (number) {
             g->setTextMatrix(r, c, *number);
         }

@@ -284,7 +284,9 @@ public:
     void ConcIrMSFlex_Scroll();
     void ConcIrMSFlex_MouseDown(Qt::MouseButton button);
     void ConcIrText_KeyPress(int& keyAscii);
-    void ConcBox_GotFocus(QWidget* box); // V0, Vt, VtIrreg, NoPoints, NoGroups
+    // V0, Vt, VtIrreg, NoPoints, NoGroups: the grids' editors are written back; one refused with
+    // a message takes the keys back from a box reached by Tab (a click on the box keeps them).
+    void ConcBox_GotFocus(QWidget* box, Qt::FocusReason reason);
     void NoPoints_Change();
     void NoGroups_Change();
     void IntegerBox_KeyPress(int& keyAscii);
@@ -335,8 +337,10 @@ public:
     void walkDownSurfaceColumn(platform::FlexGrid* grid, int lastRow, const std::function<void()>& atEnd);
     // Enter in a data grid's editor writes its cell back first (`leaveCell`, the grid's write-
     // back). Whether the walk goes on: not where the cell refused the value with a message; the
-    // keys are then back on that cell, what was typed selected, so that the next keys correct it.
-    bool enterTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell);
+    // keys are then back on that cell (with `giveBack`), what was typed selected, so that the next
+    // keys correct it.
+    bool enterTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
+                    bool giveBack = true);
     // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
     QGroupBox* Frame4 = nullptr;
     QGroupBox* Frame5 = nullptr;

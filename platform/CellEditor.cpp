@@ -167,6 +167,12 @@ void CellEditor::close()
     editor_->clear();
 }
 
+void CellEditor::closeRefused()
+{
+    refusing_ = isOpen();
+    close();
+}
+
 void CellEditor::gridScrolled()
 {
     if (!isOpen() || opening_ || committing_)

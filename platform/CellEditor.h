@@ -11,9 +11,11 @@
 //   window) ends nothing: what the user types afterwards is written when the editor is
 //   committed, also a value equal to the one it opened on.
 // - A write-back that refuses what the editor holds with a message (no number, too large, past a
-//   limit) says so by refuse(): the editor closed after it keeps that text whole selected
-//   (kept()), and refused() tells the caller, whose keys (the Enter walk) then give the cell
-//   back (ChildWindow::giveBackCell) rather than go on: the next keys correct it.
+//   limit) closes it by closeRefused() before the message: the editor keeps that text whole
+//   selected (kept()), and refused() tells the caller, whose keys (the Enter walk, Tab on to a
+//   box) then give the cell back (ChildWindow::giveBackCell) rather than go on, so that the next
+//   keys correct it. Closed first, it is written no second time by a handler that the message's
+//   own focus changes run while it is shown.
 // - The grid commits it first on a press anywhere outside its cell (a heading, a row
 //   number, the grey beyond the cells, another cell), as Enter would, and then the press does
 //   what it does; a scroll moves it with its cell, or commits and closes it when its cell
@@ -107,9 +109,9 @@ public:
     QString text() const;
     // Runs the write-back of an open editor, then closes it.
     void commit();
-    // Told by the write-back: what the editor holds was refused, and a message said so.
-    void refuse() { refusing_ = isOpen(); }
-    // The editor was last closed after its write-back refused what it held.
+    // Closes the editor, what it holds refused by the write-back (which then says why).
+    void closeRefused();
+    // The editor was last closed with what it held refused.
     bool refused() const { return refused_; }
     // Forgets the cell, empties and hides the editor; nothing is written.
     void close();
@@ -142,7 +144,7 @@ private:
     bool typed_ = false;
     bool opening_ = false;
     bool committing_ = false;
-    bool refusing_ = false; // the write-back now running refused the text
+    bool refusing_ = false; // being closed by closeRefused()
     bool refused_ = false;
 };
 

@@ -154,3 +154,39 @@ TEST_F(KeyboardAfterRefusal, AClickElsewhereAfterTheMessageStillWins)
     EXPECT_EQ(conc->textMatrix(5, 1).toStdString(), "-0.25");
     EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
 }
+
+// Tab from a refused value on to the next box (the number of points, whose getting the keys
+// writes the grids back) shows the message once and brings the keys back to the refused cell;
+// a click on that box keeps the keys there. (The message's own focus changes wrote the still
+// open editor back again, message after message, where the window took the activation back
+// while the message closed.)
+TEST_F(KeyboardAfterRefusal, TabOnFromARefusedValueComesBackToItAndAClickOnTheBoxStaysThere)
+{
+    for (const bool byTab : {true, false}) {
+        SCOPED_TRACE(byTab ? "Tab" : "a click on the box");
+        writeAll(path, writeCti(acetateInMedium()));
+        open(path);
+        showTab(2);
+        platform::FlexGrid* conc = input->ConcMSFlex;
+        {
+            RealMessages boxes;
+            ASSERT_NO_FATAL_FAILURE(typeIntoCell(conc, 1, 2, QStringLiteral("3O")));
+            if (byTab)
+                pressHere(Qt::Key_Tab);
+            else
+                clickFromWindowSystem(input->NoPoints, input->NoPoints->rect().center());
+            QApplication::processEvents();
+            ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+        }
+        if (byTab) {
+            ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 1, 2, QStringLiteral("3O")));
+        } else {
+            ASSERT_EQ(focus(), input->NoPoints) << nameOf(focus());
+            pressHere(Qt::Key_End);
+        }
+        typeHere(QStringLiteral("0"));
+        pressHere(Qt::Key_Return);
+        EXPECT_EQ(conc->textMatrix(1, 2).toStdString(), byTab ? "0" : "10");
+        EXPECT_EQ(input->NoPoints->text().toStdString(), byTab ? "13" : "130");
+    }
+}

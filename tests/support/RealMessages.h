@@ -30,6 +30,13 @@ public:
                              platform::MsgIcon icon) override
     {
         texts << text;
+        // A message shown again and again (by what its own closing runs) fails the test rather
+        // than keep it answering for ever.
+        if (texts.size() > kMostMessages) {
+            if (texts.size() == kMostMessages + 1)
+                ADD_FAILURE() << "more than " << kMostMessages << " messages, the last \"" << text.toStdString() << "\"";
+            return platform::MsgResult{};
+        }
         QPointer<QWidget> under = QApplication::activeWindow();
         answerWithEnter();
         const platform::MsgResult answer = qt_->show(text, title, buttons, icon);
@@ -42,6 +49,7 @@ public:
     }
 
     QStringList texts;
+    static constexpr qsizetype kMostMessages = 50;
 
 private:
     // Enter, where the window system sends it, once the box is up and has the focus.
