@@ -120,7 +120,17 @@ void Input_Data::giveKeyboardBack()
         giveFocus(place.widget);
         return;
     }
-    // An editor comes back as the user left it; a cell the keys were on opens afresh.
+    // An editor comes back as the user left it; a cell the keys were on opens afresh, but at the
+    // add-in's end, which gives the grid back as it was left, on its cell (its row followed
+    // through the sort), with no editor the user did not open.
+    if (!place.inEditor && place.tabBack == KeyboardTab::Page) {
+        {
+            const FlexGrid::EntriesHeld quiet;
+            grid->moveTo(place.row, place.col);
+        }
+        giveFocus(grid);
+        return;
+    }
     giveFocus(place.inEditor ? giveBackCell(grid, place.row, place.col) : enterCell(grid, place.row, place.col));
 }
 

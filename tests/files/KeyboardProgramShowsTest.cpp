@@ -280,3 +280,31 @@ TEST_F(KeyboardProgramShows, TheAddinsEndGivesTheKeysBackWhereLeftOnThePageLeft)
             EXPECT_EQ(saved->components[0].conc[2].toStdString(), "-4");
         }
 }
+
+// The keys left on a grid itself (Paste from the irregular values' menu on H+'s point 2, which
+// writes the pasted value and leaves the keys on the grid, its editor closed), then the add-in
+// and its Cancel: the grid has the keys back on that cell, and no editor shows that the user did
+// not open.
+TEST_F(KeyboardProgramShows, TheAddinsEndGivesAGridBackWithNoEditorOpened)
+{
+    CtiDocument problem = acetateInMedium();
+    problem.varOption[0] = 8;
+    problem.components[0].conc = {};
+    problem.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-4.5"), QStringLiteral("-5")};
+    writeAll(path, writeCti(problem));
+    open(path);
+    showTab(2);
+    platform::FlexGrid* ir = input->ConcIrMSFlex;
+    clickCellFromWindowSystem(ir, 1, 2);
+    clip.content = QStringLiteral("-4.25");
+    ASSERT_TRUE(rightClickAndChoose(ir, 1, 2, "PasteConc"));
+    ASSERT_EQ(ir->textMatrix(1, 2).toStdString(), "-4.25");
+    ASSERT_EQ(focus(), ir) << nameOf(focus());
+    ASSERT_FALSE(input->ConcIrText->isVisible());
+    ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
+    EXPECT_EQ(input->currentTab(), 2);
+    EXPECT_EQ(focus(), ir) << nameOf(focus());
+    EXPECT_FALSE(input->ConcIrText->isVisible());
+    EXPECT_EQ(ir->row(), 1);
+    EXPECT_EQ(ir->col(), 2);
+}
