@@ -1209,8 +1209,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // cursor to its start), given back so after Save As. 72061 refuses F9 from a grid on its
     // heading, so that Qt hands the keys to the matrix page's editor, whose selection a calculator
     // and the title bar then lost: the place Qt's hand-over reached was not noted as the window's.
-    const RandomRun run = randomRun({11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u},
-                                    400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}});
+    // 76016 ends the add-in with the keys on a grid after a paste from its menu, which came back
+    // in an editor the user had not opened.
+    const RandomRun run = randomRun(
+        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u}, 400,
+        {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}});
     int actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         random.seed(seed);
