@@ -173,6 +173,9 @@ private:
     auto ownDialog(F&& f);
     bool m_ownDialog = false;
     QColor m_lastDialogColour = Qt::black;
+    // The origins of X and Y as the activation showed them, until the user applies another:
+    // an origin sent back unchanged is none the user set.
+    std::array<std::optional<QString>, 2> m_shownOrigin;
 };
 
 // "Data": up to 100 measured X/Y pairs, plotted into the user chart as chart group 2.

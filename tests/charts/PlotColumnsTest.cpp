@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
+#include "ChartPixels.h"
 #include "CommaLocale.h"
+#include "DrawnNumbers.h"
 #include <limits>
 
 namespace {
@@ -119,6 +121,47 @@ TEST_F(ChartWindowsTest, ScatterModeAndValuesBelowMinusTenPutTheXAxisOnTop)
     c.refresh();
     EXPECT_TRUE(c.plot()->xAxis2->visible());
     EXPECT_FALSE(c.plot()->xAxis->visible());
+}
+
+// Copper with tenorite: Cu+2 falls below -10, so the X axis runs along the top at the Y
+// maximum, -3, where the CuO(s) line lies from pH 6 to 12. The line is painted over the axis.
+TEST_F(ChartWindowsTest, ALineAtTheAxisIsPaintedOverTheAxisLine)
+{
+    std::vector<CellValue> pH, cu, cuo;
+    for (int p = 0; p <= 20; ++p) {
+        const double x = 2 + 0.5 * p;
+        pH.emplace_back(x);
+        cu.emplace_back(x <= 5 ? -3.0 : -3.0 - 2 * (x - 5));
+        cuo.emplace_back(x < 6 ? CellValue(QStringLiteral("NaN")) : CellValue(-3.0));
+    }
+    results(21, {{1, "", "pH", pH}, {2, "Cu+2", "log [x]", cu}, {3, "CuO(s)", "log [x]", cuo}});
+    plot(openPlotColumns());
+    platform::Chart& c = chart();
+    ASSERT_EQ(c.yAxis().max(), -3);
+    ASSERT_EQ(c.yAxis().origin(), -3);
+    const ChartPixels p = chartPixels(c);
+    ASSERT_TRUE(p.x->axisRect()->axis(QCPAxis::atTop)->visible());
+    // Every pixel of the line between pH 6.5 and 11.5, ticks of the axis included.
+    const int cuoColour = c.group(1).effectiveStyle(2).line.color;
+    const QStringList hidden = p.notShowing(cuoColour, p.at(6, -3).y(), p.at(6.5, -3).x(), p.at(11.5, -3).x());
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " pixels not the line's: " << hidden.mid(0, 5).join(", ").toStdString();
+}
+
+// Values from -12 to 7 give Y -10 to 8 by 5 with the X axis along the top at 8: the chart put
+// the origin there, not the user, so the numbers stay on whole fives, not 8, 3, -2 and -7.
+TEST_F(ChartWindowsTest, TheXAxisAlongTheTopLeavesTheNumbersOnWholeSpacings)
+{
+    results(3, {{1, "", "pH", numbers({2, 7, 12})}, {2, "X", "c", numbers({-12, 0, 7})}});
+    plot(openPlotColumns());
+    platform::Chart& c = chart();
+    ASSERT_EQ(c.yAxis().max(), 8);
+    ASSERT_EQ(c.yAxis().origin(), 8);
+    ASSERT_EQ(c.yAxis().numberSpacing(), 5);
+    std::vector<std::string> shown;
+    for (const DrawnNumber& n : drawnNumbers(c, c.plot()->yAxis).numbers)
+        shown.push_back(n.text.toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "0", "-5", "-10"}));
+    EXPECT_TRUE(c.plot()->xAxis2->visible());
 }
 
 TEST_F(ChartWindowsTest, NoneAsXPutsEveryPointAtZero)
