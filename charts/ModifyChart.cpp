@@ -417,8 +417,6 @@ ModifyChart::~ModifyChart() = default;
 void ModifyChart::Form_Load()
 {
     if (QMdiSubWindow* f = frame()) {
-        f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint);
         f->move(platform::twipsToPixelsX(45), platform::twipsToPixelsY(330));
         if (QMdiArea* area = f->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {

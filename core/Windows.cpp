@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -136,19 +137,40 @@ void attachWindow(ChildWindow* w)
     frame->setWidget(w);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(w->windowTitle());
+    // A window of a fixed border is not maximised either where the area maximises the window it
+    // makes active because the one before was: the area is told so before it looks (this
+    // connection runs before its own), for this one activation.
+    QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, [window = QPointer<ChildWindow>(w), a] {
+        if (!window || !window->m_fixed || a->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
+            return;
+        a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        QTimer::singleShot(0, a, [a] { a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false); });
+    });
     a->addSubWindow(frame);
     QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, [] { keyboard::activating(); });
     w->m_frame = frame;
     frame->hide();
-    if (w->m_fixed)
-        w->fixFrame();
+    if (w->m_fixed || w->m_frameButtons)
+        w->applyFrameFlags();
 }
 
-// A fixed-size window's frame has a title and a close box, no minimise or maximise button.
-void ChildWindow::fixFrame()
+// A fixed-size window's frame has a title and, unless its window says otherwise, a close box
+// and no minimise or maximise button; the fixed-size hint takes the resizing away from its
+// edges and its menu.
+void ChildWindow::applyFrameFlags()
 {
-    m_frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowCloseButtonHint);
+    const Qt::WindowFlags buttons = m_frameButtons.value_or(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons;
+    if (m_fixed)
+        flags = (flags & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint;
+    m_frame->setWindowFlags(flags);
+}
+
+void ChildWindow::setFrameButtons(Qt::WindowFlags buttons)
+{
+    m_frameButtons = buttons;
+    if (m_frame)
+        applyFrameFlags();
 }
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption)
@@ -231,9 +253,10 @@ QWidget* ChildWindow::enterCell(platform::FlexGrid* grid, int row, int col)
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
 {
     // A window may be made fixed in its load, when its frame is already there.
-    if (!m_fixed && m_frame)
-        fixFrame();
+    const bool was = m_fixed;
     m_fixed = true;
+    if (!was && m_frame)
+        applyFrameFlags();
     setFixedSize(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
 }
 

@@ -12,6 +12,7 @@
 #include "ChartPixels.h"
 #include "CommaLocale.h"
 #include "DrawnNumbers.h"
+#include "platform/Twips.h"
 #include <limits>
 
 namespace {
@@ -353,6 +354,37 @@ TEST_F(ChartWindowsTest, ChartWindowTitleButtonsUnloadAndClick)
     EXPECT_FALSE(enabled("PrintChart1"));
     EXPECT_FALSE(win<UserData>().PlotData->isEnabled());
     EXPECT_FALSE(win<ModifyChart>().isVisible());
+}
+
+// The chart window has a fixed border: a drag on its frame's corner leaves frame and chart at
+// their size (the frame grew round an empty grey area), and a double-click on its title does
+// not maximise it.
+TEST_F(ChartWindowsTest, TheChartWindowsFrameKeepsItsSize)
+{
+    results(3, {{1, "", "pH", numbers({2, 7, 12})}, {2, "Ac-", "log [x]", numbers({-5, -3, -1})}});
+    plot(openPlotColumns());
+    ResultChart& w = win<ResultChart>();
+    QMdiSubWindow* frame = w.frame();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    const QSize before = frame->size();
+    const QSize chartBefore = w.UserChart->size();
+    dragFrameCorner(frame, QPoint(120, 80));
+    EXPECT_EQ(frame->size(), before);
+    EXPECT_EQ(w.size(), QSize(platform::twipsToPixelsX(9225), platform::twipsToPixelsY(5940)));
+    EXPECT_EQ(w.UserChart->size(), chartBefore);
+    doubleClickTitleBar(frame);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), before);
+
+    // Nor does it come up maximised after a window that is.
+    input->showAndFocus();
+    input->frame()->showMaximized();
+    w.showAndFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), before);
+    input->frame()->showNormal();
 }
 
 TEST_F(ChartWindowsTest, RenderForInspection)
