@@ -11,7 +11,9 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -229,6 +231,37 @@ void ChildWindow::showAndFocus()
         setFocus();
     else if (QApplication::focusWidget() != place && place->isVisible())
         keyboard::give(*this, place);
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The window a control belongs to: the nearest child window around it.
+    const auto own = [this](const QWidget* w) {
+        for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+            if (const auto* window = dynamic_cast<const ChildWindow*>(p))
+                return window == this;
+        return false;
+    };
+    QPushButton* pressed = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!own(pressed)) {
+        pressed = nullptr;
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault() && own(b)) {
+                pressed = b;
+                break;
+            }
+    }
+    if (!pressed || !pressed->isVisible() || !pressed->isEnabled()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    pressed->click();
 }
 
 QWidget* ChildWindow::giveBackCell(platform::FlexGrid* grid, int row, int col)

@@ -63,6 +63,12 @@ public:
     // Sizes the window in twips; in its frame, through the frame, whose border stays.
     void setSizeTwips(int widthTwips, int heightTwips);
 
+protected:
+    // Enter presses the window's default button (QPushButton::setDefault) where the focus does
+    // not take Enter itself: a push button with the focus presses itself, and what keeps the
+    // key (an open list, a cell editor, a box of several lines) never passes it on.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend void attachWindow(ChildWindow*);
     void applyFrameFlags();

@@ -12,6 +12,7 @@
 #include "ChartPixels.h"
 #include "CommaLocale.h"
 #include "DrawnNumbers.h"
+#include "Keyboard.h"
 #include "platform/Twips.h"
 #include <limits>
 
@@ -259,6 +260,58 @@ TEST_F(ChartWindowsTest, TheCommaIsRefusedInThePlotLimit)
     EXPECT_EQ(w.PlotLimit_txt->text(), "15");
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].startsWith("Please use . (dot) as decimal symbol."));
+}
+
+// "Plot Diagram" is the window's default button: Enter, where the focus is, presses it from the
+// lists, the plot-limit box, the X column's list and the option buttons; a button with the focus
+// presses itself ("Cancel"), and an open list takes Enter as the pick of its entry.
+TEST_F(ChartWindowsTest, EnterPressesPlotDiagramUnlessTheFocusTakesItItself)
+{
+    enum Outcome { Plotted, Cancelled, Picked };
+    struct Case {
+        const char* name;
+        QWidget* (*focus)(DefColsToPlot&);
+        int key;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"the columns to choose from", [](DefColsToPlot& w) -> QWidget* { return w.ListY_All; }, Qt::Key_Return, Plotted},
+        {"the columns to plot", [](DefColsToPlot& w) -> QWidget* { return w.ListY; }, Qt::Key_Return, Plotted},
+        {"the plot limit, Enter of the keypad", [](DefColsToPlot& w) -> QWidget* { return w.PlotLimit_txt; }, Qt::Key_Enter, Plotted},
+        {"the X column's list", [](DefColsToPlot& w) -> QWidget* { return w.ComboX; }, Qt::Key_Return, Plotted},
+        {"Lines", [](DefColsToPlot& w) -> QWidget* { return w.lines; }, Qt::Key_Return, Plotted},
+        {"Cancel", [](DefColsToPlot& w) -> QWidget* { return w.PlotCancel; }, Qt::Key_Return, Cancelled},
+        {"the X column's list open", [](DefColsToPlot& w) -> QWidget* { return w.ComboX; }, Qt::Key_Return, Picked},
+    };
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        unload<ResultChart>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        results(3, {{1, "", "pH", numbers({2, 7, 12})}, {2, "A", "c", numbers({4, 5, 6})}, {3, "B", "c", numbers({7, 8, 9})}});
+        DefColsToPlot& w = openPlotColumns();
+        QWidget* focus = k.focus(w);
+        ASSERT_GT(tabTo(focus), 0) << "Tab reaches it";
+        if (k.outcome == Picked) {
+            w.ComboX->showPopup();
+            QApplication::processEvents();
+            pressKey(Qt::Key_Down);
+        }
+        ASSERT_TRUE(pressKey(k.key));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(isLoaded<DefColsToPlot>(), k.outcome == Picked);
+        EXPECT_EQ(isLoaded<ResultChart>() && win<ResultChart>().isVisible(), k.outcome == Plotted);
+        if (k.outcome == Plotted)
+            EXPECT_EQ(NoPlotSeries, 2);
+        if (k.outcome == Picked) {
+            EXPECT_FALSE(w.ComboX->view()->isVisible());
+            EXPECT_EQ(w.ComboX->currentIndex(), 2);
+            EXPECT_EQ(PlotXCol, 2);
+            unload<DefColsToPlot>();
+        }
+    }
 }
 
 TEST_F(ChartWindowsTest, NoUserInputReachesTheWindowWhileTheChartIsBuilt)
