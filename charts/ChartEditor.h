@@ -45,7 +45,9 @@ std::optional<int> printUnits(const QString& cmText);
 } // namespace charts
 
 // "Modify Chart": six tabs that restyle the user chart. The chart is the store: every
-// activation reloads the fields from it, and the Apply buttons send them back.
+// activation reloads the fields from it, and the Apply buttons send them back. An origin sent
+// back as the activation showed it is none the user set, so the axis's numbers stay on whole
+// multiples of their spacing; one the user typed counts them from itself.
 class ModifyChart : public ChildWindow {
 public:
     ModifyChart();

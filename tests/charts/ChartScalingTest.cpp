@@ -35,10 +35,13 @@ AxisFields fieldsOf(ModifyChart& e, bool x)
     return {e.Ymin, e.Ymax, e.Yorigin, e.Ynum, e.Ytic, e.ChkBoxYRev};
 }
 
+// A click in the middle of a control.
+void clickMiddle(QWidget* control) { clickFromWindowSystem(control, QRectF(control->rect()).center()); }
+
 // A field clicked into, its text selected and typed over, as the user does.
 void typeOver(QLineEdit* field, const char* text)
 {
-    clickFromWindowSystem(field, QRectF(field->rect()).center());
+    clickMiddle(field);
     pressWhereFocused(Qt::Key_A, Qt::ControlModifier);
     typeWhereFocused(QString::fromLatin1(text));
 }
@@ -115,8 +118,8 @@ protected:
         return e;
     }
 
-    // The Scaling tab's fields of one axis typed over (a null text leaves the field as the
-    // editor showed it), the other axis from 0 to 1, then its Apply pressed.
+    // The Scaling tab's fields of one axis typed over, the other axis from 0 to 1, then its Apply
+    // pressed.
     void applyScaling(bool x, const char* min, const char* max, const char* origin, const char* number,
                       const char* tick, bool reversed = false)
     {
@@ -126,12 +129,11 @@ protected:
             typeOver(field, text);
         const AxisFields f = fieldsOf(e, x);
         for (auto [field, text] : {std::pair{f.min, min}, {f.max, max}, {f.origin, origin}, {f.number, number}, {f.tick, tick}})
-            if (text)
-                typeOver(field, text);
+            typeOver(field, text);
         if (f.reversed->isChecked() != reversed)
             clickFromWindowSystem(f.reversed, QPointF(6, f.reversed->height() / 2.0));
         ASSERT_EQ(f.reversed->isChecked(), reversed);
-        clickFromWindowSystem(e.cmdScaleApp, QRectF(e.cmdScaleApp->rect()).center());
+        clickMiddle(e.cmdScaleApp);
         e.cmdScaleCancel->click();
         win<ResultChart>().showAndFocus();
         QApplication::processEvents();
@@ -179,13 +181,13 @@ TEST_F(ChartScalingTest, AnOriginLeftAsShownKeepsTheNumbersOnWholeSpacings)
     c.xAxis().setMin(-2.37); // as a predominance diagram takes its minima from the data
     ModifyChart& e = openScaling();
     EXPECT_EQ(e.Xorigin->text(), "-2.37");
-    clickFromWindowSystem(e.cmdScaleApp, QRectF(e.cmdScaleApp->rect()).center());
+    clickMiddle(e.cmdScaleApp);
     AxisReading r = readAxis(c, c.plot()->xAxis);
     EXPECT_EQ(r.numbers, (std::vector<std::string>{"-2", "0", "2", "4", "6", "8", "10"}));
     EXPECT_EQ(c.xAxis().origin(), -2.37);
 
     typeOver(e.Xmin, "-3");
-    clickFromWindowSystem(e.cmdScaleApp, QRectF(e.cmdScaleApp->rect()).center());
+    clickMiddle(e.cmdScaleApp);
     r = readAxis(c, c.plot()->xAxis);
     EXPECT_EQ(r.numbers, (std::vector<std::string>{"-2", "0", "2", "4", "6", "8", "10"}));
     EXPECT_EQ(c.xAxis().origin(), -3);
@@ -193,7 +195,7 @@ TEST_F(ChartScalingTest, AnOriginLeftAsShownKeepsTheNumbersOnWholeSpacings)
 
     // Typed, the same origin counts the numbers from itself.
     typeOver(e.Xorigin, "-3");
-    clickFromWindowSystem(e.cmdScaleApp, QRectF(e.cmdScaleApp->rect()).center());
+    clickMiddle(e.cmdScaleApp);
     r = readAxis(c, c.plot()->xAxis);
     EXPECT_EQ(r.numbers, (std::vector<std::string>{"-3", "-1", "1", "3", "5", "7", "9"}));
 }
@@ -230,7 +232,6 @@ TEST_F(ChartScalingTest, TheOtherAxisCrossesAtTheOriginAsDrawnAlsoOnAReversedAxi
         d.PlotData->click();
         applyScaling(k.x, k.min, k.max, k.origin, "0.2", "0.1", k.reversed);
         c.grab();
-        fprintf(stderr, "Y %g..%g rev %d X %g..%g y2 %g..%g\n", c.plot()->yAxis->range().lower, c.plot()->yAxis->range().upper, c.plot()->yAxis->rangeReversed(), c.plot()->xAxis->range().lower, c.plot()->xAxis->range().upper, c.plot()->axisRect()->axis(QCPAxis::atRight,1)->range().lower, c.plot()->axisRect()->axis(QCPAxis::atRight,1)->range().upper);
         QCPAxisRect* area = c.plot()->axisRect();
         QCPAxis* crossed = k.x ? c.plot()->xAxis : c.plot()->yAxis;
         QCPAxis* const sides[] = {c.plot()->xAxis, c.plot()->xAxis2, c.plot()->yAxis,
@@ -262,7 +263,7 @@ TEST_F(ChartScalingTest, ACurveOnTheCrossingLineIsPaintedOverIt)
     platform::Chart& c = plotSodiumAndHydroxide();
     ModifyChart& e = openScaling();
     typeOver(e.Yorigin, "-5");
-    clickFromWindowSystem(e.cmdScaleApp, QRectF(e.cmdScaleApp->rect()).center());
+    clickMiddle(e.cmdScaleApp);
     ASSERT_EQ(e.Yorigin->text(), "-5");
     ASSERT_EQ(c.yAxis().origin(), -5);
     const ChartPixels p = chartPixels(c);
@@ -297,7 +298,9 @@ TEST_F(ChartScalingTest, ThePrintedChartIsNumberedAsTheScreen)
     ASSERT_EQ(shown.numbers, (std::vector<std::string>{"3", "5", "7", "9", "11", "13"}));
     ModifyChart& e = openEditor(0);
     printer.pdfPath = dir.filePath(QStringLiteral("chart.pdf"));
-    clickFromWindowSystem(e.cmdPrint, QRectF(e.cmdPrint->rect()).center());
+    clickMiddle(e.cmdPrint);
+    if (!qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
+        QFile::copy(printer.pdfPath, QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("chart-pictures/printed-from-origin.pdf"));
     QFile pdf(printer.pdfPath);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const PdfPaint paint = pdfPaint(pdf.readAll());
@@ -348,7 +351,7 @@ TEST_F(ChartScalingTest, RenderForInspection)
     const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
     QDir().mkpath(folder);
     {
-        platform::Chart& c = plotTwoSeries();
+        plotTwoSeries();
         applyScaling(true, "3", "13", "3", "2", "1");
         EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/scaling-from-origin-3.png")));
     }
@@ -369,7 +372,7 @@ TEST_F(ChartScalingTest, RenderForInspection)
         plotSodiumAndHydroxide();
         ModifyChart& e = openScaling();
         typeOver(e.Yorigin, "-5");
-        clickFromWindowSystem(e.cmdScaleApp, QRectF(e.cmdScaleApp->rect()).center());
+        clickMiddle(e.cmdScaleApp);
         chart().refresh();
         EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/scaling-crossing-inside.png")));
     }
