@@ -147,13 +147,13 @@ void AxisTitle::draw(QCPPainter* painter)
 void NumberSizes::use(const QCPAxis* axis)
 {
     this->axis = axis;
-    auto now = std::make_tuple(axis->tickLabelFont(), axis->numberFormat());
+    auto now = std::make_tuple(axis->tickLabelFont(), axis->numberFormat(), axis->orientation());
+    if (now == measuredBy)
+        return;
+    measuredBy = std::move(now);
+    sizes.clear();
     const bool across = axis->orientation() == Qt::Horizontal;
     const auto along = [&](QSizeF size) { return across ? size.width() : size.height(); };
-    if (now != measuredBy) {
-        measuredBy = std::move(now);
-        sizes.clear();
-    }
     space = QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QLatin1Char(' '));
     shortest = along((*this)(QStringLiteral("0")));
     for (char digit = '1'; digit <= '9'; ++digit)

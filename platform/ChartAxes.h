@@ -44,7 +44,7 @@ protected:
 // text is slow beside a redraw.
 class NumberSizes {
 public:
-    // Forgets what was measured in another font or format.
+    // Forgets what was measured in another font, format or direction.
     void use(const QCPAxis* axis);
     QSizeF operator()(const QString& text);
     double space = 0;
@@ -52,7 +52,7 @@ public:
 
 private:
     const QCPAxis* axis = nullptr;
-    std::tuple<QFont, QString> measuredBy;
+    std::tuple<QFont, QString, Qt::Orientation> measuredBy;
     QHash<QString, QSizeF> sizes;
 };
 
