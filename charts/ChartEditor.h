@@ -45,7 +45,9 @@ std::optional<int> printUnits(const QString& cmText);
 } // namespace charts
 
 // "Modify Chart": six tabs that restyle the user chart. The chart is the store: every
-// activation reloads the fields from it, and the Apply buttons send them back.
+// activation reloads the fields from it, and the Apply buttons send them back. An origin sent
+// back as the activation showed it is none the user set, so the axis's numbers stay on whole
+// multiples of their spacing; one the user typed counts them from itself.
 class ModifyChart : public ChildWindow {
 public:
     ModifyChart();
@@ -173,6 +175,9 @@ private:
     auto ownDialog(F&& f);
     bool m_ownDialog = false;
     QColor m_lastDialogColour = Qt::black;
+    // The origins of X and Y as the activation showed them, until the user applies another:
+    // an origin sent back unchanged is none the user set.
+    std::array<std::optional<QString>, 2> m_shownOrigin;
 };
 
 // "Data": up to 100 measured X/Y pairs, plotted into the user chart as chart group 2.

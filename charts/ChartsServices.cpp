@@ -37,9 +37,7 @@ ResultChart::ResultChart() : ChildWindow(QStringLiteral("ResultChart"), QStringL
     }
     connect(UserChart, &platform::Chart::clicked, this, [this] { UserChart_Click(); });
     setFixedSizeTwips(9225, 5940);
-    if (QMdiSubWindow* f = frame())
-        f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFrameButtons(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void ResultChart::Form_Load()

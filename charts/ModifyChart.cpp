@@ -27,6 +27,7 @@
 #include <QShowEvent>
 
 #include <cmath>
+#include <functional>
 
 using platform::twipsRect;
 
@@ -416,8 +417,6 @@ ModifyChart::~ModifyChart() = default;
 void ModifyChart::Form_Load()
 {
     if (QMdiSubWindow* f = frame()) {
-        f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint);
         f->move(platform::twipsToPixelsX(45), platform::twipsToPixelsY(330));
         if (QMdiArea* area = f->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
@@ -475,6 +474,7 @@ void ModifyChart::Form_Activate()
         Yorigin->setText(formatGeneral(y.origin()));
         Ytic->setText(formatGeneral(y.tickSpacing()));
         Ynum->setText(formatGeneral(y.numberSpacing()));
+        m_shownOrigin = {Xorigin->text(), Yorigin->text()};
         ChkBoxYRev->setChecked(y.reversed());
         ChkBoxYLog->setChecked(y.logarithmic());
         ChartTitle->setText(c->title());
@@ -558,31 +558,42 @@ void ModifyChart::ScaleApply()
             return;
         platform::ChartAxis& x = c->xAxis();
         platform::ChartAxis& y = c->yAxis();
-        using Setter = void (platform::ChartAxis::*)(double);
-        const std::tuple<QLineEdit*, platform::ChartAxis*, Setter> xSteps[] = {
-            {Xmax, &x, &platform::ChartAxis::setMax},
-            {Xmin, &x, &platform::ChartAxis::setMin},
-            {Xorigin, &x, &platform::ChartAxis::setOrigin},
-            {Xtic, &x, &platform::ChartAxis::setTickSpacing},
-            {Xnum, &x, &platform::ChartAxis::setNumberSpacing}};
-        const std::tuple<QLineEdit*, platform::ChartAxis*, Setter> ySteps[] = {
-            {Ymax, &y, &platform::ChartAxis::setMax},
-            {Ymin, &y, &platform::ChartAxis::setMin},
-            {Yorigin, &y, &platform::ChartAxis::setOrigin},
-            {Ytic, &y, &platform::ChartAxis::setTickSpacing},
-            {Ynum, &y, &platform::ChartAxis::setNumberSpacing}};
-        for (const auto& [field, axis, set] : xSteps) {
+        const auto set = [](platform::ChartAxis& axis, void (platform::ChartAxis::*setter)(double)) {
+            return [&axis, setter](double v) { (axis.*setter)(v); };
+        };
+        // An origin sent back as the activation showed it is none the user set: the numbers stay
+        // on whole multiples of their spacing (a predominance diagram's minima from the data).
+        const auto origin = [this](platform::ChartAxis& axis, int i, QLineEdit* field) {
+            return [this, &axis, i, field](double v) {
+                if (m_shownOrigin[std::size_t(i)] && field->text() == *m_shownOrigin[std::size_t(i)])
+                    return;
+                m_shownOrigin[std::size_t(i)].reset();
+                axis.setOrigin(v);
+            };
+        };
+        using Step = std::pair<QLineEdit*, std::function<void(double)>>;
+        const Step xSteps[] = {{Xmax, set(x, &platform::ChartAxis::setMax)},
+                               {Xmin, set(x, &platform::ChartAxis::setMin)},
+                               {Xorigin, origin(x, 0, Xorigin)},
+                               {Xtic, set(x, &platform::ChartAxis::setTickSpacing)},
+                               {Xnum, set(x, &platform::ChartAxis::setNumberSpacing)}};
+        const Step ySteps[] = {{Ymax, set(y, &platform::ChartAxis::setMax)},
+                               {Ymin, set(y, &platform::ChartAxis::setMin)},
+                               {Yorigin, origin(y, 1, Yorigin)},
+                               {Ytic, set(y, &platform::ChartAxis::setTickSpacing)},
+                               {Ynum, set(y, &platform::ChartAxis::setNumberSpacing)}};
+        for (const auto& [field, send] : xSteps) {
             const auto v = fieldNumber(field);
             if (!v)
                 return;
-            std::invoke(set, axis, *v);
+            send(*v);
         }
         x.setReversed(ChkBoxXRev->isChecked());
-        for (const auto& [field, axis, set] : ySteps) {
+        for (const auto& [field, send] : ySteps) {
             const auto v = fieldNumber(field);
             if (!v)
                 return;
-            std::invoke(set, axis, *v);
+            send(*v);
         }
         y.setLogarithmic(ChkBoxYLog->isChecked());
         y.setReversed(ChkBoxYRev->isChecked());

@@ -346,9 +346,10 @@ void DefColsToPlot::PlotCalcData(bool linesMode)
             group.setX(1, x);
             group.setYAll(y);
             group.setHold(false);
+            // The X axis along the top; the numbers stay on whole multiples of their spacing.
             if (smallest < -10) {
                 chart.yAxis().setMin(-10);
-                chart.yAxis().setOrigin(chart.yAxis().max());
+                chart.yAxis().setCrossing(chart.yAxis().max());
             }
         });
         group.setHold(false);

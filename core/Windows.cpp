@@ -11,9 +11,12 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -136,19 +139,40 @@ void attachWindow(ChildWindow* w)
     frame->setWidget(w);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(w->windowTitle());
+    // A window of a fixed border is not maximised either where the area maximises the window it
+    // makes active because the one before was: the area is told so before it looks (this
+    // connection runs before its own), for this one activation.
+    QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, [window = QPointer<ChildWindow>(w), a] {
+        if (!window || !window->m_fixed || a->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
+            return;
+        a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        QTimer::singleShot(0, a, [a] { a->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false); });
+    });
     a->addSubWindow(frame);
     QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, [] { keyboard::activating(); });
     w->m_frame = frame;
     frame->hide();
-    if (w->m_fixed)
-        w->fixFrame();
+    if (w->m_fixed || w->m_frameButtons)
+        w->applyFrameFlags();
 }
 
-// A fixed-size window's frame has a title and a close box, no minimise or maximise button.
-void ChildWindow::fixFrame()
+// A fixed-size window's frame has a title and, unless its window says otherwise, a close box
+// and no minimise or maximise button; the fixed-size hint takes the resizing away from its
+// edges and its menu.
+void ChildWindow::applyFrameFlags()
 {
-    m_frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowCloseButtonHint);
+    const Qt::WindowFlags buttons = m_frameButtons.value_or(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons;
+    if (m_fixed)
+        flags = (flags & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint;
+    m_frame->setWindowFlags(flags);
+}
+
+void ChildWindow::setFrameButtons(Qt::WindowFlags buttons)
+{
+    m_frameButtons = buttons;
+    if (m_frame)
+        applyFrameFlags();
 }
 
 ChildWindow::ChildWindow(const QString& name, const QString& caption)
@@ -209,6 +233,37 @@ void ChildWindow::showAndFocus()
         keyboard::give(*this, place);
 }
 
+void ChildWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The window a control belongs to: the nearest child window around it.
+    const auto own = [this](const QWidget* w) {
+        for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+            if (const auto* window = dynamic_cast<const ChildWindow*>(p))
+                return window == this;
+        return false;
+    };
+    QPushButton* pressed = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!own(pressed)) {
+        pressed = nullptr;
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault() && own(b)) {
+                pressed = b;
+                break;
+            }
+    }
+    if (!pressed || !pressed->isVisible() || !pressed->isEnabled()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    pressed->click();
+}
+
 QWidget* ChildWindow::giveBackCell(platform::FlexGrid* grid, int row, int col)
 {
     const platform::CellEditor::GivingBack givingBack;
@@ -231,9 +286,10 @@ QWidget* ChildWindow::enterCell(platform::FlexGrid* grid, int row, int col)
 void ChildWindow::setFixedSizeTwips(int widthTwips, int heightTwips)
 {
     // A window may be made fixed in its load, when its frame is already there.
-    if (!m_fixed && m_frame)
-        fixFrame();
+    const bool was = m_fixed;
     m_fixed = true;
+    if (!was && m_frame)
+        applyFrameFlags();
     setFixedSize(platform::twipsToPixelsX(widthTwips), platform::twipsToPixelsY(heightTwips));
 }
 

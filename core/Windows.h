@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QMdiArea;
 namespace platform {
 class FlexGrid;
@@ -51,17 +53,29 @@ public:
     // it (the add-in's end): shown, brought forward and given the keyboard where core/Keyboard.h
     // says.
     void showAndFocus();
-    // A fixed-size window without minimise and maximise buttons, size in twips.
+    // A window of a fixed border, size in twips: the user can neither resize nor maximise its
+    // frame (no drag on its edges, no maximise button, no "Size" in its menu), and it has no
+    // minimise button unless setFrameButtons gives it one.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
+    // The buttons of the frame's title bar (Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+    // Qt::WindowCloseButtonHint ...; none: left through its own buttons only).
+    void setFrameButtons(Qt::WindowFlags buttons);
     // Sizes the window in twips; in its frame, through the frame, whose border stays.
     void setSizeTwips(int widthTwips, int heightTwips);
 
+protected:
+    // Enter presses the window's default button (QPushButton::setDefault) where the focus does
+    // not take Enter itself: a push button with the focus presses itself, and what keeps the
+    // key (an open list, a cell editor, a box of several lines) never passes it on.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend void attachWindow(ChildWindow*);
-    void fixFrame();
+    void applyFrameFlags();
     QPointer<QMdiSubWindow> m_frame;
     bool m_syncing = false;
     bool m_fixed = false;
+    std::optional<Qt::WindowFlags> m_frameButtons;
 };
 
 namespace windows {

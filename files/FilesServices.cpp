@@ -71,8 +71,8 @@ void AboutChemicalMx::Form_Load()
 {
     runWithHandler(QStringLiteral("-(Ab4)"), [&] {
         // Left through its two buttons only: no close, minimise or maximise box.
+        setFrameButtons({});
         if (QMdiSubWindow* f = frame()) {
-            f->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
             if (QMdiArea* area = f->mdiArea())
                 QObject::connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
                     if (active && active == frame())

@@ -107,15 +107,32 @@ ChartSeriesStyle defaultSeriesStyle(int s)
 
 // ---- axes ----
 
+namespace {
+
+// More marks or ticks than a screen has pixels across could not be told apart.
+constexpr double MostMarks = 2000;
+
+// A spacing as drawn over a span: the one given, unless it is not positive or too fine, and
+// then the chart's own.
+double spacingInUse(std::optional<double> given, double span, double own)
+{
+    const double v = given ? std::abs(*given) : own;
+    return v > 0 && std::isfinite(v) && span / v <= MostMarks ? v : own;
+}
+
+} // namespace
+
 ChartAxis::Scale ChartAxis::scale() const
 {
     if (id_ == 2 && !min_ && !max_) {
         // The second Y axis keeps the Y axis's range until it is given one of its own.
         const Scale y = chart_->axes_[1].scale();
-        return {y.min, y.max, number_ ? *number_ : y.number, tick_ ? *tick_ : y.tick};
+        const double span = std::abs(y.max - y.min);
+        const double number = spacingInUse(number_, span, y.number);
+        return {y.min, y.max, number, spacingInUse(tick_, span, number_ ? number / 5 : y.tick)};
     }
     const auto range = chart_->dataRange(id_);
-    double lo, hi, number, tick;
+    double lo, hi;
     if (log_) {
         lo = range ? std::pow(10.0, std::floor(std::log10(range->first))) : 1;
         hi = range ? std::pow(10.0, std::ceil(std::log10(range->second))) : 10;
@@ -125,9 +142,7 @@ ChartAxis::Scale ChartAxis::scale() const
             lo = *min_;
         if (max_ && *max_ > 0)
             hi = *max_;
-        number = number_ ? *number_ : 1;
-        tick = tick_ ? *tick_ : 1;
-        return {lo, hi, number, tick};
+        return {lo, hi, number_ ? *number_ : 1, tick_ ? *tick_ : 1};
     }
     double dlo = range ? range->first : 0, dhi = range ? range->second : 10;
     if (dhi <= dlo) {
@@ -144,9 +159,21 @@ ChartAxis::Scale ChartAxis::scale() const
     hi = max_ ? *max_ : std::ceil(dhi / step) * step;
     if (hi == lo)
         hi = lo + step;
-    number = number_ ? *number_ : niceStep(std::abs(hi - lo));
-    tick = tick_ ? *tick_ : number / 5;
-    return {lo, hi, number, tick};
+    const double span = std::abs(hi - lo);
+    const double number = spacingInUse(number_, span, niceStep(span));
+    return {lo, hi, number, spacingInUse(tick_, span, number / 5)};
+}
+
+double ChartAxis::marksOrigin() const
+{
+    if (!origin_ || !marksFromOrigin_ || !std::isfinite(*origin_))
+        return 0;
+    // An origin so far from the range that its spacings could not be counted to it exactly.
+    const Scale s = scale();
+    const double fine = std::min(s.number, s.tick);
+    if (std::abs(*origin_ - s.min) / fine > 1e12)
+        return 0;
+    return *origin_;
 }
 
 double ChartAxis::min() const { return scale().min; }
@@ -156,12 +183,29 @@ double ChartAxis::numberSpacing() const { return scale().number; }
 double ChartAxis::tickSpacing() const { return scale().tick; }
 void ChartAxis::setMin(double v) { min_ = v; chart_->changed(); }
 void ChartAxis::setMax(double v) { max_ = v; chart_->changed(); }
-void ChartAxis::setOrigin(double v) { origin_ = v; chart_->changed(); }
+void ChartAxis::setOrigin(double v)
+{
+    origin_ = v;
+    marksFromOrigin_ = true;
+    chart_->changed();
+}
+void ChartAxis::setCrossing(double v)
+{
+    origin_ = v;
+    marksFromOrigin_ = false;
+    chart_->changed();
+}
 void ChartAxis::setNumberSpacing(double v) { number_ = v; chart_->changed(); }
 void ChartAxis::setTickSpacing(double v) { tick_ = v; chart_->changed(); }
 void ChartAxis::setMinDefault() { min_.reset(); chart_->changed(); }
 void ChartAxis::setTitle(const QString& text) { title_ = text; chart_->changed(); }
 void ChartAxis::setLogarithmic(bool on) { log_ = on; chart_->changed(); }
+bool ChartAxis::reversed() const
+{
+    if (reversed_)
+        return *reversed_;
+    return id_ == 2 && chart_->axes_[1].reversed();
+}
 void ChartAxis::setReversed(bool on) { reversed_ = on; chart_->changed(); }
 void ChartAxis::setTitleRotation(int code)
 {
@@ -410,6 +454,9 @@ Chart::Chart(QWidget* parent)
     layout->addWidget(plot_);
     plot_->setNoAntialiasingOnDrag(true);
     plot_->setPlottingHint(QCP::phFastPolylines, true);
+    // Curves, symbols and bars are drawn over the axis lines, their ticks and the grid: a line
+    // along an axis (a precipitate at the top of the range) stays in sight.
+    plot_->moveLayer(plot_->layer(QStringLiteral("axes")), plot_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
 
     // Row 0: the title over the plot; row 1: Y title, plot, second Y title, legend (at the top
     // of its column, and out of the layout while hidden).
@@ -675,27 +722,28 @@ void Chart::applyAxes()
         } else {
             shown->setScaleType(QCPAxis::stLinear);
             auto ticker = QSharedPointer<chartaxes::SpacedTicker>::create(shown);
-            double number = std::abs(a.numberSpacing());
-            const double span = std::abs(hi - lo);
-            // More marks than a screen has pixels across could not be told apart: such a
-            // spacing gives way to one the chart chooses.
-            if (!(number > 0) || span / number > 2000)
-                number = niceStep(span);
-            ticker->setTickStep(number);
+            ticker->setTickStep(a.numberSpacing());
             ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
-            const double tick = std::abs(a.tickSpacing());
-            ticker->subTicks = tick > 0 ? std::clamp(static_cast<int>(std::lround(number / tick)) - 1, 0, 20) : 0;
+            ticker->setTickOrigin(a.marksOrigin());
+            ticker->tickSpacing = a.tickSpacing();
             shown->setTicker(ticker);
         }
         shown->setRange(std::min(lo, hi), std::max(lo, hi));
         shown->setRangeReversed(a.reversed() != (lo > hi));
     };
 
-    // The X axis lies where the Y axis's origin is: along the top when that is the maximum.
+    // The other axis lies along the side where an axis's origin is drawn: the end of the range
+    // it is at, which a reversed axis draws at the top or on the right for its minimum.
+    enum class End { Low, Inside, High };
+    const auto originAt = [](const ChartAxis& a) {
+        const double o = a.origin();
+        return o <= std::min(a.min(), a.max()) ? End::Low : o >= std::max(a.min(), a.max()) ? End::High : End::Inside;
+    };
+    const auto drawnReversed = [](const ChartAxis& a) { return a.reversed() != (a.min() > a.max()); };
     const ChartAxis& ya = yAxis();
     const ChartAxis& xa = xAxis();
-    const bool xOnTop = ya.origin() >= std::max(ya.min(), ya.max()) && !ya.originIsDefault();
-    const bool yOnRight = xa.origin() >= std::max(xa.min(), xa.max()) && !xa.originIsDefault();
+    const bool xOnTop = originAt(ya) == (drawnReversed(ya) ? End::Low : End::High);
+    const bool yOnRight = originAt(xa) == (drawnReversed(xa) ? End::Low : End::High);
     for (QCPAxis* a : {x, xTop}) {
         configure(a, xa);
         a->setLabel(xa.title());
@@ -717,19 +765,19 @@ void Chart::applyAxes()
     y2Title->text = y2Used ? y2Axis().title() : QString();
     y2Title->rotation = y2Axis().titleRotation();
 
-    // An origin inside the range: a line where the other axis crosses.
+    // An origin inside the range: a line where the other axis crosses, under the curves as the
+    // axes are.
     auto crossing = [&](bool horizontal, double at) {
         auto* line = new QCPItemStraightLine(plot_);
+        line->setLayer(QStringLiteral("axes"));
         line->setPen(QPen(Qt::black, 1));
         line->point1->setCoords(horizontal ? 0 : at, horizontal ? at : 0);
         line->point2->setCoords(horizontal ? 1 : at, horizontal ? at : 1);
     };
-    const double yo = ya.origin();
-    if (!ya.originIsDefault() && yo > std::min(ya.min(), ya.max()) && yo < std::max(ya.min(), ya.max()))
-        crossing(true, yo);
-    const double xo = xa.origin();
-    if (!xa.originIsDefault() && xo > std::min(xa.min(), xa.max()) && xo < std::max(xa.min(), xa.max()))
-        crossing(false, xo);
+    if (!ya.originIsDefault() && originAt(ya) == End::Inside)
+        crossing(true, ya.origin());
+    if (!xa.originIsDefault() && originAt(xa) == End::Inside)
+        crossing(false, xa.origin());
 }
 
 void Chart::rebuild()
@@ -785,7 +833,7 @@ void Chart::rebuild()
                 }
                 plottable = b;
             } else {
-                auto* c = new QCPCurve(x, valueAxis);
+                auto* c = new chartaxes::PlotCurve(x, valueAxis);
                 const QPen pen = linePen(style.line);
                 const bool line = pen.style() != Qt::NoPen;
                 QVector<QCPCurveData> data;

@@ -62,8 +62,15 @@ ChartSeriesStyle defaultSeriesStyle(int s);
 class Chart;
 
 // One axis. A value never set (or reset to its default) is the chart's own choice from the
-// data; reading it gives the value in use either way. A number spacing that would put more
-// than 2 000 marks in the range gives way to one the chart chooses: more could not be told apart.
+// data; reading it gives the value in use either way. A spacing that is not positive, or that
+// would put more than 2 000 marks or ticks in the range, gives way to the chart's own (more
+// could not be told apart), and reading it gives that one.
+//
+// The other axis crosses at the origin as drawn: along the side where the origin's end of the
+// range is drawn (a reversed axis draws its minimum at the top or on the right), or, with the
+// origin inside the range, on a line there. An origin never set reads as the minimum. The
+// numbered marks and the ticks stand at an origin the user set plus whole multiples of their
+// spacings; otherwise at whole multiples of them.
 class ChartAxis {
 public:
     double min() const;
@@ -73,7 +80,10 @@ public:
     double tickSpacing() const;    // spacing of the tick marks
     void setMin(double v);
     void setMax(double v);
+    // The origin the user sets: the marks are counted from it.
     void setOrigin(double v);
+    // The origin the chart's builder chooses: the marks stay at whole multiples of the spacings.
+    void setCrossing(double v);
     void setNumberSpacing(double v);
     void setTickSpacing(double v);
     bool minIsDefault() const { return !min_; }
@@ -85,7 +95,8 @@ public:
     void setTitle(const QString& text);
     bool logarithmic() const { return log_; }
     void setLogarithmic(bool on);
-    bool reversed() const { return reversed_; }
+    // The second Y axis turns with the Y axis until it is turned on its own.
+    bool reversed() const;
     void setReversed(bool on);
     int titleRotation() const { return rotation_; }
     void setTitleRotation(int code); // 1 none, 2 90 degrees, 3 270 degrees; others ignored
@@ -97,12 +108,15 @@ private:
         double min, max, number, tick;
     };
     Scale scale() const;
+    // Where the marks are counted from: the user's origin, else 0.
+    double marksOrigin() const;
     Chart* chart_;
     int id_;
     std::optional<double> min_, max_, origin_, number_, tick_;
+    bool marksFromOrigin_ = false;
     QString title_;
     bool log_ = false;
-    bool reversed_ = false;
+    std::optional<bool> reversed_;
     int rotation_;
 };
 

@@ -11,41 +11,59 @@ namespace platform::chartaxes {
 
 namespace {
 
-// The round steps 1, 2, 5, 10, 20, 50 ... : the one after k, and the one before (0 before 1).
+constexpr double Mantissas[] = {1, 2, 5};
+
+// Round step n: step 0 is 1, and every third step a power of ten up (step 3 is 10, step -3
+// 0.1).
+double roundStep(int n)
+{
+    const int power = n >= 0 ? n / 3 : -((-n + 2) / 3);
+    return Mantissas[n - 3 * power] * std::pow(10.0, power);
+}
+
+// The number of the greatest round step at or below x (x > 0).
+int roundStepAtOrBelow(double x)
+{
+    int power = int(std::floor(std::log10(x)));
+    if (std::pow(10.0, power) > x) // log10 may round across a power of ten
+        --power;
+    else if (std::pow(10.0, power + 1) <= x)
+        ++power;
+    const double m = x / std::pow(10.0, power);
+    return 3 * power + (m >= 5 ? 2 : m >= 2 ? 1 : 0);
+}
+
+// The least round step above k (k >= 0), and the greatest below it (0 below 1), as counts of
+// marks or ticks.
 qint64 roundAfter(qint64 k)
 {
-    qint64 power = 1;
-    while (power * 10 <= k)
-        power *= 10;
-    const qint64 m = k / power;
-    return (m < 2 ? 2 : m < 5 ? 5 : 10) * power;
+    return k < 1 ? 1 : std::llround(roundStep(roundStepAtOrBelow(double(k)) + 1));
 }
 
 qint64 roundBefore(qint64 k)
 {
     if (k <= 1)
         return 0;
-    qint64 power = 1;
-    while (power * 10 <= k)
-        power *= 10;
-    const qint64 m = k / power;
-    return m >= 5 ? 2 * power : m >= 2 ? power : power / 2;
+    const int n = roundStepAtOrBelow(double(k));
+    return std::llround(roundStep(std::llround(roundStep(n)) == k ? n - 1 : n));
 }
 
-// How far a number reaches along its axis, as the axis lays its numbers out: in its number
-// font a twentieth of a point larger, a power of ten with its exponent raised where the axis
-// writes it so.
-double numberLength(const QCPAxis* axis, const QString& text)
+// Where an axis draws its numbers: beyond its line, its ticks drawn outward and the padding.
+double numbersAway(const QCPAxis* axis)
+{
+    return axis->offset() + std::max(axis->tickLengthOut(), axis->subTickLengthOut()) + axis->tickLabelPadding();
+}
+
+// How large a number is, as the axis lays its numbers out: in its number font a twentieth of a
+// point larger, a power of ten with its exponent raised where the axis writes it so.
+QSizeF numberSize(const QCPAxis* axis, const QString& text)
 {
     QFont font = axis->tickLabelFont();
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() + 0.05);
-    const bool across = axis->orientation() == Qt::Horizontal;
     const int e = axis->numberFormat().contains(QLatin1Char('b')) ? text.indexOf(QLatin1Char('e')) : -1;
-    if (e < 0) {
-        const QRect r = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, text);
-        return across ? r.width() : r.height();
-    }
+    if (e < 0)
+        return QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, text).size();
     const QChar times = axis->numberFormat().contains(QLatin1Char('c')) ? QChar(215) : QChar(183);
     const QString base = text.left(e) + times + QStringLiteral("10");
     QString power = text.mid(e + 1);
@@ -57,7 +75,20 @@ double numberLength(const QCPAxis* axis, const QString& text)
     small.setPointSize(int(small.pointSize() * 0.75));
     const QRect b = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip, base);
     const QRect p = QFontMetrics(small).boundingRect(0, 0, 0, 0, Qt::TextDontClip, power);
-    return across ? b.width() + p.width() + 2 : b.height();
+    return QSizeF(b.width() + p.width() + 2, b.height());
+}
+
+QRectF boxAt(const QCPAxis* axis, QSizeF size, double at)
+{
+    const QRect area = axis->axisRect()->rect();
+    const double away = numbersAway(axis);
+    const double w = size.width(), h = size.height();
+    switch (axis->axisType()) {
+    case QCPAxis::atBottom: return QRectF(at + int(-w / 2), area.bottom() + away, w, h);
+    case QCPAxis::atTop: return QRectF(at + int(-w / 2), area.top() - away - h, w, h);
+    case QCPAxis::atRight: return QRectF(area.right() + away, at + int(-h / 2), w, h);
+    default: return QRectF(area.left() - away - w, at + int(-h / 2), w, h);
+    }
 }
 
 } // namespace
@@ -66,11 +97,13 @@ double niceStep(double span)
 {
     if (!(span > 0) || !std::isfinite(span))
         return 1;
-    const double raw = span / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double m = raw / power;
-    return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * power;
+    const double fifth = span / 5;
+    const int n = roundStepAtOrBelow(fifth);
+    const double below = roundStep(n), above = roundStep(n + 1);
+    return fifth - below < above - fifth ? below : above;
 }
+
+QRectF numberBox(const QCPAxis* axis, const QString& text, double at) { return boxAt(axis, numberSize(axis, text), at); }
 
 // ---- titles ----
 
@@ -111,25 +144,27 @@ void AxisTitle::draw(QCPPainter* painter)
 
 // ---- numbers ----
 
-void NumberLengths::use(const QCPAxis* axis)
+void NumberSizes::use(const QCPAxis* axis)
 {
     this->axis = axis;
     auto now = std::make_tuple(axis->tickLabelFont(), axis->numberFormat(), axis->orientation());
     if (now == measuredBy)
         return;
     measuredBy = std::move(now);
-    lengths.clear();
+    sizes.clear();
+    const bool across = axis->orientation() == Qt::Horizontal;
+    const auto along = [&](QSizeF size) { return across ? size.width() : size.height(); };
     space = QFontMetrics(axis->tickLabelFont()).horizontalAdvance(QLatin1Char(' '));
-    shortest = numberLength(axis, QStringLiteral("0"));
+    shortest = along((*this)(QStringLiteral("0")));
     for (char digit = '1'; digit <= '9'; ++digit)
-        shortest = std::min(shortest, numberLength(axis, QString(QLatin1Char(digit))));
+        shortest = std::min(shortest, along((*this)(QString(QLatin1Char(digit)))));
 }
 
-double NumberLengths::operator()(const QString& text)
+QSizeF NumberSizes::operator()(const QString& text)
 {
-    auto found = lengths.constFind(text);
-    if (found == lengths.constEnd())
-        found = lengths.insert(text, numberLength(axis, text));
+    auto found = sizes.constFind(text);
+    if (found == sizes.constEnd())
+        found = sizes.insert(text, numberSize(axis, text));
     return *found;
 }
 
@@ -149,33 +184,35 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
     const double step = getTickStep(range);
     if (!(step > 0))
         return;
+    const double origin = tickOrigin();
     // A multiple of a spacing may round past the end it lies at (0.2 * 6 is 1.2000000000000002
     // beyond 1.2): within a billionth of the spacing, or the rounding of the end's own size, it
-    // is that end, drawn there and numbered with the end's value.
-    const auto atEnd = [&](double v, double spacing) {
-        const auto near = [&](double end) {
-            return std::abs(v - end) <= std::max(spacing * 1e-9, 8 * std::numeric_limits<double>::epsilon() * std::abs(end));
+    // is that end, drawn there and numbered with the end's value; counted from an origin off 0
+    // it may likewise miss 0 (1.2 - 6 * 0.2), which it then is.
+    const auto settled = [&](double v, double spacing) {
+        const auto near = [&](double at) {
+            return std::abs(v - at) <= std::max(spacing * 1e-9, 8 * std::numeric_limits<double>::epsilon() * std::abs(at));
         };
-        return near(range.lower) ? range.lower : near(range.upper) ? range.upper : v;
+        return near(range.lower) ? range.lower : near(range.upper) ? range.upper : near(0) ? 0.0 : v;
     };
-    // The marks, with one beyond each end of the range from which the ticks between run in.
+    // The marks, with one beyond each end of the range.
     QVector<double> marks = createTickVector(step, range);
     trimTicks(range, marks, true);
     if (marks.isEmpty())
         return;
     for (double& mark : marks)
-        mark = atEnd(mark, step);
+        mark = settled(mark, step);
     const auto inRange = [&](double v) { return v >= range.lower && v <= range.upper; };
     const int count = static_cast<int>(marks.size());
-    const qint64 firstStep = std::llround((marks[0] - tickOrigin()) / step); // mark i is step firstStep + i
-    double perStep = std::abs(axis->coordToPixel(marks[0] + step) - axis->coordToPixel(marks[0]));
+    const qint64 firstStep = std::llround((marks[0] - origin) / step); // mark i is step firstStep + i
+    double perStep = std::abs(axis->coordToPixel(origin + step) - axis->coordToPixel(origin));
     if (!std::isfinite(perStep))
         perStep = 0;
     const bool across = axis->orientation() == Qt::Horizontal;
     const QRect chart = axis->parentPlot()->viewport();
     if (labels)
-        lengths.use(axis);
-    const double space = labels && across ? lengths.space : 0;
+        sizes.use(axis);
+    const double space = labels && across ? sizes.space : 0;
 
     struct Number {
         int mark;
@@ -183,7 +220,7 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
         double at = 0, half = 0;
         bool whole = false; // drawn whole inside the chart
     };
-    // The marks at every multiple of k steps in the range, with their numbers.
+    // The marks at every multiple of k steps from the origin in the range, with their numbers.
     const auto numbersEvery = [&](qint64 k) {
         std::vector<Number> found;
         const qint64 off = ((firstStep % k) + k) % k;
@@ -194,12 +231,11 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
             Number n{m, {}};
             if (labels) {
                 n.text = getTickLabel(marks[m], locale, format, precision);
-                const double length = lengths(n.text);
                 n.at = axis->coordToPixel(marks[m]);
-                n.half = length / 2;
-                const double start = n.at + std::trunc(-n.half); // where the axis puts it, to the pixel
-                n.whole = start >= (across ? chart.left() : chart.top()) &&
-                          start + length <= (across ? chart.right() : chart.bottom());
+                const QRectF box = boxAt(axis, sizes(n.text), n.at);
+                n.half = (across ? box.width() : box.height()) / 2;
+                n.whole = across ? box.left() >= chart.left() && box.right() <= chart.right()
+                                 : box.top() >= chart.top() && box.bottom() <= chart.bottom();
             }
             found.push_back(std::move(n));
         }
@@ -220,7 +256,7 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
     // The least round step whose numbers stand apart, tried from the least that could: no
     // number is shorter than a digit. Without numbers the marks themselves stand 2 pixels apart.
     qint64 k = 1;
-    const double least = labels ? lengths.shortest + space : 2;
+    const double least = labels ? sizes.shortest + space : 2;
     while (k * perStep < least && k < count)
         k = roundAfter(k);
     std::vector<Number> numbers = numbersEvery(k);
@@ -238,41 +274,46 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
             }
         }
     }
-
-    // The ticks: every multiple of the least round step of the tick spacing that keeps them 2
-    // pixels apart and puts a tick under every number.
-    const qint64 perMark = subTicks + 1;
-    const qint64 perNumber = k * perMark;
-    const double perTick = perStep / double(perMark);
-    qint64 j = 1;
-    while (j < perNumber && (j * perTick < 2 || perNumber % j != 0))
-        j = roundAfter(j);
-    j = std::min(j, perNumber);
-
-    std::vector<bool> numbered(static_cast<std::size_t>(count), false);
     ticks.reserve(static_cast<int>(numbers.size()));
     if (labels)
         labels->reserve(static_cast<int>(numbers.size()));
     for (Number& n : numbers) {
-        numbered[static_cast<std::size_t>(n.mark)] = true;
         ticks.append(marks[n.mark]);
         if (labels)
             labels->append(std::move(n.text));
     }
     if (!between)
         return;
-    const qint64 base = firstStep * perMark; // marks[0] in tick spacings
-    const qint64 last = base + qint64(count - 1) * perMark;
-    const qint64 off = ((base % j) + j) % j;
-    for (qint64 at = base + (off == 0 ? 0 : j - off); at <= last; at += j) {
-        const int m = static_cast<int>((at - base) / perMark);
-        const qint64 part = (at - base) % perMark;
-        if (part == 0 && numbered[static_cast<std::size_t>(m)])
-            continue;
-        const double v = part == 0 ? marks[m]
-                                   : atEnd(marks[m] + double(part) * (marks[m + 1] - marks[m]) / double(perMark),
-                                           step / double(perMark));
-        if (inRange(v))
+
+    // The ticks: every multiple of the least round step of the tick spacing that keeps them 2
+    // pixels apart; where the tick spacing divides the number spacing, one that also puts a
+    // tick under every number.
+    const double spacing = tickSpacing > 0 ? tickSpacing : step;
+    const qint64 first = static_cast<qint64>(std::ceil((range.lower - origin) / spacing - 1e-9));
+    const qint64 last = static_cast<qint64>(std::floor((range.upper - origin) / spacing + 1e-9));
+    if (last < first)
+        return;
+    const double perTick = perStep * spacing / step;
+    const double perNumber = k * step / spacing; // ticks from one number to the next
+    const bool divides = std::abs(perNumber - std::round(perNumber)) <= 1e-9 * perNumber;
+    const qint64 wholePerNumber = divides ? std::max<qint64>(1, std::llround(perNumber)) : 0;
+    qint64 j = 1;
+    if (divides) {
+        while (j < wholePerNumber && (j * perTick < 2 || wholePerNumber % j != 0))
+            j = roundAfter(j);
+        j = std::min(j, wholePerNumber);
+    } else {
+        while (j * perTick < 2 && j <= last - first)
+            j = roundAfter(j);
+    }
+    const auto numbered = [&](double v) {
+        return std::any_of(ticks.begin(), ticks.end(),
+                           [&](double t) { return std::abs(t - v) <= std::min(step, spacing) * 1e-9; });
+    };
+    const qint64 off = ((first % j) + j) % j;
+    for (qint64 i = first + (off == 0 ? 0 : j - off); i <= last; i += j) {
+        const double v = settled(origin + double(i) * spacing, spacing);
+        if (inRange(v) && !numbered(v))
             between->append(v);
     }
 }
@@ -325,6 +366,50 @@ QPointF ClearLabel::shift() const
     };
     return {into(box.left(), box.right(), clear.left(), clear.right()),
             into(box.top(), box.bottom(), clear.top(), clear.bottom())};
+}
+
+// ---- curves ----
+
+// The plot area with room around it for half a symbol: the symbols reach over its edges, while
+// the line is cut at the plot area itself, as QCustomPlot cuts a plottable.
+int PlotCurve::reach() const
+{
+    return scatterStyle().isNone() ? 0 : int(std::ceil(scatterStyle().size() / 2 + pen().widthF() + 1));
+}
+
+QRect PlotCurve::clipRect() const
+{
+    const int r = reach();
+    return QCPCurve::clipRect().adjusted(-r, -r, r, r);
+}
+
+void PlotCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const
+{
+    painter->save();
+    // The clip as the plot set it, in the painter's present coordinates, less the room added.
+    const int r = reach();
+    painter->setClipRect(painter->clipBoundingRect().adjusted(r, r, -r, -r));
+    QCPCurve::drawCurveLine(painter, lines);
+    painter->restore();
+}
+
+void PlotCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points, const QCPScatterStyle& style) const
+{
+    // The points whose pixel lies within the ranges' ends, by half a pixel.
+    const QCPAxis* key = keyAxis();
+    const QCPAxis* value = valueAxis();
+    const auto span = [](const QCPAxis* a) {
+        const double p = a->coordToPixel(a->range().lower), q = a->coordToPixel(a->range().upper);
+        return std::make_pair(std::min(p, q) - 0.5, std::max(p, q) + 0.5);
+    };
+    const auto [left, right] = span(key);
+    const auto [top, bottom] = span(value);
+    QVector<QPointF> inside;
+    inside.reserve(points.size());
+    for (const QPointF& p : points)
+        if (p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom)
+            inside.append(p);
+    QCPCurve::drawScatterPlot(painter, inside, style);
 }
 
 } // namespace platform::chartaxes

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -209,6 +208,8 @@ void TutorWindow::buildButtons(int calculateLeft, int printLeft, int top)
     Calculate->setObjectName(QStringLiteral("Calculate"));
     place(Calculate, calculateLeft, top, 1515, 315);
     connect(Calculate, &QPushButton::clicked, this, [this] { Calculate_Click(); });
+    // The window's default button: Enter runs it (ChildWindow).
+    Calculate->setDefault(true);
     Print_button = new QPushButton(QStringLiteral("&Print"), this);
     Print_button->setObjectName(QStringLiteral("Print_button"));
     place(Print_button, printLeft, top, 1515, 315);
@@ -338,23 +339,6 @@ bool TutorWindow::eventFilter(QObject* watched, QEvent* event)
                 validate(v.box, v.rule);
     }
     return ChildWindow::eventFilter(watched, event);
-}
-
-void TutorWindow::keyPressEvent(QKeyEvent* event)
-{
-    // The Calculate button is the window's default button: Enter runs it,
-    // unless another push button has the focus, which then takes Enter itself.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button != Calculate) {
-            if (button->isEnabled())
-                button->click();
-            return;
-        }
-        Calculate_Click();
-        return;
-    }
-    ChildWindow::keyPressEvent(event);
 }
 
 void TutorWindow::resizeEvent(QResizeEvent* event)

@@ -91,7 +91,6 @@ protected:
     virtual void Form_Resize() = 0;
 
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // A control at its place in twips within its parent.

@@ -9,7 +9,11 @@
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
+#include "ChartPixels.h"
 #include "CommaLocale.h"
+#include "DrawnNumbers.h"
+#include "Keyboard.h"
+#include "platform/Twips.h"
 #include <limits>
 
 namespace {
@@ -121,6 +125,47 @@ TEST_F(ChartWindowsTest, ScatterModeAndValuesBelowMinusTenPutTheXAxisOnTop)
     EXPECT_FALSE(c.plot()->xAxis->visible());
 }
 
+// Copper with tenorite: Cu+2 falls below -10, so the X axis runs along the top at the Y
+// maximum, -3, where the CuO(s) line lies from pH 6 to 12. The line is painted over the axis.
+TEST_F(ChartWindowsTest, ALineAtTheAxisIsPaintedOverTheAxisLine)
+{
+    std::vector<CellValue> pH, cu, cuo;
+    for (int p = 0; p <= 20; ++p) {
+        const double x = 2 + 0.5 * p;
+        pH.emplace_back(x);
+        cu.emplace_back(x <= 5 ? -3.0 : -3.0 - 2 * (x - 5));
+        cuo.emplace_back(x < 6 ? CellValue(QStringLiteral("NaN")) : CellValue(-3.0));
+    }
+    results(21, {{1, "", "pH", pH}, {2, "Cu+2", "log [x]", cu}, {3, "CuO(s)", "log [x]", cuo}});
+    plot(openPlotColumns());
+    platform::Chart& c = chart();
+    ASSERT_EQ(c.yAxis().max(), -3);
+    ASSERT_EQ(c.yAxis().origin(), -3);
+    const ChartPixels p = chartPixels(c);
+    ASSERT_TRUE(p.x->axisRect()->axis(QCPAxis::atTop)->visible());
+    // Every pixel of the line between pH 6.5 and 11.5, ticks of the axis included.
+    const int cuoColour = c.group(1).effectiveStyle(2).line.color;
+    const QStringList hidden = p.notShowing(cuoColour, p.at(6, -3).y(), p.at(6.5, -3).x(), p.at(11.5, -3).x());
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " pixels not the line's: " << hidden.mid(0, 5).join(", ").toStdString();
+}
+
+// Values from -12 to 7 give Y -10 to 8 by 5 with the X axis along the top at 8: the chart put
+// the origin there, not the user, so the numbers stay on whole fives, not 8, 3, -2 and -7.
+TEST_F(ChartWindowsTest, TheXAxisAlongTheTopLeavesTheNumbersOnWholeSpacings)
+{
+    results(3, {{1, "", "pH", numbers({2, 7, 12})}, {2, "X", "c", numbers({-12, 0, 7})}});
+    plot(openPlotColumns());
+    platform::Chart& c = chart();
+    ASSERT_EQ(c.yAxis().max(), 8);
+    ASSERT_EQ(c.yAxis().origin(), 8);
+    ASSERT_EQ(c.yAxis().numberSpacing(), 5);
+    std::vector<std::string> shown;
+    for (const DrawnNumber& n : drawnNumbers(c, c.plot()->yAxis).numbers)
+        shown.push_back(n.text.toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "0", "-5", "-10"}));
+    EXPECT_TRUE(c.plot()->xAxis2->visible());
+}
+
 TEST_F(ChartWindowsTest, NoneAsXPutsEveryPointAtZero)
 {
     results(2, {{1, "", "pH", numbers({2, 7})}, {2, "Ac-", "log [x]", numbers({-3, -4})}});
@@ -217,6 +262,58 @@ TEST_F(ChartWindowsTest, TheCommaIsRefusedInThePlotLimit)
     EXPECT_TRUE(messages.texts[0].startsWith("Please use . (dot) as decimal symbol."));
 }
 
+// "Plot Diagram" is the window's default button: Enter, where the focus is, presses it from the
+// lists, the plot-limit box, the X column's list and the option buttons; a button with the focus
+// presses itself ("Cancel"), and an open list takes Enter as the pick of its entry.
+TEST_F(ChartWindowsTest, EnterPressesPlotDiagramUnlessTheFocusTakesItItself)
+{
+    enum Outcome { Plotted, Cancelled, Picked };
+    struct Case {
+        const char* name;
+        QWidget* (*focus)(DefColsToPlot&);
+        int key;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"the columns to choose from", [](DefColsToPlot& w) -> QWidget* { return w.ListY_All; }, Qt::Key_Return, Plotted},
+        {"the columns to plot", [](DefColsToPlot& w) -> QWidget* { return w.ListY; }, Qt::Key_Return, Plotted},
+        {"the plot limit, Enter of the keypad", [](DefColsToPlot& w) -> QWidget* { return w.PlotLimit_txt; }, Qt::Key_Enter, Plotted},
+        {"the X column's list", [](DefColsToPlot& w) -> QWidget* { return w.ComboX; }, Qt::Key_Return, Plotted},
+        {"Lines", [](DefColsToPlot& w) -> QWidget* { return w.lines; }, Qt::Key_Return, Plotted},
+        {"Cancel", [](DefColsToPlot& w) -> QWidget* { return w.PlotCancel; }, Qt::Key_Return, Cancelled},
+        {"the X column's list open", [](DefColsToPlot& w) -> QWidget* { return w.ComboX; }, Qt::Key_Return, Picked},
+    };
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        unload<ResultChart>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        results(3, {{1, "", "pH", numbers({2, 7, 12})}, {2, "A", "c", numbers({4, 5, 6})}, {3, "B", "c", numbers({7, 8, 9})}});
+        DefColsToPlot& w = openPlotColumns();
+        QWidget* focus = k.focus(w);
+        ASSERT_GT(tabTo(focus), 0) << "Tab reaches it";
+        if (k.outcome == Picked) {
+            w.ComboX->showPopup();
+            QApplication::processEvents();
+            pressKey(Qt::Key_Down);
+        }
+        ASSERT_TRUE(pressKey(k.key));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(isLoaded<DefColsToPlot>(), k.outcome == Picked);
+        EXPECT_EQ(isLoaded<ResultChart>() && win<ResultChart>().isVisible(), k.outcome == Plotted);
+        if (k.outcome == Plotted)
+            EXPECT_EQ(NoPlotSeries, 2);
+        if (k.outcome == Picked) {
+            EXPECT_FALSE(w.ComboX->view()->isVisible());
+            EXPECT_EQ(w.ComboX->currentIndex(), 2);
+            EXPECT_EQ(PlotXCol, 2);
+            unload<DefColsToPlot>();
+        }
+    }
+}
+
 TEST_F(ChartWindowsTest, NoUserInputReachesTheWindowWhileTheChartIsBuilt)
 {
     results(3, {{1, "", "pH", numbers({1, 2, 3})}, {2, "A", "c", numbers({4, 5, 6})}, {3, "B", "c", numbers({7, 8, 9})}});
@@ -310,6 +407,37 @@ TEST_F(ChartWindowsTest, ChartWindowTitleButtonsUnloadAndClick)
     EXPECT_FALSE(enabled("PrintChart1"));
     EXPECT_FALSE(win<UserData>().PlotData->isEnabled());
     EXPECT_FALSE(win<ModifyChart>().isVisible());
+}
+
+// The chart window has a fixed border: a drag on its frame's corner leaves frame and chart at
+// their size (the frame grew round an empty grey area), and a double-click on its title does
+// not maximise it.
+TEST_F(ChartWindowsTest, TheChartWindowsFrameKeepsItsSize)
+{
+    results(3, {{1, "", "pH", numbers({2, 7, 12})}, {2, "Ac-", "log [x]", numbers({-5, -3, -1})}});
+    plot(openPlotColumns());
+    ResultChart& w = win<ResultChart>();
+    QMdiSubWindow* frame = w.frame();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    const QSize before = frame->size();
+    const QSize chartBefore = w.UserChart->size();
+    dragFrameCorner(frame, QPoint(120, 80));
+    EXPECT_EQ(frame->size(), before);
+    EXPECT_EQ(w.size(), QSize(platform::twipsToPixelsX(9225), platform::twipsToPixelsY(5940)));
+    EXPECT_EQ(w.UserChart->size(), chartBefore);
+    doubleClickTitleBar(frame);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), before);
+
+    // Nor does it come up maximised after a window that is.
+    input->showAndFocus();
+    input->frame()->showMaximized();
+    w.showAndFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), before);
+    input->frame()->showNormal();
 }
 
 TEST_F(ChartWindowsTest, RenderForInspection)

@@ -1,5 +1,7 @@
 // "&Predominance Diagram" over predominance records as the results window copied them.
+#include "ChartPixels.h"
 #include "ChartWindowsFixture.h"
+#include "DrawnNumbers.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -74,6 +76,43 @@ TEST_F(DomDiagramTest, OneSeriesOfSymbolsPerAreaNamedByTheCurrentMatrixWithGapsO
     const QPixmap picture = w.grab();
     EXPECT_EQ(picture.size(), QSize(platform::twipsToPixelsX(9225), platform::twipsToPixelsY(5940)));
     EXPECT_TRUE(picture.save(folder + "/user-chart-predominance.png"));
+}
+
+// The axes start at the least x and y of the records, so points lie on the left and bottom
+// edges: their symbols are painted whole, over the axis lines. The numbers stay on whole values
+// of their spacing, also after the chart editor's Scaling Apply sends the minima back.
+TEST_F(DomDiagramTest, PointsOnTheEdgesArePaintedWholeAndTheNumbersStayOnWholeValues)
+{
+    std::vector<charts::DomRecord> records;
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j)
+            records.push_back(rec(-2.37 + 0.5 * i, -4.2 + 0.4 * j, {4}));
+    NoOfPoints = int(records.size());
+    setShownRecords(records);
+    diagram();
+    platform::Chart& c = chart();
+    ASSERT_EQ(c.xAxis().min(), double(float(-2.37)));
+    const int colour = c.group(1).effectiveStyle(1).symbol.color;
+    const ChartPixels p = chartPixels(c);
+    const double edgeX = c.xAxis().min(), edgeY = c.yAxis().min();
+    for (double y : {-3.4, -2.2, -1.0}) {
+        const QPoint at = p.at(edgeX, y);
+        EXPECT_TRUE(showsColour(p.colour(at + QPoint(-2, 0)), colour)) << "left of the point at y " << y;
+        EXPECT_TRUE(showsColour(p.colour(at), colour)) << "on the axis at y " << y;
+    }
+    for (double x : {-0.87, 0.13, 1.13}) {
+        const QPoint at = p.at(x, edgeY);
+        EXPECT_TRUE(showsColour(p.colour(at + QPoint(0, 2)), colour)) << "below the point at x " << x;
+        EXPECT_TRUE(showsColour(p.colour(at), colour)) << "on the axis at x " << x;
+    }
+
+    win<ResultChart>().cmdChart[3]->click();
+    win<ModifyChart>().cmdScaleApp->click();
+    std::vector<std::string> numbers;
+    for (const DrawnNumber& n : drawnNumbers(c, c.plot()->xAxis).numbers)
+        numbers.push_back(n.text.toStdString());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"-2", "-1", "0", "1", "2", "3"}));
+    unload<ModifyChart>();
 }
 
 TEST_F(DomDiagramTest, MillivoltsInsteadOfPeOnTheTickedAxis)

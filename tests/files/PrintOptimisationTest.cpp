@@ -10,6 +10,7 @@
 #include "optimisation/OptResult.h"
 #include "platform/FlexGrid.h"
 #include "platform/Printer.h"
+#include "Keyboard.h"
 #include "PdfPaint.h"
 #include "PrintedTexts.h"
 #include "SystemPrinter.h"
@@ -144,6 +145,19 @@ TEST_F(PrintOptimisationTest, AllTickedPrintsThreeJobsInOrderAndHidesTheWindow)
     const QStringList dx = texts(1);
     for (const char* t : {"Column:", "Column 15", "SSR (weight):", "DX:", "-2.000E-03"})
         EXPECT_TRUE(printedWholeOrMarkedCut(dx, QString::fromLatin1(t))) << t;
+}
+
+// "Print" is the window's default button: Enter from a tick box prints.
+TEST_F(PrintOptimisationTest, EnterFromATickBoxPrints)
+{
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    PrintOptimsationResults& w = win<PrintOptimsationResults>();
+    w.showAndFocus();
+    ASSERT_GT(tabTo(w.Check[1]), 0);
+    ASSERT_TRUE(pressKey(Qt::Key_Return));
+    EXPECT_EQ(printer.finished, 3);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(PrintOptimisationTest, OnlyTheTickedItemsPrintAndTheTicksStay)

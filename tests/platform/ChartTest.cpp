@@ -3,6 +3,7 @@
 #include "platform/Chart.h"
 #include "platform/Printer.h"
 
+#include "ChartPixels.h"
 #include "DrawnBars.h"
 #include "DrawnNumbers.h"
 #include "RoundSteps.h"
@@ -118,6 +119,40 @@ TEST(Chart, OriginAtTheYMaximumPutsTheXAxisAlongTheTop)
     chart.refresh();
     EXPECT_TRUE(chart.plot()->xAxis->visible());
     EXPECT_EQ(chart.plot()->itemCount(), 1);
+}
+
+// A curve of line and symbols over X and Y from 0 to 10: the symbol of a point on the top edge
+// is painted whole, over the edge, while the line on to a point just above the range is cut at
+// the edge and that point, like one just below the range, shows no symbol.
+TEST(Chart, SymbolsInsideTheRangesArePaintedWholeAndTheLineIsCutAtTheEdge)
+{
+    Chart chart;
+    chart.resize(600, 400);
+    chart.setMargins(40, 40, 40, 40);
+    ChartGroup& g = chart.group(1);
+    g.setSeriesCount(1);
+    g.setX(1, {0, 5, 10});
+    g.setY(1, {-0.1, 10, 10.4});
+    g.appendStyle();
+    const int red = chartRgb(220, 0, 0);
+    g.style(1) = {{LineSolid, red, 1}, {SymbolSquare, red, 4}};
+    for (ChartAxis* a : {&chart.xAxis(), &chart.yAxis()}) {
+        a->setMin(0);
+        a->setMax(10);
+    }
+    const ChartPixels p = chartPixels(chart);
+    const QPoint top = p.at(5, 10);
+    EXPECT_TRUE(showsColour(p.colour(top + QPoint(0, -2)), red)) << "the symbol over the top edge";
+    EXPECT_TRUE(showsColour(p.colour(top + QPoint(0, 2)), red));
+    QStringList above;
+    for (int x = top.x() + 6; x <= p.at(8, 10).x(); ++x)
+        for (int y = top.y() - 6; y < top.y(); ++y)
+            if (showsColour(p.image.pixelColor(x, y), red))
+                above << QStringLiteral("%1, %2").arg(x).arg(y);
+    EXPECT_TRUE(above.isEmpty()) << "the line drawn above the plot at " << above.join("; ").toStdString();
+    const QPoint below = p.at(0, -0.1);
+    for (int dy = 0; dy <= 2; ++dy)
+        EXPECT_FALSE(showsColour(p.colour(below + QPoint(1, dy)), red)) << "a symbol below the range";
 }
 
 TEST(Chart, TitlesFlagsAndRotationCodes)

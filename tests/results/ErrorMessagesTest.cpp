@@ -1,4 +1,5 @@
 // The marker help window and the search for the grids' cell font.
+#include "Keyboard.h"
 #include "ResultsWindowTestFixture.h"
 
 #include "results/ErrorMessages.h"
@@ -41,6 +42,19 @@ TEST_F(ResultsWindowTest, ErrorMessagesShowsTheFiveMarkerTextsAndOkOnlyHidesIt)
     main->item(QStringLiteral("Main_ErrMess"))->trigger();
     EXPECT_TRUE(win<ErrorMessages>().isVisible());
     EXPECT_EQ(&win<ErrorMessages>(), &w);
+    unload<ErrorMessages>();
+}
+
+// "OK" is the window's default button: Enter where the window puts the focus presses it.
+TEST_F(ResultsWindowTest, EnterPressesOkOfTheErrorMessages)
+{
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    main->item(QStringLiteral("Main_ErrMess"))->trigger();
+    ErrorMessages& w = win<ErrorMessages>();
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_TRUE(pressKey(Qt::Key_Return));
+    EXPECT_FALSE(w.isVisible());
     unload<ErrorMessages>();
 }
 

@@ -1,5 +1,6 @@
 // The two summed-species dialogs driven as the user does, over hand-written results.
 #include "CommandsTestFixture.h"
+#include "Keyboard.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -103,6 +104,31 @@ TEST_F(SumDialogsTest, OkWithoutSpeciesDefinesNothingAndCloses)
         EXPECT_EQ(colDef(3, ColContent), -1);
         EXPECT_EQ(cell(w, 2, 3), "");
         EXPECT_EQ(cell(w, 3, 3), "");
+    }
+}
+
+// "OK" is the dialog's default button: Enter in the heading box defines the column; Enter on
+// "Cancel", which has the focus, cancels.
+TEST_F(SumDialogsTest, EnterInTheHeadingPressesOk)
+{
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    UserCalcRes& w = loadSystem();
+    for (bool onCancel : {true, false}) {
+        SCOPED_TRACE(onCancel ? "on Cancel" : "in the heading");
+        prepare(w, Ac, 5);
+        SumofSpeciesConc& d = open<SumofSpeciesConc>("ConcSumSpec");
+        d.pickSpecies(Ac);
+        d.pickSpecies(HAc);
+        ASSERT_GT(tabTo(d.SConcHeading), 0);
+        typeWhereFocused(QStringLiteral("bound"));
+        if (onCancel)
+            ASSERT_GT(tabTo(d.cmdSConcCancel), 0);
+        ASSERT_TRUE(pressKey(Qt::Key_Return));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(isLoaded<SumofSpeciesConc>() && win<SumofSpeciesConc>().isVisible());
+        EXPECT_EQ(colDef(5, ColContent), onCancel ? -1 : 101);
+        EXPECT_EQ(cell(w, 1, 5), onCancel ? "" : "bound");
     }
 }
 

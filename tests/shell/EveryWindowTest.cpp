@@ -15,6 +15,7 @@
 #include "../results/EndToEndFixture.h"
 #include "../tutors/TutorStates.h"
 #include "CaptionCheck.h"
+#include "GridMouse.h"
 #include "WholeText.h"
 
 #include "addin/AddinServices.h"
@@ -253,22 +254,25 @@ std::optional<std::string> focusedStartFault(QLineEdit* field)
 }
 
 // The rows of the table: how the user opens the window, the window, its documented size in
-// twips, and the overlaps its layout table makes. To add a window, add a row: open it as the
-// user does in `open` (the rows run in order, in one session, so a row may rely on what the
-// rows before it opened) and return the window in `window`.
+// twips, the overlaps its layout table makes, and whether it has a fixed border. To add a
+// window, add a row: open it as the user does in `open` (the rows run in order, in one session,
+// so a row may rely on what the rows before it opened) and return the window in `window`.
 struct WindowRow {
     const char* name; // the picture's name
     std::function<void()> open;
     std::function<QWidget*()> window;
     int widthTwips, heightTwips;
     std::vector<caption_check::AllowedOverlap> allowed;
+    bool fixedBorder = false; // its frame can be neither resized nor maximised
 };
+
+constexpr bool kFixed = true;
 
 TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
 {
     const auto editorRow = [](int tab) {
         return WindowRow{kEditorTabs[tab], [tab] { win<ResultChart>().cmdChart[std::size_t(tab)]->click(); },
-                         []() -> QWidget* { return &win<ModifyChart>(); }, 5235, 4245, {}};
+                         []() -> QWidget* { return &win<ModifyChart>(); }, 5235, 4245, {}, kFixed};
     };
     const std::vector<WindowRow> rows = {
         // Shown maximised: its size is the screen's.
@@ -319,16 +323,16 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
          []() -> QWidget* { return &win<OptResult>(); }, 9105, 9240,
          {{"DXChart", "DXPlotCombo", "the column choice stands on the chart"}}},
         {"print-optimisation", [this] { trigger("PrintOptRes"); },
-         []() -> QWidget* { return &win<PrintOptimsationResults>(); }, 2715, 2235, {}},
+         []() -> QWidget* { return &win<PrintOptimsationResults>(); }, 2715, 2235, {}, kFixed},
         {"optimisation-information", [this] { trigger("Main_OptInfoCodes"); },
-         []() -> QWidget* { return &win<OptInfo>(); }, 5490, 7605, {}},
+         []() -> QWidget* { return &win<OptInfo>(); }, 5490, 7605, {}, kFixed},
         // No layout table gives the preferences' size.
         {"preferences-optimisation", [] { win<OptInfo>().OptimOption->click(); },
-         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}},
+         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}, kFixed},
         {"preferences-information", [this] { trigger("Main_About"); },
-         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}},
+         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}, kFixed},
         {"preferences-location", [this] { trigger("MainPref"); },
-         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}},
+         []() -> QWidget* { return &win<Preferences>(); }, kAny, kAny, {}, kFixed},
         {"summed-fi",
          [this] {
              win<Preferences>().PrefCancel->click();
@@ -338,13 +342,13 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              r.SpecVal_Click();
              trigger("FiSumSpec");
          },
-         []() -> QWidget* { return &win<SumOfSpeciesFi>(); }, 6255, 3120, {}},
+         []() -> QWidget* { return &win<SumOfSpeciesFi>(); }, 6255, 3120, {}, kFixed},
         {"summed-concentration", [this] { trigger("ConcSumSpec"); },
-         []() -> QWidget* { return &win<SumofSpeciesConc>(); }, 6210, 2745, {}},
+         []() -> QWidget* { return &win<SumofSpeciesConc>(); }, 6210, 2745, {}, kFixed},
         {"plot-columns", [this] { trigger("Main_PlotCalcData"); },
-         []() -> QWidget* { return &win<DefColsToPlot>(); }, 5715, 7560, {}},
+         []() -> QWidget* { return &win<DefColsToPlot>(); }, 5715, 7560, {}, kFixed},
         {"user-chart", [] { win<DefColsToPlot>().PlotOK->click(); },
-         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}},
+         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}, kFixed},
         // The chart editor on each of its tabs, as the chart window's buttons show them.
         editorRow(0), editorRow(1), editorRow(2), editorRow(3), editorRow(4), editorRow(5),
         {"measured-data",
@@ -352,7 +356,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              win<ModifyChart>().hide();
              win<ResultChart>().cmdChart[6]->click();
          },
-         []() -> QWidget* { return &win<UserData>(); }, 2985, 5880, {}},
+         []() -> QWidget* { return &win<UserData>(); }, 2985, 5880, {}, kFixed},
         {"predominance-chart",
          [this] {
              unload<UserData>();
@@ -362,11 +366,11 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              pressF9();
              trigger("Main_DominanseDiag");
          },
-         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}},
+         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}, kFixed},
         {"help", [this] { trigger("Hlp_HowToStart"); }, []() -> QWidget* { return &win<HelpOnMx>(); }, 6990,
-         1245, {}},
+         1245, {}, kFixed},
         {"error-messages", [this] { trigger("Main_ErrMess"); },
-         []() -> QWidget* { return &win<ErrorMessages>(); }, 4665, 5040, {}},
+         []() -> QWidget* { return &win<ErrorMessages>(); }, 4665, 5040, {}, kFixed},
         // The calculators as the Tutorials menu opens them, and in the states with their
         // longest captions. Before the add-in, which greys the menus while it is shown.
         {"acid-base-calculator", [this] { trigger("AcidBaseTutorMenu"); },
@@ -398,9 +402,9 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              trigger("Main_Addins_Ductrel");
          },
          []() -> QWidget* { return &win<DuctrelInput>(); }, 4665, 6210,
-         {{"Molweightgrid", "MolText", "the grid's floating editor stands over its current cell"}}},
+         {{"Molweightgrid", "MolText", "the grid's floating editor stands over its current cell"}}, kFixed},
         {"addin-information", [] { win<DuctrelInput>().DuktInput_Info->click(); },
-         []() -> QWidget* { return &win<DuctrelInfo>(); }, 4680, 1905, {}},
+         []() -> QWidget* { return &win<DuctrelInfo>(); }, 4680, 1905, {}, kFixed},
         {"user-comments",
          [this] {
              win<DuctrelInput>().DuktInput_cancel->click();
@@ -409,7 +413,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              input->selectTab(0);
              input->AboutChMx->click();
          },
-         []() -> QWidget* { return &win<AboutChemicalMx>(); }, 4680, 3195, {}},
+         []() -> QWidget* { return &win<AboutChemicalMx>(); }, 4680, 3195, {}, kFixed},
         {"input-tab3",
          [this] {
              win<AboutChemicalMx>().AboutChMxOK->click();
@@ -421,7 +425,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
          // Wider: the plane-charge grid pushes the phase grid right.
          [this]() -> QWidget* { return input; }, kAny, kInputHeight, matrixGrids()},
         {"surface-model-picture", [this] { click(input->Label2[1]); },
-         []() -> QWidget* { return &win<SurfModel>(); }, 4110, 3345, {}},
+         []() -> QWidget* { return &win<SurfModel>(); }, 4110, 3345, {}, kFixed},
     };
 
     int fieldsChecked = 0;
@@ -462,6 +466,20 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
         for (QRadioButton* option : window->findChildren<QRadioButton*>())
             EXPECT_TRUE(qobject_cast<platform::OptionButton*>(option)) << option->objectName().toStdString();
         picture(QString::fromLatin1(row.name), window);
+        // A fixed border: a drag on the frame's corner and a double-click on its title leave
+        // the frame at its size.
+        if (row.fixedBorder) {
+            auto* child = dynamic_cast<ChildWindow*>(window);
+            QMdiSubWindow* frame = child ? child->frame() : nullptr;
+            ASSERT_NE(frame, nullptr);
+            const QSize before = frame->size();
+            dragFrameCorner(frame, QPoint(90, 60));
+            EXPECT_EQ(frame->size(), before) << "after a drag on its corner";
+            doubleClickTitleBar(frame);
+            EXPECT_FALSE(frame->isMaximized());
+            EXPECT_EQ(frame->size(), before) << "after a double-click on its title";
+            EXPECT_EQ(window->size(), before.shrunkBy(frame->contentsMargins()));
+        }
     }
     EXPECT_GE(fieldsChecked, 40);
 }

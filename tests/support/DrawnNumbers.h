@@ -1,13 +1,12 @@
 #pragma once
-// The numbers a chart's axis (its bottom X or left Y axis) draws, read back from the chart as it
-// paints itself now, without a further layout: where it draws tick marks (numbered or not), and
-// the numbers shown with their rectangles, measured as QCustomPlot lays a number out (its font a twentieth of a point larger,
-// centred on its mark) and left out where QCustomPlot leaves it out (empty, or reaching past the
-// chart's edge). Of a Y axis on the right (the second Y axis) the rectangles stand on the left
-// side, so only their places up the axis hold.
+// The numbers a chart's axis draws, read back from the chart as it paints itself now, without a
+// further layout: where it draws tick marks (numbered or not), and the numbers shown with their
+// rectangles, measured as QCustomPlot lays a number out (the chart's own measure, which judges
+// where numbers would run together) and left out where QCustomPlot leaves it out (empty, or
+// reaching past the chart's edge).
 #include "platform/Chart.h"
+#include "platform/ChartAxes.h"
 
-#include <QFontMetrics>
 #include <QRectF>
 #include <QString>
 #include <qcustomplot.h>
@@ -34,17 +33,10 @@ struct DrawnNumbers {
     }
 };
 
-// The rectangle of a number drawn by an axis of the given font, its mark at pixel `at` along it.
+// The rectangle of a number drawn by an axis, its mark at pixel `at` along it.
 inline QRectF numberRect(const QCPAxis& axis, const QString& text, double at)
 {
-    QFont font = axis.tickLabelFont();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() + 0.05);
-    const QRect r = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter, text);
-    const double away = axis.offset() + std::max(axis.tickLengthOut(), axis.subTickLengthOut()) + axis.tickLabelPadding();
-    if (axis.axisType() == QCPAxis::atBottom)
-        return QRectF(at + int(-r.width() / 2.0), axis.axisRect()->bottom() + away, r.width(), r.height());
-    return QRectF(axis.axisRect()->left() - away - r.width(), at + int(-r.height() / 2.0), r.width(), r.height());
+    return platform::chartaxes::numberBox(&axis, text, at);
 }
 
 inline DrawnNumbers drawnNumbers(platform::Chart& chart, QCPAxis* axis)

@@ -64,17 +64,55 @@ inline void clickFromWindowSystem(QWidget* target, QPointF at)
     deliverFromWindowSystem(target, release);
 }
 
-// A click on the caption of a child window's title bar, as the user makes another window of
-// the program the active one.
-inline void clickTitleBar(QMdiSubWindow* frame)
+// Where the caption of a child window's title bar stands in its frame.
+inline QPointF titleCaption(QMdiSubWindow* frame)
 {
     QStyleOptionTitleBar option;
     option.initFrom(frame);
     option.titleBarFlags = frame->windowFlags();
     option.text = frame->windowTitle();
     option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
-    const QRect caption = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame);
-    clickFromWindowSystem(frame, caption.center());
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame).center();
+}
+
+// A click on the caption of a child window's title bar, as the user makes another window of
+// the program the active one.
+inline void clickTitleBar(QMdiSubWindow* frame)
+{
+    clickFromWindowSystem(frame, titleCaption(frame));
+    QApplication::processEvents();
+}
+
+// The frame's bottom right corner dragged by `by`, as the user grows a child window: the
+// pointer brought over the corner, pressed, moved and let go.
+inline void dragFrameCorner(QMdiSubWindow* frame, QPoint by)
+{
+    const QPointF corner(frame->width() - 2, frame->height() - 2);
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, frame->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        deliverFromWindowSystem(frame, event);
+    };
+    send(QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, corner + QPointF(by) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, corner + QPointF(by), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, corner + QPointF(by), Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// A double-click on the caption of a child window's title bar, as the user maximises a window.
+inline void doubleClickTitleBar(QMdiSubWindow* frame)
+{
+    const QPointF at = titleCaption(frame);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, frame->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        deliverFromWindowSystem(frame, event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
     QApplication::processEvents();
 }
 

@@ -1,0 +1,379 @@
+// The user chart as the chemist sets it on the chart editor's "&Scaling" tab: the numbers and
+// ticks counted from the origin typed, the other axis crossing where that origin is drawn (on a
+// reversed axis too) with the curves painted over it, the spacings read back as the chart uses
+// them, and the printout numbered as the screen.
+#include "ChartEditorFixture.h"
+#include "ChartPixels.h"
+#include "DrawnNumbers.h"
+#include "GridMouse.h"
+#include "PdfPaint.h"
+
+#include "platform/Values.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <qcustomplot.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The fields of one axis on the Scaling tab, in the tab's order.
+struct AxisFields {
+    QLineEdit *min, *max, *origin, *number, *tick;
+    QCheckBox* reversed;
+};
+
+AxisFields fieldsOf(ModifyChart& e, bool x)
+{
+    if (x)
+        return {e.Xmin, e.Xmax, e.Xorigin, e.Xnum, e.Xtic, e.ChkBoxXRev};
+    return {e.Ymin, e.Ymax, e.Yorigin, e.Ynum, e.Ytic, e.ChkBoxYRev};
+}
+
+// A click in the middle of a control.
+void clickMiddle(QWidget* control) { clickFromWindowSystem(control, QRectF(control->rect()).center()); }
+
+// A field clicked into, its text selected and typed over, as the user does.
+void typeOver(QLineEdit* field, const char* text)
+{
+    clickMiddle(field);
+    pressWhereFocused(Qt::Key_A, Qt::ControlModifier);
+    typeWhereFocused(QString::fromLatin1(text));
+}
+
+// What an axis says on the chart: the numbers it draws from its least value up, and every tick
+// mark, numbered or not, in the same order.
+struct AxisReading {
+    std::vector<std::string> numbers;
+    std::vector<double> ticks;
+};
+
+AxisReading readAxis(platform::Chart& chart, QCPAxis* axis)
+{
+    DrawnNumbers drawn = drawnNumbers(chart, axis);
+    std::sort(drawn.numbers.begin(), drawn.numbers.end(),
+              [](const DrawnNumber& a, const DrawnNumber& b) { return a.at < b.at; });
+    AxisReading r;
+    for (const DrawnNumber& n : drawn.numbers)
+        r.numbers.push_back(n.text.toStdString());
+    r.ticks = drawn.ticks;
+    return r;
+}
+
+// Tick marks from one value to another by a spacing, and at the numbers.
+void expectTicks(const std::vector<double>& drawn, double from, double to, double by,
+                 const std::vector<std::string>& numbers = {})
+{
+    std::vector<double> wanted;
+    for (int i = 0; from + i * by <= to + by * 1e-9; ++i)
+        wanted.push_back(from + i * by);
+    for (const std::string& n : numbers) {
+        const double at = std::stod(n);
+        if (std::none_of(wanted.begin(), wanted.end(), [&](double t) { return std::abs(t - at) < by * 1e-6; }))
+            wanted.push_back(at);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    ASSERT_EQ(drawn.size(), wanted.size()) << "ticks from " << from << " to " << to << " by " << by;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        EXPECT_NEAR(drawn[i], wanted[i], by * 1e-9) << "tick " << i;
+}
+
+} // namespace
+
+class ChartScalingTest : public ChartEditorTest {
+protected:
+    void SetUp() override
+    {
+        ChartEditorTest::SetUp();
+        // The program's window is the active one, as on the desktop: clicks give the focus.
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+    }
+
+    // log [Na+] flat at -5 and log [OH-] from -12 to -2 over pH 2 to 12: below -10, so the X axis
+    // runs along the top.
+    platform::Chart& plotSodiumAndHydroxide()
+    {
+        std::vector<CellValue> pH, na, oh;
+        for (int p = 0; p <= 20; ++p) {
+            pH.emplace_back(2 + 0.5 * p);
+            na.emplace_back(-5.0);
+            oh.emplace_back(2 + 0.5 * p - 14);
+        }
+        results(21, {{1, "", "pH", pH}, {2, "Na+", "log [x]", na}, {3, "OH-", "log [x]", oh}});
+        plot(openPlotColumns());
+        return chart();
+    }
+
+    // The editor as the chart window's "&Scaling" opens it, once it has become the active window.
+    ModifyChart& openScaling()
+    {
+        ModifyChart& e = openEditor(3);
+        QApplication::processEvents();
+        return e;
+    }
+
+    // The Scaling tab's fields of one axis typed over, the other axis from 0 to 1, then its Apply
+    // pressed.
+    void applyScaling(bool x, const char* min, const char* max, const char* origin, const char* number,
+                      const char* tick, bool reversed = false)
+    {
+        ModifyChart& e = openScaling();
+        const AxisFields other = fieldsOf(e, !x);
+        for (auto [field, text] : {std::pair{other.min, "0"}, {other.max, "1"}, {other.number, "1"}, {other.tick, "1"}})
+            typeOver(field, text);
+        const AxisFields f = fieldsOf(e, x);
+        for (auto [field, text] : {std::pair{f.min, min}, {f.max, max}, {f.origin, origin}, {f.number, number}, {f.tick, tick}})
+            typeOver(field, text);
+        if (f.reversed->isChecked() != reversed)
+            clickFromWindowSystem(f.reversed, QPointF(6, f.reversed->height() / 2.0));
+        ASSERT_EQ(f.reversed->isChecked(), reversed);
+        clickMiddle(e.cmdScaleApp);
+        e.cmdScaleCancel->click();
+        win<ResultChart>().showAndFocus();
+        QApplication::processEvents();
+    }
+};
+
+// X 3 to 13 from origin 3 by 2 is numbered 3, 5 ... 13, not 4 ... 12 as counted from 0; the
+// ticks stand likewise at the origin plus whole tick spacings, also where these do not divide
+// the number spacing, and a number that falls on 0 reads "0".
+TEST_F(ChartScalingTest, NumbersAndTicksStandAtTheOriginPlusWholeSpacings)
+{
+    struct Case {
+        const char* name;
+        bool x;
+        const char *min, *max, *origin, *number, *tick;
+        std::vector<std::string> numbers; // from the least value up
+        double tickFrom, tickTo;          // the ticks from one to the other by the tick spacing, and at the numbers
+    };
+    const Case cases[] = {
+        {"X 3 to 13 from 3 by 2", true, "3", "13", "3", "2", "1", {"3", "5", "7", "9", "11", "13"}, 3, 13},
+        {"Y 0.1 to 1.2 from 0.1 by 0.3", false, "0.1", "1.2", "0.1", "0.3", "0.1", {"0.1", "0.4", "0.7", "1"}, 0.1, 1.2},
+        {"X 0 to 10 from -1 by 2", true, "0", "10", "-1", "2", "1", {"1", "3", "5", "7", "9"}, 0, 10},
+        {"X 3 to 13 from 3 by 2, ticks by 0.75", true, "3", "13", "3", "2", "0.75", {"3", "5", "7", "9", "11", "13"},
+         3, 12.75},
+        {"Y -1 to 2 from 1.2 by 0.4", false, "-1", "2", "1.2", "0.4", "0.2",
+         {"-0.8", "-0.4", "0", "0.4", "0.8", "1.2", "1.6", "2"}, -1, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::Chart& c = plotTwoSeries();
+        applyScaling(k.x, k.min, k.max, k.origin, k.number, k.tick);
+        const AxisReading r = readAxis(c, k.x ? c.plot()->xAxis : c.plot()->yAxis);
+        EXPECT_EQ(r.numbers, k.numbers);
+        expectTicks(r.ticks, k.tickFrom, k.tickTo, QString::fromLatin1(k.tick).toDouble(), k.numbers);
+        unload<ModifyChart>();
+    }
+}
+
+// Where the user leaves the origin as the editor showed it, the numbers stay at whole multiples
+// of their spacing: a minimum the chart was given from its data (-2.37) does not move them, nor
+// does a minimum typed with the origin left alone, which the origin then follows.
+TEST_F(ChartScalingTest, AnOriginLeftAsShownKeepsTheNumbersOnWholeSpacings)
+{
+    platform::Chart& c = plotTwoSeries();
+    c.xAxis().setMin(-2.37); // as a predominance diagram takes its minima from the data
+    ModifyChart& e = openScaling();
+    EXPECT_EQ(e.Xorigin->text(), "-2.37");
+    clickMiddle(e.cmdScaleApp);
+    AxisReading r = readAxis(c, c.plot()->xAxis);
+    EXPECT_EQ(r.numbers, (std::vector<std::string>{"-2", "0", "2", "4", "6", "8", "10"}));
+    EXPECT_EQ(c.xAxis().origin(), -2.37);
+
+    typeOver(e.Xmin, "-3");
+    clickMiddle(e.cmdScaleApp);
+    r = readAxis(c, c.plot()->xAxis);
+    EXPECT_EQ(r.numbers, (std::vector<std::string>{"-2", "0", "2", "4", "6", "8", "10"}));
+    EXPECT_EQ(c.xAxis().origin(), -3);
+    EXPECT_TRUE(c.plot()->xAxis->visible());
+
+    // Typed, the same origin counts the numbers from itself.
+    typeOver(e.Xorigin, "-3");
+    clickMiddle(e.cmdScaleApp);
+    r = readAxis(c, c.plot()->xAxis);
+    EXPECT_EQ(r.numbers, (std::vector<std::string>{"-3", "-1", "1", "3", "5", "7", "9"}));
+}
+
+// The other axis stands where the origin is drawn: Y 0 to 1.2 reversed puts 1.2 at the bottom,
+// so an origin of 1.2 puts the X axis and its numbers there and an origin of 0 at the top; a
+// reversed X axis likewise puts its minimum on the right. The second Y axis of measured data
+// turns with the Y axis, so that the points keep the curves' scale.
+TEST_F(ChartScalingTest, TheOtherAxisCrossesAtTheOriginAsDrawnAlsoOnAReversedAxis)
+{
+    enum Side { Bottom, Top, Left, Right };
+    struct Case {
+        const char* name;
+        bool x;
+        const char *min, *max, *origin;
+        bool reversed;
+        Side side; // where the other axis and its numbers stand
+    };
+    const Case cases[] = {
+        {"Y 0 to 1.2 reversed, origin 1.2", false, "0", "1.2", "1.2", true, Bottom},
+        {"Y 0 to 1.2 reversed, origin 0", false, "0", "1.2", "0", true, Top},
+        {"Y 0 to 1.2, origin 1.2", false, "0", "1.2", "1.2", false, Top},
+        {"Y 0 to 1.2, origin 0", false, "0", "1.2", "0", false, Bottom},
+        {"X 0 to 10 reversed, origin 0", true, "0", "10", "0", true, Right},
+        {"X 0 to 10 reversed, origin 10", true, "0", "10", "10", true, Left},
+        {"X 0 to 10, origin 10", true, "0", "10", "10", false, Right},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::Chart& c = plotTwoSeries();
+        UserData& d = win<UserData>(); // measured points on the second Y axis
+        d.UserDataMSFlex->setTextMatrix(1, 1, QStringLiteral("2"));
+        d.UserDataMSFlex->setTextMatrix(1, 2, QStringLiteral("0.5"));
+        d.PlotData->click();
+        applyScaling(k.x, k.min, k.max, k.origin, "0.2", "0.1", k.reversed);
+        c.grab();
+        QCPAxisRect* area = c.plot()->axisRect();
+        QCPAxis* crossed = k.x ? c.plot()->xAxis : c.plot()->yAxis;
+        QCPAxis* const sides[] = {c.plot()->xAxis, c.plot()->xAxis2, c.plot()->yAxis,
+                                  area->axis(QCPAxis::atRight, 0)};
+        for (int s = k.x ? Left : Bottom; s <= (k.x ? Right : Top); ++s)
+            EXPECT_EQ(sides[s]->visible(), s == k.side) << "side " << s;
+        // The line of the axis shown lies where the origin is drawn.
+        const double origin = QString::fromLatin1(k.origin).toDouble();
+        const double line = k.side == Bottom ? area->bottom() : k.side == Top ? area->top()
+                            : k.side == Left ? area->left() : area->right();
+        EXPECT_NEAR(crossed->coordToPixel(origin), line, 1);
+        // Its numbers are drawn on that side too.
+        EXPECT_FALSE(sides[k.side]->tickVectorLabels().isEmpty());
+        if (!k.x) {
+            QCPAxis* y2 = area->axis(QCPAxis::atRight, 1);
+            ASSERT_TRUE(y2->visible());
+            EXPECT_EQ(y2->rangeReversed(), c.plot()->yAxis->rangeReversed());
+            EXPECT_NEAR(y2->coordToPixel(0.5), c.plot()->yAxis->coordToPixel(0.5), 1);
+        }
+        unload<ModifyChart>();
+        unload<UserData>();
+    }
+}
+
+// An origin typed inside the range draws the line where the other axis crosses, and a curve
+// lying on it (Na+ flat at log -5 with the origin at -5) is painted over that line and the grid.
+TEST_F(ChartScalingTest, ACurveOnTheCrossingLineIsPaintedOverIt)
+{
+    platform::Chart& c = plotSodiumAndHydroxide();
+    ModifyChart& e = openScaling();
+    typeOver(e.Yorigin, "-5");
+    clickMiddle(e.cmdScaleApp);
+    ASSERT_EQ(e.Yorigin->text(), "-5");
+    ASSERT_EQ(c.yAxis().origin(), -5);
+    const ChartPixels p = chartPixels(c);
+    const int naColour = c.group(1).effectiveStyle(1).line.color;
+    // Up to pH 8.5: OH- crosses it at pH 9.
+    const QStringList hidden = p.notShowing(naColour, p.at(2, -5).y(), p.at(2.5, -5).x(), p.at(8.5, -5).x());
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " pixels not the line's: " << hidden.mid(0, 5).join(", ").toStdString();
+}
+
+// A spacing typed too fine to draw gives way to the chart's own, and the editor then shows the
+// one the chart draws: 0.001 on 0 to 10 showed 0.001 while the numbers stood every 2.
+TEST_F(ChartScalingTest, TheEditorShowsTheSpacingsTheChartDraws)
+{
+    platform::Chart& c = plotTwoSeries();
+    applyScaling(true, "0", "10", "0", "0.001", "0.0001");
+    const AxisReading r = readAxis(c, c.plot()->xAxis);
+    EXPECT_EQ(r.numbers, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+    ModifyChart& e = openScaling();
+    EXPECT_EQ(e.Xnum->text(), "2");
+    EXPECT_EQ(e.Xtic->text(), "0.4");
+    expectTicks(r.ticks, 0, 10, 0.4);
+}
+
+// The printout shows the numbers of the screen: X 3 to 13 from 3 by 2 prints 3, 5 ... 13 under
+// the axis, each where the chart puts it.
+TEST_F(ChartScalingTest, ThePrintedChartIsNumberedAsTheScreen)
+{
+    QTemporaryDir dir;
+    platform::Chart& c = plotTwoSeries();
+    applyScaling(true, "3", "13", "3", "2", "1");
+    const AxisReading shown = readAxis(c, c.plot()->xAxis);
+    ASSERT_EQ(shown.numbers, (std::vector<std::string>{"3", "5", "7", "9", "11", "13"}));
+    ModifyChart& e = openEditor(0);
+    printer.pdfPath = dir.filePath(QStringLiteral("chart.pdf"));
+    clickMiddle(e.cmdPrint);
+    if (!qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
+        QFile::copy(printer.pdfPath, QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("chart-pictures/printed-from-origin.pdf"));
+    QFile pdf(printer.pdfPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const PdfPaint paint = pdfPaint(pdf.readAll());
+    ASSERT_EQ(paint.pictures.size(), 1);
+    const QImage printed = paint.pictures[0];
+    const double scale = double(printed.width()) / c.width();
+    ASSERT_NEAR(scale, 3, 0.01);
+
+    // The band under the plot area where the X axis writes its numbers, and in it the middle of
+    // each run of columns with ink: one per number.
+    QCPAxis* x = c.plot()->xAxis;
+    QCPAxisRect* area = c.plot()->axisRect();
+    const int top = int((c.marginTop() + area->bottom() + x->tickLengthOut() + 2) * scale);
+    const int bottom = int((c.marginTop() + area->bottom() + x->tickLengthOut() + x->tickLabelPadding() +
+                            QFontMetrics(x->tickLabelFont()).height() + 2) * scale);
+    // Along the X axis, clear of the Y axis's numbers left of it.
+    std::vector<double> middles;
+    int runStart = -1, lastInk = -100;
+    const int firstColumn = int((c.marginLeft() + area->left() - 4) * scale);
+    const int lastColumn = int((c.marginLeft() + area->right() + 20) * scale);
+    for (int col = firstColumn; col <= lastColumn; ++col) {
+        bool ink = false;
+        for (int row = top; row <= bottom && !ink; ++row)
+            ink = qGray(printed.pixel(col, row)) < 128;
+        if (!ink)
+            continue;
+        if (col - lastInk > 4 * scale) {
+            if (runStart >= 0)
+                middles.push_back((runStart + lastInk) / 2.0);
+            runStart = col;
+        }
+        lastInk = col;
+    }
+    if (runStart >= 0)
+        middles.push_back((runStart + lastInk) / 2.0);
+    std::vector<double> wanted;
+    for (double v = 3; v <= 13; v += 2)
+        wanted.push_back((c.marginLeft() + x->coordToPixel(v)) * scale);
+    ASSERT_EQ(middles.size(), wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        EXPECT_NEAR(middles[i], wanted[i], 2 * scale) << shown.numbers[i];
+}
+
+TEST_F(ChartScalingTest, RenderForInspection)
+{
+    if (qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
+        GTEST_SKIP() << "set TERVIX_RENDER to write the pictures";
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
+    QDir().mkpath(folder);
+    {
+        plotTwoSeries();
+        applyScaling(true, "3", "13", "3", "2", "1");
+        EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/scaling-from-origin-3.png")));
+    }
+    {
+        platform::Chart& c = plotTwoSeries();
+        UserData& d = win<UserData>();
+        for (int r = 1; r <= 4; ++r) {
+            d.UserDataMSFlex->setTextMatrix(r, 1, QString::number(r * 0.2));
+            d.UserDataMSFlex->setTextMatrix(r, 2, QString::number(r * 0.25));
+        }
+        d.PlotData->click();
+        applyScaling(false, "0", "1.2", "1.2", "0.2", "0.1", true);
+        c.refresh();
+        EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/scaling-reversed-origin-max.png")));
+        unload<UserData>();
+    }
+    {
+        plotSodiumAndHydroxide();
+        ModifyChart& e = openScaling();
+        typeOver(e.Yorigin, "-5");
+        clickMiddle(e.cmdScaleApp);
+        chart().refresh();
+        EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/scaling-crossing-inside.png")));
+    }
+}
