@@ -37,11 +37,7 @@ protected:
         ASSERT_TRUE(isLoaded<DuctrelInput>()) << messages.texts.join(u'|').toStdString();
         ASSERT_TRUE(win<DuctrelInput>().isVisible());
         ASSERT_FALSE(input->isVisible());
-        platform::FlexGrid* fit = win<OptResult>().OptModelMSFlex;
-        ASSERT_EQ(fit->textMatrix(2, 5), QStringLiteral("Move"));
-        clickCell(fit, 2, 5);
-        QApplication::processEvents();
-        ASSERT_TRUE(input->isVisible());
+        ASSERT_NO_FATAL_FAILURE(moveTheFirstFittedValue());
         ASSERT_TRUE(win<DuctrelInput>().isVisible());
         messages.texts.clear();
     }

@@ -8,6 +8,7 @@
 
 #include "addin/AddinServices.h"
 #include "charts/ChartEditor.h"
+#include "optimisation/OptResult.h"
 #include "platform/TabControl.h"
 #include "platform/Values.h"
 
@@ -106,6 +107,17 @@ protected:
     {
         main->item(QStringLiteral("Main_New_ChemMx"))->trigger();
         QApplication::processEvents();
+    }
+
+    // "Move" on the first row of the fit's results: the fitted value goes into the input window,
+    // which shows again.
+    void moveTheFirstFittedValue()
+    {
+        platform::FlexGrid* fit = win<OptResult>().OptModelMSFlex;
+        ASSERT_EQ(fit->textMatrix(2, 5), QStringLiteral("Move"));
+        clickCell(fit, 2, 5);
+        QApplication::processEvents();
+        ASSERT_TRUE(input->isVisible());
     }
 
     // A click on a tab of the input window, the one shown included.

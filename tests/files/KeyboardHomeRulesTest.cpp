@@ -6,7 +6,6 @@
 // chosen from the main window.
 #include "KeyboardWhereLeftFixture.h"
 
-#include "optimisation/OptResult.h"
 #include "platform/CellEditor.h"
 #include "shell/Preferences.h"
 
@@ -152,11 +151,7 @@ TEST_F(KeyboardHomeRules, AShowNotMadeThroughTheMenusDropsTheHeldPlace)
     pressHere(Qt::Key_F9);
     ASSERT_TRUE(isLoaded<OptResult>() && win<OptResult>().isVisible()) << messages.texts.join(u'|').toStdString();
     ASSERT_FALSE(input->isVisible());
-    platform::FlexGrid* fit = win<OptResult>().OptModelMSFlex;
-    ASSERT_EQ(fit->textMatrix(2, 5), QStringLiteral("Move"));
-    clickCell(fit, 2, 5);
-    QApplication::processEvents();
-    ASSERT_TRUE(input->isVisible());
+    ASSERT_NO_FATAL_FAILURE(moveTheFirstFittedValue());
     ASSERT_EQ(input->currentTab(), 3);
     typeIntoCell(input->ElekMSFlex, 2, 1, QStringLiteral("1"));
     choose("BufferTutorMenu");
