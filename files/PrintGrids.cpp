@@ -276,18 +276,18 @@ void PrintGrids::FixaScreenGrid(const ScreenGridSource& source)
 void PrintResultGrid()
 {
     runWithHandler(QStringLiteral("-(Pr1)"), [] {
-        PrintGrids window;
-        window.FixaResultGrid();
-        window.print(PrintGridId::SSDBGrid1, printtitle::results, true);
+        PrintGrids grids;
+        grids.FixaResultGrid();
+        grids.print(PrintGridId::SSDBGrid1, printtitle::results, true);
     });
 }
 
 void PrintMxGrid()
 {
     runWithHandler(QStringLiteral("-(Pr2)"), [] {
-        PrintGrids window;
-        window.FixaMxGrid();
-        window.print(PrintGridId::SSprintmx, printtitle::matrix, true);
+        PrintGrids grids;
+        grids.FixaMxGrid();
+        grids.print(PrintGridId::SSprintmx, printtitle::matrix, true);
     });
 }
 
@@ -298,17 +298,17 @@ void PrintInputGrid()
         input.Nivå12();
         bool printed = false;
         {
-            PrintGrids window;
-            window.FixaInputGrid();
-            printed = window.print(PrintGridId::SSDBGrid1, printtitle::input, true);
+            PrintGrids grids;
+            grids.FixaInputGrid();
+            printed = grids.print(PrintGridId::SSDBGrid1, printtitle::input, true);
         }
         // The surface table follows with the choices of the same print; after a
         // cancelled dialog or a failed print the command prints nothing more.
         if (NoSurf > 0 && printed) {
             input.Nivå12B();
-            PrintGrids window;
-            window.FixaSurfInputGrid();
-            window.print(PrintGridId::SSDBGrid1, printtitle::input, false);
+            PrintGrids grids;
+            grids.FixaSurfInputGrid();
+            grids.print(PrintGridId::SSDBGrid1, printtitle::input, false);
         }
     });
 }
@@ -327,9 +327,9 @@ bool printScreenGrid(const std::function<ScreenGridSource()>& source, const QStr
 {
     if (!source)
         return true;
-    PrintGrids window;
-    window.FixaScreenGrid(source());
-    return window.print(PrintGridId::SSDBGrid1, title, false);
+    PrintGrids grids;
+    grids.FixaScreenGrid(source());
+    return grids.print(PrintGridId::SSDBGrid1, title, false);
 }
 
 } // namespace
