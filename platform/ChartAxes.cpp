@@ -306,9 +306,11 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
         while (j * perTick < 2 && j <= last - first)
             j = roundAfter(j);
     }
+    // The numbered marks are in ascending order: the one nearest v is found by halving.
+    const double sameAt = std::min(step, spacing) * 1e-9;
     const auto numbered = [&](double v) {
-        return std::any_of(ticks.begin(), ticks.end(),
-                           [&](double t) { return std::abs(t - v) <= std::min(step, spacing) * 1e-9; });
+        const auto at = std::lower_bound(ticks.begin(), ticks.end(), v - sameAt);
+        return at != ticks.end() && *at <= v + sameAt;
     };
     const qint64 off = ((first % j) + j) % j;
     for (qint64 i = first + (off == 0 ? 0 : j - off); i <= last; i += j) {
