@@ -548,7 +548,7 @@ void Input_Data::ConcText_KeyPress(int& keyAscii)
         const CellEditor& editor = *CellEditor::of(ConcText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
-        if (!enterTaken(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); }))
+        if (!valueTaken(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); }))
             return;
         while (r < kFinalRow) {
             ConcMSFlex->moveTo(r + 1, c);
@@ -679,7 +679,7 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
         const CellEditor& editor = *CellEditor::of(ConcIrText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
-        if (!enterTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }))
+        if (!valueTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }))
             return;
         while (r < kLastIrRow) {
             MoveKey = 13;
@@ -695,7 +695,7 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
     MoveKey = 0;
 }
 
-bool Input_Data::enterTaken(FlexGrid* grid, QLineEdit* box, const std::function<void()>& leaveCell, bool giveBack)
+bool Input_Data::valueTaken(FlexGrid* grid, QLineEdit* box, const std::function<void()>& leaveCell, bool giveBack)
 {
     CellEditor& editor = *CellEditor::of(box);
     if (!editor.isOpen())
@@ -722,8 +722,8 @@ void Input_Data::ConcBox_GotFocus(QWidget* box, Qt::FocusReason reason)
     runWithHandler(QString::fromLatin1(tag), [&] {
         // Tab from a value the cell refuses goes back to it, as Enter does.
         const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-        if (enterTaken(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); }, byTab))
-            enterTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }, byTab);
+        if (valueTaken(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); }, byTab))
+            valueTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }, byTab);
     });
 }
 

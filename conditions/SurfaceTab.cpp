@@ -566,7 +566,7 @@ void Input_Data::SolConIrText_KeyPress(int& keyAscii)
             return;
         keyAscii = 0;
         const int r = SolConIrMsflex->row(), c = SolConIrMsflex->col();
-        if (!enterTaken(SolConIrMsflex, SolConIrText, [this] { SolConIrMsflex_LeaveCell(); }))
+        if (!valueTaken(SolConIrMsflex, SolConIrText, [this] { SolConIrMsflex_LeaveCell(); }))
             return;
         if (r < kIrLastRow) {
             MoveKey = 13;

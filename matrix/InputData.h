@@ -335,11 +335,11 @@ public:
     bool isEditableSurfaceCell(platform::FlexGrid* grid, int row, int col) const;
     void goToSurfaceCell(platform::FlexGrid* grid, int row, int col);
     void walkDownSurfaceColumn(platform::FlexGrid* grid, int lastRow, const std::function<void()>& atEnd);
-    // Enter in a data grid's editor writes its cell back first (`leaveCell`, the grid's write-
-    // back). Whether the walk goes on: not where the cell refused the value with a message; the
-    // keys are then back on that cell (with `giveBack`), what was typed selected, so that the next
-    // keys correct it.
-    bool enterTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
+    // A data grid's editor written back (`leaveCell`, the grid's write-back) before Enter walks
+    // on or Tab reaches the next box: whether its cell took the value. Not where it refused it
+    // with a message; the keys are then back on that cell (with `giveBack`), what was typed
+    // selected, so that the next keys correct it.
+    bool valueTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
                     bool giveBack = true);
     // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
     QGroupBox* Frame4 = nullptr;
