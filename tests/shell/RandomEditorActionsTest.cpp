@@ -207,18 +207,33 @@ protected:
         return QStringLiteral("%1.%2").arg(700 + typedCount / 100).arg(typedCount % 100 + 100);
     }
 
+    // What an editor holds taken away a key at a time: End, then Backspace.
+    static void eraseWithKeys(const QLineEdit* box)
+    {
+        pressHere(Qt::Key_End);
+        for (qsizetype i = box->text().size(); i > 0; --i)
+            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    }
+
+    // The input window and a tab of it shown as the user shows them (the variation tab enables
+    // tabs 2 and 3).
+    void showInputTab(int which)
+    {
+        input->show();
+        input->activateWindow();
+        if (which >= 2 && !input->InputTab->isTabEnabled(which))
+            clickTab(1);
+        clickTab(which);
+        note(QStringLiteral("tab %1").arg(which));
+    }
+
     // ---- the actions
 
     void showSomeWindow()
     {
         const int which = pick(8);
         if (which < 6) {
-            input->show();
-            input->activateWindow();
-            if (which >= 2 && !input->InputTab->isTabEnabled(which))
-                clickTab(1);
-            clickTab(which);
-            note(QStringLiteral("tab %1").arg(which));
+            showInputTab(which);
         } else if (which == 6) {
             showWindowOf(kGrids[6].where);
             note(QStringLiteral("add-in"));
@@ -472,9 +487,7 @@ protected:
             if (box->text() != open.opened && chance(awayFromEditor ? 50 : 15)) {
                 text = open.opened;
                 note(QStringLiteral("empty %1").arg(QLatin1String(kGrids[e].where.editor)));
-                pressHere(Qt::Key_End);
-                for (qsizetype i = box->text().size(); i > 0; --i)
-                    pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+                eraseWithKeys(box);
             }
         }
         if (chance(50)) {
@@ -537,14 +550,8 @@ protected:
         // Where the keys are in no concentration's editor, the concentrations' page is shown and
         // a cell there clicked first.
         if (!concentrations() && !isLoaded<DuctrelInput>()) {
-            if (!shown(kGrids[0])) {
-                input->show();
-                input->activateWindow();
-                if (!input->InputTab->isTabEnabled(2))
-                    clickTab(1);
-                clickTab(2);
-                note(QStringLiteral("tab 2"));
-            }
+            if (!shown(kGrids[0]))
+                showInputTab(2);
             std::vector<std::pair<platform::FlexGrid*, std::pair<int, int>>> cells;
             for (std::size_t g : {std::size_t(0), std::size_t(1)})
                 if (platform::FlexGrid* grid = DataGridsTest::grid(kGrids[g].where); grid && grid->isVisible())
@@ -567,9 +574,7 @@ protected:
         QLineEdit* box = editor(kGrids[std::size_t(was->first)].where);
         note(QStringLiteral("type %1 in place of \"%2\", Enter, the message's OK, then %3")
                  .arg(text, box->text(), QString(digit)));
-        pressHere(Qt::Key_End);
-        for (qsizetype i = box->text().size(); i > 0; --i)
-            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        eraseWithKeys(box);
         typeHere(text);
         noteTyping();
         {
@@ -638,9 +643,7 @@ protected:
         if (focusedEditor() != int(kMeasuredData) || !checkedAsAnAction())
             return;
         typeHere(QStringLiteral("5"));
-        pressHere(Qt::Key_End);
-        for (qsizetype i = box->text().size(); i > 0; --i)
-            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        eraseWithKeys(box);
         noteTyping();
         if (chance(50) || !checkedAsAnAction())
             return;
