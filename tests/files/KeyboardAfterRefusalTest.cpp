@@ -245,19 +245,27 @@ TEST_F(KeyboardAfterRefusal, TabOnFromARefusedValueComesBackToItAndAClickOnTheBo
 // so that Enter corrects the cell rather than pressing what Tab reached.
 TEST_F(KeyboardAfterRefusal, TabOrShiftTabFromARefusedValueShowsTheMessageAndComesBackToIt)
 {
+    // Ac- added from a burette at irregular volumes: the boxes V0 and VtIrreg follow the grid.
+    CtiDocument burette = acetateIrregular();
+    burette.varOption[1] = 4;
+    burette.components[1].conc = {QStringLiteral("0"), QString(), QString(), QStringLiteral("100"), QString()};
+    burette.v0 = QStringLiteral("10");
+    burette.vtIrreg = QStringLiteral("0\n1\n2");
     const struct {
         const char* name;
+        CtiDocument problem;
         bool irregular;
         int key;
     } cases[] = {
-        {"a concentration, Tab", false, Qt::Key_Tab},
-        {"a concentration, Shift+Tab", false, Qt::Key_Backtab},
-        {"an irregular value, Tab", true, Qt::Key_Tab},
-        {"an irregular value, Shift+Tab", true, Qt::Key_Backtab},
+        {"a concentration, Tab on to the number of points", acetateInMedium(), false, Qt::Key_Tab},
+        {"a concentration, Shift+Tab", acetateInMedium(), false, Qt::Key_Backtab},
+        {"an irregular value, Tab on to Calculate", acetateIrregular(), true, Qt::Key_Tab},
+        {"an irregular value, Shift+Tab", acetateIrregular(), true, Qt::Key_Backtab},
+        {"an irregular value, Tab on to V0", burette, true, Qt::Key_Tab},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeAll(path, writeCti(c.irregular ? acetateIrregular() : acetateInMedium()));
+        writeAll(path, writeCti(c.problem));
         open(path);
         showTab(2);
         platform::FlexGrid* grid = c.irregular ? input->ConcIrMSFlex : input->ConcMSFlex;
