@@ -643,6 +643,8 @@ void give(ChildWindow& window, QWidget* control)
         control->setFocus(Qt::OtherFocusReason);
 }
 
+QWidget* leftOn(const ChildWindow& window) { return memoryOf(window).leftOn; }
+
 void giveBack(ChildWindow& window)
 {
     if (QWidget* place = placeIn(window); place && home())

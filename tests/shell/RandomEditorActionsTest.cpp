@@ -757,8 +757,9 @@ protected:
             QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
         if (left.grid && std::any_of(messages.texts.begin(), messages.texts.end(),
                                      [](const QString& t) { return refusal.match(t).hasMatch(); })) {
+            // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
-            left.selectionStart = 0;
+            left.selectionStart = left.text.isEmpty() ? -1 : 0;
             left.selectionLength = int(left.text.size());
         }
         if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
@@ -1213,10 +1214,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // heading, so that Qt hands the keys to the matrix page's editor, whose selection a calculator
     // and the title bar then lost: the place Qt's hand-over reached was not noted as the window's.
     // 76016 ends the add-in with the keys on a grid after a paste from its menu, which came back
-    // in an editor the user had not opened.
+    // in an editor the user had not opened; 66012 the same after F9 and a save from the results
+    // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
     const RandomRun run = randomRun(
-        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u}, 400,
-        {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}});
+        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u},
+        400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000}});
     int actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         random.seed(seed);
