@@ -1,7 +1,8 @@
 #pragma once
 // Hands the keys typed into a text box to a KeyPress handler (character codes: 13 Enter,
 // 8 Backspace, a typed character's code; control keys pass untouched) and reports when the
-// box gets the focus, and why (Tab, a click, Qt's own hand-over).
+// box gets the focus, and why (Tab, a click, Qt's own hand-over). TabKeyFilter hands Tab and
+// Shift+Tab to a handler of their own, before the box moves the keys on.
 #include "platform/Keys.h"
 
 #include <QEvent>
@@ -42,6 +43,32 @@ protected:
         }
         return code == 0;
     }
+};
+
+class TabKeyFilter : public QObject {
+public:
+    // `onTab(forward)` moves the keys itself.
+    TabKeyFilter(QObject* parent, std::function<void(bool forward)> onTab) : QObject(parent), onTab_(std::move(onTab)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        // A failure has already been reported by the handler's own error box.
+        try {
+            onTab_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        } catch (...) {
+        }
+        return true;
+    }
+
+private:
+    std::function<void(bool)> onTab_;
 };
 
 } // namespace conditions

@@ -16,15 +16,19 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -255,6 +259,14 @@ void Input_Data::buildConcentrationTab()
                        static_cast<QWidget*>(Vt), static_cast<QWidget*>(VtIrreg), static_cast<QWidget*>(NoPoints),
                        static_cast<QWidget*>(NoGroups)})
         w->installEventFilter(keys);
+    ConcText->installEventFilter(new conditions::TabKeyFilter(ConcText, [this](bool forward) {
+        runWithHandler(QStringLiteral("-(In31)"),
+                       [&] { tabFromCell(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); }, forward); });
+    }));
+    ConcIrText->installEventFilter(new conditions::TabKeyFilter(ConcIrText, [this](bool forward) {
+        runWithHandler(QStringLiteral("-(In25)"),
+                       [&] { tabFromCell(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }, forward); });
+    }));
 
     layoutConcGridsFixedParts();
 }
@@ -707,6 +719,35 @@ bool Input_Data::valueTaken(FlexGrid* grid, QLineEdit* box, const std::function<
     if (giveBack)
         giveFocus(giveBackCell(grid, r, c));
     return false;
+}
+
+namespace {
+// The control Tab (or Shift+Tab) reaches from `from` within the window, as Qt's own walk of the
+// focus chain finds it.
+QWidget* reachedByTab(const QWidget& window, QWidget* from, bool forward)
+{
+    const auto takesTab = [](const QWidget* w) {
+        const Qt::FocusPolicy wanted = QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls
+                                         ? Qt::TabFocus
+                                         : Qt::StrongFocus;
+        return (w->focusPolicy() & wanted) == wanted && !w->focusProxy() && w->isVisible() && w->isEnabled();
+    };
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
+        if (window.isAncestorOf(w) && takesTab(w))
+            return w;
+    return nullptr;
+}
+} // namespace
+
+void Input_Data::tabFromCell(FlexGrid* grid, QLineEdit* box, const std::function<void()>& leaveCell, bool forward)
+{
+    // Found first: the write-back hides the editor, and the keys with it.
+    QPointer<QWidget> next = reachedByTab(*this, box, forward);
+    if (!valueTaken(grid, box, leaveCell))
+        return;
+    if (QWidget* from = QApplication::focusWidget(); next && next != from && next->isVisible())
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 // ---------------------------------------------------------------------------

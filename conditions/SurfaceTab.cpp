@@ -3,6 +3,7 @@
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
+#include "conditions/ConcKeyFilter.h"
 #include "conditions/IrregularLimit.h"
 #include "conditions/SurfWidgets.h"
 #include "matrix/InputData.h"
@@ -109,6 +110,11 @@ void Input_Data::buildSurfaceTab()
     SolConText->installEventFilter(new conditions::KeyPressFilter(SolConText, [this](int& k) { SolConText_KeyPress(k); }));
     SolConIrText->installEventFilter(
         new conditions::KeyPressFilter(SolConIrText, [this](int& k) { SolConIrText_KeyPress(k); }));
+    SolConIrText->installEventFilter(new conditions::TabKeyFilter(SolConIrText, [this](bool forward) {
+        runWithHandler(QStringLiteral("-(In52)"), [&] {
+            tabFromCell(SolConIrMsflex, SolConIrText, [this] { SolConIrMsflex_LeaveCell(); }, forward);
+        });
+    }));
     ElekText->installEventFilter(new conditions::KeyPressFilter(ElekText, [this](int& k) { ElekText_KeyPress(k); }));
 
     SolConMsflex->onEnterCell = [this] { SolConMsflex_EnterCell(); };

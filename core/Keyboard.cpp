@@ -244,9 +244,9 @@ public:
             giveTo(*window, place);
         } else {
             // Qt's hand-over reached the place already: it is the window's place from now on,
-            // so that the next road away notes the box as it is left.
+            // so that the next road away notes the box as it is left. (A box Qt hands the keys
+            // back to is already put as it was left, when the focus arrives.)
             record(*window, place);
-            restoreBox(*window, place);
         }
     }
 
@@ -642,6 +642,8 @@ void give(ChildWindow& window, QWidget* control)
     else if (control->isVisible())
         control->setFocus(Qt::OtherFocusReason);
 }
+
+QWidget* leftOn(const ChildWindow& window) { return memoryOf(window).leftOn; }
 
 void giveBack(ChildWindow& window)
 {

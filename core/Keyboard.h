@@ -57,6 +57,8 @@ QWidget* placeForChosen(ChildWindow& window);
 void give(ChildWindow& window, QWidget* control);
 // The keyboard goes back where the window was left (a command of the window has run).
 void giveBack(ChildWindow& window);
+// The control the window's keyboard was left on, or null.
+QWidget* leftOn(const ChildWindow& window);
 // The window's problem is replaced: the place held for it and the controls it was left on go.
 void forget(ChildWindow& window);
 

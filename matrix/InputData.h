@@ -341,6 +341,10 @@ public:
     // selected, so that the next keys correct it.
     bool valueTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
                     bool giveBack = true);
+    // Tab or Shift+Tab in a data grid's editor leaves its cell, whatever control the key reaches:
+    // the editor is written back first, and the keys go on only from a value the cell took.
+    void tabFromCell(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
+                     bool forward);
     // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
     QGroupBox* Frame4 = nullptr;
     QGroupBox* Frame5 = nullptr;

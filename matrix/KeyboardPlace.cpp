@@ -25,8 +25,20 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
     KeyboardPlace place;
     place.tab = currentTab();
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
+    if (!focus || !isAncestorOf(focus)) {
+        // The keys in another window (a save from the results window): a data grid they were left
+        // on in this one keeps its cell through the layout the run makes.
+        if (auto* grid = qobject_cast<FlexGrid*>(keyboard::leftOn(*this)); grid && grid->row() >= grid->fixedRows()
+                                                                 && grid->col() >= grid->fixedCols()) {
+            const std::vector<FlexGrid*> matrix = matrixGrids();
+            if (std::find(matrix.begin(), matrix.end(), grid) == matrix.end()) {
+                place.grid = grid;
+                place.row = grid->row();
+                place.col = grid->col();
+            }
+        }
         return place;
+    }
     place.inWindow = true;
     place.widget = focus;
     const auto onCell = [&](FlexGrid* grid, int row, int col) {
@@ -112,18 +124,27 @@ void Input_Data::giveKeyboardBack()
                       || (place.tabBack == KeyboardTab::Always && !place.inWindow);
     if (tabBack && place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
         selectTab(place.tab);
-    if (!place.widget)
-        return;
     FlexGrid* grid = place.grid;
+    if (!place.widget) {
+        if (grid && place.row < grid->rows() && place.col < grid->cols()) {
+            const FlexGrid::EntriesHeld quiet;
+            grid->moveTo(place.row, place.col);
+        }
+        return;
+    }
     const bool cell = grid && grid->isVisibleTo(this) && place.row < grid->rows() && place.col < grid->cols();
     if (!cell) {
         giveFocus(place.widget);
         return;
     }
-    // An editor comes back as the user left it; a cell the keys were on opens afresh, but at the
-    // add-in's end, which gives the grid back as it was left, on its cell (its row followed
-    // through the sort), with no editor the user did not open.
-    if (!place.inEditor && place.tabBack == KeyboardTab::Page) {
+    // An editor comes back as the user left it. A data grid the keys were on with no editor (after
+    // a paste from its menu) comes back as it was left, on its cell, opening no editor the user
+    // did not open; so does every grid at the add-in's end (its row followed through the sort).
+    // A matrix cell the keys were on opens afresh: the matrix is typed into in its editors, and
+    // the sort has rebuilt its grids.
+    const std::vector<FlexGrid*> matrix = matrixGrids();
+    const bool matrixCell = std::find(matrix.begin(), matrix.end(), grid) != matrix.end();
+    if (!place.inEditor && (!matrixCell || place.tabBack == KeyboardTab::Page)) {
         {
             const FlexGrid::EntriesHeld quiet;
             grid->moveTo(place.row, place.col);

@@ -3,8 +3,11 @@
 #include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 
 #include <utility>
 
@@ -13,7 +16,10 @@ namespace platform {
 CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
     : QObject(editor), grid_(grid), editor_(editor), inset_(inset)
 {
-    connect(editor, &QLineEdit::textEdited, this, [this] { typed_ = isOpen(); });
+    connect(editor, &QLineEdit::textEdited, this, [this] {
+        typed_ = isOpen();
+        setShowsRefused(false);
+    });
     editor->installEventFilter(this);
 }
 
@@ -21,7 +27,51 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == editor_ && event->type() == QEvent::FocusOut && isOpen())
         away_ = BoxState::of(editor_);
+    // The user's click elsewhere after a refusal's message wins: the text is not checked again
+    // (its message would come a second time and take the click's place), and the cell keeps its
+    // value, as that message said.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && showsRefused_ && watched->isWidgetType()
+        && pressIsElsewhere(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)->position().toPoint()))
+        dropRefused();
     return false;
+}
+
+bool CellEditor::pressIsElsewhere(QWidget* target, QPoint at) const
+{
+    if (target == editor_ || editor_->isAncestorOf(target))
+        return false;
+    // The editor's window: the child window its frame holds, else its top-level window. A press on
+    // the frame itself (its title bar, its edges) is on no control.
+    QWidget* within = editor_->window();
+    for (QWidget* w = editor_->parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+            within = frame->widget();
+            break;
+        }
+    if (!within || !within->isAncestorOf(target))
+        return false;
+    // The part of its own cell that the editor leaves uncovered is the cell still.
+    if (grid_ && (target == grid_ || grid_->isAncestorOf(target)))
+        return !grid_->cellRect(row_, col_).contains(target->mapTo(grid_.data(), at));
+    return true;
+}
+
+void CellEditor::setShowsRefused(bool shows)
+{
+    if (shows == showsRefused_)
+        return;
+    showsRefused_ = shows;
+    if (shows)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void CellEditor::dropRefused()
+{
+    close();
+    forgetKept();
 }
 
 CellEditor* CellEditor::attach(FlexGrid* grid, QLineEdit* editor, QPoint inset)
@@ -88,6 +138,7 @@ void CellEditor::open()
         kept_ = Kept();
         return;
     }
+    setShowsRefused(kept_.refused);
     // As the user left it: the text typed (the cell may hold it in its stored form, "5E+99"
     // for "5e99"), with its cursor and selection.
     kept_.box.restore(editor_);
@@ -155,11 +206,13 @@ void CellEditor::close()
         if (refusing_)
             kept_.box = {kept_.box.text, 0, 0, int(kept_.box.text.size())};
         refused_ = std::exchange(refusing_, false);
+        kept_.refused = refused_;
         kept_.cell = grid_ ? grid_->textMatrix(row_, col_) : QString();
     }
     row_ = col_ = -1;
     loaded_.clear();
     typed_ = false;
+    setShowsRefused(false);
     // Hidden with the focus, the box would hand it on to the next control of the tab order.
     if (editor_->hasFocus() && grid_ && grid_->isVisible())
         grid_->setFocus();

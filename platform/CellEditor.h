@@ -74,6 +74,7 @@ public:
         int row = -1, col = -1;
         BoxState box; // what it showed, its cursor and selection
         QString cell; // the cell's text once the editor was closed
+        bool refused = false; // what it showed was refused by the write-back
     };
     const Kept& kept() const { return kept_; }
     // The cell kept has moved (its rows sorted).
@@ -113,6 +114,9 @@ public:
     void closeRefused();
     // The editor was last closed with what it held refused.
     bool refused() const { return refused_; }
+    // It shows again, untouched since, a text its cell refused: a press anywhere else in its
+    // window drops that text (dropRefused()) before the press acts.
+    bool showsRefused() const { return showsRefused_; }
     // Forgets the cell, empties and hides the editor; nothing is written.
     void close();
 
@@ -131,6 +135,12 @@ protected:
 private:
     CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset);
     void place();
+    void setShowsRefused(bool shows);
+    // Whether a press on `target` at `at` (its own coordinates) is one away from the editor and
+    // its cell, in the editor's window.
+    bool pressIsElsewhere(QWidget* target, QPoint at) const;
+    // Closes the editor, writing nothing and keeping nothing to give back.
+    void dropRefused();
 
     QPointer<FlexGrid> grid_;
     QLineEdit* editor_;
@@ -146,6 +156,7 @@ private:
     bool committing_ = false;
     bool refusing_ = false; // being closed by closeRefused()
     bool refused_ = false;
+    bool showsRefused_ = false;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "core/ErrorHandling.h"
 #include "shell/HelpOnMx.h"
 #include "shell/Preferences.h"
+#include "shell/MenuKeys.h"
 #include "shell/WindowAccessKeys.h"
 #include "core/Shared.h"
 #include "core/Windows.h"
@@ -73,6 +74,7 @@ MainEQZ::MainEQZ()
     buildPopupMenus();
     buildStatusBar();
     new WindowAccessKeys(menuBar(), this);
+    new MenuKeys(menuBar(), this);
 }
 
 MainEQZ::~MainEQZ()

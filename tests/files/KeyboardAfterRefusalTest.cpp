@@ -134,24 +134,71 @@ TEST_F(KeyboardAfterRefusal, TheNextValueAfterARefusedIrregularValueGoesIntoTheR
     EXPECT_EQ(h.irregular.join(u' ').toStdString(), "-4 -4.25 -5");
 }
 
-// A click elsewhere after the message still wins: the editor goes where the user clicked, the
-// refused cell keeps its value.
-TEST_F(KeyboardAfterRefusal, AClickElsewhereAfterTheMessageStillWins)
+// After the message, a click on another cell wins at once: the refused text is dropped with no
+// second message (the refused cell keeps its value, as the message said), and the clicked cell
+// opens its editor as after any click, so that what is typed next goes there.
+TEST_F(KeyboardAfterRefusal, AClickElsewhereAfterTheMessageDropsTheRefusedTextAndTheClickedCellTakesTheKeys)
 {
-    open(path);
+    enum class Grid { Conc, Irregular };
+    const struct {
+        const char* name;
+        bool irregular; // H+ varied irregularly
+        Grid refusedIn;
+        int row, col;
+        Grid clickedIn;
+        int clickedRow, clickedCol;
+        const char* typed;
+    } cases[] = {
+        {"H+'s log {a}, then Ac-'s Tc", false, Grid::Conc, 3, 1, Grid::Conc, 1, 2, "7"},
+        {"H+'s log {a}, then H+'s Step", false, Grid::Conc, 3, 1, Grid::Conc, 5, 1, "-7"},
+        {"Ac-'s Tc, then H+'s irregular point 1", true, Grid::Conc, 1, 2, Grid::Irregular, 0, 2, "-7"},
+        {"H+'s irregular point 2, then Ac-'s Tc", true, Grid::Irregular, 1, 2, Grid::Conc, 1, 2, "7"},
+        {"H+'s irregular point 2, then point 3", true, Grid::Irregular, 1, 2, Grid::Irregular, 2, 2, "-7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, writeCti(c.irregular ? acetateIrregular() : acetateInMedium()));
+        open(path);
+        showTab(2);
+        const auto grid = [&](Grid g) { return g == Grid::Conc ? input->ConcMSFlex : input->ConcIrMSFlex; };
+        platform::FlexGrid* refusedGrid = grid(c.refusedIn);
+        platform::FlexGrid* clickedGrid = grid(c.clickedIn);
+        const QString before = refusedGrid->textMatrix(c.row, c.col);
+        ASSERT_EQ(typeAndEnterAnswered(refusedGrid, c.row, c.col, QStringLiteral("3O")).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(refusedGrid, c.row, c.col, QStringLiteral("3O")));
+        {
+            RealMessages boxes;
+            clickCellFromWindowSystem(clickedGrid, c.clickedRow, c.clickedCol);
+            QApplication::processEvents();
+            EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+        }
+        auto* editor = qobject_cast<QLineEdit*>(focus());
+        const platform::CellEditor* over = platform::CellEditor::of(editor);
+        ASSERT_TRUE(over && over->grid() == clickedGrid && over->holds(c.clickedRow, c.clickedCol))
+            << "the keys are on " << nameOf(focus());
+        typeHere(QString::fromLatin1(c.typed));
+        pressHere(Qt::Key_Return);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(clickedGrid->textMatrix(c.clickedRow, c.clickedCol).toStdString(), c.typed);
+        EXPECT_EQ(refusedGrid->textMatrix(c.row, c.col), before);
+    }
+}
+
+// A refused text the user changed after the message is checked again when its cell is left by a
+// click: its own message, and then the click goes on to its cell.
+TEST_F(KeyboardAfterRefusal, ARefusedTextChangedAfterTheMessageIsCheckedAgainWhenAClickLeavesIt)
+{
     showTab(2);
     platform::FlexGrid* conc = input->ConcMSFlex;
-    ASSERT_EQ(typeAndEnterAnswered(conc, 1, 2, QStringLiteral("3O")).size(), 1);
+    ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
     {
-        // The click commits the refused text again: its message comes again, and then the click
-        // goes on to its cell.
         RealMessages boxes;
-        ASSERT_NO_FATAL_FAILURE(typeIntoCell(conc, 5, 1, QStringLiteral("-0.25")));
-        EXPECT_EQ(boxes.texts.size(), 1);
+        typeHere(QStringLiteral("4X"));
+        ASSERT_NO_FATAL_FAILURE(typeIntoCell(conc, 1, 2, QStringLiteral("7")));
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("\"4X\" is not a number. log {a} of H+ keeps its value.")});
     }
     pressHere(Qt::Key_Return);
-    EXPECT_EQ(conc->textMatrix(1, 2).toStdString(), "10");
-    EXPECT_EQ(conc->textMatrix(5, 1).toStdString(), "-0.25");
+    EXPECT_EQ(conc->textMatrix(1, 2).toStdString(), "7");
     EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
 }
 
@@ -188,5 +235,58 @@ TEST_F(KeyboardAfterRefusal, TabOnFromARefusedValueComesBackToItAndAClickOnTheBo
         pressHere(Qt::Key_Return);
         EXPECT_EQ(conc->textMatrix(1, 2).toStdString(), byTab ? "0" : "10");
         EXPECT_EQ(input->NoPoints->text().toStdString(), byTab ? "13" : "130");
+    }
+}
+
+// Leaving a refused value by Tab or Shift+Tab is leaving its cell, whatever control the key
+// reaches: a box whose getting the keys writes the grids back, or a control that writes nothing
+// (the irregular grid's Tab reaches no box when the number of points follows from its values).
+// The message shows once and the keys come back to the refused cell; nothing reached takes them,
+// so that Enter corrects the cell rather than pressing what Tab reached.
+TEST_F(KeyboardAfterRefusal, TabOrShiftTabFromARefusedValueShowsTheMessageAndComesBackToIt)
+{
+    // Ac- added from a burette at irregular volumes: the boxes V0 and VtIrreg follow the grid.
+    CtiDocument burette = acetateIrregular();
+    burette.varOption[1] = 4;
+    burette.components[1].conc = {QStringLiteral("0"), QString(), QString(), QStringLiteral("100"), QString()};
+    burette.v0 = QStringLiteral("10");
+    burette.vtIrreg = QStringLiteral("0\n1\n2");
+    const struct {
+        const char* name;
+        CtiDocument problem;
+        bool irregular;
+        int key;
+    } cases[] = {
+        {"a concentration, Tab on to the number of points", acetateInMedium(), false, Qt::Key_Tab},
+        {"a concentration, Shift+Tab", acetateInMedium(), false, Qt::Key_Backtab},
+        {"an irregular value, Tab on to Calculate", acetateIrregular(), true, Qt::Key_Tab},
+        {"an irregular value, Shift+Tab", acetateIrregular(), true, Qt::Key_Backtab},
+        {"an irregular value, Tab on to V0", burette, true, Qt::Key_Tab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, writeCti(c.problem));
+        open(path);
+        showTab(2);
+        platform::FlexGrid* grid = c.irregular ? input->ConcIrMSFlex : input->ConcMSFlex;
+        const int row = c.irregular ? 1 : 3, col = c.irregular ? 2 : 1;
+        const QString before = grid->textMatrix(row, col);
+        [&] {
+            {
+                RealMessages boxes;
+                ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, row, col, QStringLiteral("3O")));
+                pressHere(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QApplication::processEvents();
+                ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+            }
+            ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, row, col, QStringLiteral("3O")));
+            EXPECT_EQ(grid->textMatrix(row, col), before);
+            typeHere(QStringLiteral("-3"));
+            pressHere(Qt::Key_Return);
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+            EXPECT_EQ(grid->textMatrix(row, col).toStdString(), "-3");
+            EXPECT_FALSE(win<UserCalcRes>().isVisible()) << "Enter calculated";
+        }();
+        messages.texts.clear();
     }
 }

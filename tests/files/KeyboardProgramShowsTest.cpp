@@ -282,29 +282,39 @@ TEST_F(KeyboardProgramShows, TheAddinsEndGivesTheKeysBackWhereLeftOnThePageLeft)
 }
 
 // The keys left on a grid itself (Paste from the irregular values' menu on H+'s point 2, which
-// writes the pasted value and leaves the keys on the grid, its editor closed), then the add-in
-// and its Cancel: the grid has the keys back on that cell, and no editor shows that the user did
-// not open.
-TEST_F(KeyboardProgramShows, TheAddinsEndGivesAGridBackWithNoEditorOpened)
+// writes the pasted value and leaves the keys on the grid, its editor closed), then a road on
+// which the program hides the input window and shows it again: the add-in and its Cancel, or F9,
+// Ctrl+S from the results window and View > Chemical Matrix. The grid has the keys back on that
+// cell, and no editor shows that the user did not open.
+TEST_F(KeyboardProgramShows, TheProgramsShowsGiveAGridBackWithNoEditorOpened)
 {
     CtiDocument problem = acetateInMedium();
     problem.varOption[0] = 8;
     problem.components[0].conc = {};
     problem.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-4.5"), QStringLiteral("-5")};
-    writeAll(path, writeCti(problem));
-    open(path);
-    showTab(2);
-    platform::FlexGrid* ir = input->ConcIrMSFlex;
-    clickCellFromWindowSystem(ir, 1, 2);
-    clip.content = QStringLiteral("-4.25");
-    ASSERT_TRUE(rightClickAndChoose(ir, 1, 2, "PasteConc"));
-    ASSERT_EQ(ir->textMatrix(1, 2).toStdString(), "-4.25");
-    ASSERT_EQ(focus(), ir) << nameOf(focus());
-    ASSERT_FALSE(input->ConcIrText->isVisible());
-    ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
-    EXPECT_EQ(input->currentTab(), 2);
-    EXPECT_EQ(focus(), ir) << nameOf(focus());
-    EXPECT_FALSE(input->ConcIrText->isVisible());
-    EXPECT_EQ(ir->row(), 1);
-    EXPECT_EQ(ir->col(), 2);
+    for (const bool addin : {true, false}) {
+        SCOPED_TRACE(addin ? "the add-in's Cancel" : "F9, a save from the results window, the View menu");
+        writeAll(path, writeCti(problem));
+        open(path);
+        showTab(2);
+        platform::FlexGrid* ir = input->ConcIrMSFlex;
+        clickCellFromWindowSystem(ir, 1, 2);
+        clip.content = QStringLiteral("-4.25");
+        ASSERT_TRUE(rightClickAndChoose(ir, 1, 2, "PasteConc"));
+        ASSERT_EQ(ir->textMatrix(1, 2).toStdString(), "-4.25");
+        ASSERT_EQ(focus(), ir) << nameOf(focus());
+        ASSERT_FALSE(input->ConcIrText->isVisible());
+        if (addin) {
+            ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(calculate());
+            pressHere(Qt::Key_S, Qt::ControlModifier);
+            choose("Main_Win_ChemMx");
+        }
+        EXPECT_EQ(input->currentTab(), 2);
+        EXPECT_EQ(focus(), ir) << nameOf(focus());
+        EXPECT_FALSE(input->ConcIrText->isVisible());
+        EXPECT_EQ(ir->row(), 1);
+        EXPECT_EQ(ir->col(), 2);
+    }
 }

@@ -591,11 +591,64 @@ protected:
             ADD_FAILURE() << "after a refused value's message the editor holds \"" << box->text().toStdString()
                           << "\" with \"" << box->selectedText().toStdString() << "\" selected, not \""
                           << text.toStdString() << "\" all selected\n" << log.toStdString();
+        // A third of the time the user clicks another cell of the concentrations instead: the
+        // click wins at once, with no second message, and its cell takes the digit.
+        if (std::uniform_int_distribution<int>(0, 2)(programRandom) == 0 && clickElsewhereAfterRefusal(*was))
+            return;
         typeHere(QString(digit));
         noteTyping();
         ++refusalsCorrected;
     }
     int refusalsCorrected = 0; // refused values corrected where the keys stayed
+
+    // After a refused value's message, another cell of the concentrations shown whole clicked (one
+    // the kinds use, which opens its editor; a cell half shown scrolls its grid, whose irregular
+    // values then leave the column): no message comes again, the refused cell keeps its value,
+    // and the keys are in the clicked cell's editor, where a digit is typed. False where no such
+    // cell is in view.
+    bool clickElsewhereAfterRefusal(const std::pair<int, std::pair<int, int>>& refused)
+    {
+        std::vector<std::pair<std::size_t, std::pair<int, int>>> cells;
+        for (std::size_t g : {std::size_t(0), std::size_t(1)})
+            if (platform::FlexGrid* grid = DataGridsTest::grid(kGrids[g].where); grid && grid->isVisible())
+                for (const auto& cell : cellsInView(grid))
+                    if (cell.first >= kGrids[g].firstRow && cell.second >= kGrids[g].firstCol
+                        && grid->viewport()->geometry().contains(grid->cellRect(cell.first, cell.second))
+                        && grid->cellBackColor(cell.first, cell.second) != Input_Data::notUsedColour()
+                        && !(int(g) == refused.first && cell == refused.second))
+                        cells.emplace_back(g, cell);
+        if (cells.empty())
+            return false;
+        const auto& [g, cell] =
+            cells[std::size_t(std::uniform_int_distribution<int>(0, int(cells.size()) - 1)(programRandom))];
+        platform::FlexGrid* grid = DataGridsTest::grid(kGrids[g].where);
+        const QChar digit(u'0' + std::uniform_int_distribution<int>(0, 9)(programRandom));
+        note(QStringLiteral("instead a click on %1 (%2, %3), then %4")
+                 .arg(grid->objectName()).arg(cell.first).arg(cell.second).arg(digit));
+        {
+            RealMessages boxes;
+            clickCellOf(grid, cell.first, cell.second);
+            QApplication::processEvents();
+            if (!boxes.texts.isEmpty())
+                ADD_FAILURE() << "a click after a refused value's message showed " << boxes.texts.size()
+                              << " more messages: " << boxes.texts.join(u'|').toStdString() << "\n"
+                              << log.toStdString();
+        }
+        if (keyboardCell() != std::make_pair(int(g), cell)) {
+            ADD_FAILURE() << "after a click on " << grid->objectName().toStdString() << " (" << cell.first << ", "
+                          << cell.second << ") following a refused value's message the keys are not in its editor\n"
+                          << log.toStdString();
+            return true;
+        }
+        droppedRefusal = refused;
+        typeHere(QString(digit));
+        noteTyping();
+        ++clicksAfterRefusal;
+        return true;
+    }
+    int clicksAfterRefusal = 0; // clicks elsewhere after a refused value's message
+    // The cell whose refused text this action dropped by a click elsewhere.
+    std::optional<std::pair<int, std::pair<int, int>>> droppedRefusal;
 
     // The editor the keyboard is in and the cell it is seen over, if any.
     std::optional<std::pair<int, std::pair<int, int>>> keyboardCell() const
@@ -757,8 +810,9 @@ protected:
             QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
         if (left.grid && std::any_of(messages.texts.begin(), messages.texts.end(),
                                      [](const QString& t) { return refusal.match(t).hasMatch(); })) {
+            // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
-            left.selectionStart = 0;
+            left.selectionStart = left.text.isEmpty() ? -1 : 0;
             left.selectionLength = int(left.text.size());
         }
         if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
@@ -1130,9 +1184,19 @@ protected:
                 }
             }
             const bool left = open && (!seen || seen->first != open->row || seen->second != open->col);
+            // A refused text dropped by a click elsewhere: the user had erased what was typed, and
+            // the cell keeps the value it had; nothing of that editor is kept to give back.
+            const bool dropped = compared && left && droppedRefusal && droppedRefusal->first == int(i)
+                              && droppedRefusal->second == std::make_pair(open->row, open->col);
+            if (dropped && open->col >= g.firstCol && open->col < g.firstCol + g.width
+                && at(now, g, open->row, open->col) != at(b.data, g, open->row, open->col))
+                FAIL() << g.where.grid << " (" << open->row << ", " << open->col << ") holds \""
+                       << at(now, g, open->row, open->col).toStdString() << "\" after its refused text was dropped,"
+                       << " not its value \"" << at(b.data, g, open->row, open->col).toStdString() << "\"\n"
+                       << log.toStdString();
             // A value typed is in its cell once its editor has left it: "Clear grid" alone takes it
             // away, a paste may write over it.
-            if (compared && left && open->edited && open->col >= g.firstCol && open->col < g.firstCol + g.width
+            if (compared && left && !dropped && open->edited && open->col >= g.firstCol && open->col < g.firstCol + g.width
                 && !(menuHere && (lastMenu.cleared
                                   || lastMenu.written[std::size_t(open->row) * std::size_t(lastMenu.cols) + std::size_t(open->col)]))) {
                 const QStringList allowed = allowedAfterCommit(g, b, *open);
@@ -1149,7 +1213,7 @@ protected:
             // shown, or given back by the program: a save, F9, a window or page left) holds what the
             // user left in it, which it writes when committed unless it is the cell's text now.
             if (open && (left || problemChanged)) {
-                leftWith[i] = problemChanged ? std::nullopt : open;
+                leftWith[i] = problemChanged || dropped ? std::nullopt : open;
                 leftGrid[i] = grid;
                 if (leftWith[i] && keyed && keyed->first == i) { // typed into before it left, in this action
                     leftWith[i]->text = keyed->second;
@@ -1213,10 +1277,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // heading, so that Qt hands the keys to the matrix page's editor, whose selection a calculator
     // and the title bar then lost: the place Qt's hand-over reached was not noted as the window's.
     // 76016 ends the add-in with the keys on a grid after a paste from its menu, which came back
-    // in an editor the user had not opened.
+    // in an editor the user had not opened; 66012 the same after F9 and a save from the results
+    // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
     const RandomRun run = randomRun(
-        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u}, 400,
-        {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}});
+        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u},
+        400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000}});
     int actionsMeant = 0;
     for (unsigned seed : run.seeds) {
         random.seed(seed);
@@ -1236,6 +1301,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         programRandom.seed(seed ^ 0x9e37u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
+            droppedRefusal.reset();
             takePicture();
             if (const int extra = std::uniform_int_distribution<int>(0, 99)(programRandom); extra < 5) {
                 if (extra < 2)
@@ -1286,9 +1352,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     }
     // A run as long as the default one leaves emptied measured values over measurements and
     // over points without one, and checks what each left, and corrects values refused with a
-    // message often enough to catch the keys walking on from a refused cell.
+    // message often enough to catch the keys walking on from a refused cell, and clicks another
+    // cell after such a message.
     if (actionsMeant >= 3600) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
+        EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
         EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
     }
