@@ -202,6 +202,7 @@ void StartOptim()
         window.setResidualTable(residuals);
         window.setModelTable(parameters);
         window.setMovedFit(movedFit(vars, texts));
+        window.setFitResiduals(model.dxTable());
         window.PlotAllDX(model.dxTable());
 
         // The minimiser's last test values.

@@ -1,6 +1,8 @@
 // Tab 1 of the input window: how every component's total or activity, and every
 // surface's solid phase, varies over the points, and the predominance-diagram options
-// that the kinds allow.
+// that the kinds allow. VarOption is the one record of the kinds that the checks, the
+// solver input, the files and the printout read: a click on any kind's button, a
+// component's or a surface's, reads every button into it at once.
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
 #include "conditions/ConditionsLook.h"
@@ -152,6 +154,11 @@ void Input_Data::buildVariationTab()
                                kSurfFrameTop, 2760, 4, 640, 20, kSurfTips,
                                QStringLiteral("Surf%1_%2").arg(t + 1).arg(QLatin1String("%1")), Surf[t].data());
         Surf[t][0]->setChecked(true);
+        for (int l = 0; l < 4; ++l)
+            QObject::connect(Surf[t][l], &QRadioButton::toggled, this, [this, t, l](bool on) {
+                if (on)
+                    Surf_Click(t + 1, l);
+            });
         SFrame1[t]->hide();
     }
 
@@ -234,6 +241,18 @@ void Input_Data::Comp_Click(int component, int index)
     Q_UNUSED(component);
     Q_UNUSED(index);
     CompClick();
+}
+
+// A surface's kind is read at its click, as a component's is: the checks, the solver input and
+// a save all read VarOption, and none of them may wait for a page to be shown (a surface made
+// constant was calculated stepped by the next F9). Surfaces play no part in the diagram.
+void Input_Data::Surf_Click(int surface, int index)
+{
+    Q_UNUSED(surface);
+    Q_UNUSED(index);
+    if (GridUpdating == TrueFlag)
+        return;
+    Nivå10();
 }
 
 void Input_Data::CompClick()

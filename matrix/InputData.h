@@ -163,6 +163,8 @@ public:
     // ---- services of the conditions and optimisation tabs
     void VarComp();
     void CompClick();
+    // Reads every kind button into VarOption, the one record of the kinds that the checks, the
+    // solver input and a save read; every click of a component's or a surface's kind runs it.
     void Nivå10();
     void Nivå12();
     void UppdFinalValue();
@@ -250,6 +252,7 @@ public:
     void CompVScroll_Change();
     void SurfVScroll_Change();
     void Comp_Click(int component, int index); // component 1-15
+    void Surf_Click(int surface, int index);   // surface 1-5
     void ComboDom_Click();
     void ComboDom_TextEntered();
     void InklSolids_Click();

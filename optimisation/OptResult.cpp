@@ -340,3 +340,13 @@ void OptResult::setResidualTable(const TextTable& table) { writeGrid(*OptResultM
 void OptResult::setModelTable(const TextTable& table) { writeGrid(*OptModelMSFlex, table); }
 
 QString optResultCell(int row, int col) { return win<OptResult>().OptResultMSFlex->textMatrix(row, col); }
+
+std::optional<double> OptResult::fitResidual(int p, int d) const
+{
+    if (d < 1 || d > 15 || p < 1 || p > m_residuals.points())
+        return std::nullopt;
+    const DXCell& cell = m_residuals.at(d, p);
+    return cell.kind == DXKind::Number ? std::optional<double>(cell.value) : std::nullopt;
+}
+
+std::optional<double> optResultResidual(int p, int d) { return win<OptResult>().fitResidual(p, d); }

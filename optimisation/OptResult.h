@@ -8,6 +8,7 @@
 #include "optimisation/OptOutput.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -44,6 +45,11 @@ public:
     void setModelTable(const TextTable& table);
     // The lists "Move" acts on: those of the run whose results the window shows.
     void setMovedFit(const MovedFit& fit) { m_fit = fit; }
+    // The residuals of the fit the window shows, as the fit computed them: the residual grid
+    // shows them to three decimals, the results window's DX column to its own figures.
+    void setFitResiduals(const DXTable& dx) { m_residuals = dx; }
+    // The residual of point p in data column d where the fit computed one (not a marker).
+    std::optional<double> fitResidual(int p, int d) const;
 
     platform::FlexGrid* OptModelMSFlex = nullptr;
     platform::FlexGrid* OptResultMSFlex = nullptr;
@@ -58,6 +64,7 @@ private:
     void moveValue(int r);
     void installPrintSources();
     MovedFit m_fit;
+    DXTable m_residuals;
     int m_points = 0; // points of the drawn residuals
     // Per data column (index 1-15): it takes part in the drawn residuals. "All colomns" shows
     // these only, so that a column that takes no part takes no place beside the others.

@@ -51,6 +51,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rescalc {
@@ -100,6 +101,9 @@ struct ResultsContext {
     std::vector<QString> phases;                     // [r] phase text of matrix row r
     std::vector<QString> optEntries;                 // data-column lists: [0] "None", [d] entry text
     std::function<QString(int row, int col)> optResultCell;  // OptResultMSFlex text
+    // The last fit's residual of point p in data column d, where it computed one: the DX
+    // column shows it rather than the residual grid's rounded text.
+    std::function<std::optional<double>(int p, int d)> optResidual;
     std::function<QString(int row, int col)> optDataCell;    // OptDataMSFlex text
     // Compute the point cells' values only, leaving their texts to ColumnTexts (see
     // ColumnCells); for a window that shows a few of many cells at a time.

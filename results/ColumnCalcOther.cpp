@@ -80,9 +80,11 @@ void forLogBGroups(const ResultsContext& ctx, PerPoint perPoint, PerMarker perMa
 
 // The optimisation columns copy a grid's texts: numbers are shown in the plain format
 // of their magnitude, everything else (the passed markers, an empty cell, a result
-// marker) as it stands; the value behind the cell is the text as read.
-ColumnCells optimisationColumn(const ResultsContext& ctx, int d,
-                               const std::function<QString(int, int)>& cell, int rowOffset)
+// marker) as it stands; the value behind the cell is the text as read. Where `exact` knows
+// the value itself of a number the grid holds rounded (the fit's residual), that is shown.
+ColumnCells optimisationColumn(const ResultsContext& ctx, int d, const std::function<QString(int, int)>& cell,
+                               int rowOffset,
+                               const std::function<std::optional<double>(int, int)>& exact = nullptr)
 {
     const bool inUse = d >= 1 && d <= MaxOptCols
         && !(d < int(ctx.optEntries.size()) && ctx.optEntries[std::size_t(d)] == QLatin1String(" "));
@@ -93,7 +95,10 @@ ColumnCells optimisationColumn(const ResultsContext& ctx, int d,
         const QString v = cell(p + rowOffset, d);
         const CellValue stored = v.isEmpty() ? CellValue() : CellValue(v);
         const bool marker = v == QLatin1String("NaN") || v == QLatin1String("Exclude");
-        const auto x = marker ? std::nullopt : platform::parseNumber(v);
+        std::optional<double> x = marker ? std::nullopt : platform::parseNumber(v);
+        if (x && exact)
+            if (const std::optional<double> value = exact(p, d))
+                x = value;
         col.text(p, x ? formatPlainAbs(*x) : v, stored);
     }
     return col.take();
@@ -237,9 +242,11 @@ ColumnCells ColDomSpec(const ResultsContext& ctx, int s)
     return col.take();
 }
 
+// The residual as the fit computed it, not the residual grid's three decimals read back
+// (-0.00128 would show as -1.000E-03); "NaN" and "Exclude" pass through.
 ColumnCells ColDX(const ResultsContext& ctx, int d)
 {
-    return optimisationColumn(ctx, d, ctx.optResultCell, 4);
+    return optimisationColumn(ctx, d, ctx.optResultCell, 4, ctx.optResidual);
 }
 
 ColumnCells ColOptData(const ResultsContext& ctx, int d)

@@ -95,6 +95,7 @@ void UserCalcRes::refreshColumnInputs()
                            : std::function<QString(int, int)>();
     // The fitting residuals as the optimisation results window shows them.
     ctx.optResultCell = [](int r, int c) { return optResultCell(r, c); };
+    ctx.optResidual = [](int p, int d) { return optResultResidual(p, d); };
 }
 
 void UserCalcRes::setHeadings(int c, const QString& row1, const QString& row2)

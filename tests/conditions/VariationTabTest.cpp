@@ -17,7 +17,9 @@ const std::vector<QCheckBox*> sevenOptions(Input_Data* w)
 
 using VariationTab = ConditionsFixture;
 
-TEST_F(VariationTab, ClickedKindsReachVarOptionAndSurfaceKindsArriveOnTheNextTab)
+// Every click of a kind's button, a component's or a surface's, reads the kinds at once: no
+// reader of VarOption waits for another tab to be shown.
+TEST_F(VariationTab, ClickedKindsReachVarOptionAtOnce)
 {
     setMatrix({"H+", "Cu2+", "Cl-"}, {1});
     chooseKinds({1, 5, 11});
@@ -25,11 +27,13 @@ TEST_F(VariationTab, ClickedKindsReachVarOptionAndSurfaceKindsArriveOnTheNextTab
     EXPECT_EQ(VarOption(1), 5);
     EXPECT_EQ(VarOption(2), 11);
     EXPECT_EQ(VarOption(3), 2); // beyond NoComp the buttons are read too
-    // The surface buttons have no handler: the kind is read when tab 2 or 3 opens.
+    w->selectTab(1);
     w->Surf[0][1]->click();
-    EXPECT_EQ(VarOption(15), 20);
-    w->selectTab(2);
     EXPECT_EQ(VarOption(15), 21);
+    w->Surf[4][3]->click(); // beyond NoSurf too
+    EXPECT_EQ(VarOption(19), 23);
+    w->Surf[0][0]->click();
+    EXPECT_EQ(VarOption(15), 20);
 }
 
 TEST_F(VariationTab, ButtonsCarryCodesAsCaptionsAndTheirToolTips)

@@ -124,13 +124,7 @@ protected:
     void clickTab(int index)
     {
         platform::TabControl* tabs = input->InputTab;
-        const QPointF at = tabs->tabRect(index).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(tabs, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(tabs, &release);
+        clickAt(tabs, tabs->tabRect(index).center());
         QApplication::processEvents();
     }
     // The tabs a user goes through to a tab: the variation tab enables 2 and 3.

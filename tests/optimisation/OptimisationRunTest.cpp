@@ -525,12 +525,21 @@ TEST_F(OptimisationRunTest, FitsWithNothingToCompareOrNoLimitsFinish)
     }
 }
 
-// The results window's "DX" column reads the fit's residual grid, and keeps it across the
-// next fit's reload of the results window.
+// The results window's "DX" column shows the fit's residual itself, formatted as the column
+// formats any number ("0.000E+00" below 0.01), not the residual grid's three decimals read back
+// (-0.0038 once showed as -4.000E-03); "NaN" and "Exclude" pass through. The residual is
+// calculated minus measured at the fitted constant, worked out here from the proton balance,
+// and to the last figure the one the fit drew as its bar. The value behind a cell stays the
+// residual grid's text. The next fit's reload of the results window fills the column again.
 TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
 {
-    typeFit(QStringLiteral("4.46"), 0.004);
+    const double size = 0.004;
+    constexpr int Missing = 5, Excluded = 7;
+    typeFit(QStringLiteral("4.46"), size);
+    input->OptDataMSFlex->setTextMatrix(Missing, 1, QStringLiteral("NaN"));
+    input->MSFlexConcShow->setTextMatrix(Excluded + 1, 0, QStringLiteral("Exclude"));
     pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     UserCalcRes& r = win<UserCalcRes>();
     ASSERT_EQ(r.ComboDX->count(), 16);
     EXPECT_EQ(r.ComboDX->itemText(1), QStringLiteral("log ([x]/M) H+"));
@@ -538,12 +547,25 @@ TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
     r.ComboDX->setCurrentIndex(1);
     EXPECT_EQ(heading(1, 1), QStringLiteral("DX"));
     auto check = [&] {
+        const double pKa = fittedLogK();
+        int between = 0; // residuals from 0.001 to 0.01, which the grid shows with one figure or two
         for (int p = 1; p <= Points; ++p) {
             SCOPED_TRACE(p);
-            const double dx = number(residual(p + 4, 1));
-            EXPECT_NEAR(shown(p, 1), dx, std::abs(dx) < 0.01 ? 1e-6 : 1e-3);
+            const QString text = win<UserCalcRes>().UserGridRes->textMatrix(p + 2, 1); // a new window after F9
             EXPECT_EQ(ResGridCopy(p + 2, 1), CellValue(residual(p + 4, 1)));
+            if (p == Missing || p == Excluded) {
+                EXPECT_EQ(text, p == Missing ? QStringLiteral("NaN") : QStringLiteral("Exclude"));
+                continue;
+            }
+            const double drawn = result().DXChart->group(1).y(1, p);
+            const bool small = std::abs(drawn) < 0.01;
+            EXPECT_EQ(text.toStdString(), (small ? QString::asprintf("%.3E", drawn) : QString::asprintf("%.3f", drawn)).toStdString());
+            const double byHand = std::log10(hydrogen((p - 1) * Vt, pKa)) - number(measured(p, size));
+            const double lastFigure = small ? std::pow(10.0, std::floor(std::log10(std::abs(byHand))) - 3) : 1e-3;
+            EXPECT_NEAR(number(text), byHand, lastFigure / 2 + 2e-6) << text.toStdString();
+            between += std::abs(byHand) >= 0.001 && std::abs(byHand) < 0.01;
         }
+        EXPECT_GE(between, 10);
     };
     check();
     // The next fit starts elsewhere; the column is filled again from the new residuals.

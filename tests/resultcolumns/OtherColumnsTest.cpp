@@ -200,6 +200,24 @@ TEST(OptimisationColumns, MeasuredDataAndResiduals)
     EXPECT_TRUE(ColOptData(r.ctx, 3).value[0].isEmpty());
 }
 
+// The DX column shows the fit's residual itself where the fit computed one, to the column's
+// own figures, not the residual grid's three decimals; the value behind the cell stays the
+// grid's text, and a marker passes through whatever the residuals say.
+TEST(OptimisationColumns, ResidualsAsTheFitComputedThem)
+{
+    ResultTables r(acetateMatrix(), 5);
+    const QStringList grid = {"-0.001", "-0.004", "0.250", "NaN", "Exclude"};
+    const double fit[] = {-0.00128, -0.0038, 0.2504, 0.5, 0.5};
+    r.ctx.optResultCell = [&](int row, int) { return grid.value(row - 5); };
+    r.ctx.optResidual = [&](int p, int d) { return d == 1 ? std::optional<double>(fit[p - 1]) : std::nullopt; };
+    r.ctx.optEntries = {"None", "pH H+", "Tf Cu"};
+    const ColumnCells dx = ColDX(r.ctx, 1);
+    EXPECT_EQ(texts(dx), QStringList({"-1.280E-03", "-3.800E-03", "0.250", "NaN", "Exclude"}));
+    EXPECT_EQ(dx.value[0], CellValue("-0.001"));
+    // Without a residual of its own the grid's text is shown as before.
+    EXPECT_EQ(texts(ColDX(r.ctx, 2)).first(2), QStringList({"-1.000E-03", "-4.000E-03"}));
+}
+
 TEST(EmptyColumn, EmptyTextsAndValues)
 {
     ResultTables r(acetateMatrix(), 3);

@@ -22,6 +22,8 @@
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
+// A surface's kind clicked on the variation page, then F9: the kind shown is the kind calculated
+// and saved.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -31,8 +33,10 @@
 
 #include "conditions/IrregularLimit.h"
 
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <array>
@@ -981,6 +985,41 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A surface's kind clicked on the variation page, then F9 at once: the kind the page shows
+    // is the one the run checked, built into the solver input and saved in AutoSave.cti, which
+    // it writes only once the checks pass (a refused run leaves none to compare).
+    void surfaceKindThenF9()
+    {
+        unload<DuctrelInput>(); // its window keeps the menus to itself
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (NoSurf < 1)
+            return;
+        showInputTab(1);
+        QRadioButton* kind = input->Surf[0][std::size_t(pick(4))];
+        if (!kind->isVisible() || !kind->isEnabled())
+            return;
+        QStyleOptionButton option;
+        option.initFrom(kind);
+        clickAt(kind, kind->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, kind).center());
+        int shown = 0;
+        for (int l = 0; l < 4; ++l)
+            if (input->Surf[0][std::size_t(l)]->isChecked())
+                shown = 20 + l;
+        note(QStringLiteral("surface kind %1, F9").arg(shown));
+        const QString autoSave = QDir(DefaultFileLocation).filePath(QStringLiteral("AutoSave.cti"));
+        QFile::remove(autoSave);
+        awayFromEditor = true;
+        main->item(QStringLiteral("Calc_Eq"))->trigger();
+        QApplication::processEvents();
+        if (!QFile::exists(autoSave))
+            return;
+        const std::optional<CtiDocument> saved = readCti(readAll(autoSave), nullptr);
+        const int savedKind = saved ? saved->varOption[15] : -1;
+        if (savedKind != shown || EQZ_VarKind(1, 16) != shown)
+            FAIL() << "surface kind " << shown << " on show, " << savedKind << " saved, " << EQZ_VarKind(1, 16)
+                   << " calculated\n" << log.toStdString();
+    }
+
     void newOrOpen()
     {
         // The add-in's window keeps the menus to itself while it is open.
@@ -1303,11 +1342,13 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
             messages.texts.clear();
             droppedRefusal.reset();
             takePicture();
-            if (const int extra = std::uniform_int_distribution<int>(0, 99)(programRandom); extra < 5) {
+            if (const int extra = std::uniform_int_distribution<int>(0, 99)(programRandom); extra < 6) {
                 if (extra < 2)
                     programRoadAndType();
-                else
+                else if (extra < 5)
                     refuseThenCorrect();
+                else
+                    surfaceKindThenF9();
                 check();
                 if (HasFatalFailure() || HasFailure())
                     return;

@@ -16,6 +16,17 @@
 #include <QStyleOptionTitleBar>
 #include <QtTest/qtestspontaneevent.h>
 
+// A press and release of the left button at a point of a widget, sent straight to it.
+inline void clickAt(QWidget* target, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
 // A click on a grid cell, press and release, at the middle of the part of the cell that is in
 // view (the cell must be at least partly in view).
 inline void clickCell(platform::FlexGrid* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
