@@ -1,7 +1,9 @@
 #pragma once
 // The input checks a calculation runs before the solver input is built. Each check shows
 // its own message, stores the input tab of the fault in ReturnTab and returns -1 when it
-// fails; a result of 0 or more is success (see each check for what it carries).
+// fails; a result of 0 or more is success (see each check for what it carries). The run does
+// not apply that tab: a refused run shows the input window on the matrix tab, where it put
+// the window before the checks (calc/CalculationRun.h).
 //
 // The checks also refuse input that would pass them but that the build cannot hold:
 // values beyond single precision, more points than NoOfPoints counts, a diagram

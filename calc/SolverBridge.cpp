@@ -16,8 +16,7 @@ std::vector<int16_t> Err1Points;
 
 namespace {
 
-// The problem size as the input arrays state it (the teaching calculators fill the
-// arrays without touching the shared counts, so the arrays are what the solver sees).
+// The problem size as the input arrays state it: the problem the solver is called with.
 struct ProblemShape {
     std::int64_t requests = 0;
     std::int64_t points = 0;

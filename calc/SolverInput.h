@@ -1,7 +1,7 @@
 #pragma once
 // The build of the solver's thirteen input arrays from the input window, after the checks
 // have passed. Only the entries a problem calls for are written; the others keep what an
-// earlier build, a teaching calculator or the optimisation left there.
+// earlier build or a fit left there (the teaching calculators solve in arrays of their own).
 #include <cstdint>
 
 // True (-1) when some surface uses the diffuse layer, Stern, triple layer or three plane

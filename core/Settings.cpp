@@ -2,10 +2,10 @@
 
 #include "core/Shared.h"
 #include "platform/Dialogs.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 QString settingsFilePath()
@@ -66,15 +66,9 @@ QString trimTrailingSpaces(const QString& text)
 
 bool writeSettingsFile(const QString& path, const QString& location)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // UTF-8, not the problem files' code page: a folder's path may hold any character.
     const QByteArray line = fixedWidthField(location, SettingsLineWidth).toUtf8() + "\r\n";
-    if (file.write(line) != line.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::writeWholeFile(path, line) == platform::WriteFailure::None;
 }
 
 QString folderWithSeparator(const QString& folder)

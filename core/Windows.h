@@ -1,9 +1,12 @@
 #pragma once
 // Child windows of the main window and the registry that loads them by reference.
 //
-// A window is a ChildWindow inside the main window's QMdiArea, one instance per class.
+// A window is a ChildWindow inside the main window's QMdiArea, one loaded instance per class.
 // win<W>() returns it, creating it on first reference and running its Form_Load then;
-// unload<W>() runs its Form_Unload and destroys it; the next reference loads it anew.
+// unload<W>() runs its Form_Unload, hides it and forgets it, and the next reference loads a
+// new one. The old window is deleted only when the event loop next runs (deleteLater), since
+// it may be unloading itself from its own handler: until then it lives on, hidden, beside the
+// new one, and a reference to it taken before the unload still reaches the old one.
 //
 // Setting a control's value from code runs its change or click handler, as the windows rely on.
 // Qt emits its change signals only on a real change and `clicked` only for the user: call the
@@ -87,7 +90,7 @@ QMdiArea* mdiArea();
 namespace detail {
 // Puts a new window into the area (hidden) and records how to forget it.
 void registerWindow(ChildWindow* window, void (*forget)());
-// Runs the unload handler and destroys the window (later, when inside its own handler).
+// Runs the unload handler, hides the window and deletes it when the event loop next runs.
 void unloadWindow(ChildWindow* window);
 // Destroys a window whose load failed, without its unload handler.
 void discardWindow(ChildWindow* window);
@@ -132,7 +135,8 @@ bool isLoaded()
     return !detail::slot<W>().isNull();
 }
 
-// Unloads W if it is loaded: its Form_Unload runs, then it is destroyed.
+// Unloads W if it is loaded: its Form_Unload runs, then it is hidden and forgotten at once,
+// and deleted when the event loop next runs.
 template <class W>
 void unload()
 {

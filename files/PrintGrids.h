@@ -1,8 +1,10 @@
 #pragma once
 // PrintGrids holds the store of the printed tables and the set-up of the two print grids,
 // fills them from the windows and has the grid print its table through the printer seam.
-// It is a plain object, not a window: each print command makes one of its own, and it is
-// gone when the command ends, so that the next command starts from an empty store.
+// It is a plain object, not a window: each printed table is filled into one of its own, gone
+// once that table is printed, so that the next table starts from an empty store. A command
+// makes one per table it prints: Print Input two when there are surfaces (the component
+// table, then the surface table), the fit's results one per grid.
 #include "files/PrintTables.h"
 
 #include <QFont>

@@ -290,6 +290,17 @@ public:
     // V0, Vt, VtIrreg, NoPoints, NoGroups: the grids' editors are written back; one refused with
     // a message takes the keys back from a box reached by Tab (a click on the box keeps them).
     void ConcBox_GotFocus(QWidget* box, Qt::FocusReason reason);
+    // A data grid's editor written back (`leaveCell`, the grid's write-back) before Enter walks
+    // on or Tab reaches the next box: whether its cell took the value. Not where it refused it
+    // with a message; the keys are then back on that cell (with `giveBack`), what was typed
+    // selected, so that the next keys correct it. Kept with the concentrations' grids
+    // (conditions/ConcentrationTab.cpp); the surfaces' irregular grid uses it too.
+    bool valueTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
+                    bool giveBack = true);
+    // Tab or Shift+Tab in a data grid's editor leaves its cell, whatever control the key reaches:
+    // the editor is written back first, and the keys go on only from a value the cell took.
+    void tabFromCell(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
+                     bool forward);
     void NoPoints_Change();
     void NoGroups_Change();
     void IntegerBox_KeyPress(int& keyAscii);
@@ -338,16 +349,6 @@ public:
     bool isEditableSurfaceCell(platform::FlexGrid* grid, int row, int col) const;
     void goToSurfaceCell(platform::FlexGrid* grid, int row, int col);
     void walkDownSurfaceColumn(platform::FlexGrid* grid, int lastRow, const std::function<void()>& atEnd);
-    // A data grid's editor written back (`leaveCell`, the grid's write-back) before Enter walks
-    // on or Tab reaches the next box: whether its cell took the value. Not where it refused it
-    // with a message; the keys are then back on that cell (with `giveBack`), what was typed
-    // selected, so that the next keys correct it.
-    bool valueTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
-                    bool giveBack = true);
-    // Tab or Shift+Tab in a data grid's editor leaves its cell, whatever control the key reaches:
-    // the editor is written back first, and the keys go on only from a value the cell took.
-    void tabFromCell(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
-                     bool forward);
     // Tab 4: ionic media, Donnan and temperature (conditions/IonMediumTab.cpp).
     QGroupBox* Frame4 = nullptr;
     QGroupBox* Frame5 = nullptr;

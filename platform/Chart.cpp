@@ -3,12 +3,12 @@
 #include "platform/ChartAxes.h"
 #include "platform/Printer.h"
 #include "platform/Values.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -999,15 +999,9 @@ std::optional<QString> Chart::saveJpeg(const QString& path)
     const std::optional<QByteArray> bytes = jpegBytes();
     if (!bytes)
         return QStringLiteral("the picture could not be encoded");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return file.errorString();
-    }
-    if (!file.commit())
-        return file.errorString();
+    // By the rules and in the words of every file the program writes.
+    if (QString failure = writeWholeFileMessage(path, *bytes); !failure.isEmpty())
+        return failure;
     return std::nullopt;
 }
 

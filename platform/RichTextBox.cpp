@@ -14,22 +14,19 @@
 
 #include "platform/Twips.h"
 #include "platform/Values.h"
+#include "platform/Windows1252.h"
 
 namespace platform {
 
 namespace {
 
-// Windows-1252 where it differs from Latin-1 (0x80-0x9F); 0 marks an unused code.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
-QChar fromCp1252(unsigned char byte)
+// A byte of the texts as the box shows it: its Windows-1252 character. The bytes the code page
+// leaves undefined read as C1 controls, which show nothing: the box shows the replacement
+// character for them instead.
+QChar shownChar(unsigned char byte)
 {
-    if (byte >= 0x80 && byte < 0xA0)
-        return Cp1252High[byte - 0x80] ? QChar(Cp1252High[byte - 0x80]) : QChar(QChar::ReplacementCharacter);
-    return QChar(byte);
+    const QChar c = windows1252Char(byte);
+    return (c.unicode() >= 0x80 && c.unicode() < 0xA0) ? QChar(QChar::ReplacementCharacter) : c;
 }
 
 // Groups whose text is never shown.
@@ -73,7 +70,7 @@ public:
             } else if (c == '\\') {
                 controlWord();
             } else if (c != '\r' && c != '\n') {
-                text(fromCp1252(static_cast<unsigned char>(c)));
+                text(shownChar(static_cast<unsigned char>(c)));
             }
         }
         flush();
@@ -169,7 +166,7 @@ private:
             const int code = in.mid(pos, 2).toInt(&ok, 16);
             pos += 2;
             if (ok)
-                text(fromCp1252(static_cast<unsigned char>(code)));
+                text(shownChar(static_cast<unsigned char>(code)));
             break;
         }
         default: break; // \- optional hyphen, \| and the like
@@ -241,7 +238,10 @@ void readRtf(const QByteArray& rtf, QTextDocument& document)
 {
     document.clear();
     if (!rtf.trimmed().startsWith("{\\rtf")) {
-        document.setPlainText(QString::fromUtf8(rtf));
+        QString text(rtf.size(), Qt::Uninitialized);
+        std::transform(rtf.begin(), rtf.end(), text.begin(),
+                       [](char c) { return shownChar(static_cast<unsigned char>(c)); });
+        document.setPlainText(text);
         return;
     }
     RtfReader(rtf, document).read();

@@ -13,7 +13,7 @@ class QTextDocument;
 namespace platform {
 
 // Replaces the document's contents with the RTF text. Text that does not start
-// with "{\rtf" is taken as plain text.
+// with "{\rtf" is taken as plain text, in Windows-1252 as well.
 void readRtf(const QByteArray& rtf, QTextDocument& document);
 
 class RichTextBox : public QTextBrowser {

@@ -19,14 +19,17 @@ int windows1252Byte(char16_t u)
     return -1;
 }
 
+QChar windows1252Char(unsigned char byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? QChar(High[byte - 0x80]) : QChar(char16_t(byte));
+}
+
 QString fromWindows1252(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* o = out.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *o++ = (b >= 0x80 && b < 0xA0) ? QChar(High[b - 0x80]) : QChar(char16_t(b));
-    }
+    for (char c : bytes)
+        *o++ = windows1252Char(static_cast<unsigned char>(c));
     return out;
 }
 

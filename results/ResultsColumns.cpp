@@ -1,5 +1,8 @@
-// The one place where the results window meets the column computations: what it reads
-// of the problem for them, heading cells, point cells and the calls per content.
+// The one place where the results window computes its columns with the column library: what
+// it reads of the problem for them, heading cells, point cells and the calls per content. The
+// Column-Contents commands (ColumnContents.cpp) read the library's coefficient table to pick
+// their species and the summed-column dialogs name its contents; both then define columns
+// through the window.
 #include "results/UserCalcResColumns.h"
 
 #include "core/ErrorHandling.h"
@@ -51,7 +54,7 @@ void loadCoefficientsFromMatrix()
 void UserCalcRes::readResultsForColumns()
 {
     // The tables and counts of the calculation just read; the constants are copied now so
-    // that a later solver run (a teaching calculator) cannot change them under the columns.
+    // that a later solver run (a fit's trial) cannot change them under the columns.
     rescalc::CopyLogBOut();
     m_columns = std::make_unique<ColumnContext>();
     m_columns->ctx = rescalc::contextFromShared();

@@ -37,7 +37,7 @@ struct ColumnRequest;
 }
 
 // Predominance records of the results on show, copied when the window loads so that a
-// later teaching-calculator run or fitting evaluation cannot change them. A record keeps
+// later solver call (a fit's trial) cannot change them. A record keeps
 // what the diagram reads of it: x, y, the count and the first three entries (the diagram
 // draws no record of more).
 extern int32_t ShownDomPoints;

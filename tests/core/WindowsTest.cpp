@@ -93,6 +93,9 @@ TEST_F(ShellTest, WindowLoadsOnFirstReferenceAndAgainAfterUnload)
     QPointer<ProbeWindow> old = first;
     unload<ProbeWindow>();
     EXPECT_FALSE(isLoaded<ProbeWindow>());
+    // Forgotten at once, deleted only when the event loop next runs: until then it lives on, hidden.
+    ASSERT_FALSE(old.isNull());
+    EXPECT_FALSE(old->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
 

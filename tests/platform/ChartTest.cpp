@@ -543,6 +543,25 @@ TEST(Chart, SavesAJpegWholeOrReportsWhyNot)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // nothing left behind
 }
 
+// A picture that cannot be written says why in the words of every other file of the program.
+TEST(Chart, APictureNotWrittenSaysWhyAsEveryFileDoes)
+{
+    Chart chart;
+    fill(chart, 2, 20);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.jpg"));
+    const QString missing = dir.filePath("no-such-folder");
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {missing + "/chart.jpg", missing + "/chart.jpg could not be written: the folder " + missing + " does not exist."},
+        {dir.filePath("taken.jpg"), dir.filePath("taken.jpg") + " could not be written: a folder of that name is in the way."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chart.saveJpeg(c.path).value_or(QString()), c.message);
+}
+
 TEST(Chart, OnePictureOfEachChartKind)
 {
     const QString folder = pictureFolder();

@@ -115,6 +115,8 @@ TEST(RtfReader, ToleratesOddInput)
         {"{\\rtf1 \\u-4064?}", "\xEF\x80\xA0"},              // negative code units wrap around
         {"{\\rtf1 \\'", ""},                                 // cut short
         {"plain text, not RTF", "plain text, not RTF"},
+        {"plain text in the code page: caf\xe9 \x80", "plain text in the code page: caf\xc3\xa9 \xe2\x82\xac"},
+        {"{\\rtf1 a\\'81b\x8d}", "a\xef\xbf\xbd" "b\xef\xbf\xbd"}, // bytes the code page leaves undefined
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "GridMouse.h"
 
 #include "shell/Preferences.h"
 #include "core/Shared.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -135,6 +137,41 @@ TEST_F(ShellTest, PreferencesInAWriteProtectedProgramFolderShowsTheMessage)
     QFile again(AppFolder + QStringLiteral("/Tervix.ini"));
     EXPECT_EQ(again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray(), before);
     QFile::setPermissions(lockedCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The settings file is written as every file is, whole or not at all and by the same rule: a
+// program folder or a settings file marked read-only is refused whoever runs the program, root
+// too, with the window's own message, and the old file stays as it was.
+TEST_F(ShellTest, PreferencesOkOnASettingsFileMarkedReadOnlyShowsTheMessage)
+{
+    const struct {
+        const char* marked;
+        bool folder;
+    } cases[] = {{"the program folder", true}, {"the settings file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marked);
+        messages.texts.clear();
+        ASSERT_NE(startWithLocation(locationDir.path()), nullptr);
+        const QString location = DefaultFileLocation;
+        const QByteArray before = readIni();
+        const QString marked = c.folder ? programFolder() : iniPath();
+        const QFileDevice::Permissions kept = QFile::permissions(marked);
+        ASSERT_TRUE(QFile::setPermissions(marked, QFileDevice::ReadOwner | (c.folder ? QFileDevice::ExeOwner
+                                                                                     : QFileDevice::Permissions())));
+
+        Preferences& p = openPreferences(1);
+        ASSERT_TRUE(p.setDirPath(QDir::rootPath()));
+        clickFromWindowSystem(p.PrefOK, QRectF(p.PrefOK->rect()).center());
+        QFile::setPermissions(marked, kept);
+
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0], writeProtectedMessage());
+        EXPECT_TRUE(isLoaded<Preferences>());
+        EXPECT_EQ(DefaultFileLocation, location);
+        EXPECT_EQ(readIni(), before);
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ShellTest, PreferencesNewFolderIsCreatedAndChosen)
