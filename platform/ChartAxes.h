@@ -12,6 +12,7 @@
 #include <qcustomplot.h>
 
 #include <tuple>
+#include <vector>
 
 namespace platform::chartaxes {
 
@@ -66,11 +67,14 @@ private:
 // the spacing from the origin keep theirs, the least step that keeps them apart; where the ticks
 // would stand closer than 2 pixels, they thin the same way, keeping a tick under every number
 // where the tick spacing divides the number spacing. A mark that gives its number up is drawn
-// as a tick mark without number or grid line where a tick falls on it.
+// as a tick mark without number or grid line where a tick falls on it. A number that would
+// touch one of the places kept clear (the other axis's numbers at a corner) is left out; its
+// mark stays.
 class SpacedTicker : public QCPAxisTickerFixed {
 public:
     explicit SpacedTicker(const QCPAxis* axis) : axis(axis) {}
     double tickSpacing = 0; // none: ticks only at the marks
+    std::vector<QRectF> keepClear;
 
     void generate(const QCPRange& range, const QLocale& locale, QChar format, int precision, QVector<double>& ticks,
                   QVector<double>* between, QVector<QString>* labels) override;
@@ -80,10 +84,23 @@ private:
     NumberSizes sizes;
 };
 
-// A curve whose line is cut at the plot area's edges while the symbols of its points inside the
-// axes' ranges are drawn whole, also where a point lies on an edge (a predominance area's points
-// on the axes): a symbol reaches over the axis line there, and a point outside the ranges shows
-// none of its symbol.
+// The marks of a logarithmic axis: numbered marks at the powers of ten whose exponents are whole
+// multiples of `decades`, tick marks at every power of ten between them, and, where the numbers
+// stand a decade apart, also at the whole multiples 2 ... 9 of each power.
+class DecadeTicker : public QCPAxisTickerLog {
+public:
+    int decades = 1;
+
+protected:
+    QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
+    QVector<double> createSubTickVector(int subTickCount, const QVector<double>& ticks) override;
+};
+
+// A curve whose line is cut at the plot area's edges, the axis lines included, so that a line
+// along any edge (a fraction flat at 0 along the bottom) is drawn whole over the axis there,
+// while the symbols of its points inside the axes' ranges are drawn whole, also where a point
+// lies on an edge (a predominance area's points on the axes): a symbol reaches over the axis
+// line there, and a point outside the ranges shows none of its symbol.
 class PlotCurve : public QCPCurve {
 public:
     using QCPCurve::QCPCurve;
