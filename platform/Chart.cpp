@@ -536,27 +536,12 @@ Chart::Chart(QWidget* parent)
     // An axis judges which marks keep their numbers by its length, which each layout settles
     // only after the numbers were made: judge them again at that length, and lay out again
     // where they changed, since the room beside an axis follows its numbers.
-    // The numbers up an axis keep clear of those across at the corners, wherever the axes cross:
-    // a number up the axis that would touch one across is left out.
     connect(plot_, &QCustomPlot::afterLayout, this, [this] {
         QCPAxisRect* rect = plot_->axisRect();
         for (int pass = 0; pass < 3; ++pass) {
             std::vector<QVector<QString>> before;
             for (QCPAxis* a : rect->axes())
                 before.push_back(a->tickVectorLabels());
-            std::vector<QRectF> across;
-            for (QCPAxis* a : rect->axes(QCPAxis::atBottom | QCPAxis::atTop)) {
-                if (!a->visible())
-                    continue;
-                const QVector<double> at = a->tickVector();
-                const QVector<QString> texts = a->tickVectorLabels();
-                for (int i = 0; i < at.size() && i < texts.size(); ++i)
-                    if (!texts[i].isEmpty())
-                        across.push_back(chartaxes::numberBox(a, texts[i], a->coordToPixel(at[i])));
-            }
-            for (QCPAxis* a : rect->axes(QCPAxis::atLeft | QCPAxis::atRight))
-                if (auto* ticker = dynamic_cast<chartaxes::SpacedTicker*>(a->ticker().data()))
-                    ticker->keepClear = across;
             rect->update(QCPLayoutElement::upPreparation);
             std::size_t i = 0;
             bool settled = true;

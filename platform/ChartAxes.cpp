@@ -277,15 +277,10 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
     ticks.reserve(static_cast<int>(numbers.size()));
     if (labels)
         labels->reserve(static_cast<int>(numbers.size()));
-    // Touching counts: a pixel between them at least.
-    const auto clear = [&](const Number& n) {
-        const QRectF box = boxAt(axis, sizes(n.text), n.at).adjusted(-1, -1, 1, 1);
-        return std::none_of(keepClear.begin(), keepClear.end(), [&](const QRectF& r) { return box.intersects(r); });
-    };
     for (Number& n : numbers) {
         ticks.append(marks[n.mark]);
         if (labels)
-            labels->append(clear(n) ? std::move(n.text) : QString());
+            labels->append(std::move(n.text));
     }
     if (!between)
         return;

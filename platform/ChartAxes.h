@@ -12,7 +12,6 @@
 #include <qcustomplot.h>
 
 #include <tuple>
-#include <vector>
 
 namespace platform::chartaxes {
 
@@ -67,14 +66,11 @@ private:
 // the spacing from the origin keep theirs, the least step that keeps them apart; where the ticks
 // would stand closer than 2 pixels, they thin the same way, keeping a tick under every number
 // where the tick spacing divides the number spacing. A mark that gives its number up is drawn
-// as a tick mark without number or grid line where a tick falls on it. A number that would
-// touch one of the places kept clear (the other axis's numbers at a corner) is left out; its
-// mark stays.
+// as a tick mark without number or grid line where a tick falls on it.
 class SpacedTicker : public QCPAxisTickerFixed {
 public:
     explicit SpacedTicker(const QCPAxis* axis) : axis(axis) {}
     double tickSpacing = 0; // none: ticks only at the marks
-    std::vector<QRectF> keepClear;
 
     void generate(const QCPRange& range, const QLocale& locale, QChar format, int precision, QVector<double>& ticks,
                   QVector<double>* between, QVector<QString>* labels) override;

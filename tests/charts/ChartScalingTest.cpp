@@ -563,38 +563,3 @@ TEST_F(ChartScalingTest, AnOriginTypedBackToTheOneShownCountsTheNumbersAgain)
     clickMiddle(e.cmdScaleApp);
     EXPECT_EQ(readAxis(c, c.plot()->xAxis).numbers, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
 }
-
-// No number up the Y axis touches one across, at either end, wherever the X axis lies: a
-// surface potential from -50 to 250 mV puts the X axis along the top (read "250-10" at the
-// top left), one from 0 to 250 along the bottom.
-TEST_F(ChartScalingTest, TheNumbersOfTheTwoAxesStandApartAtEveryCorner)
-{
-    struct Case {
-        const char* name;
-        double lowest;   // of the potential
-        bool xAlongTheTop;
-    };
-    const Case cases[] = {{"-50 to 250 mV", -50, true}, {"0 to 250 mV", 0, false}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        std::vector<CellValue> logC, psi;
-        for (int p = 0; p <= 16; ++p) {
-            logC.emplace_back(-10 + 0.5 * p);
-            psi.emplace_back(k.lowest + (250 - k.lowest) * p / 16.0);
-        }
-        results(17, {{1, "Na+", "log [x]", logC}, {2, "Surf", "Psi0 (mV)", psi}});
-        plot(openPlotColumns());
-        platform::Chart& c = chart();
-        QCPAxis* across = k.xAlongTheTop ? c.plot()->xAxis2 : c.plot()->xAxis;
-        const DrawnNumbers x = drawnNumbers(c, across);
-        ASSERT_TRUE(across->visible());
-        ASSERT_FALSE(x.numbers.empty());
-        ASSERT_EQ(x.numbers.front().text, "-10");
-        const DrawnNumbers y = drawnNumbers(c, c.plot()->yAxis);
-        ASSERT_FALSE(y.numbers.empty());
-        for (const DrawnNumber& a : x.numbers)
-            for (const DrawnNumber& b : y.numbers)
-                EXPECT_FALSE(a.rect.adjusted(-1, -1, 1, 1).intersects(b.rect))
-                    << a.text.toStdString() << " touches " << b.text.toStdString();
-    }
-}
