@@ -64,6 +64,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMdiSubWindow::showEvent(event);
+        holdToWindow();
         if (!m_window || isMaximized() || isMinimized())
             return;
         const QMargins m = contentsMargins();
@@ -111,6 +112,28 @@ public:
     }
 
 protected:
+    // The frame grows no larger than its window can: a window of a held height (the fit's
+    // results) is widened by a drag on the frame's corner, or maximised, but not made taller.
+    // The frame's border and title change with its state and style, and the limit with them.
+    bool event(QEvent* event) override
+    {
+        const bool done = QMdiSubWindow::event(event);
+        if (event->type() == QEvent::ContentsRectChange || event->type() == QEvent::WindowStateChange)
+            holdToWindow();
+        return done;
+    }
+    void holdToWindow()
+    {
+        if (!m_window)
+            return;
+        const QMargins m = contentsMargins();
+        const QSize most = m_window->maximumSize();
+        const auto limit = [](int window, int border) {
+            return window >= QWIDGETSIZE_MAX - border ? QWIDGETSIZE_MAX : window + border;
+        };
+        setMaximumSize(limit(most.width(), m.left() + m.right()), limit(most.height(), m.top() + m.bottom()));
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -158,13 +181,17 @@ void attachWindow(ChildWindow* w)
 
 // A fixed-size window's frame has a title and, unless its window says otherwise, a close box
 // and no minimise or maximise button; the fixed-size hint takes the resizing away from its
-// edges and its menu.
+// edges and its menu. Qt gives a frame of that hint a menu, and with it a close box, so a frame
+// of no buttons at all goes without it: its size limits, its window's, hold it as they are.
 void ChildWindow::applyFrameFlags()
 {
     const Qt::WindowFlags buttons = m_frameButtons.value_or(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons;
-    if (m_fixed)
-        flags = (flags & ~Qt::WindowMaximizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint;
+    if (m_fixed) {
+        flags &= ~Qt::WindowMaximizeButtonHint;
+        if (buttons & Qt::WindowSystemMenuHint)
+            flags |= Qt::MSWindowsFixedSizeDialogHint;
+    }
     m_frame->setWindowFlags(flags);
 }
 

@@ -112,38 +112,65 @@ namespace {
 // More marks or ticks than a screen has pixels across could not be told apart.
 constexpr double MostMarks = 2000;
 
-// A spacing as drawn over a span: the one given, unless it is not positive or too fine, and
-// then the chart's own.
+// A spacing as drawn over a span: the one given, unless it is not positive (a negative one
+// included: -3 is not taken for 3) or too fine, and then the chart's own.
 double spacingInUse(std::optional<double> given, double span, double own)
 {
-    const double v = given ? std::abs(*given) : own;
+    const double v = given ? *given : own;
     return v > 0 && std::isfinite(v) && span / v <= MostMarks ? v : own;
+}
+
+// The most numbers a logarithmic axis draws: beyond them it numbers every round count of decades.
+constexpr double MostDecadeNumbers = 10;
+
+// Decades from one numbered mark of a logarithmic axis to the next: 1, or over more decades than
+// MostDecadeNumbers the least round count (2, 5, 10, 20 ...) that keeps to them.
+double decadesPerNumber(double lo, double hi)
+{
+    const double decades = std::abs(std::log10(hi / lo));
+    double n = 1;
+    for (int i = 0; std::isfinite(decades) && decades / n > MostDecadeNumbers; ++i)
+        n *= i % 3 == 1 ? 2.5 : 2;
+    return n;
 }
 
 } // namespace
 
 ChartAxis::Scale ChartAxis::scale() const
 {
-    if (id_ == 2 && !min_ && !max_) {
+    if (id_ == 2 && !logarithmic() && !min_ && !max_) {
         // The second Y axis keeps the Y axis's range until it is given one of its own.
         const Scale y = chart_->axes_[1].scale();
         const double span = std::abs(y.max - y.min);
         const double number = spacingInUse(number_, span, y.number);
         return {y.min, y.max, number, spacingInUse(tick_, span, number_ ? number / 5 : y.tick)};
     }
-    const auto range = chart_->dataRange(id_);
-    double lo, hi;
-    if (log_) {
-        lo = range ? std::pow(10.0, std::floor(std::log10(range->first))) : 1;
-        hi = range ? std::pow(10.0, std::ceil(std::log10(range->second))) : 10;
+    if (logarithmic()) {
+        // Decades: the chart's own, whatever spacings were typed. The second Y axis takes the Y
+        // axis's range where it has none of its own.
+        std::optional<double> low = min_, high = max_;
+        if (id_ == 2) {
+            const ChartAxis& y = chart_->axes_[1];
+            if (!low && y.logarithmic())
+                low = y.min();
+            if (!high && y.logarithmic())
+                high = y.max();
+        }
+        const auto range = chart_->dataRange(id_);
+        double lo = range ? std::pow(10.0, std::floor(std::log10(range->first))) : 1;
+        double hi = range ? std::pow(10.0, std::ceil(std::log10(range->second))) : 10;
         if (hi <= lo)
             hi = lo * 10;
-        if (min_ && *min_ > 0)
-            lo = *min_;
-        if (max_ && *max_ > 0)
-            hi = *max_;
-        return {lo, hi, number_ ? *number_ : 1, tick_ ? *tick_ : 1};
+        if (low && *low > 0)
+            lo = *low;
+        if (high && *high > 0)
+            hi = *high;
+        if (hi == lo)
+            hi = lo * 10;
+        return {lo, hi, decadesPerNumber(lo, hi), 1};
     }
+    const auto range = chart_->dataRange(id_);
+    double lo, hi;
     double dlo = range ? range->first : 0, dhi = range ? range->second : 10;
     if (dhi <= dlo) {
         const double d = dlo == 0 ? 1 : std::abs(dlo) * 0.1;
@@ -166,6 +193,8 @@ ChartAxis::Scale ChartAxis::scale() const
 
 double ChartAxis::marksOrigin() const
 {
+    if (id_ == 2 && !origin_) // the second Y axis numbers as the Y axis does
+        return chart_->axes_[1].marksOrigin();
     if (!origin_ || !marksFromOrigin_ || !std::isfinite(*origin_))
         return 0;
     // An origin so far from the range that its spacings could not be counted to it exactly.
@@ -199,6 +228,12 @@ void ChartAxis::setNumberSpacing(double v) { number_ = v; chart_->changed(); }
 void ChartAxis::setTickSpacing(double v) { tick_ = v; chart_->changed(); }
 void ChartAxis::setMinDefault() { min_.reset(); chart_->changed(); }
 void ChartAxis::setTitle(const QString& text) { title_ = text; chart_->changed(); }
+bool ChartAxis::logarithmic() const
+{
+    if (log_)
+        return *log_;
+    return id_ == 2 && chart_->axes_[1].logarithmic();
+}
 void ChartAxis::setLogarithmic(bool on) { log_ = on; chart_->changed(); }
 bool ChartAxis::reversed() const
 {
@@ -718,7 +753,9 @@ void Chart::applyAxes()
         const double lo = a.min(), hi = a.max();
         if (a.logarithmic() && lo > 0 && hi > 0) {
             shown->setScaleType(QCPAxis::stLogarithmic);
-            shown->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+            auto ticker = QSharedPointer<chartaxes::DecadeTicker>::create();
+            ticker->decades = std::max(1, int(std::lround(a.numberSpacing())));
+            shown->setTicker(ticker);
         } else {
             shown->setScaleType(QCPAxis::stLinear);
             auto ticker = QSharedPointer<chartaxes::SpacedTicker>::create(shown);

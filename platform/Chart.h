@@ -62,15 +62,27 @@ ChartSeriesStyle defaultSeriesStyle(int s);
 class Chart;
 
 // One axis. A value never set (or reset to its default) is the chart's own choice from the
-// data; reading it gives the value in use either way. A spacing that is not positive, or that
-// would put more than 2 000 marks or ticks in the range, gives way to the chart's own (more
-// could not be told apart), and reading it gives that one.
+// data; reading it gives the value in use either way. A spacing that is not positive (a
+// negative one is not taken for its size), or that would put more than 2 000 marks or ticks in
+// the range, gives way to the chart's own (more could not be told apart), and reading it gives
+// that one.
 //
 // The other axis crosses at the origin as drawn: along the side where the origin's end of the
 // range is drawn (a reversed axis draws its minimum at the top or on the right), or, with the
 // origin inside the range, on a line there. An origin never set reads as the minimum. The
 // numbered marks and the ticks stand at an origin the user set plus whole multiples of their
 // spacings; otherwise at whole multiples of them.
+//
+// A logarithmic axis counts its spacings in decades and draws the chart's own whatever was
+// typed: a number at each power of ten (every 2, 5, 10 ... decades where the range holds more
+// than ten), a tick at each power of ten, and, where the numbers stand a decade apart, ticks at
+// the whole multiples 2 ... 9 of each power too. Reading its spacings gives the decades drawn:
+// the number spacing 1 (or 2, 5 ...), the tick spacing 1. A typed origin is where the other axis
+// crosses, as on a linear axis, and moves no mark; typed spacings are kept and count again once
+// the axis is linear.
+//
+// The second Y axis keeps the Y axis's scale wherever it has not been given its own: its range,
+// its spacings and their origin, the logarithmic scale and the direction.
 class ChartAxis {
 public:
     double min() const;
@@ -93,9 +105,9 @@ public:
 
     QString title() const { return title_; }
     void setTitle(const QString& text);
-    bool logarithmic() const { return log_; }
+    // The second Y axis is logarithmic and turns with the Y axis until set on its own.
+    bool logarithmic() const;
     void setLogarithmic(bool on);
-    // The second Y axis turns with the Y axis until it is turned on its own.
     bool reversed() const;
     void setReversed(bool on);
     int titleRotation() const { return rotation_; }
@@ -115,7 +127,7 @@ private:
     std::optional<double> min_, max_, origin_, number_, tick_;
     bool marksFromOrigin_ = false;
     QString title_;
-    bool log_ = false;
+    std::optional<bool> log_;
     std::optional<bool> reversed_;
     int rotation_;
 };

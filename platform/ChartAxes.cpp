@@ -320,6 +320,36 @@ void SpacedTicker::generate(const QCPRange& range, const QLocale& locale, QChar 
     }
 }
 
+// ---- logarithmic axes ----
+
+QVector<double> DecadeTicker::createTickVector(double, const QCPRange& range)
+{
+    QVector<double> marks;
+    if (!(range.lower > 0) || !(range.upper > range.lower) || decades < 1)
+        return marks;
+    // One beyond each end, as the other tickers make them; the axis drops those outside.
+    const int first = int(std::floor(std::log10(range.lower) / decades)) - 1;
+    const int last = int(std::ceil(std::log10(range.upper) / decades)) + 1;
+    for (int k = first; k <= last; ++k)
+        marks.append(std::pow(10.0, double(k) * decades));
+    return marks;
+}
+
+QVector<double> DecadeTicker::createSubTickVector(int, const QVector<double>& ticks)
+{
+    QVector<double> between;
+    for (int i = 0; i + 1 < ticks.size(); ++i) {
+        const double power = ticks[i];
+        if (decades == 1)
+            for (int m = 2; m <= 9; ++m)
+                between.append(m * power);
+        else
+            for (int d = 1; d < decades; ++d)
+                between.append(power * std::pow(10.0, d));
+    }
+    return between;
+}
+
 // ---- labels ----
 
 ClearLabel::ClearLabel(QCustomPlot* plot, bool hangs) : QCPItemText(plot)
@@ -388,9 +418,18 @@ QRect PlotCurve::clipRect() const
 void PlotCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const
 {
     painter->save();
-    // The clip as the plot set it, in the painter's present coordinates, less the room added.
-    const int r = reach();
-    painter->setClipRect(painter->clipBoundingRect().adjusted(r, r, -r, -r));
+    // Cut at the pixels of the ranges' ends, where the axis lines are drawn, and half a line
+    // beyond them, so that a line along any edge is drawn whole over the axis there. The plot's
+    // own cut stands a pixel above the plot area and leaves out its bottom row, where a line at
+    // the Y minimum lies.
+    const auto span = [](const QCPAxis* a) {
+        const double p = a->coordToPixel(a->range().lower), q = a->coordToPixel(a->range().upper);
+        return std::make_pair(std::min(p, q), std::max(p, q));
+    };
+    const auto [left, right] = span(keyAxis());
+    const auto [top, bottom] = span(valueAxis());
+    const double half = std::max(1.0, pen().widthF()) / 2;
+    painter->setClipRect(QRectF(QPointF(left - half, top - half), QPointF(right + 1 + half, bottom + 1 + half)));
     QCPCurve::drawCurveLine(painter, lines);
     painter->restore();
 }

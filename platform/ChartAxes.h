@@ -80,10 +80,23 @@ private:
     NumberSizes sizes;
 };
 
-// A curve whose line is cut at the plot area's edges while the symbols of its points inside the
-// axes' ranges are drawn whole, also where a point lies on an edge (a predominance area's points
-// on the axes): a symbol reaches over the axis line there, and a point outside the ranges shows
-// none of its symbol.
+// The marks of a logarithmic axis: numbered marks at the powers of ten whose exponents are whole
+// multiples of `decades`, tick marks at every power of ten between them, and, where the numbers
+// stand a decade apart, also at the whole multiples 2 ... 9 of each power.
+class DecadeTicker : public QCPAxisTickerLog {
+public:
+    int decades = 1;
+
+protected:
+    QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
+    QVector<double> createSubTickVector(int subTickCount, const QVector<double>& ticks) override;
+};
+
+// A curve whose line is cut at the plot area's edges, the axis lines included, so that a line
+// along any edge (a fraction flat at 0 along the bottom) is drawn whole over the axis there,
+// while the symbols of its points inside the axes' ranges are drawn whole, also where a point
+// lies on an edge (a predominance area's points on the axes): a symbol reaches over the axis
+// line there, and a point outside the ranges shows none of its symbol.
 class PlotCurve : public QCPCurve {
 public:
     using QCPCurve::QCPCurve;

@@ -122,8 +122,12 @@ TEST_F(ChartEditorTest, ScalingApplyStopsSilentlyAtTheFirstFieldThatIsNoNumber)
         if (k.rest) {
             EXPECT_EQ(c.y2Axis().min(), 1);
             EXPECT_EQ(c.y2Axis().max(), 30);
-            EXPECT_EQ(c.yAxis().numberSpacing(), 10);
+            // A logarithmic axis numbers every decade whatever was typed; the spacing sent is
+            // kept for a linear scale.
+            EXPECT_EQ(c.yAxis().numberSpacing(), 1);
             EXPECT_EQ(c.xAxis().tickSpacing(), 0.5);
+            c.yAxis().setLogarithmic(false);
+            EXPECT_EQ(c.yAxis().numberSpacing(), 10);
         }
         // Cancel hides and takes nothing back.
         e.cmdScaleCancel->click();

@@ -273,18 +273,26 @@ TEST_F(ChartScalingTest, ACurveOnTheCrossingLineIsPaintedOverIt)
     EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " pixels not the line's: " << hidden.mid(0, 5).join(", ").toStdString();
 }
 
-// A spacing typed too fine to draw gives way to the chart's own, and the editor then shows the
-// one the chart draws: 0.001 on 0 to 10 showed 0.001 while the numbers stood every 2.
+// A spacing typed too fine to draw, or not positive, gives way to the chart's own, and the
+// editor then shows the one the chart draws: 0.001 on 0 to 10 showed 0.001 while the numbers
+// stood every 2, and -3 was numbered 0, 3, 6, 9 as if 3.
 TEST_F(ChartScalingTest, TheEditorShowsTheSpacingsTheChartDraws)
 {
-    platform::Chart& c = plotTwoSeries();
-    applyScaling(true, "0", "10", "0", "0.001", "0.0001");
-    const AxisReading r = readAxis(c, c.plot()->xAxis);
-    EXPECT_EQ(r.numbers, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
-    ModifyChart& e = openScaling();
-    EXPECT_EQ(e.Xnum->text(), "2");
-    EXPECT_EQ(e.Xtic->text(), "0.4");
-    expectTicks(r.ticks, 0, 10, 0.4);
+    struct Case {
+        const char *number, *tick;
+    };
+    for (const Case& k : {Case{"0.001", "0.0001"}, Case{"-3", "-1"}, Case{"0", "0"}}) {
+        SCOPED_TRACE(std::string(k.number) + " and " + k.tick);
+        platform::Chart& c = plotTwoSeries();
+        applyScaling(true, "0", "10", "0", k.number, k.tick);
+        const AxisReading r = readAxis(c, c.plot()->xAxis);
+        EXPECT_EQ(r.numbers, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+        ModifyChart& e = openScaling();
+        EXPECT_EQ(e.Xnum->text(), "2");
+        EXPECT_EQ(e.Xtic->text(), "0.4");
+        expectTicks(r.ticks, 0, 10, 0.4);
+        unload<ModifyChart>();
+    }
 }
 
 // The printout shows the numbers of the screen: X 3 to 13 from 3 by 2 prints 3, 5 ... 13 under
@@ -376,4 +384,182 @@ TEST_F(ChartScalingTest, RenderForInspection)
         chart().refresh();
         EXPECT_TRUE(win<ResultChart>().grab().save(folder + QStringLiteral("/scaling-crossing-inside.png")));
     }
+}
+
+// The acetate titration's fractions of Ac- against pH (pKa 4.757), Y 0 to 1: Na+, which holds
+// none, lies flat at 0 along the X axis, and is painted there whole over the axis line, on the
+// screen and in the printout three times finer. Plotted the other way round, Na+'s 0 against pH
+// runs up the left edge, over the Y axis.
+TEST_F(ChartScalingTest, ALineAlongTheBottomOrTheLeftEdgeIsPaintedOverTheAxis)
+{
+    const double ka = std::pow(10.0, -4.757);
+    std::vector<CellValue> pH, hac, na, ac;
+    for (int p = 0; p <= 32; ++p) {
+        const double x = 3 + 0.25 * p, h = std::pow(10.0, -x);
+        pH.emplace_back(x);
+        hac.emplace_back(h / (h + ka));
+        na.emplace_back(0.0);
+        ac.emplace_back(ka / (h + ka));
+    }
+    results(33, {{1, "H+", "- log ([x]/M)", pH}, {2, "HAc", "Fi (aq)", hac}, {3, "Na+", "Fi (aq)", na},
+                 {4, "Ac-", "Fi (aq)", ac}});
+    plot(openPlotColumns());
+    platform::Chart& c = chart();
+    ModifyChart& e = openScaling();
+    typeOver(e.Ymin, "0");
+    typeOver(e.Ymax, "1");
+    clickMiddle(e.cmdScaleApp);
+    ASSERT_EQ(c.yAxis().min(), 0);
+    ASSERT_TRUE(c.plot()->xAxis->visible());
+    const int naColour = c.group(1).effectiveStyle(2).line.color;
+    const ChartPixels p = chartPixels(c);
+    const int row = p.at(7, 0).y();
+    const int from = p.at(3.5, 0).x(), to = p.at(10.5, 0).x();
+    QStringList hidden = p.notShowing(naColour, row, from, to);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " pixels not Na+'s: " << hidden.mid(0, 5).join(", ").toStdString();
+
+    // Printed three times finer: the line's three rows of pixels over the axis's.
+    QTemporaryDir dir;
+    printer.pdfPath = dir.filePath(QStringLiteral("chart.pdf"));
+    clickMiddle(openEditor(0).cmdPrint);
+    QFile pdf(printer.pdfPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const PdfPaint paint = pdfPaint(pdf.readAll());
+    ASSERT_EQ(paint.pictures.size(), 1);
+    const QImage printed = paint.pictures[0];
+    ASSERT_NEAR(double(printed.width()) / c.width(), 3, 0.01);
+    QStringList unprinted;
+    for (int column = 3 * from; column <= 3 * to + 2; ++column) {
+        bool shown = false;
+        for (int r = 3 * row - 1; r <= 3 * row + 3 && !shown; ++r)
+            shown = showsColour(printed.pixelColor(column, r), naColour);
+        if (!shown)
+            unprinted << QString::number(column);
+    }
+    EXPECT_TRUE(unprinted.isEmpty()) << unprinted.size() << " printed columns without Na+: "
+                                     << unprinted.mid(0, 5).join(", ").toStdString();
+
+    // Na+ across, pH up: X 0 to 1 puts Na+'s line on the left edge.
+    unload<ModifyChart>();
+    DefColsToPlot& w = openPlotColumns();
+    pickX(w, 3);
+    clickRow(w.ListY_All, 0);
+    clickRow(w.ListY_All, 2);
+    plot(w);
+    platform::Chart& turned = chart();
+    ModifyChart& again = openScaling();
+    typeOver(again.Xmin, "0");
+    typeOver(again.Xmax, "1");
+    clickMiddle(again.cmdScaleApp);
+    ASSERT_EQ(turned.xAxis().min(), 0);
+    ASSERT_TRUE(turned.plot()->yAxis->visible());
+    const int upColour = turned.group(1).effectiveStyle(1).line.color;
+    const ChartPixels q = chartPixels(turned);
+    QStringList off;
+    for (int y = q.at(0, 10.5).y(); y <= q.at(0, 3.5).y(); ++y)
+        if (!showsColour(q.colour(QPoint(q.at(0, 7).x(), y)), upColour))
+            off << QString::number(y);
+    EXPECT_TRUE(off.isEmpty()) << off.size() << " rows of the left edge not the line's: " << off.mid(0, 5).join(", ").toStdString();
+}
+
+// Measured HCO3- of a 10 mM carbonate system (pKa 6.35 and 10.33) beside the calculated curve:
+// on a logarithmic Y axis from 0.1 to 10 mM each point is painted where the Y axis puts its
+// value, on the curve, after the Apply and after the data are plotted again.
+TEST_F(ChartScalingTest, MeasuredPointsStandWhereTheLogarithmicYAxisPutsTheirValues)
+{
+    const double k1 = std::pow(10.0, -6.35), k2 = std::pow(10.0, -10.33);
+    const auto bicarbonate = [&](double pH) {
+        const double h = std::pow(10.0, -pH);
+        return 10 * k1 * h / (h * h + k1 * h + k1 * k2);
+    };
+    std::vector<CellValue> pH, hco3;
+    for (int p = 0; p <= 40; ++p) {
+        pH.emplace_back(2 + 0.25 * p);
+        hco3.emplace_back(bicarbonate(2 + 0.25 * p));
+    }
+    results(41, {{1, "H+", "- log ([x]/M)", pH}, {2, "HCO3-", "[x] (mM)", hco3}});
+    plot(openPlotColumns());
+    platform::Chart& c = chart();
+    win<ResultChart>().cmdChart[6]->click(); // "I&nsert Data"
+    UserData& d = win<UserData>();
+    const double measuredAt[] = {5, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 6; ++i) {
+        d.UserDataMSFlex->setTextMatrix(i + 1, 1, platform::formatGeneral(measuredAt[i]));
+        d.UserDataMSFlex->setTextMatrix(i + 1, 2, platform::formatGeneral(bicarbonate(measuredAt[i])));
+    }
+    clickMiddle(d.PlotData);
+    ModifyChart& e = openScaling();
+    typeOver(e.Ymin, "0.1");
+    typeOver(e.Ymax, "10");
+    clickFromWindowSystem(e.ChkBoxYLog, QPointF(6, e.ChkBoxYLog->height() / 2.0));
+    ASSERT_TRUE(e.ChkBoxYLog->isChecked());
+    clickMiddle(e.cmdScaleApp);
+    ASSERT_TRUE(c.yAxis().logarithmic());
+    const auto expectOnTheYAxis = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const ChartPixels p = chartPixels(c);
+        for (double x : measuredAt) {
+            const QPoint at = p.at(x, bicarbonate(x));
+            EXPECT_LT(qGray(p.colour(at).rgb()), 64) << "no measured point at pH " << x << ", "
+                                                     << bicarbonate(x) << " mM: " << p.colour(at).name().toStdString();
+        }
+        // The second axis reads as the first: 1 mM at the same height on both.
+        QCPAxis* y2 = c.plot()->axisRect()->axis(QCPAxis::atRight, 1);
+        ASSERT_TRUE(y2->visible());
+        EXPECT_EQ(y2->scaleType(), QCPAxis::stLogarithmic);
+        EXPECT_EQ(y2->tickVectorLabels(), p.y->tickVectorLabels());
+    };
+    expectOnTheYAxis("after the Apply");
+    clickMiddle(d.PlotData);
+    expectOnTheYAxis("plotted again");
+}
+
+// On a logarithmic axis the numbers stand at the powers of ten and the ticks at their whole
+// multiples, whatever origin and spacings were typed; the origin typed is where the X axis
+// crosses, and the editor reads back the decades drawn.
+TEST_F(ChartScalingTest, ALogarithmicAxisNumbersThePowersOfTenAndReadsBackItsDecades)
+{
+    platform::Chart& c = plotTwoSeries();
+    ModifyChart& e = openScaling();
+    typeOver(e.Ymin, "0.1");
+    typeOver(e.Ymax, "10");
+    typeOver(e.Yorigin, "3");
+    typeOver(e.Ynum, "0.5");
+    typeOver(e.Ytic, "0.1");
+    clickFromWindowSystem(e.ChkBoxYLog, QPointF(6, e.ChkBoxYLog->height() / 2.0));
+    clickMiddle(e.cmdScaleApp);
+    const AxisReading r = readAxis(c, c.plot()->yAxis);
+    EXPECT_EQ(r.numbers, (std::vector<std::string>{"0.1", "1", "10"}));
+    std::vector<double> ticks;
+    for (double power : {0.1, 1.0})
+        for (int m = 1; m <= 9; ++m)
+            ticks.push_back(m * power);
+    ticks.push_back(10);
+    ASSERT_EQ(r.ticks.size(), ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(r.ticks[i], ticks[i], 1e-9) << "tick " << i;
+    EXPECT_EQ(c.yAxis().origin(), 3);
+    unload<ModifyChart>();
+    ModifyChart& shown = openScaling();
+    EXPECT_EQ(shown.Ynum->text(), "1");
+    EXPECT_EQ(shown.Ytic->text(), "1");
+    EXPECT_EQ(shown.Yorigin->text(), "3");
+}
+
+// The origin typed back to the one the editor showed, after another was applied, counts the
+// numbers from itself: X 0 to 10 by 2 from 3 reads 1, 3 ... 9, and from 0 typed back 0, 2 ... 10
+// (an editor that forgot the origin it showed took 0 for one left alone and kept 1, 3 ... 9).
+TEST_F(ChartScalingTest, AnOriginTypedBackToTheOneShownCountsTheNumbersAgain)
+{
+    platform::Chart& c = plotTwoSeries();
+    ModifyChart& e = openScaling();
+    ASSERT_EQ(e.Xorigin->text(), "0");
+    for (auto [field, text] : {std::pair{e.Xmin, "0"}, {e.Xmax, "10"}, {e.Xnum, "2"}, {e.Xtic, "1"}, {e.Xorigin, "3"}})
+        typeOver(field, text);
+    clickMiddle(e.cmdScaleApp);
+    EXPECT_EQ(readAxis(c, c.plot()->xAxis).numbers, (std::vector<std::string>{"1", "3", "5", "7", "9"}));
+    ASSERT_TRUE(e.isVisible());
+    typeOver(e.Xorigin, "0");
+    clickMiddle(e.cmdScaleApp);
+    EXPECT_EQ(readAxis(c, c.plot()->xAxis).numbers, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
 }

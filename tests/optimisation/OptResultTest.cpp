@@ -2,6 +2,7 @@
 // the resize rules, the code cell and "Move" for every kind of fitted parameter.
 #include "../results/ResultsWindowTestFixture.h"
 #include "DrawnBars.h"
+#include "GridMouse.h"
 #include "RoundSteps.h"
 
 #include "optimisation/OptimisationServices.h"
@@ -246,6 +247,36 @@ TEST_F(OptResultTest, HeightIsHeldAndWidthHasAMinimumThatTheResidualGridFollows)
     EXPECT_EQ(o.width(), platform::twipsToPixelsX(9105));
     o.resize(platform::twipsToPixelsX(12000), h);
     EXPECT_NEAR(o.OptResultMSFlex->width(), platform::twipsToPixelsX(12000 - 300), 1);
+}
+
+// The user's frame follows the same rule: a drag on its corner down and right widens it and
+// the residual grid with it, but leaves its height; maximised it is as wide as the area and no
+// taller. The window fills its frame, with no blank band above or below it (the frame grew from
+// 641 to about 800 pixels, the tables and the chart floating in it).
+TEST_F(OptResultTest, TheFrameIsWidenedButNotMadeTaller)
+{
+    OptResult& o = w();
+    o.showAndFocus();
+    QApplication::processEvents();
+    QMdiSubWindow* frame = o.frame();
+    ASSERT_NE(frame, nullptr);
+    const QSize before = frame->size();
+    const int height = o.height();
+    const auto fillsItsFrame = [&] {
+        const QMargins m = frame->contentsMargins();
+        EXPECT_EQ(o.geometry().top(), m.top());
+        EXPECT_EQ(frame->height(), o.height() + m.top() + m.bottom());
+        EXPECT_EQ(o.height(), height);
+    };
+    dragFrameCorner(frame, QPoint(90, 160));
+    EXPECT_EQ(frame->height(), before.height()) << "after a drag on its corner";
+    EXPECT_EQ(frame->width(), before.width() + 90);
+    EXPECT_NEAR(o.OptResultMSFlex->width(), o.width() - platform::twipsToPixelsX(300), 1);
+    fillsItsFrame();
+    doubleClickTitleBar(frame);
+    ASSERT_TRUE(frame->isMaximized());
+    EXPECT_GT(frame->width(), before.width());
+    fillsItsFrame(); // its title in the main window's menu bar
 }
 
 TEST_F(OptResultTest, CodeCellOpensTheInformation)

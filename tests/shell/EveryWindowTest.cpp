@@ -44,6 +44,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <functional>
 #include <memory>
@@ -264,9 +266,29 @@ struct WindowRow {
     int widthTwips, heightTwips;
     std::vector<caption_check::AllowedOverlap> allowed;
     bool fixedBorder = false; // its frame can be neither resized nor maximised
+    int titleButtons = -1;    // those its title bar shows; unless given: a close box only with
+                              // a fixed border, else all three
 };
 
 constexpr bool kFixed = true;
+enum TitleButton { kMinimise = 1, kMaximise = 2, kClose = 4 };
+
+// The buttons a child window's frame shows on its title bar, as its style lays them out.
+int titleButtons(QMdiSubWindow* frame)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.titleBarFlags = frame->windowFlags();
+    option.titleBarState = int(frame->windowState());
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    int shown = 0;
+    for (auto [control, button] : {std::pair{QStyle::SC_TitleBarMinButton, kMinimise},
+                                   {QStyle::SC_TitleBarMaxButton, kMaximise}, {QStyle::SC_TitleBarCloseButton, kClose}})
+        if (frame->style()->subControlRect(QStyle::CC_TitleBar, &option, control, frame).isValid())
+            shown |= button;
+    return shown;
+}
 
 TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
 {
@@ -317,7 +339,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              define(1, 1, 2);
              define(2, 2, 0);
          },
-         []() -> QWidget* { return &win<UserCalcRes>(); }, 15000, 11000, {}},
+         []() -> QWidget* { return &win<UserCalcRes>(); }, 15000, 11000, {}, false, kMinimise | kClose},
         // Its load makes it 9105 wide and its resize holds it at 9630 with the frame, 9240 inside.
         {"optimisation-results", [] { win<OptResult>().showAndFocus(); },
          []() -> QWidget* { return &win<OptResult>(); }, 9105, 9240,
@@ -348,7 +370,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
         {"plot-columns", [this] { trigger("Main_PlotCalcData"); },
          []() -> QWidget* { return &win<DefColsToPlot>(); }, 5715, 7560, {}, kFixed},
         {"user-chart", [] { win<DefColsToPlot>().PlotOK->click(); },
-         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}, kFixed},
+         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}, kFixed, kMinimise | kClose},
         // The chart editor on each of its tabs, as the chart window's buttons show them.
         editorRow(0), editorRow(1), editorRow(2), editorRow(3), editorRow(4), editorRow(5),
         {"measured-data",
@@ -366,7 +388,7 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              pressF9();
              trigger("Main_DominanseDiag");
          },
-         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}, kFixed},
+         []() -> QWidget* { return &win<ResultChart>(); }, 9225, 5940, {}, kFixed, kMinimise | kClose},
         {"help", [this] { trigger("Hlp_HowToStart"); }, []() -> QWidget* { return &win<HelpOnMx>(); }, 6990,
          1245, {}, kFixed},
         {"error-messages", [this] { trigger("Main_ErrMess"); },
@@ -413,7 +435,8 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
              input->selectTab(0);
              input->AboutChMx->click();
          },
-         []() -> QWidget* { return &win<AboutChemicalMx>(); }, 4680, 3195, {}, kFixed},
+         // Left through its two buttons only.
+         []() -> QWidget* { return &win<AboutChemicalMx>(); }, 4680, 3195, {}, kFixed, 0},
         {"input-tab3",
          [this] {
              win<AboutChemicalMx>().AboutChMxOK->click();
@@ -466,6 +489,12 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
         for (QRadioButton* option : window->findChildren<QRadioButton*>())
             EXPECT_TRUE(qobject_cast<platform::OptionButton*>(option)) << option->objectName().toStdString();
         picture(QString::fromLatin1(row.name), window);
+        if (auto* child = dynamic_cast<ChildWindow*>(window); child && child->frame()) {
+            const int wanted = row.titleButtons >= 0 ? row.titleButtons
+                               : row.fixedBorder     ? int(kClose)
+                                                     : kMinimise | kMaximise | kClose;
+            EXPECT_EQ(titleButtons(child->frame()), wanted) << "title-bar buttons (1 minimise, 2 maximise, 4 close)";
+        }
         // A fixed border: a drag on the frame's corner and a double-click on its title leave
         // the frame at its size.
         if (row.fixedBorder) {
