@@ -1,39 +1,23 @@
 #pragma once
-// Where the keyboard goes whenever it is not the user who moves it. One home decides, on every
-// road by which a window of the area becomes active again or a control of ours loses the keys
-// under the user: a window chosen from a menu, another window closed or minimised, a dialog's
-// or a message's OK or Cancel, a title bar or a window's blank body clicked, Ctrl+Tab, a
-// restore, a pop-up menu closed by Escape, a page changed by keys, a control hidden while it
-// had the keys. Qt's own choice on those roads (its stored focus in a window, the next control
-// of the tab order, its order of windows) never stands on its own.
+// Where the keyboard goes whenever it is not the user who moves it: a window chosen from a menu,
+// another window closed or minimised, a dialog's or message's answer, a title bar or blank body
+// clicked, Ctrl+Tab, a restore, a pop-up closed by Escape, a page changed by keys, a control
+// hidden with the keys. Qt's own choice on those roads never stands on its own.
 //
-// - Every window of the area remembers the control its keyboard was left on, and every page of
-//   a tab control in it the control left on that page. Only the user's own moves count (a
-//   press on the control, Tab, an access key) and the program's (a control given the focus
-//   outside a hand-over); a tab strip only where the user's press or Tab put the keys on it; a
-//   grid's right click, whose menu closes again, counts only once a menu item is chosen.
-// - Where the keys land when a window becomes active, or come back to a window after a hand-
-//   over (placeIn): the control left on, where it can take them; a grid editor the program
-//   closed since, opened again over its cell as the user left it (ChildWindow::giveBackCell);
-//   the control left on the page shown; the first control of that page, else of the window, in
-//   tab order, never a tab strip. A box is given back with the text, cursor and selection the
-//   keys left it with; a box Qt hands the keys back to on its own (a press on a tab strip goes to
-//   the window's frame first, which hands them back) is put so at once, before the press acts.
-// - A window hidden or minimised while active hands over to the window active before it.
-// - The program gives the keyboard to a control through give(): now where its window is shown,
-//   else once the window is chosen from a menu (a grid's editor held so and closed since comes
-//   back over its cell as it was left). Any other show of the window, and forget() (its problem
-//   replaced), drop that place.
-// - A command that shows a window names where the keys go: showAndFocus() for the place the
-//   window holds or was left with (a menu, the add-in's end), give() for a control of its own
-//   (New and Open: row 1's name, also in a show still under way); a plain show() leaves it to
-//   the home, which gives the keys back where the window was left.
-// - A command that moves grids' current cells holds their entries (platform::FlexGrid::
-//   EntriesHeld), so that no editor opens by itself, and names where the keyboard goes after.
-//
-// A new road needs nothing of its own: the hand-over it causes reaches the home as a focus
-// change that is not the user's (see Follower in Keyboard.cpp) and the window's place is given
-// back; a road that moves the keys on purpose gives them through give().
+// - Every window remembers the control its keys were left on, and every page of a tab control
+//   the control left there. Only the user's moves count (a press, Tab, an access key) and the
+//   program's (give()); a tab strip only where the user put the keys on it.
+// - When a window becomes active again, or the keys come back to it (placeIn): the control left
+//   on; a grid editor the program closed since, opened again over its cell as left
+//   (ChildWindow::giveBackCell); the control left on the page shown; else the first control in
+//   tab order, never a tab strip. A box comes back with its text, cursor and selection as left.
+// - The program gives the keys to a control through give(); a command that shows a window names
+//   where they go: showAndFocus() for the place it holds, give() for a control of its own. A
+//   plain show() leaves it to this home.
+// - Two places decide for themselves and hand their choice here through give(): the input window
+//   around a save, F9 or the add-in (KeyboardKept, matrix/KeyboardPlace.cpp), and a value refused
+//   with a message, whose cell takes the keys back (Input_Data::valueTaken,
+//   conditions/ConcentrationTab.cpp).
 class ChildWindow;
 class QMdiArea;
 class QWidget;

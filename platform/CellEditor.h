@@ -1,38 +1,21 @@
 #pragma once
 // CellEditor: a grid's floating text editor that belongs to the cell it was opened on.
 //
-// - open() lays the editor over the grid's current cell, loads that cell's text and remembers
-//   the cell; the editor then belongs to that cell until it is committed or closed, wherever
-//   the grid's current cell goes. Opened again on the same cell, it keeps what was typed.
-// - The window's write-back (onCommit, normally its LeaveCell handler) reads cell() and
-//   edited(): it writes only into that cell, and only when the user has typed in the editor
-//   since it opened or its text is not the one loaded (a handler's text on the user's behalf).
-//   A write-back that leaves the editor shown (the focus gone to a message box or another
-//   window) ends nothing: what the user types afterwards is written when the editor is
-//   committed, also a value equal to the one it opened on.
-// - A write-back that refuses what the editor holds with a message (no number, too large, past a
-//   limit) closes it by closeRefused() before the message: the editor keeps that text whole
-//   selected (kept()), and refused() tells the caller, whose keys (the Enter walk, Tab on to a
-//   box) then give the cell back (ChildWindow::giveBackCell) rather than go on, so that the next
-//   keys correct it. Closed first, it is written no second time by a handler that the message's
-//   own focus changes run while it is shown.
-// - The grid commits it first on a press anywhere outside its cell (a heading, a row
-//   number, the grey beyond the cells, another cell), as Enter would, and then the press does
-//   what it does; a scroll moves it with its cell, or commits and closes it when its cell
-//   leaves the view.
-// - Some windows commit the editor themselves on every scroll of its grid, where the binder
-//   alone would move it: the plane charges (the matrix's Q1/Q2 grid, whose columns snap to a
-//   surface's) and the chart's measured data, and also the grids of values by point
-//   (ConcIrMSFlex, SolConIrMsflex) and the optimisation's measured data. The matrix's other
-//   grids do so on a vertical scroll, which the property grid follows.
-// - close() forgets the cell and empties the editor: a hidden editor holds nothing that a
-//   later move could write, into another cell or another problem. What it showed, with its
-//   cursor and selection, is kept (kept()), so that an editor the program closed and gives back
-//   on the same cell (GivingBack: a save, a calculation, a pop-up menu, a window or page left
-//   and shown again) comes back as the user left it rather than with its text selected.
-// - The editor covers its cell's width, so that the cell's own shown text never shows beside it;
-//   or, fitted inside (fitInside()), it stands within its cell's grid lines, narrower than the
-//   cell by a set amount and as tall as the cell below its inset.
+// - open() lays it over the grid's current cell and loads that cell's text; it writes only
+//   there. The window's write-back (onCommit) reads row(), col() and edited(): it writes only
+//   what the user typed, or a text a handler put in on the user's behalf.
+// - A press outside its cell commits it first, as Enter would; a scroll moves it with its cell
+//   or commits it when the cell leaves the view (some windows commit on every scroll).
+// - A write-back that refuses the text with a message closes it by closeRefused() before the
+//   message, so that the message's own focus changes write nothing twice; refused() tells the
+//   caller to give the cell back (ChildWindow::giveBackCell), the text whole selected. Given back
+//   so and untouched since (showsRefused()), a press elsewhere in its window drops that text with
+//   no second message: the user's click wins and the cell keeps its value. A text changed since
+//   is checked again when its cell is left.
+// - close() forgets the cell and empties the editor, so that nothing it held reaches another cell
+//   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
+//   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
+// - It covers its cell's width, or stands inside the cell's grid lines (fitInside()).
 #include "platform/FieldText.h"
 
 #include <QObject>
