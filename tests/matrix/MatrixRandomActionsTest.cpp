@@ -432,6 +432,7 @@ protected:
             && w.Chem_Properties_Grid->col() == 0 && w.GridCombo1->isVisible();
     }
     int tabsToPhaseOrUsage = 0; // Tab keys that walked a row from its last cell into its phase
+    int clicksAfterRefusal = 0; // clicks on another cell after the comma's message
 
     std::mt19937 rng;
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -864,6 +865,26 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 if (!boxes.texts.isEmpty()) {
                     what << ", refused";
                     awayFromEditor = true;
+                    // Now and then a click on another row's name after the message: the click wins
+                    // at once, with no second message, and the clicked cell opens its editor.
+                    Input_Data& in = input();
+                    FlexGrid* mx = in.Chem_MX_Grid;
+                    const auto [first, last] = rowsInView(mx);
+                    const std::optional<Pending> was = pending();
+                    const int to = programRoadPick(3) == 0 ? first + programRoadPick(last - first + 1) : -1;
+                    if (to >= 0 && was && mx->viewport()->geometry().contains(mx->cellRect(to, 1))
+                        && was->cell != CellRef{0, to, 1}) {
+                        what << ", then a click on the name of row " << to;
+                        clickOnPage(mx, mx->cellRect(to, 1).center());
+                        const std::optional<Pending> on = pending();
+                        if (boxes.texts.size() != 1)
+                            keyboardFault = "a click after the comma's message showed " + std::to_string(boxes.texts.size() - 1)
+                                          + " more messages";
+                        else if (!on || on->cell != CellRef{0, to, 1} || !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                            keyboardFault = "after a click on the name of row " + std::to_string(to)
+                                          + " following the comma's message the keyboard is on " + focusName();
+                        ++clicksAfterRefusal;
+                    }
                 }
                 typing = true;
             } else if (kind < 82) {
@@ -1094,9 +1115,12 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
         }
     }
     EXPECT_GT(actionsRun, actionsMeant * 5 / 8);
-    // A run as long as the default one sees Tab walk a row into its phase.
-    if (actionsRun > 2000)
+    // A run as long as the default one sees Tab walk a row into its phase, and a click on another
+    // cell after the comma's message.
+    if (actionsRun > 2000) {
         EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";
+        EXPECT_GT(clicksAfterRefusal, 0) << "a click on another cell after the comma's message";
+    }
 }
 
 TEST_F(MatrixRandomActions, NoActionMovesInventsOrLosesAValue)
