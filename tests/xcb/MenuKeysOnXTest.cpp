@@ -10,11 +10,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -110,7 +112,7 @@ TEST_F(MenuKeysOnX, CtrlEExportsFromACellEditorAndFromABoxOfTheResultsWindow)
     }
 }
 
-// Every shortcut of the menus against every kind of box Qt has, standing in a window of the
+// Every shortcut of the menus against every kind of box and list Qt has, standing in a window of the
 // main window with the keys in it, text typed and selected: none keeps a key that an enabled
 // menu item holds, so that the menus are asked for it.
 TEST_F(MenuKeysOnX, NoBoxKeepsAKeyOfTheMenus)
@@ -125,7 +127,13 @@ TEST_F(MenuKeysOnX, NoBoxKeepsAKeyOfTheMenus)
     auto* rich = new QTextEdit(QStringLiteral("12.5"));
     auto* plain = new QPlainTextEdit(QStringLiteral("12.5"));
     auto* spin = new QDoubleSpinBox;
-    const std::vector<QWidget*> boxes{line, list, rich, plain, spin};
+    auto* whole = new QSpinBox;
+    auto* fixedList = new QComboBox;
+    fixedList->addItems({QStringLiteral("None"), QStringLiteral("H+")});
+    auto* entries = new QListWidget;
+    entries->addItems({QStringLiteral("None"), QStringLiteral("H+")});
+    entries->setCurrentRow(1);
+    const std::vector<QWidget*> boxes{line, list, rich, plain, spin, whole, fixedList, entries};
     for (QWidget* b : boxes)
         layout->addWidget(b);
     auto* area = main->findChild<QMdiArea*>();
