@@ -105,6 +105,51 @@ double niceStep(double span)
 
 QRectF numberBox(const QCPAxis* axis, const QString& text, double at) { return boxAt(axis, numberSize(axis, text), at); }
 
+namespace {
+
+// The boxes of the numbers an axis draws now: those the chart shows whole along the axis.
+std::vector<QRectF> drawnBoxes(const QCPAxis* axis)
+{
+    std::vector<QRectF> boxes;
+    const QVector<double> at = axis->tickVector();
+    const QVector<QString> texts = axis->tickVectorLabels();
+    const QRect chart = axis->parentPlot()->viewport();
+    const bool across = axis->orientation() == Qt::Horizontal;
+    for (int i = 0; i < at.size() && i < texts.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        const QRectF box = numberBox(axis, texts[i], axis->coordToPixel(at[i]));
+        if (across ? box.left() >= chart.left() && box.right() <= chart.right()
+                   : box.top() >= chart.top() && box.bottom() <= chart.bottom())
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+} // namespace
+
+int paddingClearOf(const QCPAxis* across, int least, const QList<QCPAxis*>& up)
+{
+    // A box across moves with the padding only: the shift it needs from where it stands now,
+    // added to the padding now, is the padding it needs.
+    const int now = across->tickLabelPadding();
+    const bool below = across->axisType() == QCPAxis::atBottom;
+    int padding = least;
+    const std::vector<QRectF> mine = drawnBoxes(across);
+    for (const QCPAxis* axis : up) {
+        if (!axis->visible())
+            continue;
+        for (const QRectF& b : drawnBoxes(axis))
+            for (const QRectF& a : mine) {
+                if (a.right() + 1 <= b.left() || b.right() + 1 <= a.left())
+                    continue; // a pixel between them across
+                const double shift = below ? b.bottom() + 1 - a.top() : a.bottom() + 1 - b.top();
+                padding = std::max(padding, now + int(std::ceil(shift - 1e-9)));
+            }
+    }
+    return padding;
+}
+
 // ---- titles ----
 
 QSize AxisTitle::textSize() const

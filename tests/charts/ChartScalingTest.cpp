@@ -563,3 +563,51 @@ TEST_F(ChartScalingTest, AnOriginTypedBackToTheOneShownCountsTheNumbersAgain)
     clickMiddle(e.cmdScaleApp);
     EXPECT_EQ(readAxis(c, c.plot()->xAxis).numbers, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
 }
+
+// No number of one axis touches a number of the other at any of the four corners: a surface
+// potential from -50 to 250 mV puts the X axis along the top (its "-10" stood on the Y axis's
+// "250", read "250-10"), one from 0 to 250 along the bottom (its "-10" on the "0"), and the X
+// origin typed at its maximum puts the Y axis on the right. Nothing is left out to keep them
+// apart: the numbers at the corners are all drawn.
+TEST_F(ChartScalingTest, TheNumbersOfTheTwoAxesStandApartAtEveryCorner)
+{
+    struct Case {
+        const char* name;
+        double lowest; // of the potential
+        bool xAlongTheTop, yOnTheRight;
+    };
+    const Case cases[] = {{"-50 to 250 mV", -50, true, false},
+                          {"0 to 250 mV", 0, false, false},
+                          {"-50 to 250 mV, X origin -2", -50, true, true},
+                          {"0 to 250 mV, X origin -2", 0, false, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<CellValue> logC, psi;
+        for (int p = 0; p <= 16; ++p) {
+            logC.emplace_back(-10 + 0.5 * p);
+            psi.emplace_back(k.lowest + (250 - k.lowest) * p / 16.0);
+        }
+        results(17, {{1, "Na+", "log [x]", logC}, {2, "Surf", "Psi0 (mV)", psi}});
+        plot(openPlotColumns());
+        platform::Chart& c = chart();
+        if (k.yOnTheRight) {
+            ModifyChart& e = openScaling();
+            typeOver(e.Xorigin, "-2");
+            clickMiddle(e.cmdScaleApp);
+            unload<ModifyChart>();
+        }
+        c.refresh();
+        QCPAxisRect* area = c.plot()->axisRect();
+        QCPAxis* across = k.xAlongTheTop ? c.plot()->xAxis2 : c.plot()->xAxis;
+        QCPAxis* up = area->axis(k.yOnTheRight ? QCPAxis::atRight : QCPAxis::atLeft, 0);
+        ASSERT_TRUE(across->visible());
+        ASSERT_TRUE(up->visible());
+        const AxisReading x = readAxis(c, across), y = readAxis(c, up);
+        EXPECT_EQ(x.numbers, (std::vector<std::string>{"-10", "-8", "-6", "-4", "-2"}));
+        EXPECT_EQ(y.numbers, (std::vector<std::string>{"0", "50", "100", "150", "200", "250"}));
+        for (const DrawnNumber& a : drawnNumbers(c, across).numbers)
+            for (const DrawnNumber& b : drawnNumbers(c, up).numbers)
+                EXPECT_FALSE(a.rect.adjusted(-1, -1, 1, 1).intersects(b.rect))
+                    << a.text.toStdString() << " touches " << b.text.toStdString();
+    }
+}
