@@ -100,7 +100,8 @@ protected:
 };
 
 // A curve whose line is cut at the plot area's edges, the axis lines included, so that a line
-// along any edge (a fraction flat at 0 along the bottom) is drawn whole over the axis there,
+// along any edge (a fraction flat at 0 along the bottom) is drawn whole over the axis there and
+// a line that leaves the ranges ends where it crosses the edge, drawing nothing along it beyond,
 // while the symbols of its points inside the axes' ranges are drawn whole, also where a point
 // lies on an edge (a predominance area's points on the axes): a symbol reaches over the axis
 // line there, and a point outside the ranges shows none of its symbol.

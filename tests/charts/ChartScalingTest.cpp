@@ -546,6 +546,54 @@ TEST_F(ChartScalingTest, ALogarithmicAxisNumbersThePowersOfTenAndReadsBackItsDec
     EXPECT_EQ(shown.Yorigin->text(), "3");
 }
 
+// A curve that leaves the Y range is cut where it crosses the edge and drawn nowhere along it
+// beyond: HCO3- of a 10 mM carbonate system (pKa 6.35 and 10.33) falls below 0.1 mM under pH
+// 4.35, and on a logarithmic Y axis from 0.1 to 10 a line of its colour ran under the X axis
+// from there to pH 10.8, where the curve stands far above 0.1 mM. From 1 to 10 mM on a linear
+// axis it leaves the range under pH 5.4 and over pH 11.3.
+TEST_F(ChartScalingTest, ACurveLeavingTheRangeIsDrawnNowhereAlongItsEdge)
+{
+    struct Case {
+        const char* name;
+        const char* min;
+        bool logarithmic;
+        double from, to; // pH, clear of where the curve crosses the edge
+    };
+    const Case cases[] = {{"0.1 to 10 mM, logarithmic", "0.1", true, 5, 11.5}, {"1 to 10 mM", "1", false, 6, 10.5}};
+    const double k1 = std::pow(10.0, -6.35), k2 = std::pow(10.0, -10.33);
+    std::vector<CellValue> pH, hco3;
+    for (int p = 0; p <= 40; ++p) {
+        const double h = std::pow(10.0, -(2 + 0.25 * p));
+        pH.emplace_back(2 + 0.25 * p);
+        hco3.emplace_back(10 * k1 * h / (h * h + k1 * h + k1 * k2));
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        results(41, {{1, "H+", "- log ([x]/M)", pH}, {2, "HCO3-", "[x] (mM)", hco3}});
+        plot(openPlotColumns());
+        platform::Chart& c = chart();
+        ModifyChart& e = openScaling();
+        typeOver(e.Ymin, k.min);
+        typeOver(e.Ymax, "10");
+        if (e.ChkBoxYLog->isChecked() != k.logarithmic)
+            clickFromWindowSystem(e.ChkBoxYLog, QPointF(6, e.ChkBoxYLog->height() / 2.0));
+        clickMiddle(e.cmdScaleApp);
+        ASSERT_EQ(c.yAxis().logarithmic(), k.logarithmic);
+        ASSERT_TRUE(c.plot()->xAxis->visible());
+        const int colour = c.group(1).effectiveStyle(1).line.color;
+        const ChartPixels p = chartPixels(c);
+        const double bottom = std::atof(k.min);
+        QStringList along;
+        for (int row = p.at(k.from, bottom).y() - 1; row <= p.at(k.from, bottom).y() + 3; ++row)
+            for (int column = p.at(k.from, bottom).x(); column <= p.at(k.to, bottom).x(); ++column)
+                if (showsColour(p.colour(QPoint(column, row)), colour))
+                    along << QStringLiteral("%1,%2").arg(column).arg(row);
+        EXPECT_TRUE(along.isEmpty()) << along.size() << " pixels of the curve along the edge: "
+                                     << along.mid(0, 5).join(" ").toStdString();
+        unload<ModifyChart>();
+    }
+}
+
 // The origin typed back to the one the editor showed, after another was applied, counts the
 // numbers from itself: X 0 to 10 by 2 from 3 reads 1, 3 ... 9, and from 0 typed back 0, 2 ... 10
 // (an editor that forgot the origin it showed took 0 for one left alone and kept 1, 3 ... 9).
