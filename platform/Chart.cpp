@@ -535,8 +535,11 @@ Chart::Chart(QWidget* parent)
 
     // An axis judges which marks keep their numbers by its length, which each layout settles
     // only after the numbers were made: judge them again at that length, and lay out again
-    // where they changed, since the room beside an axis follows its numbers.
-    connect(plot_, &QCustomPlot::afterLayout, this, [this] {
+    // where they changed, since the room beside an axis follows its numbers. The numbers across
+    // then stand as far off the plot as keeps them clear of the numbers up the axes at the
+    // corners, at least as far as QCustomPlot puts them.
+    const int bottomPadding = plot_->xAxis->tickLabelPadding(), topPadding = plot_->xAxis2->tickLabelPadding();
+    connect(plot_, &QCustomPlot::afterLayout, this, [this, bottomPadding, topPadding] {
         QCPAxisRect* rect = plot_->axisRect();
         for (int pass = 0; pass < 3; ++pass) {
             std::vector<QVector<QString>> before;
@@ -547,6 +550,12 @@ Chart::Chart(QWidget* parent)
             bool settled = true;
             for (QCPAxis* a : rect->axes())
                 settled = settled && a->tickVectorLabels() == before[i++];
+            const QList<QCPAxis*> up = rect->axes(QCPAxis::atLeft | QCPAxis::atRight);
+            for (auto [across, least] : {std::pair{plot_->xAxis, bottomPadding}, {plot_->xAxis2, topPadding}}) {
+                const int padding = across->visible() ? chartaxes::paddingClearOf(across, least, up) : least;
+                settled = settled && padding == across->tickLabelPadding();
+                across->setTickLabelPadding(padding);
+            }
             if (settled)
                 return;
             for (auto phase : {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})

@@ -73,6 +73,12 @@ class Chart;
 // numbered marks and the ticks stand at an origin the user set plus whole multiples of their
 // spacings; otherwise at whole multiples of them.
 //
+// No number of one axis touches a number of another, at any of the four corners: the numbers
+// across (along the bottom or the top) stand as far off the plot as keeps a pixel between their
+// boxes and the boxes of the numbers up the Y axes (a box as the axis lays its number out, the
+// white a line holds above and below its digits included), on screen and in print; elsewhere
+// at QCustomPlot's distance. No number is left out for it.
+//
 // A logarithmic axis counts its spacings in decades and draws the chart's own whatever was
 // typed: a number at each power of ten (every 2, 5, 10 ... decades where the range holds more
 // than ten), a tick at each power of ten, and, where the numbers stand a decade apart, ticks at

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::chartaxes {
@@ -104,6 +106,51 @@ double niceStep(double span)
 }
 
 QRectF numberBox(const QCPAxis* axis, const QString& text, double at) { return boxAt(axis, numberSize(axis, text), at); }
+
+namespace {
+
+// The boxes of the numbers an axis draws now: those the chart shows whole along the axis.
+std::vector<QRectF> drawnBoxes(const QCPAxis* axis)
+{
+    std::vector<QRectF> boxes;
+    const QVector<double> at = axis->tickVector();
+    const QVector<QString> texts = axis->tickVectorLabels();
+    const QRect chart = axis->parentPlot()->viewport();
+    const bool across = axis->orientation() == Qt::Horizontal;
+    for (int i = 0; i < at.size() && i < texts.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        const QRectF box = numberBox(axis, texts[i], axis->coordToPixel(at[i]));
+        if (across ? box.left() >= chart.left() && box.right() <= chart.right()
+                   : box.top() >= chart.top() && box.bottom() <= chart.bottom())
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+} // namespace
+
+int paddingClearOf(const QCPAxis* across, int least, const QList<QCPAxis*>& up)
+{
+    // A box across moves with the padding only: the shift it needs from where it stands now,
+    // added to the padding now, is the padding it needs.
+    const int now = across->tickLabelPadding();
+    const bool below = across->axisType() == QCPAxis::atBottom;
+    int padding = least;
+    const std::vector<QRectF> mine = drawnBoxes(across);
+    for (const QCPAxis* axis : up) {
+        if (!axis->visible())
+            continue;
+        for (const QRectF& b : drawnBoxes(axis))
+            for (const QRectF& a : mine) {
+                if (a.right() + 1 <= b.left() || b.right() + 1 <= a.left())
+                    continue; // a pixel between them across
+                const double shift = below ? b.bottom() + 1 - a.top() : a.bottom() + 1 - b.top();
+                padding = std::max(padding, now + int(std::ceil(shift - 1e-9)));
+            }
+    }
+    return padding;
+}
 
 // ---- titles ----
 
@@ -415,21 +462,78 @@ QRect PlotCurve::clipRect() const
     return QCPCurve::clipRect().adjusted(-r, -r, r, r);
 }
 
-void PlotCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const
+namespace {
+
+// The part of the segment from a to b inside a box, edges included (Liang and Barsky).
+std::optional<std::pair<QPointF, QPointF>> inside(QPointF a, QPointF b, const QRectF& box)
 {
-    painter->save();
-    // Cut at the pixels of the ranges' ends, where the axis lines are drawn, and half a line
-    // beyond them, so that a line along any edge is drawn whole over the axis there. The plot's
-    // own cut stands a pixel above the plot area and leaves out its bottom row, where a line at
-    // the Y minimum lies.
+    double from = 0, to = 1;
+    const QPointF d = b - a;
+    // Where the segment crosses one edge: p t <= q holds inside it.
+    const auto keep = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+        return from <= to;
+    };
+    if (!keep(-d.x(), a.x() - box.left()) || !keep(d.x(), box.right() - a.x()) || !keep(-d.y(), a.y() - box.top()) ||
+        !keep(d.y(), box.bottom() - a.y()))
+        return std::nullopt;
+    return std::make_pair(a + from * d, a + to * d);
+}
+
+} // namespace
+
+void PlotCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>&) const
+{
+    // The line is cut at the pixels of the ranges' ends, where the axis lines are drawn: a line
+    // along any edge is drawn whole over the axis there, and one that leaves the ranges ends
+    // where it crosses the edge. QCustomPlot's own line runs on outside the ranges, along a
+    // frame a pixel or more beyond them that only the plot's own cut hides (a pixel above the
+    // plot area, leaving out its bottom row, where a line at the Y minimum lies): the pieces
+    // inside are drawn instead, with room for half a line's width around them.
+    const QCPAxis* key = keyAxis();
+    const QCPAxis* value = valueAxis();
     const auto span = [](const QCPAxis* a) {
         const double p = a->coordToPixel(a->range().lower), q = a->coordToPixel(a->range().upper);
         return std::make_pair(std::min(p, q), std::max(p, q));
     };
-    const auto [left, right] = span(keyAxis());
-    const auto [top, bottom] = span(valueAxis());
+    const auto [left, right] = span(key);
+    const auto [top, bottom] = span(value);
+    const QRectF box(QPointF(left, top), QPointF(right, bottom));
+    const auto pixel = [&](const QCPCurveData& d) {
+        const QPointF at(key->coordToPixel(d.key), value->coordToPixel(d.value));
+        return std::isfinite(at.x()) && std::isfinite(at.y()) ? std::optional<QPointF>(at) : std::nullopt;
+    };
+    // The pieces inside, one after another, a gap (NaN) between pieces that do not join.
+    const QPointF gap(qQNaN(), qQNaN());
+    QVector<QPointF> lines;
+    std::optional<QPointF> before;
+    bool joined = false; // the last piece ends at `before`
+    for (const QCPCurveData& d : *data()) {
+        const std::optional<QPointF> at = pixel(d);
+        if (before && at) {
+            if (const auto piece = inside(*before, *at, box)) {
+                if (!joined || piece->first != lines.last()) {
+                    if (!lines.isEmpty())
+                        lines.append(gap);
+                    lines.append(piece->first);
+                }
+                lines.append(piece->second);
+                joined = piece->second == *at;
+            } else
+                joined = false;
+        } else
+            joined = false;
+        before = at;
+    }
+    painter->save();
     const double half = std::max(1.0, pen().widthF()) / 2;
-    painter->setClipRect(QRectF(QPointF(left - half, top - half), QPointF(right + 1 + half, bottom + 1 + half)));
+    painter->setClipRect(box.adjusted(-half, -half, 1 + half, 1 + half));
     QCPCurve::drawCurveLine(painter, lines);
     painter->restore();
 }

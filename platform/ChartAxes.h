@@ -23,6 +23,13 @@ double niceStep(double span);
 // `at` along the axis (the box of a number on the other side of the plot stands on that side).
 QRectF numberBox(const QCPAxis* axis, const QString& text, double at);
 
+// The least padding (from `least` up) between an axis across and its numbers that keeps each of
+// its numbers clear of every number the axes `up` draw: a pixel between their boxes at least,
+// the box of a number up an axis holding the white a line has above and below its digits. Only
+// the numbers at the corners come that near, and the numbers across give way by moving off the
+// plot rather than being left out: every number stays in sight.
+int paddingClearOf(const QCPAxis* across, int least, const QList<QCPAxis*>& up);
+
 // A title beside or over the plot, turned by 0, 90 or 270 degrees; no room at all without text.
 class AxisTitle : public QCPLayoutElement {
 public:
@@ -93,7 +100,8 @@ protected:
 };
 
 // A curve whose line is cut at the plot area's edges, the axis lines included, so that a line
-// along any edge (a fraction flat at 0 along the bottom) is drawn whole over the axis there,
+// along any edge (a fraction flat at 0 along the bottom) is drawn whole over the axis there and
+// a line that leaves the ranges ends where it crosses the edge, drawing nothing along it beyond,
 // while the symbols of its points inside the axes' ranges are drawn whole, also where a point
 // lies on an edge (a predominance area's points on the axes): a symbol reaches over the axis
 // line there, and a point outside the ranges shows none of its symbol.

@@ -546,6 +546,54 @@ TEST_F(ChartScalingTest, ALogarithmicAxisNumbersThePowersOfTenAndReadsBackItsDec
     EXPECT_EQ(shown.Yorigin->text(), "3");
 }
 
+// A curve that leaves the Y range is cut where it crosses the edge and drawn nowhere along it
+// beyond: HCO3- of a 10 mM carbonate system (pKa 6.35 and 10.33) falls below 0.1 mM under pH
+// 4.35, and on a logarithmic Y axis from 0.1 to 10 a line of its colour ran under the X axis
+// from there to pH 10.8, where the curve stands far above 0.1 mM. From 1 to 10 mM on a linear
+// axis it leaves the range under pH 5.4 and over pH 11.3.
+TEST_F(ChartScalingTest, ACurveLeavingTheRangeIsDrawnNowhereAlongItsEdge)
+{
+    struct Case {
+        const char* name;
+        const char* min;
+        bool logarithmic;
+        double from, to; // pH, clear of where the curve crosses the edge
+    };
+    const Case cases[] = {{"0.1 to 10 mM, logarithmic", "0.1", true, 5, 11.5}, {"1 to 10 mM", "1", false, 6, 10.5}};
+    const double k1 = std::pow(10.0, -6.35), k2 = std::pow(10.0, -10.33);
+    std::vector<CellValue> pH, hco3;
+    for (int p = 0; p <= 40; ++p) {
+        const double h = std::pow(10.0, -(2 + 0.25 * p));
+        pH.emplace_back(2 + 0.25 * p);
+        hco3.emplace_back(10 * k1 * h / (h * h + k1 * h + k1 * k2));
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        results(41, {{1, "H+", "- log ([x]/M)", pH}, {2, "HCO3-", "[x] (mM)", hco3}});
+        plot(openPlotColumns());
+        platform::Chart& c = chart();
+        ModifyChart& e = openScaling();
+        typeOver(e.Ymin, k.min);
+        typeOver(e.Ymax, "10");
+        if (e.ChkBoxYLog->isChecked() != k.logarithmic)
+            clickFromWindowSystem(e.ChkBoxYLog, QPointF(6, e.ChkBoxYLog->height() / 2.0));
+        clickMiddle(e.cmdScaleApp);
+        ASSERT_EQ(c.yAxis().logarithmic(), k.logarithmic);
+        ASSERT_TRUE(c.plot()->xAxis->visible());
+        const int colour = c.group(1).effectiveStyle(1).line.color;
+        const ChartPixels p = chartPixels(c);
+        const double bottom = std::atof(k.min);
+        QStringList along;
+        for (int row = p.at(k.from, bottom).y() - 1; row <= p.at(k.from, bottom).y() + 3; ++row)
+            for (int column = p.at(k.from, bottom).x(); column <= p.at(k.to, bottom).x(); ++column)
+                if (showsColour(p.colour(QPoint(column, row)), colour))
+                    along << QStringLiteral("%1,%2").arg(column).arg(row);
+        EXPECT_TRUE(along.isEmpty()) << along.size() << " pixels of the curve along the edge: "
+                                     << along.mid(0, 5).join(" ").toStdString();
+        unload<ModifyChart>();
+    }
+}
+
 // The origin typed back to the one the editor showed, after another was applied, counts the
 // numbers from itself: X 0 to 10 by 2 from 3 reads 1, 3 ... 9, and from 0 typed back 0, 2 ... 10
 // (an editor that forgot the origin it showed took 0 for one left alone and kept 1, 3 ... 9).
@@ -562,4 +610,52 @@ TEST_F(ChartScalingTest, AnOriginTypedBackToTheOneShownCountsTheNumbersAgain)
     typeOver(e.Xorigin, "0");
     clickMiddle(e.cmdScaleApp);
     EXPECT_EQ(readAxis(c, c.plot()->xAxis).numbers, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+}
+
+// No number of one axis touches a number of the other at any of the four corners: a surface
+// potential from -50 to 250 mV puts the X axis along the top (its "-10" stood on the Y axis's
+// "250", read "250-10"), one from 0 to 250 along the bottom (its "-10" on the "0"), and the X
+// origin typed at its maximum puts the Y axis on the right. Nothing is left out to keep them
+// apart: the numbers at the corners are all drawn.
+TEST_F(ChartScalingTest, TheNumbersOfTheTwoAxesStandApartAtEveryCorner)
+{
+    struct Case {
+        const char* name;
+        double lowest; // of the potential
+        bool xAlongTheTop, yOnTheRight;
+    };
+    const Case cases[] = {{"-50 to 250 mV", -50, true, false},
+                          {"0 to 250 mV", 0, false, false},
+                          {"-50 to 250 mV, X origin -2", -50, true, true},
+                          {"0 to 250 mV, X origin -2", 0, false, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<CellValue> logC, psi;
+        for (int p = 0; p <= 16; ++p) {
+            logC.emplace_back(-10 + 0.5 * p);
+            psi.emplace_back(k.lowest + (250 - k.lowest) * p / 16.0);
+        }
+        results(17, {{1, "Na+", "log [x]", logC}, {2, "Surf", "Psi0 (mV)", psi}});
+        plot(openPlotColumns());
+        platform::Chart& c = chart();
+        if (k.yOnTheRight) {
+            ModifyChart& e = openScaling();
+            typeOver(e.Xorigin, "-2");
+            clickMiddle(e.cmdScaleApp);
+            unload<ModifyChart>();
+        }
+        c.refresh();
+        QCPAxisRect* area = c.plot()->axisRect();
+        QCPAxis* across = k.xAlongTheTop ? c.plot()->xAxis2 : c.plot()->xAxis;
+        QCPAxis* up = area->axis(k.yOnTheRight ? QCPAxis::atRight : QCPAxis::atLeft, 0);
+        ASSERT_TRUE(across->visible());
+        ASSERT_TRUE(up->visible());
+        const AxisReading x = readAxis(c, across), y = readAxis(c, up);
+        EXPECT_EQ(x.numbers, (std::vector<std::string>{"-10", "-8", "-6", "-4", "-2"}));
+        EXPECT_EQ(y.numbers, (std::vector<std::string>{"0", "50", "100", "150", "200", "250"}));
+        for (const DrawnNumber& a : drawnNumbers(c, across).numbers)
+            for (const DrawnNumber& b : drawnNumbers(c, up).numbers)
+                EXPECT_FALSE(a.rect.adjusted(-1, -1, 1, 1).intersects(b.rect))
+                    << a.text.toStdString() << " touches " << b.text.toStdString();
+    }
 }
