@@ -143,6 +143,12 @@ void CellEditor::open()
     // for "5e99"), with its cursor and selection.
     kept_.box.restore(editor_);
     FieldStart::asLeft(editor_);
+    // Its text went through the write-back when it was closed, and the cell holds what that made
+    // of it: it is written again only once the user types, so that a write-back that turns a text
+    // into another ("" over a measurement into "NaN") is not run a second time on its own result.
+    // A refused text was never written, and is checked again.
+    if (!kept_.refused)
+        loaded_ = editor_->text();
 }
 
 CellEditor* CellEditor::fitInside(int widthLess)

@@ -15,6 +15,7 @@
 // - close() forgets the cell and empties the editor, so that nothing it held reaches another cell
 //   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
 //   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
+//   Given back, a text its cell took is written again only once the user types in it.
 // - It covers its cell's width, or stands inside the cell's grid lines (fitInside()).
 #include "platform/FieldText.h"
 

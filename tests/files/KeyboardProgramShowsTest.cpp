@@ -318,3 +318,33 @@ TEST_F(KeyboardProgramShows, TheProgramsShowsGiveAGridBackWithNoEditorOpened)
         EXPECT_EQ(ir->col(), 2);
     }
 }
+
+// A measured value emptied in its editor (which writes "NaN": the point has no measurement), F9
+// and Ctrl+S from the results window, then View > Chemical Matrix: the editor is given back empty,
+// as left, and neither the save nor the editor given back writes its text a second time over the
+// "NaN" it made (which turned the mark into an empty cell in the saved file).
+TEST_F(KeyboardProgramShows, AnEmptiedMeasuredValueKeepsItsNaNThroughTheProgramsShows)
+{
+    open(writeProblem(QStringLiteral("measured.cti")));
+    showTab(5);
+    platform::FlexGrid* data = input->OptDataMSFlex;
+    typeIntoCell(data, 16, 1, QStringLiteral("702.157"));
+    pressHere(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(data->textMatrix(16, 1).toStdString(), "702.157");
+    auto* box = qobject_cast<QLineEdit*>(focus());
+    ASSERT_EQ(box, input->OptDataText) << nameOf(focus());
+    box->selectAll();
+    pressHere(Qt::Key_Backspace);
+    pressHere(Qt::Key_F9);
+    EXPECT_EQ(data->textMatrix(16, 1).toStdString(), "NaN");
+    pressHere(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(data->textMatrix(16, 1).toStdString(), "NaN");
+    choose("Main_Win_ChemMx");
+    EXPECT_EQ(focus(), input->OptDataText) << nameOf(focus());
+    EXPECT_EQ(input->OptDataText->text().toStdString(), "");
+    EXPECT_EQ(data->textMatrix(16, 1).toStdString(), "NaN");
+    const std::optional<CtiDocument> saved = readCti(readAll(folder + QStringLiteral("measured.cti")), nullptr);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_TRUE(saved->optim.has_value());
+    EXPECT_EQ(saved->optim->cell(16, 1).toStdString(), "NaN");
+}

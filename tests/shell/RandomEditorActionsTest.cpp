@@ -1118,8 +1118,8 @@ protected:
         const auto number = platform::parseNumber(typed);
         if (g.nanForEmpty && typed == QLatin1String("NaN"))
             return allowed << QStringLiteral("NaN");
-        // (A point marked "NaN" may keep its mark: an editor emptied over a measurement, written
-        // and given back empty, is written again over the "NaN" it left.)
+        // (A point marked "NaN" keeps its mark: an editor emptied over a measurement, written and
+        // given back empty, writes nothing again until it is typed in.)
         if (g.nanForEmpty && typed.isEmpty() && old == QLatin1String("NaN") && open.loaded != open.opened)
             allowed << old;
         if (g.nanForEmpty && typed.isEmpty())
