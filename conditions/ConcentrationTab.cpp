@@ -726,10 +726,9 @@ namespace {
 // focus chain finds it.
 QWidget* reachedByTab(const QWidget& window, QWidget* from, bool forward)
 {
-    const auto takesTab = [](const QWidget* w) {
-        const Qt::FocusPolicy wanted = QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls
-                                         ? Qt::TabFocus
-                                         : Qt::StrongFocus;
+    const Qt::FocusPolicy wanted =
+        QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls ? Qt::TabFocus : Qt::StrongFocus;
+    const auto takesTab = [wanted](const QWidget* w) {
         return (w->focusPolicy() & wanted) == wanted && !w->focusProxy() && w->isVisible() && w->isEnabled();
     };
     for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;

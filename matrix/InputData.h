@@ -474,6 +474,7 @@ private:
     void recountAfterRowOperation();
     void followRowOperation(int row, int shift);
     std::vector<platform::FlexGrid*> matrixGrids() const;
+    bool isMatrixGrid(const platform::FlexGrid* grid) const;
     QString phaseOf(int row) const;
     static bool isPlaneLessPhase(const QString& phase);
     bool isGreyPlaneCell(int row, int col) const;

@@ -28,14 +28,11 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
     if (!focus || !isAncestorOf(focus)) {
         // The keys in another window (a save from the results window): a data grid they were left
         // on in this one keeps its cell through the layout the run makes.
-        if (auto* grid = qobject_cast<FlexGrid*>(keyboard::leftOn(*this)); grid && grid->row() >= grid->fixedRows()
-                                                                 && grid->col() >= grid->fixedCols()) {
-            const std::vector<FlexGrid*> matrix = matrixGrids();
-            if (std::find(matrix.begin(), matrix.end(), grid) == matrix.end()) {
-                place.grid = grid;
-                place.row = grid->row();
-                place.col = grid->col();
-            }
+        if (auto* grid = qobject_cast<FlexGrid*>(keyboard::leftOn(*this)); grid && !isMatrixGrid(grid)
+            && grid->row() >= grid->fixedRows() && grid->col() >= grid->fixedCols()) {
+            place.grid = grid;
+            place.row = grid->row();
+            place.col = grid->col();
         }
         return place;
     }
@@ -85,10 +82,7 @@ void Input_Data::holdKeyboard(KeyboardTab tab)
 
 void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
 {
-    if (!m_keyboard.grid)
-        return;
-    const std::vector<FlexGrid*> grids = matrixGrids();
-    if (std::find(grids.begin(), grids.end(), m_keyboard.grid.data()) == grids.end())
+    if (!m_keyboard.grid || !isMatrixGrid(m_keyboard.grid))
         return;
     // Matrix row s stands on grid row s + 1. The rows without data (new row 0) follow the others
     // in their order, so that the keys go on in an empty row, never in a row of data sorted up.
@@ -125,11 +119,14 @@ void Input_Data::giveKeyboardBack()
     if (tabBack && place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
         selectTab(place.tab);
     FlexGrid* grid = place.grid;
+    // The grid back on its cell, with no editor opened by the move.
+    const auto backOnCell = [&] {
+        const FlexGrid::EntriesHeld quiet;
+        grid->moveTo(place.row, place.col);
+    };
     if (!place.widget) {
-        if (grid && place.row < grid->rows() && place.col < grid->cols()) {
-            const FlexGrid::EntriesHeld quiet;
-            grid->moveTo(place.row, place.col);
-        }
+        if (grid && place.row < grid->rows() && place.col < grid->cols())
+            backOnCell();
         return;
     }
     const bool cell = grid && grid->isVisibleTo(this) && place.row < grid->rows() && place.col < grid->cols();
@@ -142,13 +139,8 @@ void Input_Data::giveKeyboardBack()
     // did not open; so does every grid at the add-in's end (its row followed through the sort).
     // A matrix cell the keys were on opens afresh: the matrix is typed into in its editors, and
     // the sort has rebuilt its grids.
-    const std::vector<FlexGrid*> matrix = matrixGrids();
-    const bool matrixCell = std::find(matrix.begin(), matrix.end(), grid) != matrix.end();
-    if (!place.inEditor && (!matrixCell || place.tabBack == KeyboardTab::Page)) {
-        {
-            const FlexGrid::EntriesHeld quiet;
-            grid->moveTo(place.row, place.col);
-        }
+    if (!place.inEditor && (!isMatrixGrid(grid) || place.tabBack == KeyboardTab::Page)) {
+        backOnCell();
         giveFocus(grid);
         return;
     }
@@ -157,8 +149,7 @@ void Input_Data::giveKeyboardBack()
 
 QWidget* Input_Data::enterCell(FlexGrid* grid, int row, int col)
 {
-    const std::vector<FlexGrid*> grids = matrixGrids();
-    if (std::find(grids.begin(), grids.end(), grid) == grids.end())
+    if (!isMatrixGrid(grid))
         return ChildWindow::enterCell(grid, row, col);
     // The component mark toggles its row when entered: the keyboard goes to the name.
     const int c = grid == Chem_MX_Grid && col == 3 ? 1 : col;

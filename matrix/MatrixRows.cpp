@@ -13,12 +13,20 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using platform::FlexGrid;
 using namespace matrix;
 
 std::vector<FlexGrid*> Input_Data::matrixGrids() const
 {
     return {Chem_MX_Grid, Chem_PQR_Grid, Chem_Q1Q2_Grid, Chem_Ion_Grid, Chem_DHT_Grid, Chem_Properties_Grid};
+}
+
+bool Input_Data::isMatrixGrid(const FlexGrid* grid) const
+{
+    const std::vector<FlexGrid*> grids = matrixGrids();
+    return std::find(grids.begin(), grids.end(), grid) != grids.end();
 }
 
 void Input_Data::reapplySurfaceModels()

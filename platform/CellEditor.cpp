@@ -106,7 +106,6 @@ void CellEditor::open()
     row_ = r;
     col_ = c;
     if (!again) {
-        refused_ = false;
         loaded_ = grid_->textMatrix(r, c);
         typed_ = false;
         away_.reset();
@@ -211,8 +210,7 @@ void CellEditor::close()
         // A refused text comes back whole selected, so that the next keys replace it.
         if (refusing_)
             kept_.box = {kept_.box.text, 0, 0, int(kept_.box.text.size())};
-        refused_ = std::exchange(refusing_, false);
-        kept_.refused = refused_;
+        kept_.refused = std::exchange(refusing_, false);
         kept_.cell = grid_ ? grid_->textMatrix(row_, col_) : QString();
     }
     row_ = col_ = -1;

@@ -97,7 +97,7 @@ public:
     // Closes the editor, what it holds refused by the write-back (which then says why).
     void closeRefused();
     // The editor was last closed with what it held refused.
-    bool refused() const { return refused_; }
+    bool refused() const { return !isOpen() && kept_.refused; }
     // It shows again, untouched since, a text its cell refused: a press anywhere else in its
     // window drops that text (dropRefused()) before the press acts.
     bool showsRefused() const { return showsRefused_; }
@@ -139,7 +139,6 @@ private:
     bool opening_ = false;
     bool committing_ = false;
     bool refusing_ = false; // being closed by closeRefused()
-    bool refused_ = false;
     bool showsRefused_ = false;
 };
 
