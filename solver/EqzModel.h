@@ -158,6 +158,15 @@ public:
     bool donnanActive() const { return donnanNode_ >= 0; }
     // ln of (Donnan volume / bulk volume): Donnan amounts per litre of bulk
     double donnanShift() const { return donnanShift_; }
+    // A solid whose every component has a fixed activity at the point has a
+    // saturation ratio that no amount of it can change. It stays out of the
+    // phase search; where its ratio exceeds 1 no phase set is consistent
+    // (the point has no equilibrium with a finite amount of it), while the
+    // solution without it is still the solution's composition.
+    // After solve(): some such solid has a ratio above 1 (beyond rounding).
+    bool fixedSupersaturated() const { return fixedOver_ != 0; }
+    // ... and those whose ratio is 1 or more, bit i = solid i (matrix row nNonSolid + i).
+    uint32_t fixedSaturated() const { return fixedSat_; }
 
 private:
     double pitzerTerm(double sqrtI) const;
@@ -288,6 +297,11 @@ private:
     alignas(64) double lnKa_[kMaxRows]; // with gamma
     alignas(64) double ca_[kMaxRows];   // concentrations
     int ns_ = 0;               // solids that can take part
+    // solids in the balances made only of fixed-activity columns (matrix rows)
+    int nFixOnly_ = 0;
+    int fixOnlyRow_[kMaxSolids];
+    uint32_t fixedSat_ = 0, fixedOver_ = 0; // of the point: ratio >= 1, > 1 (bit i = solid i)
+    void checkFixedSolids();
     int srow_[kMaxSolids];     // their matrix row
     int sidx_[kMaxSolids];     // their solid index (bit position)
     bool solidsInPlace_ = false; // every sidx_[i] is i

@@ -15,7 +15,12 @@
 // supersaturated absent solid (exchanging it when it depends on present ones);
 // sets already solved are not solved again, and when no move is left the
 // remaining combinations are enumerated, smallest sets first (a set of more
-// solids than free unknowns cannot be independent).
+// solids than free unknowns cannot be independent). A solid made only of
+// columns of fixed activity has its saturation fixed by them: it stays out
+// of the search, and where its ratio exceeds 1 the point has no consistent
+// phase set, which is decided from the fixed activities before any
+// iteration (the point is still solved without it: the next point starts
+// from that solution, and a diagram's record is read from it).
 //
 // Robustness: a cold start from the totals refined by continued-fraction
 // sweeps; steps clipped to ten decades and lengthened while an exponential
@@ -101,10 +106,15 @@ Status Solver::solve(const PointInput& in, PointState& state)
             uOut_[t][k] = 0.0;
     lnLambda_ = 0.0;
     if (!setupPoint(in)) {
+        fixedSat_ = fixedOver_ = 0;
         seriesKeep(nullptr, 0, false);
         state.valid = false;
         return Status::Uncomputable;
     }
+    if (nFixOnly_ > 0)
+        checkFixedSolids();
+    else
+        fixedSat_ = fixedOver_ = 0;
     double x[kMaxVar];
     bool warm = state.valid;
     for (int f = 0; f < nfc_; ++f) {

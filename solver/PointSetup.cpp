@@ -251,6 +251,7 @@ bool Solver::setupPoint(const PointInput& in)
 
     na_ = 0;
     ns_ = 0;
+    nFixOnly_ = 0;
     for (int s = 0; s < P.nRows; ++s) {
         rowToA_[s] = -1;
         if (!rowActive_[s])
@@ -262,9 +263,12 @@ bool Solver::setupPoint(const PointInput& in)
                 any |= Ps_[ns_][f] != 0.0;
             }
             // A solid made only of fixed-activity columns has a set saturation:
-            // no amount of it can change anything, so it stays out of the search.
-            if (!any)
+            // no amount of it can change anything, so it stays out of the
+            // search (checkFixedSolids judges it at each point).
+            if (!any) {
+                fixOnlyRow_[nFixOnly_++] = s;
                 continue;
+            }
             srow_[ns_] = s;
             sidx_[ns_] = s - P.nNonSolid;
             lnKs_[ns_] = fixedPart(s);
@@ -376,6 +380,23 @@ void Solver::layoutRowPasses()
                 pairRow_[e] = static_cast<uint16_t>(r);
                 pairVal_[e] = nzV(r)[a] * nzV(r)[b];
             }
+}
+
+// The saturation of the solids made only of fixed-activity columns at this
+// point: ln Omega is their constant shifted by the fixed activities, once per
+// point, no iteration (none such in most problems: no work at all).
+void Solver::checkFixedSolids()
+{
+    fixedSat_ = fixedOver_ = 0;
+    for (int k = 0; k < nFixOnly_; ++k) {
+        const int s = fixOnlyRow_[k];
+        const double l = fixedPart(s);
+        const uint32_t bit = 1u << (s - P.nNonSolid);
+        if (l >= -kOmegaTol)
+            fixedSat_ |= bit;
+        if (l > kOmegaTol)
+            fixedOver_ |= bit;
+    }
 }
 
 // ln K of a row plus the contribution of the fixed-activity columns.

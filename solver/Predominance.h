@@ -62,6 +62,27 @@ inline int predominating(const DiagramRequest& D, const double* conc, int* rows)
     return 1;
 }
 
+// The rows that predominate at a point flagged because a solid made only of
+// fixed-activity columns is supersaturated (see Solver::fixedSupersaturated):
+// the solids of the request whose ratio is 1 or more there, those of
+// `saturated` (bit i = matrix row firstSolid + i) and those present in the
+// solution without the supersaturated ones (conc, as for predominating);
+// else the predominating soluble row of that solution. Without a solution
+// (conc null), only the saturated solids: 0 when there are none.
+inline int predominatingSaturated(const DiagramRequest& D, int firstSolid, uint32_t saturated, const double* conc,
+                                  int* rows)
+{
+    int n = 0;
+    for (int k = 0; k < D.nSolids; ++k) {
+        const int s = D.solids[k];
+        if ((saturated >> (s - firstSolid) & 1) || (conc && conc[s] > 0.0))
+            rows[n++] = s;
+    }
+    if (n > 0 || !conc)
+        return n;
+    return predominating(D, conc, rows);
+}
+
 // Writes records into DomDiaRes (50 values per record) up to the capacity the
 // caller passed in NoDomPoints, and keeps NoDomPoints at the number written.
 class RecordWriter {

@@ -14,6 +14,15 @@
 using namespace eqz;
 using namespace eqz::entry;
 
+namespace {
+// A record's axis value: the varied quantity of component k (-1: none), negated on request.
+double axisValue(const PointConditions& pc, int k, bool neg)
+{
+    const double v = k >= 0 ? pc.axis[k] : kNaN;
+    return neg ? -v : v;
+}
+} // namespace
+
 extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, double* backElec, int32_t* donnan,
                           int32_t* excluded, int32_t* surfPairs, int32_t* output, int32_t* points, int32_t* varKind,
                           double* conc, double* species, double* ionPar, double* logBRes, double* result,
@@ -89,6 +98,9 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
             const int i = static_cast<int>((p - 1) % nPer) + 1;
             Status st = Status::Uncomputable;
             bool have = false;
+            // a solid of fixed-activity columns alone is supersaturated: no
+            // phase set is consistent, whatever the rest of the point gives
+            bool fixedOver = false;
             if (L.valid && pointInput(a, L, P, p, i, g, in, pc)) {
                 // the first point of a group starts from the first of the previous group
                 if (i == 1 && g > 1)
@@ -100,8 +112,11 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                     groupStart = state;
                 }
                 have = st == Status::Ok || st == Status::Unstable;
+                fixedOver = solver->fixedSupersaturated();
                 const bool wantLogB = !logBFull && lpos + N + 3 <= lbCap;
-                if (have && !computeAnswers(P, *plan, *solver, in, state, wantLogB, *ans))
+                // (at such a point the answers serve only its predominance record)
+                if (have && (!fixedOver || dia.active) &&
+                    !computeAnswers(P, *plan, *solver, in, state, wantLogB && !fixedOver, *ans))
                     st = Status::Unstable;
             } else if (L.valid) {
                 state.valid = false;
@@ -110,10 +125,21 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 pc.V = kNaN;
             }
 
-            if (st == Status::TooManyCombinations || st == Status::NoCombination) {
+            if (fixedOver || st == Status::TooManyCombinations || st == Status::NoCombination) {
                 if (rpos + 1 > resCap)
                     break;
-                result[rpos++] = st == Status::TooManyCombinations ? -99991.0 : -99992.0;
+                result[rpos++] = st == Status::TooManyCombinations && !fixedOver ? -99991.0 : -99992.0;
+                // The solution without the supersaturated solids is the
+                // solution's composition with them present in an amount
+                // nothing fixes: its record lists the solids whose ratio is 1
+                // or more, else the soluble row that predominates in it.
+                if (fixedOver && dia.active && !records.full()) {
+                    int rows[kMaxRows];
+                    const int n = predominatingSaturated(dia, P.nNonSolid, solver->fixedSaturated(),
+                                                         have ? ans->conc : nullptr, rows);
+                    if (n > 0 || have)
+                        records.add(axisValue(pc, dia.xComp, dia.xNeg), axisValue(pc, dia.yComp, dia.yNeg), n, rows);
+                }
                 continue;
             }
             const long long need = d + (st == Status::Unstable ? 1 : 0);
@@ -154,11 +180,7 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
             if (dia.active && have && !records.full()) {
                 int rows[kMaxRows];
                 const int n = predominating(dia, ans->conc, rows);
-                auto axis = [&](int k, bool neg) {
-                    const double v = k >= 0 ? pc.axis[k] : kNaN;
-                    return neg ? -v : v;
-                };
-                records.add(axis(dia.xComp, dia.xNeg), axis(dia.yComp, dia.yNeg), n, rows);
+                records.add(axisValue(pc, dia.xComp, dia.xNeg), axisValue(pc, dia.yComp, dia.yNeg), n, rows);
             }
             // constants output: N + 3 per point with a result
             if (!logBFull) {

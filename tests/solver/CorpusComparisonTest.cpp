@@ -1,7 +1,10 @@
 // The working solver against the frozen reference copy of it on a generated
 // corpus: the same answers to 1e-9 (relative; where the balances leave a
 // concentration less determined than that, to what they determine), and no
-// point that the reference answered left without an answer.
+// point that the reference answered left without an answer, except one where
+// a solid made only of columns of fixed activity is supersaturated: such a
+// point has no equilibrium with a finite amount of the solid, and is flagged
+// Err.3 now where the reference answered it with the solid absent.
 // The solver's other tests check chemistry with known answers (textbook cases, mass and charge
 // balance), never its own output; this is the one comparison with earlier output. The
 // reference stays code (tests/solver/reference, never edited) rather than stored answers: the
@@ -24,6 +27,7 @@ namespace {
 
 struct Tally {
     int points = 0, compared = 0, lost = 0, gained = 0, differing = 0;
+    int fixedFlagged = 0; // answered before, now Err.3 for a supersaturated solid of fixed columns alone
     long long answers = 0, banded = 0; // answers compared; those beyond 1e-9 but within their band
     double worst = 0;
 };
@@ -48,14 +52,44 @@ void compare(const Generated& G, Problem& pr, Tally& t, const std::string& what,
     const Outcome ref = pr.call(EQZ_REFERENCE);
     ASSERT_EQ(now.pts.size(), ref.pts.size()) << what;
     const int nc = now.nComp, N = now.N;
+    // The solids made only of columns of fixed activity (kinds 8 to 11), whose
+    // saturation ratio the reference reports as the {a} of an absent solid.
+    std::vector<int> fixedSolids;
+    {
+        const auto rows = pr.orderedRows();
+        std::vector<bool> fixedCol(nc, false);
+        for (int k = 0; k < nc; ++k)
+            fixedCol[pr.column.empty() ? k : pr.column[k]] = pr.comps[k].kind >= 8 && pr.comps[k].kind <= 11;
+        for (int s = N - pr.nSolids(); s < N; ++s) {
+            bool only = !rows[s].excluded;
+            for (int j = 0; j < nc && only; ++j)
+                only = rows[s].p[j] == 0 || fixedCol[j];
+            if (only)
+                fixedSolids.push_back(s);
+        }
+    }
     long long lbNow = 0, lbRef = 0; // constants groups, one per point with a result
     for (size_t p = 0; p < now.pts.size(); ++p) {
         ++t.points;
         const Point &a = now.pts[p], &b = ref.pts[p];
         const bool hasA = !a.v.empty(), hasB = !b.v.empty();
-        if (hasB && b.flag == 0 && a.flag != 0) {
-            ++t.lost;
-            ADD_FAILURE() << what << " point " << p << ": answered before, now flagged " << a.flag;
+        if (hasB && b.flag == 0) {
+            double omega = 0; // the largest ratio of those solids
+            for (int s : fixedSolids)
+                omega = std::max(omega, b.v[1 + 2 * nc + N + s]);
+            if (omega > 1 + 1e-8) {
+                ++t.fixedFlagged;
+                if (a.flag != 3)
+                    ADD_FAILURE() << what << " point " << p << ": a solid of fixed columns at ratio " << omega
+                                  << ", not flagged Err.3 but " << a.flag;
+                lbNow += hasA;
+                lbRef += hasB;
+                continue;
+            }
+            if (a.flag != 0 && !(a.flag == 3 && omega >= 1 - 1e-8)) {
+                ++t.lost;
+                ADD_FAILURE() << what << " point " << p << ": answered before, now flagged " << a.flag;
+            }
         }
         t.gained += b.flag != 0 && a.flag == 0;
         if (!(hasA && hasB) || a.flag != 0 || b.flag != 0) {
@@ -277,8 +311,9 @@ TEST(CorpusComparison, AnswersAsTheReferenceAcrossKindsActivityModelsSolidsAndSu
         compare(G, pr, t, what);
     }
     std::printf("[ compare ] %d points, %d compared (%lld answers, %lld of them beyond 1e-9 but within what the "
-                "balances determine); %d answered only now, %d lost, %d differing (worst %.3g)\n",
-                t.points, t.compared, t.answers, t.banded, t.gained, t.lost, t.differing, t.worst);
+                "balances determine); %d answered only now, %d lost, %d differing (worst %.3g); %d flagged now for a "
+                "supersaturated solid of fixed columns alone\n",
+                t.points, t.compared, t.answers, t.banded, t.gained, t.lost, t.differing, t.worst, t.fixedFlagged);
     EXPECT_GT(t.points, 2500);
     EXPECT_EQ(t.lost, 0);
     EXPECT_EQ(t.differing, 0);
@@ -326,9 +361,11 @@ TEST(CorpusComparison, FixedActivitySeriesAnswerAsTheReference)
         withSolids += pr.nSolids() > 0;
         compare(G, pr, t, "series " + std::to_string(i), 1e-10);
     }
-    std::printf("[ compare ] %d points, %d compared, %d answered only now, %d lost, %d differing (worst %.3g)\n",
-                t.points, t.compared, t.gained, t.lost, t.differing, t.worst);
+    std::printf("[ compare ] %d points, %d compared, %d answered only now, %d lost, %d differing (worst %.3g); "
+                "%d flagged now for a supersaturated solid of fixed columns alone\n",
+                t.points, t.compared, t.gained, t.lost, t.differing, t.worst, t.fixedFlagged);
     EXPECT_GT(t.compared, 7000);
+    EXPECT_GT(t.fixedFlagged, 100); // the corpus holds such solids
     EXPECT_GT(withSolids, 80);
     EXPECT_EQ(t.lost, 0);
     EXPECT_EQ(t.differing, 0);

@@ -277,6 +277,110 @@ TEST(Predominance, ExactTieGoesToTheLowerRow)
 }
 
 // ---------------------------------------------------------------------------
+// A diagram over two activities (log{H+} on x, log{Cu2+} on y) with CuO(s),
+// whose components are then both fixed: its ratio 10^(-7.64 + log{Cu2+} +
+// 2 pH) is fixed at each point. Where it exceeds 1 the point is flagged Err.3,
+// yet still gets its record, which lists the solid wherever the solution is
+// saturated with it: the diagram shows the solid's field.
+
+Problem copperOverActivities()
+{
+    Problem pr;
+    pr.addComp("H+", 10, -4.0, -2.0); // pH 4, 6, 8, 10
+    pr.addComp("Cu+2", 11, -8.0, 3.0); // log{Cu2+} -8, -5, -2
+    pr.add("OH-", -14, {-1, 0});
+    pr.add("CuOH+", -7.95, {-1, 1});
+    pr.add("Cu(OH)2", -16.2, {-2, 1});
+    pr.add("Cu(OH)3-", -26.6, {-3, 1});
+    pr.add("Cu(OH)4-2", -39.7, {-4, 1});
+    pr.addSolid("CuO(s)", -7.64, {-2, 1});
+    pr.nPoints = 4;
+    pr.nGroups = 3;
+    return pr;
+}
+
+TEST(Predominance, SolidOfTwoFixedActivitiesShowsItsFieldWhereTheSolutionIsSaturated)
+{
+    // log[x] of each copper row at pH and log{Cu2+}: log B + log{Cu2+} + n pH.
+    // Where CuO(s) is not listed the soluble row with the most copper
+    // predominates: Cu2+ at pH 4 and 6 (CuOH+ is 10^-1.95 of it at pH 6);
+    // without solids, CuOH+ at pH 8 (10^0.05 against Cu(OH)2's 10^-0.2) and
+    // Cu(OH)2 at pH 10 (10^3.8 against Cu(OH)3-'s 10^3.4).
+    Problem pr = copperOverActivities();
+    const int CuO = pr.row("CuO(s)");
+    auto soluble = [&](double pH) {
+        const std::vector<std::pair<const char*, std::pair<double, int>>> rows = {
+            {"Cu+2", {0, 0}}, {"CuOH+", {-7.95, 1}}, {"Cu(OH)2", {-16.2, 2}},
+            {"Cu(OH)3-", {-26.6, 3}}, {"Cu(OH)4-2", {-39.7, 4}}};
+        const char* best = nullptr;
+        double most = -HUGE_VAL;
+        for (const auto& [name, c] : rows)
+            if (c.first + c.second * pH > most) {
+                most = c.first + c.second * pH;
+                best = name;
+            }
+        return pr.row(best);
+    };
+    for (const int base : {50, 40, 60}) {
+        SCOPED_TRACE(base);
+        const Diagram dia = runDiagram(pr, {code(base, false, 2), -1, 2, 2});
+        // flagged exactly where -7.64 + log{Cu2+} + 2 pH > 0: 7 of the 12
+        EXPECT_EQ(dia.flagged, 7);
+        ASSERT_EQ(dia.count, 12); // every point has its record
+        int solidPoints = 0;
+        for (int g = 0; g < 3; ++g)
+            for (int i = 0; i < 4; ++i) {
+                const Record& r = dia.records[g * 4 + i];
+                const double pH = 4 + 2 * i, lgCu = -8 + 3 * g;
+                ASSERT_DOUBLE_EQ(r.x, pH);
+                ASSERT_DOUBLE_EQ(r.y, lgCu);
+                const bool saturated = -7.64 + lgCu + 2 * pH >= 0;
+                solidPoints += saturated;
+                const int want = saturated && base != 60 ? CuO : soluble(pH);
+                if (!saturated)
+                    ASSERT_EQ(want, pr.row("Cu+2")) << "pH " << pH;
+                EXPECT_EQ(r.rows, std::vector<int>{want}) << "pH " << pH << " log{Cu2+} " << lgCu;
+            }
+        EXPECT_EQ(solidPoints, 7);
+    }
+}
+
+TEST(Predominance, SolidOfFixedActivitiesBesideOneWithAFreeComponent)
+{
+    // H+ and Cu2+ fixed, carbonate by its total: CuO(s) is judged by its
+    // fixed ratio (log -7.64 + log{Cu2+} + 16: 2.36, 4.36, 6.36, every point
+    // flagged), CuCO3(s) by the phase search in the solution without CuO(s),
+    // whose composition CuO(s) cannot change. There it is present (ratio 1)
+    // where 10^9.63 {Cu2+} {CO3 2-} would exceed 1 without it, {CO3 2-} =
+    // 1e-3 / (1 + 10^(10.33 - 8) + 10^(16.68 - 16)): log{Cu2+} -4 and -2, not
+    // -6. The record lists the solids with a ratio of 1 or more, in matrix order.
+    Problem pr;
+    pr.addComp("H+", 9, -8.0);
+    pr.addComp("Cu+2", 11, -6.0, 2.0); // -6, -4, -2
+    pr.addComp("CO3-2", 2, 1e-3);
+    pr.add("OH-", -14, {-1, 0, 0});
+    pr.add("HCO3-", 10.33, {1, 0, 1});
+    pr.add("H2CO3", 16.68, {2, 0, 1});
+    pr.add("CuOH+", -7.95, {-1, 1, 0});
+    pr.addSolid("CuO(s)", -7.64, {-2, 1, 0});
+    pr.addSolid("CuCO3(s)", 9.63, {0, 1, 1});
+    pr.nPoints = 1;
+    pr.nGroups = 3;
+    const Diagram dia = runDiagram(pr, {code(50, false, 2), -1, 2, 2});
+    EXPECT_EQ(dia.flagged, 3);
+    ASSERT_EQ(dia.count, 3);
+    const int CuO = pr.row("CuO(s)"), CuCO3 = pr.row("CuCO3(s)");
+    const double co3 = 1e-3 / (1 + std::pow(10.0, 2.33) + std::pow(10.0, 0.68));
+    for (int g = 0; g < 3; ++g) {
+        const double lgCu = -6 + 2 * g;
+        const bool carbonate = 9.63 + lgCu + std::log10(co3) > 0;
+        const std::vector<int> want = carbonate ? std::vector<int>{CuO, CuCO3} : std::vector<int>{CuO};
+        EXPECT_EQ(dia.records[g].rows, want)
+            << "log{Cu2+} " << lgCu;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Axis values follow the kinds: Tc for kind 3, log|Tc| for 6 and 7, log{a}
 // for 10 and 11, negated when the axis element is negative.
 

@@ -262,3 +262,92 @@ TEST(Complexation, MetalTitratedWithLigandJumpsAtEquivalence)
     // at equivalence (point 10) pM = (log K - log C) / 2 with C = 0.5 mM
     EXPECT_NEAR(-std::log10(r.c(10, 1)), 0.5 * (20 - std::log10(cm * v0 / (v0 + 10 * dv))), 1e-6);
 }
+
+// ---------------------------------------------------------------------------
+// A solid none of whose components is free: H+ and Cu2+ both at a fixed
+// activity fix the saturation ratio of CuO(s), 10^(log B + log{Cu2+} + 2 pH),
+// and nothing at the point can change it. Where it exceeds 1 there is no
+// equilibrium with a finite amount of the solid: the point is flagged Err.3,
+// never answered with the solid absent at that ratio. Where it is at most 1
+// the point is an ordinary result.
+
+namespace {
+
+constexpr double lgCuO = -7.64;
+
+// Cu(II) hydrolysis with CuO(s); H+ and Cu2+ by the kinds given (r1, r4 as
+// the kinds read them).
+Problem copperHydrolysis(int hKind, double h1, double h4, double lgCu, bool excludeSolid = false)
+{
+    Problem pr;
+    pr.addComp("H+", hKind, h1, h4);
+    pr.addComp("Cu+2", 9, lgCu);
+    pr.add("OH-", -14, {-1, 0});
+    pr.add("CuOH+", -7.95, {-1, 1});
+    pr.add("Cu(OH)2", -16.2, {-2, 1});
+    pr.add("Cu(OH)3-", -26.6, {-3, 1});
+    pr.add("Cu(OH)4-2", -39.7, {-4, 1});
+    pr.addSolid("CuO(s)", lgCuO, {-2, 1}).excluded = excludeSolid;
+    return pr;
+}
+
+// Tc of copper at pH and log{Cu2+}, every row from mass action (ideal).
+double copperTotal(double pH, double lgCu)
+{
+    double t = 0;
+    for (const auto& [lgB, nOH] : std::initializer_list<std::pair<double, int>>{
+             {0, 0}, {-7.95, 1}, {-16.2, 2}, {-26.6, 3}, {-39.7, 4}})
+        t += std::pow(10.0, lgB + lgCu + nOH * pH);
+    return t;
+}
+
+} // namespace
+
+TEST(Solubility, SolidOfFixedActivitiesAloneIsFlaggedWhereSupersaturatedAndAnsweredWhereNot)
+{
+    // the point of the report: pH 10, log{Cu2+} -2, ratio 10^10.36
+    {
+        Problem pr = copperHydrolysis(9, -10.0, 0.0, -2.0);
+        const Outcome r = pr.run();
+        ASSERT_EQ(r.pts.size(), 1u);
+        EXPECT_EQ(r.pts[0].flag, 3);
+        EXPECT_TRUE(r.pts[0].v.empty());
+    }
+    // pH 4: ratio 10^(-7.64 - 2 + 8) = 10^-1.64, an ordinary result
+    {
+        Problem pr = copperHydrolysis(9, -4.0, 0.0, -2.0);
+        const Outcome r = pr.run();
+        ASSERT_EQ(r.pts[0].flag, 0);
+        const int cuo = pr.row("CuO(s)");
+        EXPECT_EQ(r.c(0, cuo), 0.0);
+        EXPECT_NEAR(r.a(0, cuo), std::pow(10.0, -1.64), 1e-12 * 0.0229);
+        EXPECT_NEAR(r.a(0, cuo), 0.0229, 0.0001);
+        EXPECT_NEAR(r.Tc(0, 1), copperTotal(4, -2), 1e-12 * 0.01);
+        EXPECT_NEAR(r.c(0, pr.row("CuOH+")), std::pow(10.0, -5.95), 1e-12 * 1e-6);
+    }
+    // along a pH series either way, each point by its own ratio (log -1.64,
+    // 2.36, 6.36, 10.36): the points after a flagged one are solved as ever
+    for (const double dir : {1.0, -1.0}) {
+        Problem pr = copperHydrolysis(10, dir > 0 ? -4.0 : -10.0, -2.0 * dir, -2.0);
+        pr.nPoints = 4;
+        const Outcome r = pr.run();
+        ASSERT_EQ(r.pts.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            const double pH = dir > 0 ? 4 + 2 * i : 10 - 2 * i;
+            ASSERT_EQ(r.pts[i].flag, pH == 4 ? 0 : 3) << "pH " << pH;
+        }
+        const int at4 = dir > 0 ? 0 : 3;
+        EXPECT_NEAR(r.a(at4, pr.row("CuO(s)")), std::pow(10.0, -1.64), 1e-12 * 0.0229);
+        EXPECT_NEAR(r.Tc(at4, 1), copperTotal(4, -2), 1e-12 * 0.01);
+    }
+    // in "Not Use" the solid never precipitates and is reported as before,
+    // its {a} the ratio, the point not flagged
+    {
+        Problem pr = copperHydrolysis(9, -10.0, 0.0, -2.0, true);
+        const Outcome r = pr.run();
+        ASSERT_EQ(r.pts[0].flag, 0);
+        EXPECT_EQ(r.c(0, pr.row("CuO(s)")), 0.0);
+        EXPECT_NEAR(r.a(0, pr.row("CuO(s)")), std::pow(10.0, 10.36), 1e-11 * std::pow(10.0, 10.36));
+        EXPECT_NEAR(r.Tc(0, 1), copperTotal(10, -2), 1e-11 * copperTotal(10, -2));
+    }
+}
