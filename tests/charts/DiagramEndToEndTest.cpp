@@ -184,6 +184,76 @@ TEST_F(DiagramEndToEnd, CopperHydroxideAndAtacamiteAreasFollowTheirSolubilityPro
     EXPECT_TRUE(win<ResultChart>().grab().save(folder + "/copper-diagram.png"));
 }
 
+// H+ and Cu+2 both by their activities, CuO(s) among the rows: its saturation ratio, 10^(-7.64 +
+// log {Cu+2} + 2 pH), is fixed by them at every point. Where it exceeds 1 the point has no
+// equilibrium with a finite amount of the solid: the results show it as any Err.3 point, and the
+// diagram shows the CuO(s) field there, where the solution is saturated with it. Elsewhere Cu+2
+// predominates (CuOH+ would need pH 7.95, and the field starts below that at every log {Cu+2}).
+TEST_F(DiagramEndToEnd, SolidOfTwoActivitiesShowsItsFieldWhereTheSolutionIsSaturated)
+{
+    typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                   {"Cu+2", "0", {"0", "1"}, "Soluble", "2"},
+                   {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                   {"CuOH+", "-7.95", {"-1", "1"}, "Soluble", "1"},
+                   {"Cu(OH)2", "-16.2", {"-2", "1"}, "Soluble", "0"},
+                   {"Cu(OH)3-", "-26.6", {"-3", "1"}, "Soluble", "-1"},
+                   {"Cu(OH)4-2", "-39.7", {"-4", "1"}, "Soluble", "-2"},
+                   {"CuO(s)", "-7.64", {"-2", "1"}, "Solid", "0"}});
+    // H+ "log a constant steps" (x), Cu+2 "log a dependent variable" (y)
+    chooseKinds({10, 11});
+    input->selectTab(1);
+    ASSERT_NO_FATAL_FAILURE(pickDiagram(QStringLiteral("Cu+2")));
+    input->InklSolids->setChecked(true);
+    input->DomXtecken->setChecked(true);
+    input->selectTab(2);
+    conc(3, 1, QStringLiteral("-2"));
+    conc(5, 1, QStringLiteral("-0.5"));
+    conc(3, 2, QStringLiteral("-8"));
+    conc(5, 2, QStringLiteral("0.5"));
+    boxText("NoPoints", QStringLiteral("25")); // pH 2 .. 14
+    boxText("NoGroups", QStringLiteral("13")); // log {Cu+2} -8 .. -2
+    ASSERT_NO_FATAL_FAILURE(calculateDiagram());
+
+    const auto a = areas();
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_TRUE(a.count("CuO(s)") && a.count("Cu+2"));
+    int points = 0;
+    for (const auto& [heading, pts] : a)
+        for (const auto& [pH, logCu] : pts) {
+            ++points;
+            const bool saturated = -7.64 + logCu + 2 * pH >= 0;
+            EXPECT_EQ(heading, saturated ? "CuO(s)" : "Cu+2") << "pH " << pH << ", log {Cu+2} " << logCu;
+        }
+    EXPECT_EQ(points, 25 * 13);
+    // the field reaches from pH 14 down to pH 8 at log {Cu+2} -8 and to pH 5 at -2
+    auto lowestPH = [&](double logCu) {
+        double lo = 99;
+        for (const auto& [pH, y] : a.at("CuO(s)"))
+            if (std::abs(y - logCu) < 1e-6)
+                lo = std::min(lo, pH);
+        return lo;
+    };
+    EXPECT_NEAR(lowestPH(-8), 8.0, 1e-4);
+    EXPECT_NEAR(lowestPH(-2), 5.0, 1e-4);
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("chart-pictures"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(win<ResultChart>().grab().save(folder + "/copper-oxide-over-activities.png"));
+
+    // The results: point 317 (pH 10, log {Cu+2} -2, ratio 10^10.36) is an Err.3 point in every
+    // cell, point 305 (pH 4, ratio 10^-1.64) an ordinary one with CuO(s) absent.
+    const int cuo = 1 + 2 * 2 + 8, cuoAct = 1 + 2 * 2 + 8 + 8;
+    for (int r = 1; r <= 1 + 2 * 2 + 2 * 8; ++r)
+        EXPECT_EQ(CalcRes(r, 317), CellValue("Err.3")) << r;
+    EXPECT_EQ(CalcRes(cuo, 305), CellValue(0.0));
+    EXPECT_NEAR(CalcRes(cuoAct, 305).number(), std::pow(10.0, -1.64), 1e-12);
+    unload<ResultChart>();
+    define(1, 8, 0);
+    EXPECT_EQ(cell(win<UserCalcRes>(), 317 + 2, 1), "Err.3");
+    bool number = false;
+    EXPECT_EQ(cell(win<UserCalcRes>(), 305 + 2, 1).toDouble(&number), 0.0);
+    EXPECT_TRUE(number) << cell(win<UserCalcRes>(), 305 + 2, 1).toStdString();
+}
+
 TEST_F(DiagramEndToEnd, TitrationCurveFromThePlotColumnsWindow)
 {
     // 50 ml of 0.1 M acetic acid titrated with 0.1 M NaOH, 12.5 ml per addition.
