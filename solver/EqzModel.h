@@ -297,11 +297,6 @@ private:
     alignas(64) double lnKa_[kMaxRows]; // with gamma
     alignas(64) double ca_[kMaxRows];   // concentrations
     int ns_ = 0;               // solids that can take part
-    // solids in the balances made only of fixed-activity columns (matrix rows)
-    int nFixOnly_ = 0;
-    int fixOnlyRow_[kMaxSolids];
-    uint32_t fixedSat_ = 0, fixedOver_ = 0; // of the point: ratio >= 1, > 1 (bit i = solid i)
-    void checkFixedSolids();
     int srow_[kMaxSolids];     // their matrix row
     int sidx_[kMaxSolids];     // their solid index (bit position)
     bool solidsInPlace_ = false; // every sidx_[i] is i
@@ -468,6 +463,12 @@ private:
     alignas(64) double la_[kMaxRows]; // ln concentrations before their exponentials
     double M_[kMaxKkt * kMaxKkt], rhs_[kMaxKkt];
     int piv_[kMaxKkt];
+
+    // solids in the balances made only of fixed-activity columns (matrix rows)
+    int nFixOnly_ = 0;
+    int fixOnlyRow_[kMaxSolids];
+    uint32_t fixedSat_ = 0, fixedOver_ = 0; // of the point: ratio >= 1, > 1 (bit i = solid i)
+    void checkFixedSolids();
 };
 
 // Dense LU with partial pivoting on an m x m row-major matrix; false when singular.

@@ -112,9 +112,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
         return Status::Uncomputable;
     }
     if (nFixOnly_ > 0)
-        checkFixedSolids();
-    else
-        fixedSat_ = fixedOver_ = 0;
+        checkFixedSolids(); // (without such solids both stay 0 from the layout on)
     double x[kMaxVar];
     bool warm = state.valid;
     for (int f = 0; f < nfc_; ++f) {

@@ -252,6 +252,7 @@ bool Solver::setupPoint(const PointInput& in)
     na_ = 0;
     ns_ = 0;
     nFixOnly_ = 0;
+    fixedSat_ = fixedOver_ = 0;
     for (int s = 0; s < P.nRows; ++s) {
         rowToA_[s] = -1;
         if (!rowActive_[s])

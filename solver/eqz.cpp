@@ -112,12 +112,17 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                     groupStart = state;
                 }
                 have = st == Status::Ok || st == Status::Unstable;
-                fixedOver = solver->fixedSupersaturated();
                 const bool wantLogB = !logBFull && lpos + N + 3 <= lbCap;
-                // (at such a point the answers serve only its predominance record)
-                if (have && (!fixedOver || dia.active) &&
-                    !computeAnswers(P, *plan, *solver, in, state, wantLogB && !fixedOver, *ans))
+                if (solver->fixedSupersaturated()) [[unlikely]] {
+                    // flagged as a point without a consistent phase set; its
+                    // answers serve only its predominance record
+                    fixedOver = true;
+                    if (have && dia.active)
+                        computeAnswers(P, *plan, *solver, in, state, false, *ans);
+                    st = Status::NoCombination;
+                } else if (have && !computeAnswers(P, *plan, *solver, in, state, wantLogB, *ans)) {
                     st = Status::Unstable;
+                }
             } else if (L.valid) {
                 state.valid = false;
             } else {
@@ -125,10 +130,10 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
                 pc.V = kNaN;
             }
 
-            if (fixedOver || st == Status::TooManyCombinations || st == Status::NoCombination) {
+            if (st == Status::TooManyCombinations || st == Status::NoCombination) {
                 if (rpos + 1 > resCap)
                     break;
-                result[rpos++] = st == Status::TooManyCombinations && !fixedOver ? -99991.0 : -99992.0;
+                result[rpos++] = st == Status::TooManyCombinations ? -99991.0 : -99992.0;
                 // The solution without the supersaturated solids is the
                 // solution's composition with them present in an amount
                 // nothing fixes: its record lists the solids whose ratio is 1
