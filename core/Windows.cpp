@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -132,6 +133,24 @@ protected:
             return window >= QWIDGETSIZE_MAX - border ? QWIDGETSIZE_MAX : window + border;
         };
         setMaximumSize(limit(most.width(), m.left() + m.right()), limit(most.height(), m.top() + m.bottom()));
+    }
+
+    // A press on the frame is taken for the part of it under the pointer at the press. Qt's
+    // frame notes the title-bar button under the pointer only on a move that finds no drag of
+    // the title pending, and the pointer over the caption (after a click or a double-click on
+    // it, or just resting there) leaves one pending until the first move off it: the press that
+    // followed a single move from the caption onto the close box was taken for one on the
+    // caption, and the close box needed a second click. The frame looks at the place twice,
+    // first ending the pending drag, then noting the button.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton) {
+            QMouseEvent look(QEvent::MouseMove, event->position(), event->globalPosition(), Qt::NoButton,
+                             Qt::NoButton, event->modifiers());
+            QMdiSubWindow::mouseMoveEvent(&look);
+            QMdiSubWindow::mouseMoveEvent(&look);
+        }
+        QMdiSubWindow::mousePressEvent(event);
     }
 
     void closeEvent(QCloseEvent* event) override

@@ -49,6 +49,8 @@ public:
     // holds the window at the window's own size, however and whenever it was loaded, and stands
     // inside the area's visible part: moved in just far enough where the window's place would
     // leave it, at the area's edge where the window is larger, the area then scrolling to the rest.
+    // A press on it acts on the part under the pointer then: one click on the close box closes
+    // the window, wherever the pointer came from (off the title after a double-click on it too).
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;
