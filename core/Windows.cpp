@@ -7,9 +7,11 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -153,6 +155,41 @@ protected:
         QMdiSubWindow::mousePressEvent(event);
     }
 
+    // A frame of no buttons goes without the fixed-size hint (applyFrameFlags), so Qt still
+    // takes its border for one that gives way: over a window of a fixed size it shows no resize
+    // cursor either, and its menu (a right-click on the title) no "Size".
+    bool heldFixed() const
+    {
+        return m_window && m_window->minimumSize() == m_window->maximumSize()
+            && !(windowFlags() & (Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QMdiSubWindow::mouseMoveEvent(event);
+        if (!heldFixed() || event->buttons() != Qt::NoButton)
+            return;
+        switch (cursor().shape()) {
+        case Qt::SizeVerCursor:
+        case Qt::SizeHorCursor:
+        case Qt::SizeBDiagCursor:
+        case Qt::SizeFDiagCursor:
+            unsetCursor();
+            break;
+        default:
+            break;
+        }
+    }
+
+public:
+    void takeSizeFromMenu()
+    {
+        if (QMenu* menu = systemMenu())
+            for (QAction* item : menu->actions())
+                if (item->text() == QCoreApplication::translate("QMdiSubWindow", "&Size"))
+                    menu->removeAction(item);
+    }
+
+protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -201,7 +238,8 @@ void attachWindow(ChildWindow* w)
 // A fixed-size window's frame has a title and, unless its window says otherwise, a close box
 // and no minimise or maximise button; the fixed-size hint takes the resizing away from its
 // edges and its menu. Qt gives a frame of that hint a menu, and with it a close box, so a frame
-// of no buttons at all goes without it: its size limits, its window's, hold it as they are.
+// of no buttons at all goes without it: its size limits, its window's, hold it as they are,
+// and it offers no resizing by its cursor or its menu either.
 void ChildWindow::applyFrameFlags()
 {
     const Qt::WindowFlags buttons = m_frameButtons.value_or(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -212,6 +250,8 @@ void ChildWindow::applyFrameFlags()
             flags |= Qt::MSWindowsFixedSizeDialogHint;
     }
     m_frame->setWindowFlags(flags);
+    if (m_fixed && !(buttons & Qt::WindowSystemMenuHint))
+        static_cast<ChildFrame*>(m_frame.data())->takeSizeFromMenu();
 }
 
 void ChildWindow::setFrameButtons(Qt::WindowFlags buttons)

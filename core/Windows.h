@@ -59,8 +59,8 @@ public:
     // says.
     void showAndFocus();
     // A window of a fixed border, size in twips: the user can neither resize nor maximise its
-    // frame (no drag on its edges, no maximise button, no "Size" in its menu), and it has no
-    // minimise button unless setFrameButtons gives it one.
+    // frame (no drag on its edges, no resize cursor over them, no maximise button, no "Size" in
+    // its menu), and it has no minimise button unless setFrameButtons gives it one.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
     // The buttons of the frame's title bar (Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
     // Qt::WindowCloseButtonHint ...; none: left through its own buttons only).
