@@ -7,12 +7,15 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -134,6 +137,59 @@ protected:
         setMaximumSize(limit(most.width(), m.left() + m.right()), limit(most.height(), m.top() + m.bottom()));
     }
 
+    // A press on the frame is taken for the part of it under the pointer at the press. Qt's
+    // frame notes the title-bar button under the pointer only on a move that finds no drag of
+    // the title pending, and the pointer over the caption (after a click or a double-click on
+    // it, or just resting there) leaves one pending until the first move off it: the press that
+    // followed a single move from the caption onto the close box was taken for one on the
+    // caption, and the close box needed a second click. The frame looks at the place twice,
+    // first ending the pending drag, then noting the button.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton) {
+            QMouseEvent look(QEvent::MouseMove, event->position(), event->globalPosition(), Qt::NoButton,
+                             Qt::NoButton, event->modifiers());
+            QMdiSubWindow::mouseMoveEvent(&look);
+            QMdiSubWindow::mouseMoveEvent(&look);
+        }
+        QMdiSubWindow::mousePressEvent(event);
+    }
+
+    // A frame of no buttons goes without the fixed-size hint (applyFrameFlags), so Qt still
+    // takes its border for one that gives way: over a window of a fixed size it shows no resize
+    // cursor either, and its menu (a right-click on the title) no "Size".
+    bool heldFixed() const
+    {
+        return m_window && m_window->minimumSize() == m_window->maximumSize()
+            && !(windowFlags() & (Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QMdiSubWindow::mouseMoveEvent(event);
+        if (!heldFixed() || event->buttons() != Qt::NoButton)
+            return;
+        switch (cursor().shape()) {
+        case Qt::SizeVerCursor:
+        case Qt::SizeHorCursor:
+        case Qt::SizeBDiagCursor:
+        case Qt::SizeFDiagCursor:
+            unsetCursor();
+            break;
+        default:
+            break;
+        }
+    }
+
+public:
+    void takeSizeFromMenu()
+    {
+        if (QMenu* menu = systemMenu())
+            for (QAction* item : menu->actions())
+                if (item->text() == QCoreApplication::translate("QMdiSubWindow", "&Size"))
+                    menu->removeAction(item);
+    }
+
+protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -182,7 +238,8 @@ void attachWindow(ChildWindow* w)
 // A fixed-size window's frame has a title and, unless its window says otherwise, a close box
 // and no minimise or maximise button; the fixed-size hint takes the resizing away from its
 // edges and its menu. Qt gives a frame of that hint a menu, and with it a close box, so a frame
-// of no buttons at all goes without it: its size limits, its window's, hold it as they are.
+// of no buttons at all goes without it: its size limits, its window's, hold it as they are,
+// and it offers no resizing by its cursor or its menu either.
 void ChildWindow::applyFrameFlags()
 {
     const Qt::WindowFlags buttons = m_frameButtons.value_or(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -193,6 +250,8 @@ void ChildWindow::applyFrameFlags()
             flags |= Qt::MSWindowsFixedSizeDialogHint;
     }
     m_frame->setWindowFlags(flags);
+    if (m_fixed && !(buttons & Qt::WindowSystemMenuHint))
+        static_cast<ChildFrame*>(m_frame.data())->takeSizeFromMenu();
 }
 
 void ChildWindow::setFrameButtons(Qt::WindowFlags buttons)

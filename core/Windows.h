@@ -49,6 +49,8 @@ public:
     // holds the window at the window's own size, however and whenever it was loaded, and stands
     // inside the area's visible part: moved in just far enough where the window's place would
     // leave it, at the area's edge where the window is larger, the area then scrolling to the rest.
+    // A press on it acts on the part under the pointer then: one click on the close box closes
+    // the window, wherever the pointer came from (off the title after a double-click on it too).
     QMdiSubWindow* frame() const { return m_frame; }
     // Showing or hiding the window shows or hides its frame as well.
     void setVisible(bool visible) override;
@@ -57,8 +59,8 @@ public:
     // says.
     void showAndFocus();
     // A window of a fixed border, size in twips: the user can neither resize nor maximise its
-    // frame (no drag on its edges, no maximise button, no "Size" in its menu), and it has no
-    // minimise button unless setFrameButtons gives it one.
+    // frame (no drag on its edges, no resize cursor over them, no maximise button, no "Size" in
+    // its menu), and it has no minimise button unless setFrameButtons gives it one.
     void setFixedSizeTwips(int widthTwips, int heightTwips);
     // The buttons of the frame's title bar (Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
     // Qt::WindowCloseButtonHint ...; none: left through its own buttons only).

@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +48,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -290,6 +292,42 @@ int titleButtons(QMdiSubWindow* frame)
     return shown;
 }
 
+// What a child window's frame offers the user for changing its size: "Size" or "Maximize" in
+// its menu (from its icon or a right-click on its title), and a resize cursor over its edges
+// and corners, the pointer brought over each in turn.
+std::vector<std::string> resizingOffered(QMdiSubWindow* frame)
+{
+    std::vector<std::string> offered;
+    if (const QMenu* menu = frame->systemMenu())
+        for (const QAction* item : menu->actions()) {
+            const QString text = QString(item->text()).remove(u'&');
+            if (item->isVisible() && item->isEnabled() && (text == "Size" || text == "Maximize"))
+                offered.push_back('"' + text.toStdString() + "\" in its menu");
+        }
+    const qreal right = frame->width() - 2, bottom = frame->height() - 2, middleX = frame->width() / 2.0,
+                middleY = frame->height() / 2.0;
+    const struct {
+        const char* name;
+        QPointF at;
+    } places[] = {{"its left edge", {1, middleY}},        {"its right edge", {right, middleY}},
+                  {"its top edge", {middleX, 1}},         {"its bottom edge", {middleX, bottom}},
+                  {"its top left corner", {1, 1}},        {"its top right corner", {right, 1}},
+                  {"its bottom left corner", {1, bottom}}, {"its bottom right corner", {right, bottom}}};
+    const auto pointAt = [frame](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        deliverFromWindowSystem(frame, move);
+    };
+    for (const auto& place : places) {
+        pointAt(place.at);
+        const Qt::CursorShape shape = frame->cursor().shape();
+        if (shape == Qt::SizeVerCursor || shape == Qt::SizeHorCursor || shape == Qt::SizeBDiagCursor
+            || shape == Qt::SizeFDiagCursor || shape == Qt::SizeAllCursor)
+            offered.push_back(std::string("a resize cursor over ") + place.name);
+    }
+    pointAt({middleX, middleY});
+    return offered;
+}
+
 TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
 {
     const auto editorRow = [](int tab) {
@@ -494,6 +532,18 @@ TEST_F(EveryWindow, EveryWindowIsWholeAtItsSizeAndInsideTheMainWindow)
                                : row.fixedBorder     ? int(kClose)
                                                      : kMinimise | kMaximise | kClose;
             EXPECT_EQ(titleButtons(child->frame()), wanted) << "title-bar buttons (1 minimise, 2 maximise, 4 close)";
+        }
+        // A fixed border offers no resizing, neither in the frame's menu nor by its cursor; any
+        // other border offers it in both.
+        if (auto* child = dynamic_cast<ChildWindow*>(window); child && child->frame()) {
+            const std::vector<std::string> offered = resizingOffered(child->frame());
+            if (row.fixedBorder)
+                for (const std::string& offer : offered)
+                    ADD_FAILURE() << "a fixed border offers " << offer;
+            else
+                for (const std::string offer : {"\"Size\" in its menu", "a resize cursor over its bottom right corner"})
+                    EXPECT_NE(std::find(offered.begin(), offered.end(), offer), offered.end())
+                        << "a border the user may resize does not offer " << offer;
         }
         // A fixed border: a drag on the frame's corner and a double-click on its title leave
         // the frame at its size.

@@ -1,0 +1,146 @@
+// A child window's close box closes it at the first click, wherever the pointer came from: off the
+// title after a double-click on it (which a window of a fixed border answers with nothing), after
+// a click on it, or after resting on it. The frame and its title bar are Qt's own, drawn inside the
+// main window, so no window manager takes part. The pointer and buttons go through the window
+// system's queue as X delivers them: Qt itself turns the second press into a double-click, and a
+// press away from where the pointer last was comes after a move to it.
+#include "KeyboardWhereLeftFixture.h"
+
+#include "charts/ChartsServices.h"
+#include "files/FilesServices.h"
+#include "shell/HelpOnMx.h"
+#include "shell/Preferences.h"
+
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QtTest/QTest>
+
+namespace {
+
+class CloseBoxOnX : public KeyboardWhereLeft {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the window system's own pointer input needs the xcb platform (a virtual X display)";
+        KeyboardWhereLeft::SetUp();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    // A point of a frame as the main window's X window sees it.
+    QPoint onScreen(QMdiSubWindow* frame, QPointF at) const { return frame->mapTo(main.get(), at.toPoint()); }
+
+    void moveTo(QMdiSubWindow* frame, QPointF at) { QTest::mouseMove(main->windowHandle(), onScreen(frame, at)); }
+    void click(QMdiSubWindow* frame, QPointF at)
+    {
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onScreen(frame, at));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    void doubleClick(QMdiSubWindow* frame, QPointF at)
+    {
+        QTest::mouseDClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onScreen(frame, at));
+        QApplication::processEvents();
+    }
+};
+
+// Where a part of a child window's title bar stands in its frame, as its style lays it out.
+QPointF titlePart(QMdiSubWindow* frame, QStyle::SubControl part)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.titleBarFlags = frame->windowFlags();
+    option.titleBarState = int(frame->windowState());
+    option.subControls = QStyle::SC_All;
+    option.text = frame->windowTitle();
+    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, part, frame).center();
+}
+
+// Counts the double-clicks that reach a frame.
+class DoubleClicks : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// F1's Help, File > Preferences and the optimisation print dialog (windows of a fixed border,
+// whose title a double-click leaves as it is) and the chart window (with a minimise button as
+// well): after a double-click on the caption, a click on it, or the pointer resting on it, one
+// click on the close box closes the window. Qt's frame took the first press there for one on
+// the title, where its last look at the pointer had been, and only the second closed it.
+TEST_F(CloseBoxOnX, TheCloseBoxClosesAtTheFirstClickWhereverThePointerCameFrom)
+{
+    ASSERT_NO_FATAL_FAILURE(calculate());
+    // Two columns to plot: log [H+] and [Ac-].
+    define(1, 1, 2);
+    define(2, 2, 0);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<ChildWindow*()> window;
+        std::function<bool()> loaded;
+    } windows[] = {
+        {"Help (F1)", [&] { pressHere(Qt::Key_F1); }, [] { return &win<HelpOnMx>(); }, [] { return isLoaded<HelpOnMx>(); }},
+        {"Preferences", [&] { choose("MainPref"); }, [] { return &win<Preferences>(); },
+         [] { return isLoaded<Preferences>(); }},
+        // The menu item, enabled once a fit has run, shows it so.
+        {"the optimisation print dialog", [] { win<PrintOptimsationResults>().show(); },
+         [] { return &win<PrintOptimsationResults>(); }, [] { return isLoaded<PrintOptimsationResults>(); }},
+        {"the user chart",
+         [&] {
+             choose("Main_PlotCalcData");
+             win<DefColsToPlot>().PlotOK->click();
+         },
+         [] { return &win<ResultChart>(); }, [] { return isLoaded<ResultChart>(); }},
+    };
+    enum Road { DoubleClicked, Clicked, Rested };
+    for (const auto& w : windows)
+        for (const Road road : {DoubleClicked, Clicked, Rested}) {
+            SCOPED_TRACE(std::string(w.name) + (road == DoubleClicked ? ", title double-clicked"
+                                                : road == Clicked     ? ", title clicked"
+                                                                      : ", pointer rested on the title"));
+            w.open();
+            QApplication::processEvents();
+            ASSERT_TRUE(w.loaded());
+            ChildWindow* window = w.window();
+            ASSERT_TRUE(window->isVisible());
+            QMdiSubWindow* frame = window->frame();
+            ASSERT_TRUE(frame);
+            const QSize size = frame->size();
+            const QPointF caption = titlePart(frame, QStyle::SC_TitleBarLabel);
+            const QPointF closeBox = titlePart(frame, QStyle::SC_TitleBarCloseButton);
+            // From inside the window, the way a hand brings the pointer up to the title.
+            moveTo(frame, QPointF(frame->width() / 2.0, frame->height() / 2.0));
+            moveTo(frame, caption);
+            if (road == DoubleClicked) {
+                DoubleClicks seen;
+                frame->installEventFilter(&seen);
+                doubleClick(frame, caption);
+                frame->removeEventFilter(&seen);
+                ASSERT_EQ(seen.count, 1) << "the title is double-clicked";
+                EXPECT_EQ(frame->size(), size);
+                EXPECT_FALSE(frame->isMaximized());
+            } else if (road == Clicked) {
+                click(frame, caption);
+            }
+            ASSERT_TRUE(w.loaded());
+            click(frame, closeBox);
+            EXPECT_FALSE(w.loaded()) << "still open after one click on its close box";
+            if (w.loaded())
+                click(frame, closeBox);
+            ASSERT_FALSE(w.loaded());
+        }
+}
