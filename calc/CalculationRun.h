@@ -14,7 +14,9 @@ void SortMatrixOutOfView();
 
 // Runs the checks; when they pass builds the solver input and saves the problem
 // automatically. 1 when ready to calculate, 0 after a failed check (the input window is
-// shown again on its first tab).
+// shown again on the matrix tab that SortMatrixOutOfView selected; F9 made from a box or cell
+// of the window then gives back its page and the keys where they were: KeyboardKept,
+// matrix/InputData.h).
 CellValue PrepairCalc();
 
 // The checks in their fixed order. Negative: a check failed (its message has been shown);

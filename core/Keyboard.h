@@ -14,10 +14,13 @@
 // - The program gives the keys to a control through give(); a command that shows a window names
 //   where they go: showAndFocus() for the place it holds, give() for a control of its own. A
 //   plain show() leaves it to this home.
-// - Two places decide for themselves and hand their choice here through give(): the input window
-//   around a save, F9 or the add-in (KeyboardKept, matrix/KeyboardPlace.cpp), and a value refused
-//   with a message, whose cell takes the keys back (Input_Data::valueTaken,
-//   conditions/ConcentrationTab.cpp).
+// - Three places decide for themselves and hand their choice here through give(): the input
+//   window around a save, F9 or the add-in (KeyboardKept, matrix/KeyboardPlace.cpp); a new or
+//   opened problem, whose first row's name takes the keys (Input_Data::beginEditing,
+//   matrix/MatrixEditors.cpp); and a value refused with a message as Enter or Tab leaves its
+//   cell, which takes the keys back (Input_Data::valueTaken, conditions/ConcentrationTab.cpp).
+//   A click on another cell that leaves a refused value goes on to the clicked cell: the user's
+//   click wins (platform/CellEditor.h).
 class ChildWindow;
 class QMdiArea;
 class QWidget;

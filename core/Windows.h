@@ -3,8 +3,9 @@
 //
 // A window is a ChildWindow inside the main window's QMdiArea, one loaded instance per class.
 // win<W>() returns it, creating it on first reference and running its Form_Load then;
-// unload<W>() runs its Form_Unload, hides it and forgets it, and the next reference loads a
-// new one. The old window is deleted only when the event loop next runs (deleteLater), since
+// unload<W>() forgets it first, then runs its Form_Unload and hides it, and the next reference
+// loads a new one: inside its Form_Unload the window no longer counts as loaded (isLoaded<W>()
+// is false, and win<W>() there would load a new one). The old window is deleted only when the event loop next runs (deleteLater), since
 // it may be unloading itself from its own handler: until then it lives on, hidden, beside the
 // new one, and a reference to it taken before the unload still reaches the old one.
 //
@@ -92,7 +93,8 @@ QMdiArea* mdiArea();
 namespace detail {
 // Puts a new window into the area (hidden) and records how to forget it.
 void registerWindow(ChildWindow* window, void (*forget)());
-// Runs the unload handler, hides the window and deletes it when the event loop next runs.
+// Runs the unload handler of a window already forgotten, hides the window and deletes it when
+// the event loop next runs.
 void unloadWindow(ChildWindow* window);
 // Destroys a window whose load failed, without its unload handler.
 void discardWindow(ChildWindow* window);
@@ -137,8 +139,8 @@ bool isLoaded()
     return !detail::slot<W>().isNull();
 }
 
-// Unloads W if it is loaded: its Form_Unload runs, then it is hidden and forgotten at once,
-// and deleted when the event loop next runs.
+// Unloads W if it is loaded: it is forgotten at once, then its Form_Unload runs and it is
+// hidden, and it is deleted when the event loop next runs.
 template <class W>
 void unload()
 {

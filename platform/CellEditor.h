@@ -4,8 +4,10 @@
 // - open() lays it over the grid's current cell and loads that cell's text; it writes only
 //   there. The window's write-back (onCommit) reads row(), col() and edited(): it writes only
 //   what the user typed, or a text a handler put in on the user's behalf.
-// - A press outside its cell commits it first, as Enter would; a scroll moves it with its cell
-//   or commits it when the cell leaves the view (some windows commit on every scroll).
+// - A press elsewhere on its own grid commits it first, as Enter would (gridPressed()); a press
+//   outside that grid commits nothing here: the window's own handlers write it back where they
+//   must (a box taking the keys, a page changed). A scroll moves it with its cell or commits it
+//   when the cell leaves the view (some windows commit on every scroll).
 // - A write-back that refuses the text with a message closes it by closeRefused() before the
 //   message, so that the message's own focus changes write nothing twice; refused() tells the
 //   caller to give the cell back (ChildWindow::giveBackCell), the text whole selected. Given back
@@ -82,6 +84,8 @@ public:
     // How often it was opened afresh (not again on its own cell): tells one opening from the next.
     int openings() const { return openings_; }
     bool isOpening() const { return opening_; }
+    // The cell it is open on; -1 once closed, also by its own write-back: a caller that needs
+    // the cell after commit() reads them first (Input_Data::valueTaken).
     int row() const { return row_; }
     int col() const { return col_; }
     bool holds(int r, int c) const { return isOpen() && r == row_ && c == col_; }

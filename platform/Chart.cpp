@@ -25,6 +25,8 @@ using chartaxes::niceStep;
 namespace {
 
 bool isGap(double v) { return !std::isfinite(v) || v >= ChartHole; }
+// A value on an axis: a logarithmic one has no place for 0 or below.
+bool isGapOn(double v, bool logarithmic) { return isGap(v) || (logarithmic && v <= 0); }
 
 QColor fromRgb(int rgb) { return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff); }
 
@@ -707,7 +709,7 @@ std::optional<std::pair<double, double>> Chart::dataRange(int axisId) const
     std::optional<std::pair<double, double>> range;
     const bool log = axes_[axisId].logarithmic();
     auto take = [&](double v) {
-        if (isGap(v) || (log && v <= 0))
+        if (isGapOn(v, log))
             return;
         if (!range)
             range = std::make_pair(v, v);
@@ -850,7 +852,7 @@ void Chart::rebuild()
             const QString legend = s <= group.legendTexts().size() ? group.legendTexts()[s - 1] : QString();
             const bool logX = xAxis().logarithmic(), logY = (g == 1 ? yAxis() : y2Axis()).logarithmic();
             auto gap = [&](std::size_t p) {
-                return isGap(xs[p]) || isGap(ys[p]) || (logX && xs[p] <= 0) || (logY && ys[p] <= 0);
+                return isGapOn(xs[p], logX) || isGapOn(ys[p], logY);
             };
             QCPAbstractPlottable* plottable = nullptr;
             if (bars) {

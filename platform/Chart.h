@@ -7,7 +7,8 @@
 // Codes are the program's: line patterns 1-7, symbol shapes 1-11, colours as RGB values
 // (red + 256 green + 65536 blue), title rotation 1-3, drawing types 1 (points joined by
 // lines), 2 and 4 (bars). A Y or X value of 1E+308 (the hole value), NaN or infinity is a gap:
-// no point, and the line broken there.
+// no point, and the line broken there. On a logarithmic axis a value of 0 or below is a gap
+// too, and is left out of the range the chart chooses for that axis itself.
 #include <QString>
 #include <QStringList>
 #include <QWidget>

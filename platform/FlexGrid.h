@@ -30,7 +30,7 @@
 //   or key moves. Handlers may move cells or scroll again; the grid is consistent by then.
 // - The grid is never edited in place; windows lay their own editor over the current cell
 //   (placeEditor), or bind one to the grid (platform/CellEditor.h), which then belongs to the
-//   cell it was opened on: a press outside that cell commits it first, a scroll moves it.
+//   cell it was opened on: a press elsewhere on this grid commits it first, a scroll moves it.
 //   Characters typed on the grid reach onKeyPress, as do Enter (13), Tab (9), Backspace (8)
 //   and Escape (27); a handler sets the code to 0 to swallow it. An unswallowed Tab moves the
 //   focus on to the next control. Ctrl+PgUp and Ctrl+PgDn are left to the tab pages the grid
@@ -382,8 +382,8 @@ private:
     bool firstPressLeft_ = false; // the last press, which a double-click follows, was the left button's
     int pressedRow_ = -1, pressedCol_ = -1; // the cell the left button went down on
     int syncingBars_ = 0;
-    // The text editor bound to this grid (platform/CellEditor.h): committed by a press outside
-    // its cell, moved or committed by a scroll.
+    // The text editor bound to this grid (platform/CellEditor.h): committed by a press on this
+    // grid outside its cell, moved or committed by a scroll.
     friend class CellEditor;
     QPointer<CellEditor> cellEditor_;
 

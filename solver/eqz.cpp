@@ -1,6 +1,8 @@
 // The entry point: reads the call's arrays into a Problem (ProblemReader.cpp),
-// runs the points in order (each warm-started from the previous one) and
-// writes the answers (PointAnswers.cpp).
+// runs the points in order and writes the answers (PointAnswers.cpp). Each
+// point is warm-started from the one before, except a group's first, which
+// starts from the previous group's first: the point before it ends the
+// previous group, at the far end of the variable that steps within a group.
 #include "solver/eqz.h"
 
 #include "solver/CallInternals.h"

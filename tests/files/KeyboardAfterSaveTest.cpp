@@ -219,3 +219,26 @@ TEST_F(KeyboardAfterSave, ABoxKeepsTheKeyboardAndItsCursorThroughASaveOrF9)
         EXPECT_EQ(box->text().toStdString(), "015");
     }
 }
+
+// A refused F9 gives back the page only of a box or cell the keys were typing in: from the tab
+// strip (a page's tab clicked, the keys on the strip) the run's own rule stands, and the input
+// window is shown again on the matrix tab, where the run put it before the checks.
+TEST_F(KeyboardAfterSave, ARefusedF9FromTheTabStripShowsTheMatrixTab)
+{
+    CtiDocument d = acetateProblem();
+    withIonicStrength(d, 1);
+    d.rows[3].logB = QStringLiteral("4.757E+99"); // F9 is refused
+    writeAll(path, writeCti(d));
+    open(path);
+    showTab(4);
+    platform::TabControl* tabs = input->InputTab;
+    ASSERT_TRUE(QApplication::focusWidget() && (QApplication::focusWidget() == tabs
+                                                 || tabs->isAncestorOf(QApplication::focusWidget())
+                                                 || QApplication::focusWidget()->inherits("QTabBar")))
+        << "the keys are on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    messages.texts.clear();
+    pressHere(Qt::Key_F9);
+    EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
+    EXPECT_TRUE(input->isVisible());
+    EXPECT_EQ(input->currentTab(), 0);
+}
