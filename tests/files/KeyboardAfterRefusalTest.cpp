@@ -520,3 +520,45 @@ TEST_F(KeyboardAfterRefusalClicked, ARefusedTextChangedThenLeftByAClickGetsItsMe
         EXPECT_EQ(grid->textMatrix(c.refused.row, c.refused.col), before);
     });
 }
+
+// A refused text changed after the message and left by a click on a box of the page: its own
+// message once, the cell keeps its value, and the box keeps the keys the click gave it.
+TEST_F(KeyboardAfterRefusalClicked, ARefusedTextChangedThenLeftByAClickOnABoxGetsItsMessageAndTheBoxKeepsTheKeys)
+{
+    const CtiDocument fromBurette = acetateFromBurette(), irregular = irregularFromBurette();
+    const struct {
+        const char* name;
+        const CtiDocument* problem;
+        RefusedCell refused;
+        const char* control;
+        const char* expected; // the box once "5" is typed at its end
+    } cases[] = {
+        {"H+'s Tc \"P\", then No. of points", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, "NoPoints", "135"},
+        {"H+'s irregular point 2 \"P\", then Initial volume", &irregular, {Refusing::Irregular, 1, 2, "3O"}, "V0",
+         "105"},
+    };
+    eachCase(cases, [&](const auto& c, RealMessages::Activation activation) {
+        ASSERT_NO_FATAL_FAILURE(openOnPage(c.problem));
+        platform::FlexGrid* grid = gridOf(c.refused.grid);
+        const QString before = grid->textMatrix(c.refused.row, c.refused.col);
+        ASSERT_NO_FATAL_FAILURE(refuse(c.refused, activation));
+        auto* box = input->findChild<QLineEdit*>(QString::fromLatin1(c.control));
+        ASSERT_TRUE(box && box->isVisible() && box->isEnabled()) << c.control;
+        {
+            RealMessages boxes(activation);
+            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            typeHere(QStringLiteral("P"));
+            clickFromWindowSystem(box, box->rect().center());
+            settle();
+            ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+            EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("\"P\" is not a number"))) << boxes.texts[0].toStdString();
+        }
+        ASSERT_EQ(focus(), box) << "the keys are on " << nameOf(focus());
+        EXPECT_FALSE(grid->cellEditor()->isOpen());
+        pressHere(Qt::Key_End);
+        typeHere(QStringLiteral("5"));
+        EXPECT_EQ(box->text().toStdString(), c.expected);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(grid->textMatrix(c.refused.row, c.refused.col), before);
+    });
+}
