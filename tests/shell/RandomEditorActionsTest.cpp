@@ -694,7 +694,8 @@ protected:
     void refuseThenLeave()
     {
         const bool box = std::uniform_int_distribution<int>(0, 1)(programRandom) == 0;
-        if (box && !aBoxTakesValues())
+        // The pages shown on the way write an editor back: checked as an action of its own.
+        if (box && (!aBoxTakesValues() || !checkedAsAnAction()))
             return;
         const std::optional<Refused> refused = refuseInAConcentration();
         if (!refused)
@@ -781,6 +782,7 @@ protected:
         note(QStringLiteral("Ac- from a burette: kind %1").arg(kind->text()));
         clickAt(kind, kind->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, kind).center());
         QApplication::processEvents();
+        showInputTab(2); // which lays out its boxes by the kinds
         return any();
     }
     // The cell whose refused text this action dropped by a click elsewhere.
