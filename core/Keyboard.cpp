@@ -38,6 +38,7 @@ struct BoxLeft {
 
 struct Memory {
     QPointer<QWidget> leftOn;
+    int leftOnOpenings = -1; // left on a grid: which opening of its editor there was then
     QHash<const QWidget*, QPointer<QWidget>> pages; // the control left on, by page of a tab control
     QPointer<QWidget> held;                         // given while the window could not take it
     BoxLeft box;                                    // the last box the keys left
@@ -116,11 +117,28 @@ QLineEdit* boxOf(QObject* control)
     return list ? list->lineEdit() : nullptr;
 }
 
+// How often the editor of a grid has been opened afresh; -1 for a control that is no grid with one.
+int editorOpenings(const QWidget* control)
+{
+    const auto* grid = qobject_cast<const platform::FlexGrid*>(control);
+    const platform::CellEditor* editor = grid ? grid->cellEditor() : nullptr;
+    return editor ? editor->openings() : -1;
+}
+
 // A control left on: itself where it can take the keys; a grid's editor closed since, its cell
-// given back (the editor opened again as the user left it, else the grid); a control the
-// window hid since, shown again by the window where it can be; else null.
+// given back (the editor opened again as the user left it, else the grid); a grid whose editor
+// opened afresh since, that editor; a control the window hid since, shown again by the window
+// where it can be; else null.
 QWidget* takerOf(ChildWindow& window, QWidget* control)
 {
+    // A grid the keys were left on whose editor has been opened afresh since: the press that
+    // gave the grid the keys went on to its cell once a message the press raised was answered,
+    // while the window was not yet active again, so that the editor's taking them was Qt's
+    // activation as far as this home saw. The keys are the editor's.
+    if (auto* grid = qobject_cast<platform::FlexGrid*>(control); grid && control == memoryOf(window).leftOn)
+        if (const platform::CellEditor* editor = grid->cellEditor(); editor && editor->isOpen()
+            && editor->openings() != memoryOf(window).leftOnOpenings && canTake(window, editor->editor()))
+            return editor->editor();
     if (canTake(window, control))
         return control;
     const auto* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(control));
@@ -187,6 +205,7 @@ public:
         if (memory.leftOn != control)
             before_ = memory.leftOn;
         memory.leftOn = control;
+        memory.leftOnOpenings = editorOpenings(control);
         if (const QWidget* page = pageOf(control))
             memory.pages.insert(page, control);
     }

@@ -9,7 +9,9 @@
 //   program's (give()); a tab strip only where the user put the keys on it.
 // - When a window becomes active again, or the keys come back to it (placeIn): the control left
 //   on; a grid editor the program closed since, opened again over its cell as left
-//   (ChildWindow::giveBackCell); the control left on the page shown; else the first control in
+//   (ChildWindow::giveBackCell); a grid whose editor has been opened afresh since, that editor
+//   (the press that gave the grid the keys raised a message, and went on to its cell before the
+//   window was active again); the control left on the page shown; else the first control in
 //   tab order, never a tab strip. A box comes back with its text, cursor and selection as left.
 // - The program gives the keys to a control through give(); a command that shows a window names
 //   where they go: showAndFocus() for the place it holds, give() for a control of its own. A

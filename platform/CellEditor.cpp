@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -25,8 +26,17 @@ CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editor_ && event->type() == QEvent::FocusOut && isOpen())
+    if (watched == editor_ && event->type() == QEvent::FocusOut && isOpen()) {
         away_ = BoxState::of(editor_);
+        // A press gives its control the keys before the press itself is seen, and a control whose
+        // getting the keys writes the grids back (the concentrations' boxes) would check the
+        // refused text again: a press on another control of the window wins from here. On the
+        // editor's own grid the press decides (below): its own cell is no press elsewhere.
+        QWidget* to = QApplication::focusWidget();
+        if (showsRefused_ && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason && to
+            && (!grid_ || (to != grid_ && !grid_->isAncestorOf(to))) && isElsewhereInWindow(to))
+            dropRefused();
+    }
     // The user's click elsewhere after a refusal's message wins: the text is not checked again
     // (its message would come a second time and take the click's place), and the cell keeps its
     // value, as that message said.
@@ -37,7 +47,7 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool CellEditor::pressIsElsewhere(QWidget* target, QPoint at) const
+bool CellEditor::isElsewhereInWindow(const QWidget* target) const
 {
     if (target == editor_ || editor_->isAncestorOf(target))
         return false;
@@ -49,7 +59,12 @@ bool CellEditor::pressIsElsewhere(QWidget* target, QPoint at) const
             within = frame->widget();
             break;
         }
-    if (!within || !within->isAncestorOf(target))
+    return within && within->isAncestorOf(target);
+}
+
+bool CellEditor::pressIsElsewhere(QWidget* target, QPoint at) const
+{
+    if (!isElsewhereInWindow(target))
         return false;
     // The part of its own cell that the editor leaves uncovered is the cell still.
     if (grid_ && (target == grid_ || grid_->isAncestorOf(target)))

@@ -12,8 +12,9 @@
 //   message, so that the message's own focus changes write nothing twice; refused() tells the
 //   caller to give the cell back (ChildWindow::giveBackCell), the text whole selected. Given back
 //   so and untouched since (showsRefused()), a press elsewhere in its window drops that text with
-//   no second message: the user's click wins and the cell keeps its value. A text changed since
-//   is checked again when its cell is left.
+//   no second message, already as the press gives its control the keys (a box that writes the
+//   grids back as it gets them would check the text again): the user's click wins and the cell
+//   keeps its value. A text changed since is checked again when its cell is left.
 // - close() forgets the cell and empties the editor, so that nothing it held reaches another cell
 //   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
 //   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
@@ -124,6 +125,8 @@ private:
     CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset);
     void place();
     void setShowsRefused(bool shows);
+    // Whether `target` is a control of the editor's window other than the editor.
+    bool isElsewhereInWindow(const QWidget* target) const;
     // Whether a press on `target` at `at` (its own coordinates) is one away from the editor and
     // its cell, in the editor's window.
     bool pressIsElsewhere(QWidget* target, QPoint at) const;

@@ -5,7 +5,10 @@
 #include "KeyboardWhereLeftFixture.h"
 #include "RealMessages.h"
 
+#include "conditions/IrregularLimit.h"
 #include "platform/CellEditor.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -20,6 +23,34 @@ CtiDocument acetateIrregular()
     d.components[0].conc = {QString(), QString(), QString(), QString(), QString()};
     d.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-4.5"), QStringLiteral("-5")};
     d.noPoints = QString();
+    return d;
+}
+
+// The acetate problem with H+ at Tc 100 mM in steps of -5 and Ac- added from a burette (10 mM,
+// the burette 100 mM, from 10 ml by 1 ml): the boxes "Initial volume", "Step" and "No. of points"
+// are in use beside the grid.
+CtiDocument acetateFromBurette()
+{
+    CtiDocument d = acetateInMedium();
+    d.varOption[0] = 3;
+    d.components[0].conc = {QStringLiteral("100"), QString(), QString(), QString(), QStringLiteral("-5")};
+    d.varOption[1] = 5;
+    d.components[1].conc = {QStringLiteral("10"), QString(), QString(), QStringLiteral("100"), QString()};
+    d.v0 = QStringLiteral("10");
+    d.vt = QStringLiteral("1");
+    d.noPoints = QStringLiteral("13");
+    return d;
+}
+
+// H+ varied irregularly, Ac- added from a burette at irregular volumes: the boxes "Initial
+// volume" and "Volume varies irregular" follow the grid.
+CtiDocument irregularFromBurette()
+{
+    CtiDocument d = acetateIrregular();
+    d.varOption[1] = 4;
+    d.components[1].conc = {QStringLiteral("0"), QString(), QString(), QStringLiteral("100"), QString()};
+    d.v0 = QStringLiteral("10");
+    d.vtIrreg = QStringLiteral("0\n1\n2");
     return d;
 }
 
@@ -245,12 +276,7 @@ TEST_F(KeyboardAfterRefusal, TabOnFromARefusedValueComesBackToItAndAClickOnTheBo
 // so that Enter corrects the cell rather than pressing what Tab reached.
 TEST_F(KeyboardAfterRefusal, TabOrShiftTabFromARefusedValueShowsTheMessageAndComesBackToIt)
 {
-    // Ac- added from a burette at irregular volumes: the boxes V0 and VtIrreg follow the grid.
-    CtiDocument burette = acetateIrregular();
-    burette.varOption[1] = 4;
-    burette.components[1].conc = {QStringLiteral("0"), QString(), QString(), QStringLiteral("100"), QString()};
-    burette.v0 = QStringLiteral("10");
-    burette.vtIrreg = QStringLiteral("0\n1\n2");
+    const CtiDocument burette = irregularFromBurette();
     const struct {
         const char* name;
         CtiDocument problem;
@@ -289,4 +315,250 @@ TEST_F(KeyboardAfterRefusal, TabOrShiftTabFromARefusedValueShowsTheMessageAndCom
         }();
         messages.texts.clear();
     }
+}
+
+namespace {
+
+// Where a value is refused in these roads: the page, the grid, the cell, what is typed there.
+enum class Refusing { Conc, Irregular, SurfaceIrregular };
+
+struct RefusedCell {
+    Refusing grid;
+    int row, col;
+    const char* typed;
+};
+
+} // namespace
+
+class KeyboardAfterRefusalClicked : public KeyboardAfterRefusal {
+protected:
+    platform::FlexGrid* gridOf(Refusing g) const
+    {
+        return g == Refusing::Conc        ? input->ConcMSFlex
+             : g == Refusing::Irregular   ? input->ConcIrMSFlex
+                                          : input->SolConIrMsflex;
+    }
+    // The problem opened and its page shown: the concentrations' problems as given; for the
+    // surfaces, one surface whose solid concentration varies irregularly over 998 points, the
+    // most an irregular column holds, so that a value at point 999 is refused.
+    void openOnPage(const CtiDocument* problem)
+    {
+        if (problem) {
+            writeAll(path, writeCti(*problem));
+            open(path);
+            showTab(2);
+            return;
+        }
+        const QString surfaces = writeProblem(QStringLiteral("surfaces.cti"), true);
+        std::optional<CtiDocument> doc = readCti(readAll(surfaces), nullptr);
+        ASSERT_TRUE(doc.has_value());
+        doc->surfaces[0].irregular.clear();
+        for (int i = 0; i < conditions::kMaxIrregularValues; ++i)
+            doc->surfaces[0].irregular << QString::number(2.5 + 0.001 * i);
+        writeAll(surfaces, writeCti(*doc));
+        open(surfaces);
+        showTab(3);
+    }
+    // What the window does once the message is gone has been done: the activation given back,
+    // and the keys given where the window's home puts them.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // Each case run with the window made active again at once after a message, and later, once
+    // the handler that showed it has gone on (as an X window manager does it).
+    template <typename Case, std::size_t N, typename Run>
+    void eachCase(const Case (&cases)[N], Run run)
+    {
+        for (const auto activation : {RealMessages::Activation::AtOnce, RealMessages::Activation::Later})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(activation == RealMessages::Activation::Later ? "the window active again later" : "at once");
+                run(c, activation);
+                messages.texts.clear();
+            }
+    }
+    // The cell's text refused with its message, answered by Enter: the editor is back over the
+    // cell holding it, all of it selected.
+    void refuse(const RefusedCell& at, RealMessages::Activation activation)
+    {
+        platform::FlexGrid* grid = gridOf(at.grid);
+        if (!grid->cellIsInView(at.row, at.col))
+            grid->setTopRow(std::max(at.row - 3, 0));
+        {
+            RealMessages boxes(activation);
+            ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, at.row, at.col, QString::fromLatin1(at.typed)));
+            pressHere(Qt::Key_Return);
+            settle();
+            ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, at.row, at.col, QString::fromLatin1(at.typed)));
+    }
+};
+
+// After a refusal's message, a press on a box, a list or a button of the page wins at once, as a
+// click on another cell does: no second message, the refused cell keeps its value, and the
+// pressed control has the keys. (A box whose getting the keys writes the grids back checked the
+// refused text again: its message came a second time.)
+TEST_F(KeyboardAfterRefusalClicked, APressOnAControlOfThePageAfterTheMessageWinsAtOnce)
+{
+    const CtiDocument fromBurette = acetateFromBurette(), irregular = irregularFromBurette();
+    const struct {
+        const char* name;
+        const CtiDocument* problem; // null: the surfaces' problem
+        RefusedCell refused;
+        const char* control;
+        const char* typed;    // then typed at the end of the box, when it is one
+        const char* expected; // what the box then holds
+    } cases[] = {
+        {"H+'s Tc, then No. of points", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, "NoPoints", "5", "135"},
+        {"H+'s Tc, then the burette's Initial volume", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, "V0", "5", "105"},
+        {"Ac-'s burette Tc, then the volume's Step", &fromBurette, {Refusing::Conc, 4, 2, "1e99"}, "Vt", "5", "15"},
+        {"H+'s irregular point 2, then Initial volume", &irregular, {Refusing::Irregular, 1, 2, "3O"}, "V0", "5",
+         "105"},
+        {"H+'s irregular point 5 after an empty point, then the irregular volumes", &irregular,
+         {Refusing::Irregular, 4, 2, "-6"}, "VtIrreg", "", ""},
+        {"H+'s Step, then No. of points", &fromBurette, {Refusing::Conc, 5, 1, "x"}, "NoPoints", "0", "130"},
+        {"the surface's point 999, then its capacitance list", nullptr,
+         {Refusing::SurfaceIrregular, conditions::kMaxIrregularValues, 2, "0.5"}, "Opt_surf_combo_0", "", ""},
+        {"the surface's point 999, then its model's button", nullptr,
+         {Refusing::SurfaceIrregular, conditions::kMaxIrregularValues, 2, "0.5"}, "ECCM_0", "", ""},
+    };
+    eachCase(cases, [&](const auto& c, RealMessages::Activation activation) {
+        ASSERT_NO_FATAL_FAILURE(openOnPage(c.problem));
+        platform::FlexGrid* grid = gridOf(c.refused.grid);
+        const QString before = grid->textMatrix(c.refused.row, c.refused.col);
+        ASSERT_NO_FATAL_FAILURE(refuse(c.refused, activation));
+        auto* control = input->findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_TRUE(control && control->isVisible() && control->isEnabled()) << c.control;
+        {
+            RealMessages boxes(activation);
+            clickFromWindowSystem(control, control->rect().center());
+            settle();
+            EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(focus() == control || control->isAncestorOf(focus())) << "the keys are on " << nameOf(focus());
+        EXPECT_FALSE(grid->cellEditor()->isOpen());
+        EXPECT_EQ(grid->textMatrix(c.refused.row, c.refused.col), before);
+        if (auto* box = qobject_cast<QLineEdit*>(control); box && *c.typed) {
+            pressHere(Qt::Key_End);
+            typeHere(QString::fromLatin1(c.typed));
+            EXPECT_EQ(box->text().toStdString(), c.expected);
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            combo->hidePopup();
+        EXPECT_EQ(grid->textMatrix(c.refused.row, c.refused.col), before);
+    });
+}
+
+// A refused text changed after the message and then left by a click on another cell: its own
+// message once, and then the click wins as a first refusal by a click does: the clicked cell
+// opens its editor and takes the next keys. (After that message no editor was open anywhere and
+// the keys were on the grid, where they went nowhere, where the window manager gives the window
+// its activation back only once the press has gone on to its cell: the keys went back to the
+// grid the press had given them to. A first refusal by a click met the same there.)
+TEST_F(KeyboardAfterRefusalClicked, ARefusedTextChangedThenLeftByAClickGetsItsMessageAndTheClickedCellTakesTheKeys)
+{
+    const CtiDocument fromBurette = acetateFromBurette(), irregular = irregularFromBurette();
+    const int last = conditions::kMaxIrregularValues;
+    const struct {
+        const char* name;
+        const CtiDocument* problem; // null: the surfaces' problem
+        RefusedCell refused;
+        const char* changedTo; // typed after Backspace; null: the click is the first refusal (no Enter)
+        Refusing clickedIn;
+        int clickedRow, clickedCol;
+        const char* typed; // then Enter
+    } cases[] = {
+        {"H+'s Tc \"P\", then Ac-'s Tc", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, "P", Refusing::Conc, 1, 2, "7"},
+        {"H+'s Tc \"P\", then H+'s Step", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, "P", Refusing::Conc, 5, 1,
+         "-7"},
+        {"H+'s Tc \"1e99\", then Ac-'s burette Tc", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, "1e99",
+         Refusing::Conc, 4, 2, "7"},
+        {"H+'s irregular point 2 \"P\", then point 3", &irregular, {Refusing::Irregular, 1, 2, "3O"}, "P",
+         Refusing::Irregular, 2, 2, "-7"},
+        {"H+'s irregular point 2 \"P\", then Ac-'s Tc", &irregular, {Refusing::Irregular, 1, 2, "3O"}, "P",
+         Refusing::Conc, 1, 2, "7"},
+        {"the surface's point 999 \"0.7\", then point 998", nullptr,
+         {Refusing::SurfaceIrregular, last, 2, "0.5"}, "0.7", Refusing::SurfaceIrregular, last - 1, 2, "7"},
+        {"H+'s Tc \"3O\" left by a click on Ac-'s Tc", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, nullptr,
+         Refusing::Conc, 1, 2, "7"},
+        {"H+'s irregular point 2 \"3O\" left by a click on point 3", &irregular, {Refusing::Irregular, 1, 2, "3O"},
+         nullptr, Refusing::Irregular, 2, 2, "-7"},
+    };
+    eachCase(cases, [&](const auto& c, RealMessages::Activation activation) {
+        ASSERT_NO_FATAL_FAILURE(openOnPage(c.problem));
+        platform::FlexGrid* grid = gridOf(c.refused.grid);
+        platform::FlexGrid* clicked = gridOf(c.clickedIn);
+        const QString before = grid->textMatrix(c.refused.row, c.refused.col);
+        const QString changed = QString::fromLatin1(c.changedTo ? c.changedTo : c.refused.typed);
+        if (c.changedTo)
+            ASSERT_NO_FATAL_FAILURE(refuse(c.refused, activation));
+        {
+            RealMessages boxes(activation);
+            if (c.changedTo)
+                pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            else
+                ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, c.refused.row, c.refused.col, QString()));
+            typeHere(changed);
+            clickCellFromWindowSystem(clicked, c.clickedRow, c.clickedCol);
+            settle();
+            ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+            EXPECT_TRUE(boxes.texts[0].contains(changed)) << boxes.texts[0].toStdString();
+        }
+        auto* editor = qobject_cast<QLineEdit*>(focus());
+        const platform::CellEditor* over = platform::CellEditor::of(editor);
+        ASSERT_TRUE(over && over->grid() == clicked && over->holds(c.clickedRow, c.clickedCol))
+            << "the keys are on " << nameOf(focus());
+        EXPECT_TRUE(grid == clicked || !grid->cellEditor()->isOpen());
+        typeHere(QString::fromLatin1(c.typed));
+        pressHere(Qt::Key_Return);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(clicked->textMatrix(c.clickedRow, c.clickedCol).toStdString(), c.typed);
+        EXPECT_EQ(grid->textMatrix(c.refused.row, c.refused.col), before);
+    });
+}
+
+// A refused text changed after the message and left by a click on a box of the page: its own
+// message once, the cell keeps its value, and the box keeps the keys the click gave it.
+TEST_F(KeyboardAfterRefusalClicked, ARefusedTextChangedThenLeftByAClickOnABoxGetsItsMessageAndTheBoxKeepsTheKeys)
+{
+    const CtiDocument fromBurette = acetateFromBurette(), irregular = irregularFromBurette();
+    const struct {
+        const char* name;
+        const CtiDocument* problem;
+        RefusedCell refused;
+        const char* control;
+        const char* expected; // the box once "5" is typed at its end
+    } cases[] = {
+        {"H+'s Tc \"P\", then No. of points", &fromBurette, {Refusing::Conc, 1, 1, "3O"}, "NoPoints", "135"},
+        {"H+'s irregular point 2 \"P\", then Initial volume", &irregular, {Refusing::Irregular, 1, 2, "3O"}, "V0",
+         "105"},
+    };
+    eachCase(cases, [&](const auto& c, RealMessages::Activation activation) {
+        ASSERT_NO_FATAL_FAILURE(openOnPage(c.problem));
+        platform::FlexGrid* grid = gridOf(c.refused.grid);
+        const QString before = grid->textMatrix(c.refused.row, c.refused.col);
+        ASSERT_NO_FATAL_FAILURE(refuse(c.refused, activation));
+        auto* box = input->findChild<QLineEdit*>(QString::fromLatin1(c.control));
+        ASSERT_TRUE(box && box->isVisible() && box->isEnabled()) << c.control;
+        {
+            RealMessages boxes(activation);
+            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            typeHere(QStringLiteral("P"));
+            clickFromWindowSystem(box, box->rect().center());
+            settle();
+            ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+            EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("\"P\" is not a number"))) << boxes.texts[0].toStdString();
+        }
+        ASSERT_EQ(focus(), box) << "the keys are on " << nameOf(focus());
+        EXPECT_FALSE(grid->cellEditor()->isOpen());
+        pressHere(Qt::Key_End);
+        typeHere(QStringLiteral("5"));
+        EXPECT_EQ(box->text().toStdString(), c.expected);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(grid->textMatrix(c.refused.row, c.refused.col), before);
+    });
 }

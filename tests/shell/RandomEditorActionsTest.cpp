@@ -18,7 +18,10 @@
 // what the user typed; an editor the program gives back holds what the test's record left in it.
 // A value a concentration's cell refuses with the real message box, Enter, OK: the next key
 // replaces it in the editor still over that cell (an editor a save, F9 or a page change refused
-// comes back so too).
+// comes back so too). A click elsewhere then wins at once, on another cell or on a box of the
+// page, with no second message; a refused text changed before the click gets its own message,
+// and the click then wins all the same, the window made active again at once or, as an X window
+// manager does it, only once the click has gone on.
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
@@ -37,6 +40,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyleOptionButton>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <array>
@@ -544,6 +548,27 @@ protected:
     // program's roads, from a generator of its own.
     void refuseThenCorrect()
     {
+        const std::optional<Refused> refused = refuseInAConcentration();
+        if (!refused)
+            return;
+        // A third of the time the user clicks another cell of the concentrations instead: the
+        // click wins at once, with no second message, and its cell takes the digit.
+        if (std::uniform_int_distribution<int>(0, 2)(programRandom) == 0 && clickElsewhereAfterRefusal(refused->cell))
+            return;
+        typeHere(QString(refused->digit));
+        noteTyping();
+        ++refusalsCorrected;
+    }
+    int refusalsCorrected = 0; // refused values corrected where the keys stayed
+
+    // A concentrations' cell that refused a text with its message (answered), the keys back in its
+    // editor holding the text all selected; and the digit drawn to type next.
+    struct Refused {
+        std::pair<int, std::pair<int, int>> cell;
+        QChar digit;
+    };
+    std::optional<Refused> refuseInAConcentration()
+    {
         const auto concentrations = [this] {
             const auto at = keyboardCell();
             if (!at)
@@ -563,14 +588,14 @@ protected:
                         if (cell.first >= kGrids[g].firstRow && cell.second >= kGrids[g].firstCol)
                             cells.emplace_back(grid, cell);
             if (cells.empty())
-                return;
+                return std::nullopt;
             const auto& [grid, cell] = cells[std::size_t(
                 std::uniform_int_distribution<int>(0, int(cells.size()) - 1)(programRandom))];
             note(QStringLiteral("click %1 (%2, %3)").arg(grid->objectName()).arg(cell.first).arg(cell.second));
             clickCellOf(grid, cell.first, cell.second);
         }
         if (!concentrations())
-            return;
+            return std::nullopt;
         const auto was = keyboardCell();
         static const char* const refused[] = {"3O", "1e99", "-1-0.1"};
         const QString text = QString::fromLatin1(refused[std::uniform_int_distribution<int>(0, 2)(programRandom)]);
@@ -595,22 +620,20 @@ protected:
             ADD_FAILURE() << "after a refused value's message the editor holds \"" << box->text().toStdString()
                           << "\" with \"" << box->selectedText().toStdString() << "\" selected, not \""
                           << text.toStdString() << "\" all selected\n" << log.toStdString();
-        // A third of the time the user clicks another cell of the concentrations instead: the
-        // click wins at once, with no second message, and its cell takes the digit.
-        if (std::uniform_int_distribution<int>(0, 2)(programRandom) == 0 && clickElsewhereAfterRefusal(*was))
-            return;
-        typeHere(QString(digit));
-        noteTyping();
-        ++refusalsCorrected;
+        return Refused{*was, digit};
     }
-    int refusalsCorrected = 0; // refused values corrected where the keys stayed
 
     // After a refused value's message, another cell of the concentrations shown whole clicked (one
     // the kinds use, which opens its editor; a cell half shown scrolls its grid, whose irregular
     // values then leave the column): no message comes again, the refused cell keeps its value,
     // and the keys are in the clicked cell's editor, where a digit is typed. False where no such
-    // cell is in view.
-    bool clickElsewhereAfterRefusal(const std::pair<int, std::pair<int, int>>& refused)
+    // cell is in view. With `changedTo`, the refused text is first changed to it (Backspace, then
+    // the text typed), which the cell refuses too: its own message comes once, and the click then
+    // wins all the same, also where the window is made active again only after the click has gone
+    // on to its cell (`activation`, as an X window manager does it).
+    bool clickElsewhereAfterRefusal(const std::pair<int, std::pair<int, int>>& refused,
+                                    const QString& changedTo = QString(),
+                                    RealMessages::Activation activation = RealMessages::Activation::AtOnce)
     {
         std::vector<std::pair<std::size_t, std::pair<int, int>>> cells;
         for (std::size_t g : {std::size_t(0), std::size_t(1)})
@@ -627,16 +650,25 @@ protected:
             cells[std::size_t(std::uniform_int_distribution<int>(0, int(cells.size()) - 1)(programRandom))];
         platform::FlexGrid* grid = DataGridsTest::grid(kGrids[g].where);
         const QChar digit(u'0' + std::uniform_int_distribution<int>(0, 9)(programRandom));
+        if (!changedTo.isEmpty())
+            note(QStringLiteral("Backspace, %1 (the window active again %2)")
+                     .arg(changedTo, activation == RealMessages::Activation::Later ? u"later" : u"at once"));
         note(QStringLiteral("instead a click on %1 (%2, %3), then %4")
                  .arg(grid->objectName()).arg(cell.first).arg(cell.second).arg(digit));
         {
-            RealMessages boxes;
+            RealMessages boxes(activation);
+            if (!changedTo.isEmpty()) {
+                pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+                typeHere(changedTo);
+                noteTyping();
+            }
             clickCellOf(grid, cell.first, cell.second);
-            QApplication::processEvents();
-            if (!boxes.texts.isEmpty())
-                ADD_FAILURE() << "a click after a refused value's message showed " << boxes.texts.size()
-                              << " more messages: " << boxes.texts.join(u'|').toStdString() << "\n"
-                              << log.toStdString();
+            for (int i = 0; i < 5; ++i) // the activation given back, and the keys where it puts them
+                QApplication::processEvents();
+            if (boxes.texts.size() != (changedTo.isEmpty() ? 0 : 1))
+                ADD_FAILURE() << "a click after a refused value's message" << (changedTo.isEmpty() ? "" : ", changed,")
+                              << " showed " << boxes.texts.size() << " more messages: "
+                              << boxes.texts.join(u'|').toStdString() << "\n" << log.toStdString();
         }
         if (keyboardCell() != std::make_pair(int(g), cell)) {
             ADD_FAILURE() << "after a click on " << grid->objectName().toStdString() << " (" << cell.first << ", "
@@ -644,13 +676,115 @@ protected:
                           << log.toStdString();
             return true;
         }
-        droppedRefusal = refused;
+        droppedRefusal = refused; // refused again where it was changed: the cell keeps its value all the same
         typeHere(QString(digit));
         noteTyping();
-        ++clicksAfterRefusal;
+        ++(changedTo.isEmpty() ? clicksAfterRefusal : clicksAfterChangedRefusal);
         return true;
     }
     int clicksAfterRefusal = 0; // clicks elsewhere after a refused value's message
+    int clicksAfterChangedRefusal = 0; // the same after the refused text was changed
+
+    // After a refused value's message, a press on a box of the page instead of a cell, or the
+    // refused text changed and a cell clicked (clickElsewhereAfterRefusal). The box: a box of the
+    // concentrations' page that takes a value (where none does, Ac- is first made to come from a
+    // burette on the variation page, so that "Initial volume" and a volume box do). The press wins
+    // at once, as a click on a cell does: no second message, the refused cell keeps its value, and
+    // the keys are in the box, where a digit typed at its end lands.
+    void refuseThenLeave()
+    {
+        const bool box = std::uniform_int_distribution<int>(0, 1)(programRandom) == 0;
+        // The pages shown on the way write an editor back: checked as an action of its own.
+        if (box && (!aBoxTakesValues() || !checkedAsAnAction()))
+            return;
+        const std::optional<Refused> refused = refuseInAConcentration();
+        if (!refused)
+            return;
+        if (!box) {
+            static const char* const changed[] = {"P", "4X", "1e99"};
+            const QString to = QString::fromLatin1(changed[std::uniform_int_distribution<int>(0, 2)(programRandom)]);
+            const auto activation = std::uniform_int_distribution<int>(0, 1)(programRandom) == 0
+                                      ? RealMessages::Activation::AtOnce
+                                      : RealMessages::Activation::Later;
+            clickElsewhereAfterRefusal(refused->cell, to, activation);
+            return;
+        }
+        std::vector<QWidget*> boxes;
+        for (QWidget* b : {static_cast<QWidget*>(input->V0), static_cast<QWidget*>(input->Vt),
+                           static_cast<QWidget*>(input->VtIrreg), static_cast<QWidget*>(input->NoPoints),
+                           static_cast<QWidget*>(input->NoGroups)})
+            if (b->isVisible() && b->isEnabled())
+                boxes.push_back(b);
+        if (boxes.empty())
+            return;
+        QWidget* pressed = boxes[std::size_t(std::uniform_int_distribution<int>(0, int(boxes.size()) - 1)(programRandom))];
+        note(QStringLiteral("instead a click on %1, then %2 at its end").arg(pressed->objectName(), QString(refused->digit)));
+        {
+            RealMessages messagesNow;
+            clickFromWindowSystem(pressed, pressed->rect().center());
+            QApplication::processEvents();
+            if (!messagesNow.texts.isEmpty())
+                ADD_FAILURE() << "a click on " << pressed->objectName().toStdString()
+                              << " after a refused value's message showed " << messagesNow.texts.size()
+                              << " more messages: " << messagesNow.texts.join(u'|').toStdString() << "\n"
+                              << log.toStdString();
+        }
+        if (QApplication::focusWidget() != pressed) {
+            ADD_FAILURE() << "after a click on " << pressed->objectName().toStdString()
+                          << " following a refused value's message the keys are on "
+                          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                          : std::string("nothing"))
+                          << "\n" << log.toStdString();
+            return;
+        }
+        droppedRefusal = refused->cell;
+        pressWhereFocused(Qt::Key_End, qobject_cast<QLineEdit*>(pressed) ? Qt::NoModifier : Qt::ControlModifier);
+        const auto text = [pressed] {
+            if (auto* line = qobject_cast<QLineEdit*>(pressed))
+                return line->text();
+            return static_cast<QTextEdit*>(pressed)->toPlainText();
+        };
+        const QString before = text();
+        typeHere(QString(refused->digit));
+        // The counts stop at their limit.
+        const bool count = pressed == input->NoPoints || pressed == input->NoGroups;
+        if (text() != before + refused->digit && !(count && text() == QLatin1String("700")))
+            ADD_FAILURE() << pressed->objectName().toStdString() << " holds \"" << text().toStdString() << "\" after "
+                          << QString(refused->digit).toStdString() << " was typed at the end of \""
+                          << before.toStdString() << "\"\n" << log.toStdString();
+        ++boxesAfterRefusal;
+    }
+    int boxesAfterRefusal = 0; // presses on a box after a refused value's message
+
+    // Whether a box of the concentrations' page takes a value; where none does, Ac- (the second
+    // component) is made to come from a burette, at steps or irregular volumes, as the user clicks
+    // its kind on the variation page.
+    bool aBoxTakesValues()
+    {
+        const auto any = [this] {
+            for (QWidget* b : {static_cast<QWidget*>(input->V0), static_cast<QWidget*>(input->Vt),
+                               static_cast<QWidget*>(input->VtIrreg), static_cast<QWidget*>(input->NoPoints),
+                               static_cast<QWidget*>(input->NoGroups)})
+                if (b->isEnabled())
+                    return true;
+            return false;
+        };
+        if (any())
+            return true;
+        if (isLoaded<DuctrelInput>() || NoComp < 2)
+            return false;
+        showInputTab(1);
+        QRadioButton* kind = input->Comp[1][std::size_t(std::uniform_int_distribution<int>(3, 4)(programRandom))];
+        if (!kind->isVisible() || !kind->isEnabled())
+            return false;
+        QStyleOptionButton option;
+        option.initFrom(kind);
+        note(QStringLiteral("Ac- from a burette: kind %1").arg(kind->text()));
+        clickAt(kind, kind->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, kind).center());
+        QApplication::processEvents();
+        showInputTab(2); // which lays out its boxes by the kinds
+        return any();
+    }
     // The cell whose refused text this action dropped by a click elsewhere.
     std::optional<std::pair<int, std::pair<int, int>>> droppedRefusal;
 
@@ -1342,13 +1476,15 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
             messages.texts.clear();
             droppedRefusal.reset();
             takePicture();
-            if (const int extra = std::uniform_int_distribution<int>(0, 99)(programRandom); extra < 6) {
+            if (const int extra = std::uniform_int_distribution<int>(0, 99)(programRandom); extra < 8) {
                 if (extra < 2)
                     programRoadAndType();
                 else if (extra < 5)
                     refuseThenCorrect();
-                else
+                else if (extra < 6)
                     surfaceKindThenF9();
+                else
+                    refuseThenLeave();
                 check();
                 if (HasFatalFailure() || HasFailure())
                     return;
@@ -1398,6 +1534,8 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     if (actionsMeant >= 3600) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
+        EXPECT_GE(clicksAfterChangedRefusal, 3) << "clicks on another cell after a refused text was changed";
+        EXPECT_GE(boxesAfterRefusal, 3) << "clicks on a box after a refused value's message";
         EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
     }

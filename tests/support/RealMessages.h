@@ -16,7 +16,13 @@
 
 class RealMessages : public platform::MessageService {
 public:
-    RealMessages() : previous_(&platform::messages())
+    // When the window manager gives the activation back to the window the box stood over: at
+    // once, before the program goes on from the message; or later, as an X window manager does,
+    // once the handler that showed the message has run on (a press that goes on to its cell).
+    enum class Activation { AtOnce, Later };
+
+    explicit RealMessages(Activation activation = Activation::AtOnce)
+        : previous_(&platform::messages()), activation_(activation)
     {
         platform::setMessages(nullptr);
         qt_ = &platform::messages();
@@ -41,10 +47,16 @@ public:
         answerWithEnter();
         const platform::MsgResult answer = qt_->show(text, title, buttons, icon);
         // The window manager gives the activation back to the window the box stood over.
-        if (under && !QApplication::activeWindow()) {
-            under->activateWindow();
-            QApplication::setActiveWindow(under);
-        }
+        const auto giveBack = [under] {
+            if (under && !QApplication::activeWindow()) {
+                under->activateWindow();
+                QApplication::setActiveWindow(under);
+            }
+        };
+        if (activation_ == Activation::AtOnce)
+            giveBack();
+        else
+            QTimer::singleShot(0, qApp, giveBack);
         return answer;
     }
 
@@ -86,4 +98,5 @@ private:
 
     platform::MessageService* previous_;
     platform::MessageService* qt_ = nullptr;
+    Activation activation_;
 };
