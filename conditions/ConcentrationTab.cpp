@@ -2,6 +2,7 @@
 // ConcMSFlex holds start values, burette concentrations and steps, ConcIrMSFlex the
 // point-by-point values; the five boxes hold the volumes and the point and group counts.
 #include "core/ErrorHandling.h"
+#include "core/Keyboard.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "conditions/ConcKeyFilter.h"
@@ -88,14 +89,6 @@ QLineEdit* newBox(QWidget* page, const char* name)
     e->setObjectName(QString::fromLatin1(name));
     e->setAlignment(Qt::AlignCenter);
     return e;
-}
-
-// A value the editor holds refused: the editor is closed first, then the message says why; the
-// editor comes back with it (see platform/CellEditor.h).
-void refuse(CellEditor& editor, const QString& message)
-{
-    editor.closeRefused();
-    platform::msgBox(message);
 }
 
 // A number typed into a cell is stored in its normalised form. A text that is no number, or a
@@ -521,7 +514,7 @@ void Input_Data::ConcMSFlex_LeaveCell()
         if (editor.edited() && ConcMSFlex->cellBackColor(r, c) != notUsedColour())
             if (const QString refusal = storeNumber(ConcMSFlex, r, c, ConcText->text(), concFieldName(r, c));
                 !refusal.isEmpty())
-                refuse(editor, refusal);
+                keyboard::refuse(editor, refusal);
         editor.close();
         // The final values followed the editor's text while it showed; now they follow the cells.
         if (wasOpen)
@@ -642,7 +635,7 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
                 refusal = storeNumber(ConcIrMSFlex, r, c, typed, field);
             }
             if (!refusal.isEmpty())
-                refuse(editor, refusal);
+                keyboard::refuse(editor, refusal);
         }
         editor.close();
     });

@@ -1,6 +1,7 @@
 // Tab 3 of the input window: solid concentrations, capacitances, surface areas and Donnan
 // volumes, one column per surface, edited in place through one floating box per grid.
 #include "core/ErrorHandling.h"
+#include "core/Keyboard.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "conditions/ConcKeyFilter.h"
@@ -467,10 +468,8 @@ void Input_Data::SolConIrMsflex_LeaveCell()
         if (entry.isEmpty() && r > 0) {
             g->setTextMatrix(r, c, QString());
         } else if (number && r >= conditions::kMaxIrregularValues) {
-            // Closed first, then said why (see platform/CellEditor.h).
             g->setTextMatrix(r, c, QString());
-            open.closeRefused();
-            platform::msgBox(conditions::irregularLimitMessage(
+            keyboard::refuse(open, conditions::irregularLimitMessage(
                 QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
         } else if (number) {
             g->setTextMatrix(r, c, *number);

@@ -2,6 +2,7 @@
 
 #include "core/Windows.h"
 #include "platform/CellEditor.h"
+#include "platform/Dialogs.h"
 #include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionButton.h"
@@ -660,6 +661,12 @@ void give(ChildWindow& window, QWidget* control)
         home()->giveTo(window, control);
     else if (control->isVisible())
         control->setFocus(Qt::OtherFocusReason);
+}
+
+void refuse(platform::CellEditor& editor, const QString& message)
+{
+    editor.closeRefused();
+    platform::msgBox(message);
 }
 
 QWidget* leftOn(const ChildWindow& window) { return memoryOf(window).leftOn; }

@@ -25,7 +25,11 @@
 //   click wins (platform/CellEditor.h).
 class ChildWindow;
 class QMdiArea;
+class QString;
 class QWidget;
+namespace platform {
+class CellEditor;
+}
 
 namespace keyboard {
 
@@ -46,6 +50,15 @@ QWidget* placeForChosen(ChildWindow& window);
 void give(ChildWindow& window, QWidget* control);
 // The keyboard goes back where the window was left (a command of the window has run).
 void giveBack(ChildWindow& window);
+
+// A value of a grid's cell editor refused with a message, in the one order every grid keeps:
+// the editor first, then the message, then the keys. The editor is closed keeping the text to give
+// back (CellEditor::closeRefused), so that the message's own focus changes write nothing twice.
+// The cell takes the keys back where Enter or Tab left it: the caller gives it back once its
+// write-back has returned (Input_Data::valueTaken); a click that left it goes on to the clicked
+// control (platform/CellEditor.h). A refused key (a comma) closes nothing: the message is answered
+// and this home gives the keys back to the editor, as to any control left with them.
+void refuse(platform::CellEditor& editor, const QString& message);
 // The control the window's keyboard was left on, or null.
 QWidget* leftOn(const ChildWindow& window);
 // The window's problem is replaced: the place held for it and the controls it was left on go.

@@ -849,10 +849,8 @@ void Input_Data::OptDataText_KeyPress(int& keyAscii)
                 ++i;
             }
         }
-        if (refuseComma(keyAscii)) {
-            OptDataText->setFocus();
+        if (refuseComma(keyAscii))
             return;
-        }
         if (keyAscii == 8 || keyAscii == '-' || keyAscii == '.' || (keyAscii >= '0' && keyAscii <= '9'))
             return;
         keyAscii = 0;

@@ -9,8 +9,9 @@
 //   must (a box taking the keys, a page changed). A scroll moves it with its cell or commits it
 //   when the cell leaves the view (some windows commit on every scroll).
 // - A write-back that refuses the text with a message closes it by closeRefused() before the
-//   message, so that the message's own focus changes write nothing twice; refused() tells the
-//   caller to give the cell back (ChildWindow::giveBackCell), the text whole selected. Given back
+//   message (keyboard::refuse keeps that order for every grid), so that the message's own focus
+//   changes write nothing twice; refused() tells the caller to give the cell back
+//   (ChildWindow::giveBackCell), the text whole selected. Given back
 //   so and untouched since (showsRefused()), a press elsewhere in its window drops that text with
 //   no second message, already as the press gives its control the keys (a box that writes the
 //   grids back as it gets them would check the text again): the user's click wins and the cell

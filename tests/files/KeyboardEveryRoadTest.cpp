@@ -195,7 +195,10 @@ TEST_F(KeyboardEveryRoad, AClickOnTheBlankPageAfterAMessageLeavesTheKeysInTheEdi
         QApplication::processEvents();
         ASSERT_EQ(boxes.texts.size(), 1);
     }
+    // The comma's message gives the keys back to the editor, after its text.
     typeHere(QStringLiteral("5"));
+    EXPECT_EQ(QApplication::focusWidget(), input->OptDataText);
+    EXPECT_EQ(input->OptDataText->text().toStdString(), "45");
     QWidget* page = input->InputTab->widget(5);
     QPoint blank;
     for (int y = page->height() - 5; y > 0 && blank.isNull(); y -= 7)
