@@ -396,9 +396,11 @@ void Input_Data::placeGridsRightOfCoefficients()
 {
     // Up to six columns the grid shows them all, and the grids to its right start where they
     // end; more scroll within the width of six.
+    // A column not laid out yet counts as wide as PQR_Kolumner will make it.
+    const int least = coefficientColumnWidth(Chem_PQR_Grid, NoPQRCols);
     int columns = 0;
-    for (int c = 0; c < NoPQRCols && c < Chem_PQR_Grid->cols(); ++c)
-        columns += Chem_PQR_Grid->colWidth(c);
+    for (int c = 0; c < NoPQRCols; ++c)
+        columns += c < Chem_PQR_Grid->cols() ? std::max(least, Chem_PQR_Grid->colWidth(c)) : least;
     if (NoPQRCols > 6)
         columns = 6 * kCoefficientWidth;
     // Columns wider together than six of 400 widen the grid by as much.
