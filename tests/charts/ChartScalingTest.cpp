@@ -110,6 +110,20 @@ protected:
         return chart();
     }
 
+    // The chart printed by the editor's "Print" into a PDF at `path`: the one picture its page
+    // holds (none where it holds another count).
+    QImage printedPicture(const QString& path)
+    {
+        ModifyChart& e = openEditor(0);
+        printer.pdfPath = path;
+        clickMiddle(e.cmdPrint);
+        QFile pdf(path);
+        if (!pdf.open(QIODevice::ReadOnly))
+            return {};
+        const PdfPaint paint = pdfPaint(pdf.readAll());
+        return paint.pictures.size() == 1 ? paint.pictures[0] : QImage();
+    }
+
     // The editor as the chart window's "&Scaling" opens it, once it has become the active window.
     ModifyChart& openScaling()
     {
@@ -304,16 +318,10 @@ TEST_F(ChartScalingTest, ThePrintedChartIsNumberedAsTheScreen)
     applyScaling(true, "3", "13", "3", "2", "1");
     const AxisReading shown = readAxis(c, c.plot()->xAxis);
     ASSERT_EQ(shown.numbers, (std::vector<std::string>{"3", "5", "7", "9", "11", "13"}));
-    ModifyChart& e = openEditor(0);
-    printer.pdfPath = dir.filePath(QStringLiteral("chart.pdf"));
-    clickMiddle(e.cmdPrint);
+    const QImage printed = printedPicture(dir.filePath(QStringLiteral("chart.pdf")));
+    ASSERT_FALSE(printed.isNull());
     if (!qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
         QFile::copy(printer.pdfPath, QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("chart-pictures/printed-from-origin.pdf"));
-    QFile pdf(printer.pdfPath);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const PdfPaint paint = pdfPaint(pdf.readAll());
-    ASSERT_EQ(paint.pictures.size(), 1);
-    const QImage printed = paint.pictures[0];
     const double scale = double(printed.width()) / c.width();
     ASSERT_NEAR(scale, 3, 0.01);
 
@@ -597,20 +605,11 @@ TEST_F(ChartScalingTest, ThePrintedMeasuredDataAxisIsNumberedAsTheYAxis)
     d.UserDataMSFlex->setTextMatrix(1, 2, QStringLiteral("0.7"));
     d.PlotData->click();
     applyScaling(false, "0", "1.5", "0", "0.3", "0.1");
-    ModifyChart& e = openEditor(0);
-    printer.pdfPath = dir.filePath(QStringLiteral("chart.pdf"));
-    clickMiddle(e.cmdPrint);
-    const QByteArray keep = qgetenv("TERVIX_MEASURED_AXIS_PDF");
-    if (!keep.isEmpty())
-        QFile::copy(printer.pdfPath, QString::fromLocal8Bit(keep));
-    QFile pdf(printer.pdfPath);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const PdfPaint paint = pdfPaint(pdf.readAll());
-    ASSERT_EQ(paint.pictures.size(), 1);
-    const QImage printed = paint.pictures[0];
+    const QImage printed = printedPicture(dir.filePath(QStringLiteral("chart.pdf")));
+    ASSERT_FALSE(printed.isNull());
     const double scale = double(printed.width()) / c.width();
-    if (!keep.isEmpty())
-        printed.save(QString::fromLocal8Bit(keep) + QStringLiteral(".png"));
+    if (const QByteArray keep = qgetenv("TERVIX_MEASURED_AXIS_PNG"); !keep.isEmpty())
+        printed.save(QString::fromLocal8Bit(keep) + QStringLiteral("printed.png"));
 
     // The middle of each run of rows with ink in a band of columns: one per number.
     const auto numberHeights = [&](double fromX, double toX) {
