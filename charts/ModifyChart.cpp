@@ -597,9 +597,7 @@ void ModifyChart::ScaleApply()
         }
         y.setLogarithmic(ChkBoxYLog->isChecked());
         y.setReversed(ChkBoxYRev->isChecked());
-        // The second Y axis follows, so that measured data keep the calculated curves' scale.
-        c->y2Axis().setMin(y.min());
-        c->y2Axis().setMax(y.max());
+        // The second Y axis of measured data follows by itself (platform/Chart.h).
     });
 }
 

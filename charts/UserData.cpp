@@ -280,8 +280,8 @@ void UserData::PlotData_Click()
             group.setDrawingType(platform::DrawPlot);
             group.clearStyles();
             group.appendStyle();
-            chart.y2Axis().setMin(chart.yAxis().min());
-            chart.y2Axis().setMax(chart.yAxis().max());
+            // The second Y axis, which the points are drawn against, keeps the Y axis's scale
+            // by itself (platform/Chart.h): the points share the calculated curves' scale.
             platform::ChartSeriesStyle& style = group.style(1);
             style.symbol.size = 4;
             style.symbol.color = 0;

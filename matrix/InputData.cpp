@@ -417,7 +417,9 @@ void Input_Data::Insert_Comp_Name()
                 const QString coefficient = Chem_PQR_Grid->textMatrix(r, c);
                 if (!coefficient.isEmpty() && coefficient != QLatin1String("0")) {
                     // The first three letters, marked as cut where the name goes on: "CO3-2"
-                    // must not head its column as "CO3", another species.
+                    // must not head its column as "CO3", another species. The screen shows the
+                    // three letters whole and the mark where it fits too (the grid's heading row
+                    // shows its starts whole); a printout, the whole text.
                     const QString name = Chem_MX_Grid->textMatrix(r, 1);
                     Chem_PQR_Grid->setTextMatrix(1, c, name.size() > 3 ? name.left(3) + QChar(0x2026) : name);
                     ++headings;
@@ -425,6 +427,7 @@ void Input_Data::Insert_Comp_Name()
                 }
             }
         }
+        fitCoefficientColumns();
     });
 }
 

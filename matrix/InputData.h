@@ -480,6 +480,11 @@ private:
     bool isGreyPlaneCell(int row, int col) const;
     void colourSurfacePlanes(int surface, bool q0, bool q1, bool q2);
     void layoutIonColumns(int model);
+    // Each coefficient column as wide as its heading needs (at least 400 twips): the letters of
+    // its component's name shown whole. The grids to the right move with a column that widens.
+    void fitCoefficientColumns();
+    // The grids right of the coefficient grid placed after its columns, and the window's width.
+    void placeGridsRightOfCoefficients();
     void clearNoCommitFlags();
 
     // Editors.

@@ -91,6 +91,8 @@ void Input_Data::buildMatrixTab(QWidget* page)
     // Created back to front: each grid lies over the right border of the one to its left.
     Chem_MX_Grid = newMatrixGrid(page, "Chem_MX_Grid", 4, 1, FlexGrid::ScrollBarsVertical);
     Chem_PQR_Grid = newMatrixGrid(page, "Chem_PQR_Grid", 15, 0, FlexGrid::ScrollBarsBoth);
+    // A component's name cut to the three letters heading its column shows them whole.
+    Chem_PQR_Grid->setStartsShownWhole(1, true);
     Chem_Q1Q2_Grid = newMatrixGrid(page, "Chem_Q1Q2_Grid", 3, 0, FlexGrid::ScrollBarsBoth);
     Chem_Ion_Grid = newMatrixGrid(page, "Chem_Ion_Grid", 1, 0, FlexGrid::ScrollBarsVertical);
     Chem_DHT_Grid = newMatrixGrid(page, "Chem_DHT_Grid", 2, 0, FlexGrid::ScrollBarsVertical);
@@ -361,16 +363,7 @@ void Input_Data::Visible_Grids()
         Chem_Ion_Grid->setVisible(ShowIon == TrueFlag);
         Chem_DHT_Grid->setVisible(ShowDHT == TrueFlag);
 
-        const GridLefts now{leftTwips(Chem_Q1Q2_Grid), leftTwips(Chem_Ion_Grid), leftTwips(Chem_DHT_Grid),
-                            leftTwips(Chem_Properties_Grid)};
-        const GridLefts l = placeGrids(NoPQRCols * coefficientColumnWidth(Chem_PQR_Grid, NoPQRCols), ShowQ1Q2 == TrueFlag, ShowIon == TrueFlag,
-                                       ShowDHT == TrueFlag, widthTwips(Chem_Ion_Grid), now);
-        setLeftTwips(Chem_Q1Q2_Grid, l.q1q2);
-        setLeftTwips(Chem_Ion_Grid, l.ion);
-        setLeftTwips(Chem_DHT_Grid, l.dht);
-        setLeftTwips(Chem_Properties_Grid, l.properties);
-        setWindowSizeTwips(windowWidthForPropertiesLeft(l.properties), windowHeightTwips());
-        applyResizeRule();
+        placeGridsRightOfCoefficients();
 
         if (MxRebuild == FalseFlag) {
             NoSurf = 0;
@@ -397,6 +390,46 @@ void Input_Data::Visible_Grids()
         if (NoSurf == 0)
             InputTab->setTabEnabled(3, false);
     });
+}
+
+void Input_Data::placeGridsRightOfCoefficients()
+{
+    // Up to six columns the grid shows them all, and the grids to its right start where they
+    // end; more scroll within the width of six.
+    // A column not laid out yet counts as wide as PQR_Kolumner will make it.
+    const int least = coefficientColumnWidth(Chem_PQR_Grid, NoPQRCols);
+    int columns = 0;
+    for (int c = 0; c < NoPQRCols; ++c)
+        columns += c < Chem_PQR_Grid->cols() ? std::max(least, Chem_PQR_Grid->colWidth(c)) : least;
+    if (NoPQRCols > 6)
+        columns = 6 * kCoefficientWidth;
+    // Columns wider together than six of 400 widen the grid by as much.
+    setWidthTwips(Chem_PQR_Grid, (NoComp == 1 ? kPqrWidthOneComp : kPqrWidth) + std::max(0, columns - 6 * kCoefficientWidth));
+    const GridLefts now{leftTwips(Chem_Q1Q2_Grid), leftTwips(Chem_Ion_Grid), leftTwips(Chem_DHT_Grid),
+                        leftTwips(Chem_Properties_Grid)};
+    const GridLefts l = placeGrids(columns, ShowQ1Q2 == TrueFlag, ShowIon == TrueFlag, ShowDHT == TrueFlag,
+                                   widthTwips(Chem_Ion_Grid), now);
+    setLeftTwips(Chem_Q1Q2_Grid, l.q1q2);
+    setLeftTwips(Chem_Ion_Grid, l.ion);
+    setLeftTwips(Chem_DHT_Grid, l.dht);
+    setLeftTwips(Chem_Properties_Grid, l.properties);
+    setWindowSizeTwips(windowWidthForPropertiesLeft(l.properties), windowHeightTwips());
+    applyResizeRule();
+}
+
+void Input_Data::fitCoefficientColumns()
+{
+    const int least = coefficientColumnWidth(Chem_PQR_Grid, NoPQRCols);
+    bool widthChanged = false;
+    for (int c = 0; c < NoPQRCols && c < Chem_PQR_Grid->cols(); ++c) {
+        const int width = std::max(least, Chem_PQR_Grid->widthShowingStartWhole(1, c));
+        if (Chem_PQR_Grid->colWidth(c) != width) {
+            Chem_PQR_Grid->setColWidth(c, width);
+            widthChanged = true;
+        }
+    }
+    if (widthChanged)
+        placeGridsRightOfCoefficients();
 }
 
 void Input_Data::PQR_Kolumner()

@@ -36,8 +36,9 @@ int ionGridWidthForModel(int modelIndex)
 GridLefts placeGrids(int pqrColumnsWidth, bool showQ1Q2, bool showIon, bool showDht, int ionWidth,
                      const GridLefts& current)
 {
-    // Narrower coefficient columns than six of 400 leave room that the grids to the right take up.
-    const int s = std::max(0, 6 * kCoefficientWidth - pqrColumnsWidth);
+    // Narrower coefficient columns than six of 400 leave room that the grids to the right take
+    // up; wider ones push them on.
+    const int s = 6 * kCoefficientWidth - pqrColumnsWidth;
     GridLefts l = current;
     // The visible part of a grid ends 310 twips before its right edge (border and scroll bar).
     auto ionEnd = [&] { return l.ion + ionWidth - 310; };

@@ -53,8 +53,9 @@ struct GridLefts {
     int dht;
     int properties;
 };
-// pqrColumnsWidth: the coefficient columns' width together; current: the present lefts (a
-// hidden grid keeps its own); ionWidth: the ion grid's present width.
+// pqrColumnsWidth: the width the coefficient columns take beside them (all of them where the grid
+// shows them all, six of 400 where it scrolls); current: the present lefts (a hidden grid keeps
+// its own); ionWidth: the ion grid's present width.
 GridLefts placeGrids(int pqrColumnsWidth, bool showQ1Q2, bool showIon, bool showDht, int ionWidth,
                      const GridLefts& current);
 

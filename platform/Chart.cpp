@@ -209,7 +209,12 @@ double ChartAxis::marksOrigin() const
 
 double ChartAxis::min() const { return scale().min; }
 double ChartAxis::max() const { return scale().max; }
-double ChartAxis::origin() const { return origin_ ? *origin_ : scale().min; }
+double ChartAxis::origin() const
+{
+    if (id_ == 2 && !origin_)
+        return chart_->axes_[1].origin();
+    return origin_ ? *origin_ : scale().min;
+}
 double ChartAxis::numberSpacing() const { return scale().number; }
 double ChartAxis::tickSpacing() const { return scale().tick; }
 void ChartAxis::setMin(double v) { min_ = v; chart_->changed(); }

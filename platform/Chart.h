@@ -89,7 +89,10 @@ class Chart;
 // the axis is linear.
 //
 // The second Y axis keeps the Y axis's scale wherever it has not been given its own: its range,
-// its spacings and their origin, the logarithmic scale and the direction.
+// its spacings and their origin, the logarithmic scale and the direction. It follows the Y axis
+// as that is set, at any time: measured data drawn against it (charts/UserData.cpp), given
+// nothing of its own, stand on the calculated curves' scale, and their axis numbers and ticks
+// as the Y axis does, on screen and in print.
 class ChartAxis {
 public:
     double min() const;

@@ -26,6 +26,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     mergeCols_.assign(cols_, 0);
     rowHeightTw_.assign(rows_, -1);
     mergeRows_.assign(rows_, 0);
+    wholeStartRows_.assign(rows_, 0);
 
     const QPalette pal = palette();
     backColor_ = pal.color(QPalette::Base);
@@ -120,6 +121,7 @@ void FlexGrid::reshape(int newRows, int newCols)
     }
     rowHeightTw_.resize(newRows, -1);
     mergeRows_.resize(newRows, 0);
+    wholeStartRows_.resize(newRows, 0);
     colWidthTw_.resize(newCols, -1);
     colAlign_.resize(newCols, -1);
     fixedAlign_.resize(newCols, -1);
@@ -189,6 +191,7 @@ void FlexGrid::addItem(const QString& item, int index)
         texts_.set(index, c, parts[c]);
     rowHeightTw_.insert(rowHeightTw_.begin() + index, -1);
     mergeRows_.insert(mergeRows_.begin() + index, 0);
+    wholeStartRows_.insert(wholeStartRows_.begin() + index, 0);
     shiftFormats(index, +1);
     ++rows_;
     layoutChanged();
@@ -201,6 +204,7 @@ void FlexGrid::removeItem(int index)
     texts_.removeRow(index);
     rowHeightTw_.erase(rowHeightTw_.begin() + index);
     mergeRows_.erase(mergeRows_.begin() + index);
+    wholeStartRows_.erase(wholeStartRows_.begin() + index);
     shiftFormats(index, -1);
     --rows_;
     fixedRows_ = std::min(fixedRows_, rows_);
@@ -489,6 +493,15 @@ void FlexGrid::setMergeRow(int r, bool on)
     if (r < 0 || r >= rows_)
         return;
     mergeRows_[r] = on;
+    refresh();
+}
+
+bool FlexGrid::startsShownWhole(int r) const { return r >= 0 && r < rows_ && wholeStartRows_[r]; }
+void FlexGrid::setStartsShownWhole(int r, bool on)
+{
+    if (r < 0 || r >= rows_)
+        return;
+    wholeStartRows_[r] = on;
     refresh();
 }
 

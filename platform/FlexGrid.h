@@ -252,6 +252,18 @@ public:
     bool mergeCol(int c) const;
     void setMergeCol(int c, bool on);
 
+    // ---- a row of texts cut before they were set, to the few letters a narrow heading holds
+    // ("CO2…", a component's name cut to three letters; "SOH" whole): on screen a text there
+    // shows whole, or, ending in "…", shows that start whole and the "…" only where it fits as
+    // well, the cell's margins giving way to it where it needs them; only a text or start wider
+    // than the whole cell is cut further (platform/TextFit.h). The text itself keeps its "…",
+    // for what reads it (a printout).
+    bool startsShownWhole(int r) const;
+    void setStartsShownWhole(int r, bool on);
+    // The least width (twips) at which column c shows the start of cell (r, c)'s text whole:
+    // the start, with no margins, and the grid line.
+    int widthShowingStartWhole(int r, int c) const;
+
     // ---- bulk updates: while off nothing is repainted or re-laid out
     bool redraw() const { return redraw_; }
     void setRedraw(bool on);
@@ -368,6 +380,7 @@ private:
     std::vector<int> colWidthTw_, rowHeightTw_; // -1 default
     std::vector<int> colAlign_, fixedAlign_;    // -1 unset
     std::vector<char> mergeRows_, mergeCols_;
+    std::vector<char> wholeStartRows_;
     int rowHeightMinTwips_ = 0;
 
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;

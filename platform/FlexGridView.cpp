@@ -101,6 +101,9 @@ public:
         return fitted(text, room.width());
     }
 
+    // Laid out exactly, as the painter draws it.
+    int width(const QString& text) const { return exact_.horizontalAdvance(text); }
+
 private:
     qreal advance(QChar ch)
     {
@@ -135,6 +138,28 @@ private:
     QFontMetricsF metrics_;
     qreal advance_[128];
 };
+
+// What a cell shows of its text and where: the text fitted inside the cell's margins, or, in a
+// row whose texts were cut before they were set (FlexGrid::startsShownWhole), the text or, where
+// that does not fit and it ends in "…", its start without it: inside the margins where it fits
+// there, else over them, up to the cell's grid line. Only what is wider than that is cut.
+struct PlacedText {
+    QString text;
+    QRect room;
+    bool wrapped = false;
+};
+
+PlacedText placeText(TextFitter& fitter, const QString& text, QRect cell, bool startWhole, bool wrap)
+{
+    const QRect padded = cell.adjusted(TextPadX, 1, -TextPadX, -2);
+    if (startWhole) {
+        for (const QRect& room : {padded, cell.adjusted(0, 1, -1, -2)})
+            if (std::optional<QString> shown = fitCutStart(text, room.width(), [&](const QString& t) { return fitter.width(t); }))
+                return {*shown, room, false};
+    }
+    auto [shown, wrapped] = fitter.fittedCell(text, padded.size(), wrap);
+    return {shown, padded, wrapped};
+}
 
 int qtAlignment(int a)
 {
@@ -722,12 +747,11 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
                 if (a == AlignGeneral)
                     a = looksNumeric(t) ? AlignRightCenter : AlignLeftCenter;
                 // A merged heading is centred on the part of it that is in view.
-                QRect textRect = (rect.intersected(band)).adjusted(TextPadX, 1, -TextPadX, -2);
                 Face& face = faceFor(f);
                 p.setFont(face.font);
                 p.setPen(fore);
-                const auto [shown, wrapped] = face.fit().fittedCell(t, textRect.size(), wordWrap_);
-                p.drawText(textRect, qtAlignment(a) | (wrapped ? Qt::TextWordWrap : 0), shown);
+                const PlacedText placed = placeText(face.fit(), t, rect.intersected(band), startsShownWhole(r), wordWrap_);
+                p.drawText(placed.room, qtAlignment(a) | (placed.wrapped ? Qt::TextWordWrap : 0), placed.text);
             }
             if (r == row_ && c == col_ && hasFocus() && focusRect_ != FocusRectNone) {
                 QPen pen(fore, focusRect_ == FocusRectHeavy ? 2 : 1,
@@ -741,15 +765,23 @@ void FlexGrid::drawCells(QPainter& p, const std::vector<int>& rowList, const std
     p.setFont(normal.font);
 }
 
+namespace {
+// The font a cell's text is drawn in.
+QFont fontOfCell(QFont font, bool bold, float points)
+{
+    font.setBold(bold);
+    if (points > 0.0f)
+        font.setPointSizeF(points);
+    return font;
+}
+} // namespace
+
 QString FlexGrid::shownText(int r, int c) const
 {
     if (!validCell(r, c))
         return QString();
     const CellFormat* f = format(r, c);
-    QFont cellFont = font();
-    cellFont.setBold(f && f->bold);
-    if (f && f->points > 0.0f)
-        cellFont.setPointSizeF(f->points);
+    const QFont cellFont = fontOfCell(font(), f && f->bold, f ? f->points : 0.0f);
     // The room the painting gives it: the cell, or the run of cells its text is merged over.
     const QString t = texts_.at(r, c);
     const CellRun run = mergedRun(r, c, t);
@@ -759,8 +791,23 @@ QString FlexGrid::shownText(int r, int c) const
     for (int k = run.r1; k <= run.r2; ++k)
         height += rowHeightPx(k);
     TextFitter fitter(cellFont);
-    const QSize room(width - 2 * TextPadX, height - 3);
-    return fitter.fittedCell(t, room, wordWrap_).text;
+    return placeText(fitter, t, QRect(0, 0, width, height), startsShownWhole(r), wordWrap_).text;
+}
+
+int FlexGrid::widthShowingStartWhole(int r, int c) const
+{
+    if (!validCell(r, c))
+        return -1;
+    const CellFormat* f = format(r, c);
+    QString start = texts_.at(r, c);
+    if (start.endsWith(QChar(0x2026)))
+        start.chop(1);
+    // The start's pixels and the grid line right of it.
+    const int px = QFontMetrics(fontOfCell(font(), f && f->bold, f ? f->points : 0.0f)).horizontalAdvance(start) + 1;
+    int twips = int(std::ceil(pixelsToTwipsX(px)));
+    while (twipsToPixelsX(twips) < px)
+        ++twips;
+    return twips;
 }
 
 } // namespace platform

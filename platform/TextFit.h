@@ -8,6 +8,7 @@
 #include "platform/Values.h"
 
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -47,6 +48,20 @@ template <class Measure>
 QString fitCellText(const QString& text, double room, Measure measure)
 {
     return fitCellText(text, room, measure, measure);
+}
+
+// A text the program cut before it was shown, ending in the "…" of that cut (a component's
+// name cut to the three letters its coefficient column is headed with): the text where it fits
+// `room`, else its start without the "…", which must show whole; nothing where not even the
+// start fits.
+template <class Measure>
+std::optional<QString> fitCutStart(const QString& text, double room, Measure measure)
+{
+    if (measure(text) <= room)
+        return text;
+    if (text.endsWith(QChar(0x2026)) && measure(text.chopped(1)) <= room)
+        return text.chopped(1);
+    return std::nullopt;
 }
 
 } // namespace platform

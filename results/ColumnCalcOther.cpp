@@ -81,7 +81,9 @@ void forLogBGroups(const ResultsContext& ctx, PerPoint perPoint, PerMarker perMa
 // The optimisation columns copy a grid's texts: numbers are shown in the plain format
 // of their magnitude, everything else (the passed markers, an empty cell, a result
 // marker) as it stands; the value behind the cell is the text as read. Where `exact` knows
-// the value itself of a number the grid holds rounded (the fit's residual), that is shown.
+// the value itself of a number the grid holds rounded (the fit's residual), that is shown
+// and is the value behind the cell, at full precision as every other column's: the export,
+// a chart of the column and the printout (in its own format) take it, not the grid's text.
 ColumnCells optimisationColumn(const ResultsContext& ctx, int d, const std::function<QString(int, int)>& cell,
                                int rowOffset,
                                const std::function<std::optional<double>(int, int)>& exact = nullptr)
@@ -93,12 +95,15 @@ ColumnCells optimisationColumn(const ResultsContext& ctx, int d, const std::func
     Column col(ctx);
     for (int p = 1; p <= ctx.noOfPoints; ++p) {
         const QString v = cell(p + rowOffset, d);
-        const CellValue stored = v.isEmpty() ? CellValue() : CellValue(v);
+        CellValue stored = v.isEmpty() ? CellValue() : CellValue(v);
         const bool marker = v == QLatin1String("NaN") || v == QLatin1String("Exclude");
         std::optional<double> x = marker ? std::nullopt : platform::parseNumber(v);
-        if (x && exact)
-            if (const std::optional<double> value = exact(p, d))
+        if (x && exact) {
+            if (const std::optional<double> value = exact(p, d)) {
                 x = value;
+                stored = CellValue(*value);
+            }
+        }
         col.text(p, x ? formatPlainAbs(*x) : v, stored);
     }
     return col.take();
@@ -242,8 +247,9 @@ ColumnCells ColDomSpec(const ResultsContext& ctx, int s)
     return col.take();
 }
 
-// The residual as the fit computed it, not the residual grid's three decimals read back
-// (-0.00128 would show as -1.000E-03); "NaN" and "Exclude" pass through.
+// The residual as the fit computed it, shown and behind the cell, not the residual grid's three
+// decimals read back (-0.00128 would show as -1.000E-03 and export as -0.001); "NaN" and
+// "Exclude" pass through.
 ColumnCells ColDX(const ResultsContext& ctx, int d)
 {
     return optimisationColumn(ctx, d, ctx.optResultCell, 4, ctx.optResidual);

@@ -179,7 +179,7 @@ TEST_F(ChartEditorTest, EveryNumberStaysWhereTheUserChartHasRoom)
 // A range typed in the Scaling tab whose end is a whole number of number spacings from 0 is
 // numbered at that end with the end's own value, though the spacing's multiple there rounds
 // past it in binary (0.2 * 6 is 1.2000000000000002), at either end, on a reversed axis and on
-// the second Y axis, which follows the Y range; the tick marks between numbers reach an end
+// the second Y axis, which follows the Y axis; the tick marks between numbers reach an end
 // that is a whole number of tick spacings likewise. An end off the spacing gets no number past
 // the last multiple inside it.
 TEST_F(ChartEditorTest, AnEndOnTheNumberSpacingIsNumberedAsTyped)
@@ -205,7 +205,7 @@ TEST_F(ChartEditorTest, AnEndOnTheNumberSpacingIsNumberedAsTyped)
         {"Y 0 to 0.7 by 0.2, ticks by 0.1", Y, "0", "0.7", "0.2", "0.1", false, {"0", "0.2", "0.4", "0.6"}, 8},
         {"Y 0 to 1.2 by 0.2 reversed", Y, "0", "1.2", "0.2", "0.1", true, upTo1_2, 13},
         {"X -0.6 to 0 by 0.2 reversed", X, "-0.6", "0", "0.2", "0.1", true, {"-0.6", "-0.4", "-0.2", "0"}, 7},
-        {"second Y 0 to 1.2, its own spacing 0.2", Y2, "0", "1.2", "1", "1", false, upTo1_2, 31},
+        {"second Y 0 to 1.2 by 0.2, as the Y axis", Y2, "0", "1.2", "0.2", "0.1", false, upTo1_2, 13},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -110,6 +110,20 @@ protected:
         return chart();
     }
 
+    // The chart printed by the editor's "Print" into a PDF at `path`: the one picture its page
+    // holds (none where it holds another count).
+    QImage printedPicture(const QString& path)
+    {
+        ModifyChart& e = openEditor(0);
+        printer.pdfPath = path;
+        clickMiddle(e.cmdPrint);
+        QFile pdf(path);
+        if (!pdf.open(QIODevice::ReadOnly))
+            return {};
+        const PdfPaint paint = pdfPaint(pdf.readAll());
+        return paint.pictures.size() == 1 ? paint.pictures[0] : QImage();
+    }
+
     // The editor as the chart window's "&Scaling" opens it, once it has become the active window.
     ModifyChart& openScaling()
     {
@@ -304,16 +318,10 @@ TEST_F(ChartScalingTest, ThePrintedChartIsNumberedAsTheScreen)
     applyScaling(true, "3", "13", "3", "2", "1");
     const AxisReading shown = readAxis(c, c.plot()->xAxis);
     ASSERT_EQ(shown.numbers, (std::vector<std::string>{"3", "5", "7", "9", "11", "13"}));
-    ModifyChart& e = openEditor(0);
-    printer.pdfPath = dir.filePath(QStringLiteral("chart.pdf"));
-    clickMiddle(e.cmdPrint);
+    const QImage printed = printedPicture(dir.filePath(QStringLiteral("chart.pdf")));
+    ASSERT_FALSE(printed.isNull());
     if (!qEnvironmentVariableIsEmpty("TERVIX_RENDER"))
         QFile::copy(printer.pdfPath, QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("chart-pictures/printed-from-origin.pdf"));
-    QFile pdf(printer.pdfPath);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const PdfPaint paint = pdfPaint(pdf.readAll());
-    ASSERT_EQ(paint.pictures.size(), 1);
-    const QImage printed = paint.pictures[0];
     const double scale = double(printed.width()) / c.width();
     ASSERT_NEAR(scale, 3, 0.01);
 
@@ -512,6 +520,131 @@ TEST_F(ChartScalingTest, MeasuredPointsStandWhereTheLogarithmicYAxisPutsTheirVal
     expectOnTheYAxis("after the Apply");
     clickMiddle(d.PlotData);
     expectOnTheYAxis("plotted again");
+}
+
+// The measured data's axis numbers and ticks as the Y axis does: the spacings and the origin the
+// user set and a logarithmic range, whether the data were plotted after the Apply or before it.
+// "Plot data" gave it the Y range alone, and it numbered by 0.5 beside the user's 0.3, stood at
+// 0 2 4 beside 1 3 5, and on a logarithmic range took its decades from the measured points, which
+// stood off the calculated curves' scale. Each measured point is painted where the Y axis puts its
+// value.
+TEST_F(ChartScalingTest, TheMeasuredDataAxisNumbersAsTheYAxis)
+{
+    struct Case {
+        const char* name;
+        const char *min, *max, *origin, *number, *tick;
+        bool logarithmic;
+        std::vector<std::string> numbers; // of both axes, from the least value up
+    };
+    const Case cases[] = {
+        {"Y 0 to 1.5 by 0.3", "0", "1.5", "0", "0.3", "0.1", false, {"0", "0.3", "0.6", "0.9", "1.2", "1.5"}},
+        {"Y 0 to 5 from 1 by 2", "0", "5", "1", "2", "1", false, {"1", "3", "5"}},
+        {"Y 0.01 to 100 logarithmic", "0.01", "100", "0.01", "1", "1", true, {"0.01", "0.1", "1", "10", "100"}},
+    };
+    const double measuredX[] = {2, 5, 8}, measuredY[] = {0.5, 1.2, 0.9};
+    for (const Case& k : cases) {
+        for (const bool plottedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (plottedFirst ? ", the data plotted before the Apply" : ", after it"));
+            platform::Chart& c = plotTwoSeries();
+            win<ResultChart>().cmdChart[6]->click(); // "I&nsert Data"
+            UserData& d = win<UserData>();
+            for (int i = 0; i < 3; ++i) {
+                d.UserDataMSFlex->setTextMatrix(i + 1, 1, platform::formatGeneral(measuredX[i]));
+                d.UserDataMSFlex->setTextMatrix(i + 1, 2, platform::formatGeneral(measuredY[i]));
+            }
+            if (plottedFirst)
+                clickMiddle(d.PlotData);
+            ModifyChart& e = openScaling();
+            for (auto [field, text] : {std::pair{e.Ymin, k.min}, {e.Ymax, k.max}, {e.Yorigin, k.origin},
+                                       {e.Ynum, k.number}, {e.Ytic, k.tick}})
+                typeOver(field, text);
+            if (e.ChkBoxYLog->isChecked() != k.logarithmic)
+                clickFromWindowSystem(e.ChkBoxYLog, QPointF(6, e.ChkBoxYLog->height() / 2.0));
+            ASSERT_EQ(e.ChkBoxYLog->isChecked(), k.logarithmic);
+            clickMiddle(e.cmdScaleApp);
+            e.cmdScaleCancel->click();
+            if (!plottedFirst)
+                clickMiddle(d.PlotData);
+            win<ResultChart>().showAndFocus();
+            QApplication::processEvents();
+
+            QCPAxis* y = c.plot()->yAxis;
+            QCPAxis* y2 = c.plot()->axisRect()->axis(QCPAxis::atRight, 1);
+            ASSERT_TRUE(y2->visible());
+            const AxisReading left = readAxis(c, y), right = readAxis(c, y2);
+            EXPECT_EQ(left.numbers, k.numbers);
+            EXPECT_EQ(right.numbers, k.numbers);
+            ASSERT_EQ(right.ticks.size(), left.ticks.size());
+            for (std::size_t i = 0; i < left.ticks.size(); ++i)
+                EXPECT_NEAR(right.ticks[i], left.ticks[i], 1e-9 * std::abs(left.ticks[i])) << "tick " << i;
+            const ChartPixels p = chartPixels(c);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(y2->coordToPixel(measuredY[i]), y->coordToPixel(measuredY[i]), 0.5) << measuredY[i];
+                const QPoint at = p.at(measuredX[i], measuredY[i]);
+                EXPECT_LT(qGray(p.colour(at).rgb()), 64) << "no measured point at " << measuredX[i] << ", "
+                                                         << measuredY[i] << ": " << p.colour(at).name().toStdString();
+            }
+            const QByteArray png = qgetenv("TERVIX_MEASURED_AXIS_PNG");
+            if (!png.isEmpty())
+                win<ResultChart>().grab().save(QString::fromLocal8Bit(png) + QString::number(&k - cases) +
+                                               (plottedFirst ? QStringLiteral("-before.png") : QStringLiteral("-after.png")));
+            unload<ModifyChart>();
+            unload<UserData>();
+        }
+    }
+}
+
+// Printed, the measured data's axis is numbered as the Y axis too: Y 0 to 1.5 by 0.3, and beside
+// the plot on either side a number at the same six heights, where the Y axis puts 0 ... 1.5.
+TEST_F(ChartScalingTest, ThePrintedMeasuredDataAxisIsNumberedAsTheYAxis)
+{
+    QTemporaryDir dir;
+    platform::Chart& c = plotTwoSeries();
+    UserData& d = win<UserData>();
+    d.UserDataMSFlex->setTextMatrix(1, 1, QStringLiteral("0.5"));
+    d.UserDataMSFlex->setTextMatrix(1, 2, QStringLiteral("0.7"));
+    d.PlotData->click();
+    applyScaling(false, "0", "1.5", "0", "0.3", "0.1");
+    const QImage printed = printedPicture(dir.filePath(QStringLiteral("chart.pdf")));
+    ASSERT_FALSE(printed.isNull());
+    const double scale = double(printed.width()) / c.width();
+    if (const QByteArray keep = qgetenv("TERVIX_MEASURED_AXIS_PNG"); !keep.isEmpty())
+        printed.save(QString::fromLocal8Bit(keep) + QStringLiteral("printed.png"));
+
+    // The middle of each run of rows with ink in a band of columns: one per number.
+    const auto numberHeights = [&](double fromX, double toX) {
+        std::vector<double> middles;
+        int runStart = -1, lastInk = -100;
+        for (int row = 0; row < printed.height(); ++row) {
+            bool ink = false;
+            for (int col = int(fromX * scale); col < int(toX * scale) && !ink; ++col)
+                ink = qGray(printed.pixel(col, row)) < 128;
+            if (!ink)
+                continue;
+            if (row - lastInk > 2 * scale) {
+                if (runStart >= 0)
+                    middles.push_back((runStart + lastInk) / 2.0 / scale);
+                runStart = row;
+            }
+            lastInk = row;
+        }
+        if (runStart >= 0)
+            middles.push_back((runStart + lastInk) / 2.0 / scale);
+        return middles;
+    };
+    QCPAxisRect* area = c.plot()->axisRect();
+    QCPAxis* y = c.plot()->yAxis;
+    const double left = c.marginLeft() + area->left(), right = c.marginLeft() + area->right();
+    const std::vector<double> onTheLeft = numberHeights(left - 24, left - 4);
+    const std::vector<double> onTheRight = numberHeights(right + 5, right + 24);
+    ASSERT_EQ(onTheLeft.size(), 6u);
+    ASSERT_EQ(onTheRight.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const double at = c.marginTop() + y->coordToPixel(1.5 - 0.3 * i);
+        EXPECT_NEAR(onTheLeft[std::size_t(i)], at, 2) << "Y axis, number " << i;
+        EXPECT_NEAR(onTheRight[std::size_t(i)], at, 2) << "measured data's axis, number " << i;
+    }
+    unload<UserData>();
 }
 
 // On a logarithmic axis the numbers stand at the powers of ten and the ticks at their whole

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QTemporaryDir>
 
 
 TEST_F(OptimisationRunTest, ExactTitrationGivesBackThePKa)
@@ -552,12 +553,14 @@ TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
         for (int p = 1; p <= Points; ++p) {
             SCOPED_TRACE(p);
             const QString text = win<UserCalcRes>().UserGridRes->textMatrix(p + 2, 1); // a new window after F9
-            EXPECT_EQ(ResGridCopy(p + 2, 1), CellValue(residual(p + 4, 1)));
             if (p == Missing || p == Excluded) {
                 EXPECT_EQ(text, p == Missing ? QStringLiteral("NaN") : QStringLiteral("Exclude"));
+                EXPECT_EQ(ResGridCopy(p + 2, 1), CellValue(residual(p + 4, 1)));
                 continue;
             }
             const double drawn = result().DXChart->group(1).y(1, p);
+            // Behind the cell, the residual itself.
+            EXPECT_EQ(ResGridCopy(p + 2, 1), CellValue(drawn));
             const bool small = std::abs(drawn) < 0.01;
             EXPECT_EQ(text.toStdString(), (small ? QString::asprintf("%.3E", drawn) : QString::asprintf("%.3f", drawn)).toStdString());
             const double byHand = std::log10(hydrogen((p - 1) * Vt, pKa)) - number(measured(p, size));
@@ -573,6 +576,55 @@ TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
     input->Chem_MX_Grid->moveTo(30, 1);
     pressF9();
     check();
+}
+
+// The DX column exported: each value is the residual itself, the calculated log [H+] less the
+// measured one, as the results window's own column of log [H+] and the measured data give it, to
+// 1e-9 (Export wrote the residual grid's three decimals: -0.001 where the screen showed
+// -1.281E-03). A chart of the column draws the same numbers; the printout shows them in the
+// column's format, 0.000.
+TEST_F(OptimisationRunTest, TheDXColumnIsExportedAsTheResidualsThemselves)
+{
+    constexpr int Missing = 5, Excluded = 7;
+    typeFit(QStringLiteral("4.46"), 0.004);
+    input->OptDataMSFlex->setTextMatrix(Missing, 1, QStringLiteral("NaN"));
+    input->MSFlexConcShow->setTextMatrix(Excluded + 1, 0, QStringLiteral("Exclude"));
+    pressF9();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    UserCalcRes& r = win<UserCalcRes>();
+    define(1, 0, 19);
+    r.ComboDX->setCurrentIndex(1);
+    define(2, 1, 1); // log ([x]/M) of H+
+    ASSERT_EQ(r.UserGridRes->textMatrix(2, 2), QStringLiteral("log ([x]/M)"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("residuals.txt"));
+    dialogs.answers.enqueue(path);
+    main->item(QStringLiteral("exportRes"))->trigger(); // File > Export Result
+    QApplication::processEvents();
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_GE(lines.size(), Points + 2);
+    int small = 0;
+    for (int p = 1; p <= Points; ++p) {
+        SCOPED_TRACE(p);
+        const QList<QByteArray> cells = lines[p + 1].split('\t');
+        ASSERT_GE(cells.size(), 2);
+        if (p == Missing || p == Excluded) {
+            EXPECT_EQ(cells[0], p == Missing ? "NaN" : "Exclude");
+            continue;
+        }
+        bool dxRead = false, logHRead = false;
+        const double dx = cells[0].toDouble(&dxRead), logH = cells[1].toDouble(&logHRead);
+        ASSERT_TRUE(dxRead && logHRead) << cells[0].toStdString() << " " << cells[1].toStdString();
+        const double byHand = logH - number(input->OptDataMSFlex->textMatrix(p, 1));
+        EXPECT_NEAR(dx, byHand, 1e-9) << "exported " << cells[0].toStdString();
+        EXPECT_EQ(dx, result().DXChart->group(1).y(1, p));
+        small += std::abs(byHand) < 0.01;
+    }
+    EXPECT_GE(small, 10) << "residuals the grid's three decimals would have rounded";
 }
 
 // A weight of 4 on the only column: the fitted constant and its deviation stay as they are,

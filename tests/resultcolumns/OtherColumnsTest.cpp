@@ -201,8 +201,9 @@ TEST(OptimisationColumns, MeasuredDataAndResiduals)
 }
 
 // The DX column shows the fit's residual itself where the fit computed one, to the column's
-// own figures, not the residual grid's three decimals; the value behind the cell stays the
-// grid's text, and a marker passes through whatever the residuals say.
+// own figures, not the residual grid's three decimals; the value behind the cell is that
+// residual at full precision (what the export writes and a chart draws), and a marker passes
+// through whatever the residuals say.
 TEST(OptimisationColumns, ResidualsAsTheFitComputedThem)
 {
     ResultTables r(acetateMatrix(), 5);
@@ -213,9 +214,13 @@ TEST(OptimisationColumns, ResidualsAsTheFitComputedThem)
     r.ctx.optEntries = {"None", "pH H+", "Tf Cu"};
     const ColumnCells dx = ColDX(r.ctx, 1);
     EXPECT_EQ(texts(dx), QStringList({"-1.280E-03", "-3.800E-03", "0.250", "NaN", "Exclude"}));
-    EXPECT_EQ(dx.value[0], CellValue("-0.001"));
-    // Without a residual of its own the grid's text is shown as before.
+    EXPECT_EQ(dx.value[0], CellValue(-0.00128));
+    EXPECT_EQ(dx.value[2], CellValue(0.2504));
+    EXPECT_EQ(dx.value[3], CellValue("NaN"));
+    EXPECT_EQ(dx.value[4], CellValue("Exclude"));
+    // Without a residual of its own the grid's text is shown and kept as before.
     EXPECT_EQ(texts(ColDX(r.ctx, 2)).first(2), QStringList({"-1.000E-03", "-4.000E-03"}));
+    EXPECT_EQ(ColDX(r.ctx, 2).value[0], CellValue("-0.001"));
 }
 
 TEST(EmptyColumn, EmptyTextsAndValues)
