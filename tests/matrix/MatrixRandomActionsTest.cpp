@@ -86,6 +86,13 @@ const char* const kTyped[] = {"1.5", "-2", "0.50", "7e-3", "12", "Kx", "abc", "-
 
 class MatrixRandomActions : public OpenedMatrix {
 protected:
+    // The record of the last key typed (typed_names) made before the program starts, as where
+    // another test ran first in the same process: the program's filters come after it.
+    void SetUp() override
+    {
+        typed_names::forgetLastKey();
+        OpenedMatrix::SetUp();
+    }
     FlexGrid* grid(int g) const { return input().*kGrids[g].grid; }
     QLineEdit* editor(int g) const { return kGrids[g].editor ? input().*kGrids[g].editor : nullptr; }
 
@@ -535,7 +542,9 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
     mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->setEnabled(true);
 
     int actionsRun = 0, actionsMeant = 0;
-    for (unsigned seed : run.seeds) {
+    for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
+        const unsigned seed = run.seeds[seedIndex];
+        SCOPED_TRACE(run.again(seedIndex, test)); // a failure of a helper names the seed too
         rng.seed(seed);
         takeFresh(seed % 2 ? Road::Open : Road::New);
         std::deque<std::string> log;
@@ -1109,7 +1118,7 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 for (const std::string& line : log)
                     story += "\n  " + line;
                 ADD_FAILURE() << "seed " << seed << ", action " << step << ": " << fault << "\nlast actions:" << story << "\n"
-                              << run.again(seed, test);
+                              << run.again(seedIndex, test);
                 break;
             }
         }
@@ -1139,5 +1148,10 @@ TEST_F(MatrixRandomActions, TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseN
 {
     ASSERT_NO_FATAL_FAILURE(makeCalculable());
     programRoadsInHundred = 12;
-    play(randomRun({4, 6, 7, 9, 10, 11}, 300), "MatrixRandomActions.TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseNoValue");
+    // Seed 70016 scrolls an editor's cell out of view after a digit typed key by key, then presses
+    // F9: a key of the menus, which the menus' own filter takes before the test's record of the
+    // last key sees it, once that filter was installed after the record's (a second program
+    // started in the same process, after the other test).
+    play(randomRun({4, 6, 7, 9, 10, 11, 70016}, 300, {{70016, 270}}),
+         "MatrixRandomActions.TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseNoValue");
 }

@@ -33,6 +33,7 @@
 
 #include "conditions/IrregularLimit.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -515,12 +516,44 @@ protected:
             return;
         const bool shift = key == Qt::Key_Tab && chance(30);
         note(QStringLiteral("key %1%2").arg(shift ? QStringLiteral("Shift+") : QString()).arg(key, 0, 16));
+        if (key == Qt::Key_Return)
+            expectButtonPressed();
         if (key == Qt::Key_Backspace)
             pressWhereFocused(key, Qt::NoModifier, QStringLiteral("\b"));
         else
             pressHere(shift ? Qt::Key_Backtab : key, shift ? Qt::ShiftModifier : Qt::NoModifier);
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
             noteTyping();
+    }
+
+    // Enter on a button that has the keys presses it (Tab walks from a grid onto its window's
+    // buttons): the measured data's "Clea&r sheet" clears the sheet and its "P&aste" pastes the
+    // clipboard at the anchor a right click left, else at the current cell, as the grid's menu
+    // does; they are compared with what the command is to leave as after that menu.
+    void expectButtonPressed()
+    {
+        const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (!button || !isLoaded<UserData>())
+            return;
+        UserData& data = win<UserData>();
+        const GridRow& g = kGrids[7];
+        if (button == data.ClearButton) {
+            note(QStringLiteral("(Enter presses \"Clea&r sheet\")"));
+            lastMenu = expectedAfterMenu(g, g.menu.clearRow, g.menu.clearCol, false, QString());
+        } else if (button == data.PasteDataButton) {
+            const bool anchored = data.PasteRow >= 0 && data.PasteCol >= 0;
+            const int r = anchored ? data.PasteRow : data.UserDataMSFlex->row();
+            const int c = anchored ? data.PasteCol : data.UserDataMSFlex->col();
+            note(QStringLiteral("(Enter presses \"P&aste\" at (%1, %2))").arg(r).arg(c));
+            for (const QString& v : clip.content.split(QRegularExpression(QStringLiteral("[\t\r\n]")), Qt::SkipEmptyParts))
+                if (const auto n = platform::parseNumber(v)) {
+                    thisProblem.insert(v);
+                    thisProblem.insert(platform::formatGeneral(*n));
+                }
+            // A cell of the row numbers or the headings pastes nothing.
+            if (r >= 1 && c >= 1)
+                lastMenu = expectedAfterMenu(g, r, c, true, clip.content);
+        }
     }
 
     // The comma where the keyboard is: an editor's number refuses it with the real message box,
@@ -1318,14 +1351,20 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // 76016 ends the add-in with the keys on a grid after a paste from its menu, which came back
     // in an editor the user had not opened; 66012 the same after F9 and a save from the results
     // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
+    // 71029, after 71028 in the same session, Tabs from the measured data onto "Clea&r sheet" and
+    // presses Enter there, which clears the sheet.
     const RandomRun run = randomRun(
-        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u},
-        400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000}});
+        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u,
+         71028u, 71029u},
+        400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000},
+              {71028u, 1000}, {71029u, 1000}});
     int actionsMeant = 0;
-    for (unsigned seed : run.seeds) {
+    for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
+        const unsigned seed = run.seeds[seedIndex];
         random.seed(seed);
-        log = QString::fromStdString("seed " + std::to_string(seed) + "; "
-                                     + run.again(seed, "RandomEditorActions.NoEditorInventsMovesOrLosesAValue") + "\n");
+        const std::string again = run.again(seedIndex, "RandomEditorActions.NoEditorInventsMovesOrLosesAValue");
+        SCOPED_TRACE(again); // a failure of a helper names the seed too
+        log = QString::fromStdString(again + "\n");
         typing = {};
         leftWith = {};
         leftGrid = {};
