@@ -23,7 +23,9 @@
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
 // A surface's kind clicked on the variation page, then F9: the kind shown is the kind calculated
-// and saved.
+// and saved. A value typed into the surfaces' irregular editor and Tab or Shift+Tab: it leaves its
+// cell as Enter leaves it and the keys go on to the control the tab order reaches from the editor,
+// or, refused at point 999, come back to it with the message.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -43,6 +45,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -889,6 +892,90 @@ protected:
         typeOneWhereLeft(left, keyboard_roads::name(road));
     }
 
+    // Tab or Shift+Tab from the surfaces' irregular editor, drawn from a generator of its own: the
+    // surfaces' page shown, a point of the irregular column clicked (now and then point 999, the
+    // one beyond the 998 an irregular variation holds), a value typed, then the key. The value
+    // leaves its cell as Enter leaves it (checked as after every action); the keys go on to the
+    // control the tab order reaches from the editor (an option group to its chosen option), or,
+    // for a value point 999 refuses, come back to it with the message, the value all selected.
+    std::mt19937 surfaceTabRandom;
+    // Seeds kept for a fault they met before this road was among the actions: they take none of
+    // it, so that they stay on that fault's road.
+    const std::set<unsigned> keptAsFound{60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u, 71028u, 71029u};
+    void surfaceIrregularTab()
+    {
+        if (isLoaded<DuctrelInput>() || NoSurf < 1)
+            return;
+        std::uniform_int_distribution<int> draw(0, 999);
+        const GridRow& g = kGrids[3];
+        if (!shown(g))
+            showInputTab(3);
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        if (!grid || !grid->isVisible())
+            return;
+        if (draw(surfaceTabRandom) % 4 == 0) {
+            note(QStringLiteral("scroll %1 to its last point").arg(QLatin1String(g.where.grid)));
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+        }
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& [r, c] : cellsInView(grid))
+            if (r >= g.firstRow && c >= g.firstCol && c < g.firstCol + g.width
+                && grid->viewport()->geometry().contains(grid->cellRect(r, c))
+                && grid->cellBackColor(r, c) != Input_Data::notUsedColour())
+                cells.emplace_back(r, c);
+        if (cells.empty())
+            return;
+        const auto [r, c] = cells[std::size_t(draw(surfaceTabRandom)) % cells.size()];
+        note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(r).arg(c));
+        clickCellOf(grid, r, c);
+        QApplication::processEvents();
+        QLineEdit* box = editor(g.where);
+        if (focusedEditor() != 3 || !checkedAsAnAction())
+            return;
+        const QString value = newValue();
+        thisProblem.insert(value);
+        eraseWithKeys(box);
+        note(QStringLiteral("type %1").arg(value));
+        typeHere(value);
+        noteTyping();
+        if (!checkedAsAnAction())
+            return;
+        const bool forward = draw(surfaceTabRandom) % 3 != 0;
+        note(QLatin1String(forward ? "key Tab" : "key Shift+Tab"));
+        // What the key reaches from the editor, as Qt walks the tab order.
+        QWidget* next = box;
+        do
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        while (next != box
+               && !(input->isAncestorOf(next) && next->isVisible() && next->isEnabled() && !next->focusProxy()
+                    && (next->focusPolicy() & Qt::TabFocus)));
+        const bool refused = r >= conditions::kMaxIrregularValues && !grid->textMatrix(r - 1, c).isEmpty();
+        RealMessages boxes;
+        pressHere(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QApplication::processEvents();
+        if (refused) {
+            awayFromEditor = true;
+            if (boxes.texts.size() != 1 || !boxes.texts[0].startsWith(QStringLiteral("Point 999 of ")))
+                ADD_FAILURE() << "point 999's value and Tab: messages \"" << boxes.texts.join(u'|').toStdString() << "\"\n"
+                              << log.toStdString();
+            expectKeyboardBackOn(std::make_pair(3, std::make_pair(r, c)), "point 999's value refused");
+            if (focusedEditor() == 3 && box->selectedText() != value)
+                ADD_FAILURE() << "point 999's refused value came back as \"" << box->text().toStdString() << "\" with \""
+                              << box->selectedText().toStdString() << "\" selected\n" << log.toStdString();
+            return;
+        }
+        const auto* option = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        const bool inGroup = option && option->isChecked() && qobject_cast<QRadioButton*>(next)
+                          && option->parentWidget() == next->parentWidget();
+        if (!boxes.texts.isEmpty() || (QApplication::focusWidget() != next && !inGroup))
+            ADD_FAILURE() << (forward ? "Tab" : "Shift+Tab") << " from the surfaces' irregular editor: the keys on "
+                          << focusName() << ", not on " << next->objectName().toStdString() << "; messages \""
+                          << boxes.texts.join(u'|').toStdString() << "\"\n" << log.toStdString();
+        ++surfaceTabs;
+    }
+    int surfaceTabs = 0; // Tabs from the surfaces' irregular editor that left its cell
+
     // A road on which the program itself hides the input window and shows it again
     // (keyboard_roads::ProgramRoad), drawn from a generator of its own, so that a seed's other
     // actions stay what they were until the first of these: after a save from the results
@@ -1377,6 +1464,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         const int actions = run.actionsOf(seed);
         actionsMeant += actions;
         programRandom.seed(seed ^ 0x9e37u);
+        surfaceTabRandom.seed(seed ^ 0x7ab1u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             droppedRefusal.reset();
@@ -1388,6 +1476,14 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                     refuseThenCorrect();
                 else
                     surfaceKindThenF9();
+                check();
+                if (HasFatalFailure() || HasFailure())
+                    return;
+                messages.texts.clear();
+                takePicture();
+            }
+            if (std::uniform_int_distribution<int>(0, 99)(surfaceTabRandom) < 2 && !keptAsFound.count(seed)) {
+                surfaceIrregularTab();
                 check();
                 if (HasFatalFailure() || HasFailure())
                     return;
@@ -1433,11 +1529,12 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // A run as long as the default one leaves emptied measured values over measurements and
     // over points without one, and checks what each left, and corrects values refused with a
     // message often enough to catch the keys walking on from a refused cell, and clicks another
-    // cell after such a message.
+    // cell after such a message, and Tabs from the surfaces' irregular editor.
     if (actionsMeant >= 3600) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
         EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
+        EXPECT_GE(surfaceTabs, 3) << "Tabs from the surfaces' irregular editor";
     }
 }
