@@ -9,6 +9,7 @@
 #include "platform/CellEditor.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 
 namespace {
 
@@ -561,4 +562,152 @@ TEST_F(KeyboardAfterRefusalClicked, ARefusedTextChangedThenLeftByAClickOnABoxGet
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
         EXPECT_EQ(grid->textMatrix(c.refused.row, c.refused.col), before);
     });
+}
+
+namespace {
+
+// A point of a cell that its editor leaves uncovered (in the grid's viewport's coordinates), if any.
+std::optional<QPoint> besideTheEditor(const platform::FlexGrid* grid, const QLineEdit* editor, int row, int col)
+{
+    const QRect cell = grid->cellRect(row, col).translated(-grid->viewport()->pos());
+    const QRect covered(grid->viewport()->mapFrom(editor->parentWidget(), editor->geometry().topLeft()), editor->size());
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (!covered.contains(x, y) && grid->viewport()->rect().contains(x, y))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+} // namespace
+
+// After the message, the refused text stays until the user leaves its cell or types. A press on
+// the part of the refused cell that its editor leaves uncovered is a press on that cell, not a
+// click elsewhere: the text stays, and Enter refuses it again. The same text given back and
+// Entered again untouched is refused again too: it was never written, so the walk stays on it.
+TEST_F(KeyboardAfterRefusal, TheRefusedTextStaysUntilItsCellIsLeftAndEnterOnItRefusesItAgain)
+{
+    const QString message = QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.");
+    for (const bool press : {true, false}) {
+        SCOPED_TRACE(press ? "a press on the cell beside its editor, then Enter" : "Enter again");
+        writeAll(path, writeCti(acetateInMedium()));
+        openThroughMenu(path); // the refused text left before is refused once more on the way
+        messages.texts.clear();
+        showTab(2);
+        platform::FlexGrid* conc = input->ConcMSFlex;
+        ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")), QStringList{message});
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        RealMessages boxes;
+        if (press) {
+            const std::optional<QPoint> beside = besideTheEditor(conc, input->ConcText, 3, 1);
+            ASSERT_TRUE(beside) << "the editor covers its whole cell";
+            clickFromWindowSystem(conc->viewport(), QPointF(*beside));
+            QApplication::processEvents();
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+            EXPECT_TRUE(input->ConcText->isVisible());
+            EXPECT_EQ(input->ConcText->text().toStdString(), "3O");
+            EXPECT_EQ(focus(), input->ConcText) << nameOf(focus());
+        }
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts, QStringList{message});
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
+    }
+}
+
+// A press drops an untouched refused text only within its own window: a click in another window
+// of the program (the results window's column box) leaves it, and once the input window is
+// chosen again its editor holds it and Enter refuses it again.
+TEST_F(KeyboardAfterRefusal, AClickInAnotherWindowAfterTheMessageKeepsTheRefusedText)
+{
+    ASSERT_NO_FATAL_FAILURE(calculate());
+    choose("Main_Win_ChemMx");
+    showTab(2);
+    UserCalcRes& results = win<UserCalcRes>();
+    ASSERT_TRUE(results.isVisible());
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+    RealMessages boxes;
+    clickFromWindowSystem(results.ColValtxt, results.ColValtxt->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    choose("Main_Win_ChemMx");
+    ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+    pressHere(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.")});
+    EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
+}
+
+// Tab and Shift+Tab from the surfaces' irregular editor leave its cell as Enter does: a value the
+// point takes is written and the keys go on to the control the tab order reaches from the editor;
+// a value at point 999, beyond the 998 points an irregular variation holds, is refused with the
+// message and the keys come back to it.
+TEST_F(KeyboardAfterRefusal, TabFromTheSurfacesIrregularEditorLeavesItsCellAsEnterDoes)
+{
+    // The surface's solid concentration at all 998 points an irregular variation holds.
+    const QString problem = writeProblem(QStringLiteral("irregular-surface.cti"), true);
+    {
+        std::optional<CtiDocument> doc = readCti(readAll(problem), nullptr);
+        ASSERT_TRUE(doc.has_value());
+        doc->surfaces[0].irregular.clear();
+        for (int i = 1; i <= conditions::kMaxIrregularValues; ++i)
+            doc->surfaces[0].irregular << QString::number(2 + i % 10);
+        writeAll(problem, writeCti(*doc));
+    }
+    const struct {
+        const char* name;
+        int row;
+        int key;
+        const char* typed;
+        const char* written; // the point's value afterwards
+        bool taken;
+    } cases[] = {
+        {"point 4, Tab", 3, Qt::Key_Tab, "4", "4", true},
+        {"point 4, Shift+Tab", 3, Qt::Key_Backtab, "4", "4", true},
+        {"point 999, Tab", conditions::kMaxIrregularValues, Qt::Key_Tab, "0.5", "", false},
+        {"point 999, Shift+Tab", conditions::kMaxIrregularValues, Qt::Key_Backtab, "0.5", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openThroughMenu(problem); // a refused value left before is refused once more on the way
+        messages.texts.clear();
+        showTab(3);
+        platform::FlexGrid* grid = input->SolConIrMsflex;
+        ASSERT_TRUE(grid->isVisible());
+        grid->setTopRow(std::max(0, c.row - 2));
+        QApplication::processEvents();
+        const bool forward = c.key == Qt::Key_Tab;
+        RealMessages boxes;
+        ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, c.row, 2, QString::fromLatin1(c.typed)));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_EQ(editor, input->SolConIrText) << nameOf(editor);
+        // What Tab reaches from the editor, as Qt walks the tab order.
+        QWidget* next = editor;
+        do
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        while (next != editor
+               && !(input->isAncestorOf(next) && next->isVisible() && next->isEnabled() && !next->focusProxy()
+                    && (next->focusPolicy() & Qt::TabFocus)));
+        pressHere(c.key, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->textMatrix(c.row, 2).toStdString(), c.written);
+        if (!c.taken) {
+            ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+            EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Point 999 of "))) << boxes.texts[0].toStdString();
+            ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, 2, QString::fromLatin1(c.typed)));
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+            // An option reached hands the keys on to the option chosen in its group.
+            const auto* option = qobject_cast<QRadioButton*>(focus());
+            const bool inGroup = option && option->isChecked() && qobject_cast<QRadioButton*>(next)
+                              && option->parentWidget() == next->parentWidget();
+            EXPECT_TRUE(focus() == next || inGroup) << "the keys are on " << nameOf(focus()) << ", not on " << nameOf(next);
+            EXPECT_NE(focus(), grid);
+            if (forward)
+                EXPECT_NE(focus(), input->ElekMSFlex);
+        }
+        messages.texts.clear();
+    }
 }

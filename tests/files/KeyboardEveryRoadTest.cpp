@@ -408,3 +408,34 @@ TEST_F(KeyboardEveryRoad, EveryRoadBackGivesAListBackAsLeft)
         }
     }
 }
+
+// The add-in's window minimised with a mol weight's editor open on its value, all of it selected,
+// and restored: the keys Qt hands back to the editor on the way are the window's own, not a move
+// of the user's, so the editor comes back as it was left, its whole text selected (the keys went
+// to the window's first button as it went down, which took the selection away), and "7" replaces
+// the value.
+TEST_F(KeyboardEveryRoad, AWindowRestoredGivesTheEditorBackWithItsSelection)
+{
+    choose("Main_Addins_Ductrel");
+    ASSERT_TRUE(isLoaded<DuctrelInput>());
+    DuctrelInput& addin = win<DuctrelInput>();
+    platform::FlexGrid* weights = addin.Molweightgrid;
+    typeIntoCell(weights, 1, 2, QStringLiteral("25"));
+    pressHere(Qt::Key_Return);
+    clickCellFromWindowSystem(weights, 1, 2);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(focus());
+    ASSERT_TRUE(editor && platform::CellEditor::of(editor)) << "the keys are on " << nameOf(focus());
+    ASSERT_EQ(editor->selectedText().toStdString(), "25");
+    QMdiSubWindow* frame = frameOf(&addin);
+    frame->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(addin.isAncestorOf(focus())) << nameOf(focus());
+    frame->showNormal();
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), editor) << nameOf(focus());
+    EXPECT_EQ(editor->selectedText().toStdString(), "25");
+    typeHere(QStringLiteral("7"));
+    pressHere(Qt::Key_Return);
+    EXPECT_EQ(weights->textMatrix(1, 2).toStdString(), "7");
+}

@@ -22,7 +22,10 @@
 // KeyboardRoads.h: a calculator or Help opened and closed, Preferences answered, the grid's menu
 // closed by Escape, the area's switch or the pages by keys there and back, minimised and restored,
 // the title bar or a blank part clicked after another window), then a digit typed: it goes in at
-// the cursor left. Seeds and lengths: tests/support/RandomRun.h.
+// the cursor left. Now and then, with no editor shown, the surfaces' page: the first surface made
+// irregular, a number typed into a point of its irregular column, Tab or Shift+Tab (the value
+// leaves its cell as Enter leaves it, the keys go on to the control the tab order reaches from
+// the editor, no message), the surface's kind put back. Seeds and lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -32,12 +35,16 @@
 #include "files/CtiFile.h"
 #include "matrix/MatrixLayout.h"
 #include "matrix/MatrixRowData.h"
+#include "platform/TabControl.h"
 
 #include <QAbstractItemView>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <deque>
+#include <set>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -86,6 +93,13 @@ const char* const kTyped[] = {"1.5", "-2", "0.50", "7e-3", "12", "Kx", "abc", "-
 
 class MatrixRandomActions : public OpenedMatrix {
 protected:
+    // The record of the last key typed (typed_names) made before the program starts, as where
+    // another test ran first in the same process: the program's filters come after it.
+    void SetUp() override
+    {
+        typed_names::forgetLastKey();
+        OpenedMatrix::SetUp();
+    }
     FlexGrid* grid(int g) const { return input().*kGrids[g].grid; }
     QLineEdit* editor(int g) const { return kGrids[g].editor ? input().*kGrids[g].editor : nullptr; }
 
@@ -480,6 +494,103 @@ protected:
 
     void play(const RandomRun& run, const char* test);
 
+    // A road to the surfaces' page and back, taken with no matrix editor shown (drawn from a
+    // generator of its own): the first surface made irregular on the variation page, a point of
+    // its irregular column clicked, a number typed, then Tab or Shift+Tab; the surface's kind
+    // put back and the matrix page shown again by their tabs. The value leaves its cell as Enter
+    // leaves it (a point below an empty one takes nothing) and the keys go on to the control the
+    // tab order reaches from the editor (an option group to its chosen option), with no message.
+    // A fault, or nothing; `what` tells the road.
+    std::mt19937 surfaceRng;
+    int surfaceTabs = 0; // Tabs from the surfaces' irregular editor
+    // Seeds kept for a fault they met before this road was among the actions: they take none of
+    // it, so that they stay on that fault's road.
+    std::set<unsigned> keptAsFound{60019, 60207, 70016};
+    std::optional<std::string> surfaceIrregularTab(std::ostringstream& what)
+    {
+        Input_Data& w = input();
+        if (NoSurf < 1 || pending() || !w.isVisible())
+            return std::nullopt;
+        std::uniform_int_distribution<int> draw(0, 999);
+        platform::TabControl* tabs = w.InputTab;
+        const auto clickTab = [&](int tab) {
+            clickFromWindowSystem(tabs, QPointF(tabs->tabRect(tab).center()));
+            QApplication::processEvents();
+            return w.currentTab() == tab;
+        };
+        const auto clickOption = [](QRadioButton* option) {
+            QStyleOptionButton look;
+            look.initFrom(option);
+            clickFromWindowSystem(option, QPointF(option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &look, option).center()));
+            QApplication::processEvents();
+        };
+        what << "the surfaces' irregular editor";
+        if (!clickTab(1))
+            return std::nullopt;
+        QRadioButton* kept = nullptr;
+        for (QRadioButton* kind : w.Surf[0])
+            if (kind && kind->isChecked())
+                kept = kind;
+        QRadioButton* irregular = w.Surf[0][3];
+        std::optional<std::string> fault;
+        if (irregular && irregular->isVisible() && irregular->isEnabled()) {
+            clickOption(irregular);
+            platform::FlexGrid* grid = w.SolConIrMsflex;
+            if (clickTab(3) && grid->isVisible()) {
+                std::vector<std::pair<int, int>> cells;
+                for (int r = grid->topRow(); r < grid->rows() && r < grid->topRow() + 4; ++r)
+                    for (int c = 2; c < grid->cols(); ++c)
+                        if (grid->viewport()->geometry().contains(grid->cellRect(r, c))
+                            && grid->cellBackColor(r, c) != Input_Data::notUsedColour())
+                            cells.emplace_back(r, c);
+                if (!cells.empty()) {
+                    const auto [r, c] = cells[std::size_t(draw(surfaceRng)) % cells.size()];
+                    clickOnPage(grid, grid->cellRect(r, c).center());
+                    if (QApplication::focusWidget() == w.SolConIrText) {
+                        static const char* const numbers[] = {"1.5", "12", "3", "0.50", "7e-3"};
+                        const QString value = QString::fromLatin1(numbers[draw(surfaceRng) % 5]);
+                        const bool forward = draw(surfaceRng) % 3 != 0;
+                        what << ": (" << r << "," << c << ") \"" << value.toStdString() << "\", "
+                             << (forward ? "Tab" : "Shift+Tab");
+                        pressWhereFocused(Qt::Key_End);
+                        for (qsizetype i = w.SolConIrText->text().size(); i > 0; --i)
+                            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+                        typeWhereFocused(value);
+                        QWidget* next = w.SolConIrText;
+                        do
+                            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+                        while (next != w.SolConIrText
+                               && !(w.isAncestorOf(next) && next->isVisible() && next->isEnabled() && !next->focusProxy()
+                                    && (next->focusPolicy() & Qt::TabFocus)));
+                        const QString written = r > 0 && grid->textMatrix(r - 1, c).isEmpty()
+                                                  ? QString()
+                                                  : matrix::normalisedNumber(value).value_or(QString());
+                        const int messagesBefore = int(messages.texts.size());
+                        RealMessages boxes;
+                        pressWhereFocused(forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                                          forward ? Qt::NoModifier : Qt::ShiftModifier);
+                        QApplication::processEvents();
+                        const auto* option = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+                        const bool inGroup = option && option->isChecked() && qobject_cast<QRadioButton*>(next)
+                                          && option->parentWidget() == next->parentWidget();
+                        if (!boxes.texts.isEmpty() || int(messages.texts.size()) > messagesBefore)
+                            fault = "a message after a value and " + std::string(forward ? "Tab" : "Shift+Tab");
+                        else if (grid->textMatrix(r, c) != written)
+                            fault = "the point holds \"" + grid->textMatrix(r, c).toStdString() + "\", not \""
+                                  + written.toStdString() + "\"";
+                        else if (QApplication::focusWidget() != next && !inGroup)
+                            fault = "the keys went to " + focusName() + ", not to " + next->objectName().toStdString();
+                        ++surfaceTabs;
+                    }
+                }
+            }
+            if (clickTab(1) && kept)
+                clickOption(kept);
+        }
+        clickTab(0);
+        return fault;
+    }
+
     // The problem given the conditions it calculates with (each component's total, the surface's
     // solid and capacitance, the ionic medium), so that F9 is carried out, its results window
     // then standing between the input window and the roads taken from it, until the matrix is
@@ -535,7 +646,9 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
     mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->setEnabled(true);
 
     int actionsRun = 0, actionsMeant = 0;
-    for (unsigned seed : run.seeds) {
+    for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
+        const unsigned seed = run.seeds[seedIndex];
+        SCOPED_TRACE(run.again(seedIndex, test)); // a failure of a helper names the seed too
         rng.seed(seed);
         takeFresh(seed % 2 ? Road::Open : Road::New);
         std::deque<std::string> log;
@@ -547,6 +660,7 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
         // own: a seed's other actions stay the ones it drew before roads were among them.
         roadRng.seed(seed ^ 0x5eedu);
         programRoadRng.seed(seed ^ 0x9e37u);
+        surfaceRng.seed(seed ^ 0x7ab1u);
         int drawn = 0; // actions drawn from the seed's own generator
         for (int step = 0; drawn < actionsPerSeed; ++step) {
             const bool roadNow = roadPick(100) < kRoadsInHundred;
@@ -554,6 +668,19 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
             const bool extraNow = roadNow || programRoadNow; // an action drawn from no seed's own generator
             drawn += extraNow ? 0 : 1;
             Input_Data& w = input();
+            if (std::uniform_int_distribution<int>(0, 99)(surfaceRng) < 1 && !keptAsFound.count(seed)) {
+                std::ostringstream road;
+                if (std::optional<std::string> f = surfaceIrregularTab(road)) {
+                    ADD_FAILURE() << "seed " << seed << ", before action " << step << ": " << road.str() << ": " << *f
+                                  << "\n" << run.again(seedIndex, test);
+                    break;
+                }
+                if (!road.str().empty()) {
+                    log.push_back(road.str());
+                    if (log.size() > 25)
+                        log.pop_front();
+                }
+            }
             const Snapshot before = snap();
             const bool chargesShown = grid(3)->isVisible();
             const std::optional<Pending> edit = pending();
@@ -1109,17 +1236,18 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 for (const std::string& line : log)
                     story += "\n  " + line;
                 ADD_FAILURE() << "seed " << seed << ", action " << step << ": " << fault << "\nlast actions:" << story << "\n"
-                              << run.again(seed, test);
+                              << run.again(seedIndex, test);
                 break;
             }
         }
     }
     EXPECT_GT(actionsRun, actionsMeant * 5 / 8);
-    // A run as long as the default one sees Tab walk a row into its phase, and a click on another
-    // cell after the comma's message.
+    // A run as long as the default one sees Tab walk a row into its phase, a click on another
+    // cell after the comma's message, and Tab from the surfaces' irregular editor.
     if (actionsRun > 2000) {
         EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";
         EXPECT_GT(clicksAfterRefusal, 0) << "a click on another cell after the comma's message";
+        EXPECT_GT(surfaceTabs, 0) << "Tab from the surfaces' irregular editor";
     }
 }
 
@@ -1139,5 +1267,10 @@ TEST_F(MatrixRandomActions, TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseN
 {
     ASSERT_NO_FATAL_FAILURE(makeCalculable());
     programRoadsInHundred = 12;
-    play(randomRun({4, 6, 7, 9, 10, 11}, 300), "MatrixRandomActions.TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseNoValue");
+    // Seed 70016 scrolls an editor's cell out of view after a digit typed key by key, then presses
+    // F9: a key of the menus, which the menus' own filter takes before the test's record of the
+    // last key sees it, once that filter was installed after the record's (a second program
+    // started in the same process, after the other test).
+    play(randomRun({4, 6, 7, 9, 10, 11, 70016}, 300, {{70016, 270}}),
+         "MatrixRandomActions.TheProgramsOwnShowsOfTheInputWindowMoveInventOrLoseNoValue");
 }

@@ -26,7 +26,9 @@
 // editor is seen over), and never asks the program whether the user typed. One row per grid,
 // so that more grids can join the table. Seeds and lengths: tests/support/RandomRun.h.
 // A surface's kind clicked on the variation page, then F9: the kind shown is the kind calculated
-// and saved.
+// and saved. A value typed into the surfaces' irregular editor and Tab or Shift+Tab: it leaves its
+// cell as Enter leaves it and the keys go on to the control the tab order reaches from the editor,
+// or, refused at point 999, come back to it with the message.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -36,6 +38,7 @@
 
 #include "conditions/IrregularLimit.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -46,6 +49,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -519,12 +523,44 @@ protected:
             return;
         const bool shift = key == Qt::Key_Tab && chance(30);
         note(QStringLiteral("key %1%2").arg(shift ? QStringLiteral("Shift+") : QString()).arg(key, 0, 16));
+        if (key == Qt::Key_Return)
+            expectButtonPressed();
         if (key == Qt::Key_Backspace)
             pressWhereFocused(key, Qt::NoModifier, QStringLiteral("\b"));
         else
             pressHere(shift ? Qt::Key_Backtab : key, shift ? Qt::ShiftModifier : Qt::NoModifier);
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
             noteTyping();
+    }
+
+    // Enter on a button that has the keys presses it (Tab walks from a grid onto its window's
+    // buttons): the measured data's "Clea&r sheet" clears the sheet and its "P&aste" pastes the
+    // clipboard at the anchor a right click left, else at the current cell, as the grid's menu
+    // does; they are compared with what the command is to leave as after that menu.
+    void expectButtonPressed()
+    {
+        const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (!button || !isLoaded<UserData>())
+            return;
+        UserData& data = win<UserData>();
+        const GridRow& g = kGrids[7];
+        if (button == data.ClearButton) {
+            note(QStringLiteral("(Enter presses \"Clea&r sheet\")"));
+            lastMenu = expectedAfterMenu(g, g.menu.clearRow, g.menu.clearCol, false, QString());
+        } else if (button == data.PasteDataButton) {
+            const bool anchored = data.PasteRow >= 0 && data.PasteCol >= 0;
+            const int r = anchored ? data.PasteRow : data.UserDataMSFlex->row();
+            const int c = anchored ? data.PasteCol : data.UserDataMSFlex->col();
+            note(QStringLiteral("(Enter presses \"P&aste\" at (%1, %2))").arg(r).arg(c));
+            for (const QString& v : clip.content.split(QRegularExpression(QStringLiteral("[\t\r\n]")), Qt::SkipEmptyParts))
+                if (const auto n = platform::parseNumber(v)) {
+                    thisProblem.insert(v);
+                    thisProblem.insert(platform::formatGeneral(*n));
+                }
+            // A cell of the row numbers or the headings pastes nothing.
+            if (r >= 1 && c >= 1)
+                lastMenu = expectedAfterMenu(g, r, c, true, clip.content);
+        }
     }
 
     // The comma where the keyboard is: an editor's number refuses it with the real message box,
@@ -990,6 +1026,90 @@ protected:
         typeOneWhereLeft(left, keyboard_roads::name(road));
     }
 
+    // Tab or Shift+Tab from the surfaces' irregular editor, drawn from a generator of its own: the
+    // surfaces' page shown, a point of the irregular column clicked (now and then point 999, the
+    // one beyond the 998 an irregular variation holds), a value typed, then the key. The value
+    // leaves its cell as Enter leaves it (checked as after every action); the keys go on to the
+    // control the tab order reaches from the editor (an option group to its chosen option), or,
+    // for a value point 999 refuses, come back to it with the message, the value all selected.
+    std::mt19937 surfaceTabRandom;
+    // Seeds kept for a fault they met before this road was among the actions: they take none of
+    // it, so that they stay on that fault's road.
+    const std::set<unsigned> keptAsFound{60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u, 71028u, 71029u};
+    void surfaceIrregularTab()
+    {
+        if (isLoaded<DuctrelInput>() || NoSurf < 1)
+            return;
+        std::uniform_int_distribution<int> draw(0, 999);
+        const GridRow& g = kGrids[3];
+        if (!shown(g))
+            showInputTab(3);
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        if (!grid || !grid->isVisible())
+            return;
+        if (draw(surfaceTabRandom) % 4 == 0) {
+            note(QStringLiteral("scroll %1 to its last point").arg(QLatin1String(g.where.grid)));
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+        }
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& [r, c] : cellsInView(grid))
+            if (r >= g.firstRow && c >= g.firstCol && c < g.firstCol + g.width
+                && grid->viewport()->geometry().contains(grid->cellRect(r, c))
+                && grid->cellBackColor(r, c) != Input_Data::notUsedColour())
+                cells.emplace_back(r, c);
+        if (cells.empty())
+            return;
+        const auto [r, c] = cells[std::size_t(draw(surfaceTabRandom)) % cells.size()];
+        note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(r).arg(c));
+        clickCellOf(grid, r, c);
+        QApplication::processEvents();
+        QLineEdit* box = editor(g.where);
+        if (focusedEditor() != 3 || !checkedAsAnAction())
+            return;
+        const QString value = newValue();
+        thisProblem.insert(value);
+        eraseWithKeys(box);
+        note(QStringLiteral("type %1").arg(value));
+        typeHere(value);
+        noteTyping();
+        if (!checkedAsAnAction())
+            return;
+        const bool forward = draw(surfaceTabRandom) % 3 != 0;
+        note(QLatin1String(forward ? "key Tab" : "key Shift+Tab"));
+        // What the key reaches from the editor, as Qt walks the tab order.
+        QWidget* next = box;
+        do
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        while (next != box
+               && !(input->isAncestorOf(next) && next->isVisible() && next->isEnabled() && !next->focusProxy()
+                    && (next->focusPolicy() & Qt::TabFocus)));
+        const bool refused = r >= conditions::kMaxIrregularValues && !grid->textMatrix(r - 1, c).isEmpty();
+        RealMessages boxes;
+        pressHere(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QApplication::processEvents();
+        if (refused) {
+            awayFromEditor = true;
+            if (boxes.texts.size() != 1 || !boxes.texts[0].startsWith(QStringLiteral("Point 999 of ")))
+                ADD_FAILURE() << "point 999's value and Tab: messages \"" << boxes.texts.join(u'|').toStdString() << "\"\n"
+                              << log.toStdString();
+            expectKeyboardBackOn(std::make_pair(3, std::make_pair(r, c)), "point 999's value refused");
+            if (focusedEditor() == 3 && box->selectedText() != value)
+                ADD_FAILURE() << "point 999's refused value came back as \"" << box->text().toStdString() << "\" with \""
+                              << box->selectedText().toStdString() << "\" selected\n" << log.toStdString();
+            return;
+        }
+        const auto* option = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        const bool inGroup = option && option->isChecked() && qobject_cast<QRadioButton*>(next)
+                          && option->parentWidget() == next->parentWidget();
+        if (!boxes.texts.isEmpty() || (QApplication::focusWidget() != next && !inGroup))
+            ADD_FAILURE() << (forward ? "Tab" : "Shift+Tab") << " from the surfaces' irregular editor: the keys on "
+                          << focusName() << ", not on " << next->objectName().toStdString() << "; messages \""
+                          << boxes.texts.join(u'|').toStdString() << "\"\n" << log.toStdString();
+        ++surfaceTabs;
+    }
+    int surfaceTabs = 0; // Tabs from the surfaces' irregular editor that left its cell
+
     // A road on which the program itself hides the input window and shows it again
     // (keyboard_roads::ProgramRoad), drawn from a generator of its own, so that a seed's other
     // actions stay what they were until the first of these: after a save from the results
@@ -1452,14 +1572,20 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // 76016 ends the add-in with the keys on a grid after a paste from its menu, which came back
     // in an editor the user had not opened; 66012 the same after F9 and a save from the results
     // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
+    // 71029, after 71028 in the same session, Tabs from the measured data onto "Clea&r sheet" and
+    // presses Enter there, which clears the sheet.
     const RandomRun run = randomRun(
-        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u},
-        400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000}});
+        {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u,
+         71028u, 71029u},
+        400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000},
+              {71028u, 1000}, {71029u, 1000}});
     int actionsMeant = 0;
-    for (unsigned seed : run.seeds) {
+    for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
+        const unsigned seed = run.seeds[seedIndex];
         random.seed(seed);
-        log = QString::fromStdString("seed " + std::to_string(seed) + "; "
-                                     + run.again(seed, "RandomEditorActions.NoEditorInventsMovesOrLosesAValue") + "\n");
+        const std::string again = run.again(seedIndex, "RandomEditorActions.NoEditorInventsMovesOrLosesAValue");
+        SCOPED_TRACE(again); // a failure of a helper names the seed too
+        log = QString::fromStdString(again + "\n");
         typing = {};
         leftWith = {};
         leftGrid = {};
@@ -1472,6 +1598,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         const int actions = run.actionsOf(seed);
         actionsMeant += actions;
         programRandom.seed(seed ^ 0x9e37u);
+        surfaceTabRandom.seed(seed ^ 0x7ab1u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             droppedRefusal.reset();
@@ -1485,6 +1612,14 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                     surfaceKindThenF9();
                 else
                     refuseThenLeave();
+                check();
+                if (HasFatalFailure() || HasFailure())
+                    return;
+                messages.texts.clear();
+                takePicture();
+            }
+            if (std::uniform_int_distribution<int>(0, 99)(surfaceTabRandom) < 2 && !keptAsFound.count(seed)) {
+                surfaceIrregularTab();
                 check();
                 if (HasFatalFailure() || HasFailure())
                     return;
@@ -1530,7 +1665,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // A run as long as the default one leaves emptied measured values over measurements and
     // over points without one, and checks what each left, and corrects values refused with a
     // message often enough to catch the keys walking on from a refused cell, and clicks another
-    // cell after such a message.
+    // cell after such a message, and Tabs from the surfaces' irregular editor.
     if (actionsMeant >= 3600) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
@@ -1538,5 +1673,6 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         EXPECT_GE(boxesAfterRefusal, 3) << "clicks on a box after a refused value's message";
         EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
+        EXPECT_GE(surfaceTabs, 3) << "Tabs from the surfaces' irregular editor";
     }
 }

@@ -6,7 +6,8 @@
 //   TERVIX_RANDOM_ACTIONS  actions per seed
 // With a count but no first seed, the default seeds run first and further ones count up from
 // the last of them. A seed kept for a fault it finds past the default length runs to that
-// fault's action (`longer`), unless TERVIX_RANDOM_ACTIONS says how many.
+// fault's action (`longer`), unless TERVIX_RANDOM_ACTIONS says how many. A failure's line
+// (again()) names the seed that failed and the seeds of the run before it.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -21,6 +22,8 @@ struct RandomRun {
     std::vector<unsigned> seeds;
     int actions = 0;
     std::map<unsigned, int> longer; // seeds that run more actions than `actions`
+    bool firstGiven = false;        // the seeds counted up from TERVIX_RANDOM_SEED
+    bool actionsGiven = false;      // every seed's length from TERVIX_RANDOM_ACTIONS
 
     int actionsOf(unsigned seed) const
     {
@@ -28,11 +31,26 @@ struct RandomRun {
         return it == longer.end() ? actions : std::max(actions, it->second);
     }
 
-    // How to run one seed again, for a failure's message.
-    std::string again(unsigned seed, const char* test) const
+    // How to run the seed at `index` again, for a failure's message. The seeds of a run share one
+    // session of the program, as a user's long session does: the seeds before the one that
+    // failed run again first, the same seeds with the same lengths (the run's own first seed and
+    // length, or the defaults up to it).
+    std::string again(std::size_t index, const char* test) const
     {
-        return "run it again: TERVIX_RANDOM_SEED=" + std::to_string(seed) + " TERVIX_RANDOM_SEEDS=1 TERVIX_RANDOM_ACTIONS="
-             + std::to_string(actionsOf(seed)) + " <test program> --gtest_filter=" + test;
+        const unsigned seed = seeds[index];
+        std::string line = "seed " + std::to_string(seed) + " failed";
+        if (index > 0)
+            line += ", seed " + std::to_string(index + 1) + " of the run: the " + std::to_string(index)
+                  + " before it run first";
+        line += "; run it again: ";
+        if (index == 0)
+            line += "TERVIX_RANDOM_SEED=" + std::to_string(seed) + " TERVIX_RANDOM_SEEDS=1 TERVIX_RANDOM_ACTIONS="
+                  + std::to_string(actionsOf(seed));
+        else
+            line += (firstGiven ? "TERVIX_RANDOM_SEED=" + std::to_string(seeds.front()) + " " : std::string())
+                  + "TERVIX_RANDOM_SEEDS=" + std::to_string(index + 1)
+                  + (actionsGiven ? " TERVIX_RANDOM_ACTIONS=" + std::to_string(actions) : std::string());
+        return line + " <test program> --gtest_filter=" + test;
     }
 };
 
@@ -54,6 +72,8 @@ inline RandomRun randomRun(std::vector<unsigned> defaults, int defaultActions, s
 
     RandomRun run;
     const bool lengthGiven = actionsGiven && actions > 0;
+    run.firstGiven = firstGiven;
+    run.actionsGiven = lengthGiven;
     run.actions = lengthGiven ? int(std::min<qulonglong>(actions, 100'000'000)) : defaultActions;
     if (!lengthGiven)
         run.longer = std::move(longer);

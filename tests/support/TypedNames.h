@@ -119,14 +119,19 @@ public:
     int cursor = 0, selectionStart = -1, selectionLength = 0;
     bool typing = false; // typeKeyByKey's own key on its way
 
+    // The user's key or press must reach the record before any filter of the program can take
+    // it (the menus' keys take F9's ShortcutOverride): the filter installed last sees an event
+    // first, so it is installed again at every key typed, ahead of the filters of a program
+    // started since (a test's second program, in the same process, starts after it).
     static LastKey& get()
     {
         static LastKey* last = [] {
             auto* l = new LastKey;
             l->setParent(QApplication::instance());
-            QApplication::instance()->installEventFilter(l);
             return l;
         }();
+        QApplication::instance()->removeEventFilter(last);
+        QApplication::instance()->installEventFilter(last);
         return *last;
     }
     void note(QLineEdit* b)
