@@ -616,15 +616,16 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
             const QString name = ConcMSFlex->textMatrix(0, c - 1);
             const QString field = QStringLiteral("Point %1 of %2").arg(r + 1).arg(
                 name.isEmpty() ? QStringLiteral("component %1").arg(c - 1) : name);
-            // The values of a column run from point 1 without gaps. A value typed after an empty
-            // point is refused, and the point keeps what it held (a point emptied before it
-            // leaves the values after it as they were).
+            // The values of a column run from point 1 without gaps.
             QString refusal;
-            if (r >= 1 && ConcIrMSFlex->textMatrix(r - 1, c).isEmpty() && !typed.trimmed().isEmpty()) {
-                refusal = QStringLiteral("%1: the irregular values must follow each other from point 1 "
-                                         "without an empty point, so %2 was not kept.")
-                              .arg(field, typed.trimmed());
-            } else if (r >= 1 && typed.trimmed().isEmpty()) {
+            if (r >= 1 && ConcIrMSFlex->textMatrix(r - 1, c).isEmpty()) {
+                if (!typed.trimmed().isEmpty())
+                    refusal = QStringLiteral("%1: the irregular values must follow each other from point 1 "
+                                             "without an empty point, so %2 was not kept.")
+                                  .arg(field, typed.trimmed());
+                typed.clear();
+            }
+            if (r >= 1 && typed.trimmed().isEmpty()) {
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else if (r >= kMaxIrrValues && !typed.trimmed().isEmpty()
                        && platform::parseNumber(typed).has_value()) {

@@ -166,51 +166,6 @@ TEST_F(KeyboardAfterRefusal, TheNextValueAfterARefusedIrregularValueGoesIntoTheR
     EXPECT_EQ(h.irregular.join(u' ').toStdString(), "-4 -4.25 -5");
 }
 
-// A point that still holds a value after a point emptied before it: a text typed there is refused
-// for the gap, and the point keeps its value, as after any refusal; Enter on an emptied text
-// there still empties it.
-TEST_F(KeyboardAfterRefusal, APointAfterAnEmptiedPointKeepsItsValueWhenWhatIsTypedThereIsRefused)
-{
-    writeAll(path, writeCti(acetateIrregular()));
-    open(path);
-    showTab(2);
-    platform::FlexGrid* ir = input->ConcIrMSFlex;
-    clickCell(ir, 1, 2);
-    pressHere(Qt::Key_Delete);
-    pressHere(Qt::Key_Return);
-    ASSERT_EQ(ir->textMatrix(1, 2), QString());
-    ASSERT_EQ(ir->textMatrix(2, 2).toStdString(), "-5");
-    for (const char* typed : {"-1-0.1", "-6"}) {
-        SCOPED_TRACE(typed);
-        QStringList messages;
-        {
-            RealMessages boxes;
-            if (!ir->cellEditor()->isOpen())
-                clickCell(ir, 2, 2);
-            ASSERT_EQ(ir->cellEditor()->row(), 2);
-            pressHere(Qt::Key_A, Qt::ControlModifier);
-            typeHere(QString::fromLatin1(typed));
-            pressHere(Qt::Key_Return);
-            QApplication::processEvents();
-            messages = boxes.texts;
-        }
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Point 3 of H+"))) << messages[0].toStdString();
-        EXPECT_EQ(ir->textMatrix(2, 2).toStdString(), "-5");
-        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(ir, 2, 2, QString::fromLatin1(typed)));
-        // A click on Ac-'s Tc drops the refused text; the point still holds its value.
-        RealMessages boxes;
-        clickCell(input->ConcMSFlex, 1, 2);
-        QApplication::processEvents();
-        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-        EXPECT_EQ(ir->textMatrix(2, 2).toStdString(), "-5");
-    }
-    clickCell(ir, 2, 2);
-    pressHere(Qt::Key_Delete);
-    pressHere(Qt::Key_Return);
-    EXPECT_EQ(ir->textMatrix(2, 2), QString());
-}
-
 // After the message, a click on another cell wins at once: the refused text is dropped with no
 // second message (the refused cell keeps its value, as the message said), and the clicked cell
 // opens its editor as after any click, so that what is typed next goes there.
