@@ -651,12 +651,28 @@ protected:
                               << " messages\n" << log.toStdString();
         }
         awayFromEditor = true;
+        noteEmptiedBelowAGap(*was);
         expectKeyboardBackOn(was, "a refused value's message");
         if (focusedEditor() == was->first && (box->text() != text || box->selectedText() != text))
             ADD_FAILURE() << "after a refused value's message the editor holds \"" << box->text().toStdString()
                           << "\" with \"" << box->selectedText().toStdString() << "\" selected, not \""
                           << text.toStdString() << "\" all selected\n" << log.toStdString();
         return Refused{*was, digit};
+    }
+
+    // A cell of a series below an empty one is emptied whenever it is committed, a refused text's
+    // commit too (the message says the text was not kept): from then on the value it keeps is none.
+    void noteEmptiedBelowAGap(const std::pair<int, std::pair<int, int>>& cell)
+    {
+        const GridRow& g = kGrids[std::size_t(cell.first)];
+        const auto [r, c] = cell.second;
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        if (!g.series || !grid || r <= g.firstRow || c < g.firstCol || c >= g.firstCol + g.width
+            || !grid->textMatrix(r - 1, c).isEmpty())
+            return;
+        QStringList& d = before[std::size_t(cell.first)].data;
+        if (const qsizetype k = qsizetype(r - g.firstRow) * g.width + (c - g.firstCol); k >= 0 && k < d.size())
+            d[k] = QString();
     }
 
     // After a refused value's message, another cell of the concentrations shown whole clicked (one
