@@ -21,7 +21,12 @@ namespace platform {
 class FlexGrid;
 }
 
-// The stream's flag values.
+// The stream's flag values. "Err.3" has two causes, and the error messages' window names both:
+// every phase combination was tried without a consistent one, or a solid whose components are
+// all held at fixed activities is supersaturated at them (a ratio above 1 that nothing at the
+// point can change, so no amount of the solid is in equilibrium there). Such a point is still
+// solved without that solid: the next point of the series starts from that solution, and a
+// predominance diagram's record of the point is read from it and lists the solid there.
 constexpr double StreamErr1 = -99990;
 constexpr double StreamErr2 = -99991;
 constexpr double StreamErr3 = -99992;

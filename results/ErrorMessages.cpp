@@ -18,14 +18,16 @@ struct LabelPlace {
     int top, width, height;
 };
 
-// Each label wraps its text at its width.
+// Each label wraps its text at its width. Err.3 has two causes (calc/SolverBridge.h): the
+// second follows the first's words and still fits the label's four lines.
 const LabelPlace labelPlaces[5] = {
     {"Err.1: The composition given on this row is numerically unstable", 180, 4215, 735},
     {"Err.2: The Equilibrium composition has not been obtained. 250 different phase combinations have been "
      "considered.",
      1080, 4215, 795},
     {"Err.3: The Equilibrium composition has not been obtained. All possible phase combinations have been "
-     "considered.",
+     "considered. Or a solid whose components are all held at fixed activities is supersaturated at those "
+     "activities.",
      2040, 4215, 795},
     {"#DIV/0!: Division by zero.", 3000, 4215, 435},
     {"NaN: The internal representation for the values NAN (Not A Number) depend on the numeric coprocessor "

@@ -1,6 +1,6 @@
 #pragma once
-// The help window that explains the marker texts result cells can show, and the search
-// for the grids' cell font.
+// The help window that explains the marker texts result cells can show ("Err.3" with both of
+// its causes), and the search for the grids' cell font.
 #include "core/Windows.h"
 
 #include <QStringList>

@@ -166,6 +166,11 @@ public:
     // After solve(): some such solid has a ratio above 1 (beyond rounding).
     bool fixedSupersaturated() const { return fixedOver_ != 0; }
     // ... and those whose ratio is 1 or more, bit i = solid i (matrix row nNonSolid + i).
+    // Both read ln of the ratio with the phase search's tolerance (kOmegaTol,
+    // 1e-9): above 1 is ln > 1e-9, 1 or more is ln >= -1e-9, so a ratio that is
+    // 1 up to rounding is saturated and not supersaturated. Both are 0 after
+    // a solve() of a point that cannot be set up: nothing of the point before
+    // is left.
     uint32_t fixedSaturated() const { return fixedSat_; }
 
 private:

@@ -106,7 +106,7 @@ Status Solver::solve(const PointInput& in, PointState& state)
             uOut_[t][k] = 0.0;
     lnLambda_ = 0.0;
     if (!setupPoint(in)) {
-        fixedSat_ = fixedOver_ = 0;
+        fixedSat_ = fixedOver_ = 0; // the point before's flags would mark this one
         seriesKeep(nullptr, 0, false);
         state.valid = false;
         return Status::Uncomputable;

@@ -385,7 +385,8 @@ void Solver::layoutRowPasses()
 
 // The saturation of the solids made only of fixed-activity columns at this
 // point: ln Omega is their constant shifted by the fixed activities, once per
-// point, no iteration (none such in most problems: no work at all).
+// point, no iteration (none such in most problems: no work at all). Within
+// the phase search's tolerance of 1 a ratio counts as 1: saturated, not over.
 void Solver::checkFixedSolids()
 {
     fixedSat_ = fixedOver_ = 0;

@@ -62,13 +62,19 @@ inline int predominating(const DiagramRequest& D, const double* conc, int* rows)
     return 1;
 }
 
-// The rows that predominate at a point flagged because a solid made only of
-// fixed-activity columns is supersaturated (see Solver::fixedSupersaturated):
-// the solids of the request whose ratio is 1 or more there, those of
-// `saturated` (bit i = matrix row firstSolid + i) and those present in the
-// solution without the supersaturated ones (conc, as for predominating);
-// else the predominating soluble row of that solution. Without a solution
-// (conc null), only the saturated solids: 0 when there are none.
+// The rows that predominate at a point where a solid made only of
+// fixed-activity columns has a ratio of 1 or more (see
+// Solver::fixedSaturated): flagged where some such ratio is above 1, an
+// ordinary result where each is at most 1, and so exactly 1 at the solids
+// listed here. The solids of the request whose ratio is 1 or more there,
+// those of `saturated` (bit i = matrix row firstSolid + i) and those present
+// in the solution without the supersaturated ones (conc, as for
+// predominating); else the predominating soluble row of that solution.
+// Without a solution (conc null), only the saturated solids: 0 when there
+// are none. "1 or more" and "above 1" are read with the phase search's own
+// tolerance on ln of the ratio, 1e-9: a ratio that is 1 up to rounding
+// (pH 8 and log {Cu+2} -8 held with CuO(s) of log K -8) is both saturated
+// and not supersaturated, an ordinary point whose record lists the solid.
 inline int predominatingSaturated(const DiagramRequest& D, int firstSolid, uint32_t saturated, const double* conc,
                                   int* rows)
 {

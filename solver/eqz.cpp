@@ -186,7 +186,14 @@ extern "C" void NEWDLLEQZ(int32_t* intHead, double* realHead, int32_t* diagram, 
             }
             if (dia.active && have && !records.full()) {
                 int rows[kMaxRows];
-                const int n = predominating(dia, ans->conc, rows);
+                // a solid of fixed-activity columns at a ratio of 1 is absent
+                // from the solution yet saturated there: listed as at a
+                // flagged point (none such in most problems)
+                int n;
+                if (const uint32_t saturated = solver->fixedSaturated()) [[unlikely]]
+                    n = predominatingSaturated(dia, P.nNonSolid, saturated, ans->conc, rows);
+                else
+                    n = predominating(dia, ans->conc, rows);
                 records.add(axisValue(pc, dia.xComp, dia.xNeg), axisValue(pc, dia.yComp, dia.yNeg), n, rows);
             }
             // constants output: N + 3 per point with a result

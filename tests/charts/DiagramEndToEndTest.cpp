@@ -40,6 +40,33 @@ protected:
         ASSERT_TRUE(isLoaded<ResultChart>());
     }
 
+    // Cu(II) hydrolysis with CuO(s) of the given log K, over pH 2 to 14 by 0.5 (log {H+} "log a
+    // constant steps", x as pH through the sign box) and log {Cu+2} -8 to -2 by 0.5 ("log a
+    // dependent variable", y): the diagram over Cu+2 with its solids.
+    void typeCopperOverActivities(const QString& logKCuO)
+    {
+        typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
+                       {"Cu+2", "0", {"0", "1"}, "Soluble", "2"},
+                       {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
+                       {"CuOH+", "-7.95", {"-1", "1"}, "Soluble", "1"},
+                       {"Cu(OH)2", "-16.2", {"-2", "1"}, "Soluble", "0"},
+                       {"Cu(OH)3-", "-26.6", {"-3", "1"}, "Soluble", "-1"},
+                       {"Cu(OH)4-2", "-39.7", {"-4", "1"}, "Soluble", "-2"},
+                       {"CuO(s)", logKCuO, {"-2", "1"}, "Solid", "0"}});
+        chooseKinds({10, 11});
+        input->selectTab(1);
+        ASSERT_NO_FATAL_FAILURE(pickDiagram(QStringLiteral("Cu+2")));
+        input->InklSolids->setChecked(true);
+        input->DomXtecken->setChecked(true);
+        input->selectTab(2);
+        conc(3, 1, QStringLiteral("-2"));
+        conc(5, 1, QStringLiteral("-0.5"));
+        conc(3, 2, QStringLiteral("-8"));
+        conc(5, 2, QStringLiteral("0.5"));
+        boxText("NoPoints", QStringLiteral("25"));
+        boxText("NoGroups", QStringLiteral("13"));
+    }
+
     // The drawn points of every area, by its legend text.
     std::map<QString, std::vector<std::pair<double, double>>> areas()
     {
@@ -191,27 +218,7 @@ TEST_F(DiagramEndToEnd, CopperHydroxideAndAtacamiteAreasFollowTheirSolubilityPro
 // predominates (CuOH+ would need pH 7.95, and the field starts below that at every log {Cu+2}).
 TEST_F(DiagramEndToEnd, SolidOfTwoActivitiesShowsItsFieldWhereTheSolutionIsSaturated)
 {
-    typeMatrix(2, {{"H+", "0", {"1", "0"}, "Soluble", "1"},
-                   {"Cu+2", "0", {"0", "1"}, "Soluble", "2"},
-                   {"OH-", "-14", {"-1", "0"}, "Soluble", "-1"},
-                   {"CuOH+", "-7.95", {"-1", "1"}, "Soluble", "1"},
-                   {"Cu(OH)2", "-16.2", {"-2", "1"}, "Soluble", "0"},
-                   {"Cu(OH)3-", "-26.6", {"-3", "1"}, "Soluble", "-1"},
-                   {"Cu(OH)4-2", "-39.7", {"-4", "1"}, "Soluble", "-2"},
-                   {"CuO(s)", "-7.64", {"-2", "1"}, "Solid", "0"}});
-    // H+ "log a constant steps" (x), Cu+2 "log a dependent variable" (y)
-    chooseKinds({10, 11});
-    input->selectTab(1);
-    ASSERT_NO_FATAL_FAILURE(pickDiagram(QStringLiteral("Cu+2")));
-    input->InklSolids->setChecked(true);
-    input->DomXtecken->setChecked(true);
-    input->selectTab(2);
-    conc(3, 1, QStringLiteral("-2"));
-    conc(5, 1, QStringLiteral("-0.5"));
-    conc(3, 2, QStringLiteral("-8"));
-    conc(5, 2, QStringLiteral("0.5"));
-    boxText("NoPoints", QStringLiteral("25")); // pH 2 .. 14
-    boxText("NoGroups", QStringLiteral("13")); // log {Cu+2} -8 .. -2
+    ASSERT_NO_FATAL_FAILURE(typeCopperOverActivities(QStringLiteral("-7.64")));
     ASSERT_NO_FATAL_FAILURE(calculateDiagram());
 
     const auto a = areas();
@@ -252,6 +259,51 @@ TEST_F(DiagramEndToEnd, SolidOfTwoActivitiesShowsItsFieldWhereTheSolutionIsSatur
     bool number = false;
     EXPECT_EQ(cell(win<UserCalcRes>(), 305 + 2, 1).toDouble(&number), 0.0);
     EXPECT_TRUE(number) << cell(win<UserCalcRes>(), 305 + 2, 1).toStdString();
+}
+
+// The same diagram with CuO(s) of log K -8: its ratio 10^(-8 + log {Cu+2} + 2 pH) is exactly 1
+// (up to rounding) on seven points of the grid, pH 8 at log {Cu+2} -8 to pH 5 at -2. There the
+// point is an ordinary result, CuO(s) absent at {a} 1, and the diagram lists the solid, as
+// wherever the solution is saturated with it; only a ratio above 1 is Err.3. At pH 8 and log
+// {Cu+2} -8 the solution without the solid has CuOH+ (10^-7.95) above Cu+2 (10^-8). Drawn with
+// the diagram component's solids and with every solid (one solid here: the same diagram).
+TEST_F(DiagramEndToEnd, ASolidOfTwoActivitiesAtARatioOfExactlyOneIsListedAndNotFlagged)
+{
+    ASSERT_NO_FATAL_FAILURE(typeCopperOverActivities(QStringLiteral("-8")));
+    const int cuoAct = 1 + 2 * 2 + 8 + 8;
+    for (const bool everySolid : {false, true}) {
+        SCOPED_TRACE(everySolid ? "every solid" : "the solids of Cu+2");
+        input->selectTab(1);
+        input->InklAllSolids->setChecked(everySolid);
+        input->selectTab(2);
+        ASSERT_NO_FATAL_FAILURE(calculateDiagram());
+        const auto a = areas();
+        EXPECT_EQ(a.size(), 2u);
+        ASSERT_TRUE(a.count("CuO(s)") && a.count("Cu+2"));
+        for (const auto& [heading, pts] : a)
+            for (const auto& [pH, logCu] : pts)
+                EXPECT_EQ(heading, QString::fromLatin1(-8 + logCu + 2 * pH >= 0 ? "CuO(s)" : "Cu+2"))
+                    << "pH " << pH << ", log {Cu+2} " << logCu;
+        // the results, point by point (the grid's halves are exact in binary)
+        int ratioOne = 0;
+        for (int g = 1; g <= 13; ++g)
+            for (int i = 1; i <= 25; ++i) {
+                const int p = (g - 1) * 25 + i;
+                const double pH = 2 + 0.5 * (i - 1), logCu = -8 + 0.5 * (g - 1);
+                const double logRatio = -8 + logCu + 2 * pH;
+                SCOPED_TRACE("pH " + std::to_string(pH) + ", log {Cu+2} " + std::to_string(logCu));
+                if (logRatio > 0) {
+                    EXPECT_EQ(CalcRes(1, p), CellValue("Err.3"));
+                    continue;
+                }
+                ASSERT_TRUE(CalcRes(cuoAct, p).isNumber()) << CalcRes(cuoAct, p).text().toStdString();
+                EXPECT_NEAR(CalcRes(cuoAct, p).number(), std::pow(10.0, logRatio), 1e-9 * std::pow(10.0, logRatio));
+                ratioOne += logRatio == 0;
+            }
+        EXPECT_EQ(ratioOne, 7);
+        unload<ResultChart>();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DiagramEndToEnd, TitrationCurveFromThePlotColumnsWindow)

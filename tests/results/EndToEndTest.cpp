@@ -182,6 +182,41 @@ TEST_F(EndToEndTest, SilverChlorideSaturatesAtTheRootOfItsSolubilityProduct)
     EXPECT_NEAR(shown(1, 3), std::pow(10.0, logKsp / 2) * 1000, 0.00051);
 }
 
+// pH 10 and log {Cu+2} -2 held, CuO(s) of log K -8: its ratio 10^10 flags both points Err.3.
+// Chloride steps from 1 mM by -2 mM, so the second point's total, -1 mM, is one that no row
+// can hold (Cl- carries it positively only): that point cannot be calculated, and shows what
+// it has, NaN and its prescribed chloride total, never the flag of the point before.
+TEST_F(EndToEndTest, APointThatCannotBeCalculatedAfterAnErr3PointShowsItsOwnAnswers)
+{
+    typeMatrix(3, {{"H+", "0", {"1", "0", "0"}, "Soluble", "1"},
+                   {"Cu+2", "0", {"0", "1", "0"}, "Soluble", "2"},
+                   {"Cl-", "0", {"0", "0", "1"}, "Soluble", "-1"},
+                   {"OH-", "-14", {"-1", "0", "0"}, "Soluble", "-1"},
+                   {"CuOH+", "-7.95", {"-1", "1", "0"}, "Soluble", "1"},
+                   {"CuO(s)", "-8", {"-2", "1", "0"}, "Solid", "0"}});
+    chooseKinds({9, 9, 3});
+    conc(3, 1, QStringLiteral("-10"));
+    conc(3, 2, QStringLiteral("-2"));
+    conc(1, 3, QStringLiteral("1"));
+    conc(5, 3, QStringLiteral("-2"));
+    boxText("NoPoints", QStringLiteral("2"));
+    ASSERT_NO_FATAL_FAILURE(calculateShowing({{3, 0}})); // [Cl-] (mM)
+
+    EXPECT_EQ(cell(win<UserCalcRes>(), 3, 1), "Err.3");
+    EXPECT_EQ(cell(win<UserCalcRes>(), 4, 1), "NaN");
+    const int d = 1 + 2 * 3 + 2 * 6, tcChloride = 1 + 3 + 3;
+    for (int r = 1; r <= d; ++r) {
+        EXPECT_EQ(CalcRes(r, 1), CellValue("Err.3")) << r;
+        if (r == 1) // the volume added: none
+            EXPECT_EQ(CalcRes(r, 2), CellValue(0.0));
+        else if (r == tcChloride)
+            EXPECT_TRUE(CalcRes(r, 2).isNumber() && std::abs(CalcRes(r, 2).number() + 0.001) < 1e-15)
+                << CalcRes(r, 2).text().toStdString();
+        else
+            EXPECT_EQ(CalcRes(r, 2), CellValue("NaN")) << r;
+    }
+}
+
 TEST_F(EndToEndTest, AHalfEnteredRowStaysASpeciesAndTheSolidStaysTheSolid)
 {
     // AgCl2- typed with its second coefficient only, ahead of the solid: it is a dissolved

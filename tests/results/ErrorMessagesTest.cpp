@@ -16,12 +16,15 @@ TEST_F(ResultsWindowTest, ErrorMessagesShowsTheFiveMarkerTextsAndOkOnlyHidesIt)
     EXPECT_EQ(w.windowTitle(), "Error Messages");
     // The texts as they were laid out for labels of another width, whose runs of blanks broke
     // the lines there: shown with every word, each run read as one space, wrapped by the label.
+    // Err.3 names its second cause after the first: a solid held at fixed activities alone
+    // that is supersaturated at them (CuO(s) at pH 10 and log {Cu+2} -2 held).
     const char* const texts[5] = {
         "Err.1:  The composition given on this row is numerically                    unstable",
         "Err.2:  The Equilibrium composition has not been obtained.             250 different phase "
         "combinations have been                        considered.",
         "Err.3:  The Equilibrium composition has not been obtained.             All possible phase "
-        "combinations have been                           considered.",
+        "combinations have been                           considered. Or a solid whose components are all "
+        "held at fixed activities is supersaturated at those activities.",
         "#DIV/0!:  Division by zero.",
         "NaN: The internal representation for the values NAN (Not A              Number) depend on the numeric "
         "coprocessor installed            in your computer. ",
@@ -31,6 +34,8 @@ TEST_F(ResultsWindowTest, ErrorMessagesShowsTheFiveMarkerTextsAndOkOnlyHidesIt)
         EXPECT_EQ(label->text(), QString::fromLatin1(texts[i]).simplified()) << "label " << i + 1;
         EXPECT_FALSE(label->text().contains(QStringLiteral("  "))) << "label " << i + 1;
         EXPECT_TRUE(label->wordWrap()) << "label " << i + 1;
+        // every line of it inside the label
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "label " << i + 1;
     }
     EXPECT_TRUE(w.cmdErrOK->isDefault());
     ASSERT_NE(w.frame(), nullptr);

@@ -47,6 +47,7 @@ struct Outcome {
     std::vector<double> raw;     // the stream as written
     std::vector<double> logB;    // constants output as written
     long long rawUsed = 0;
+    std::vector<std::vector<int>> records; // the rows of each predominance record, when a diagram was asked
 
     // answers of the standard request list
     double V(int p) const { return at(p, 0); }
@@ -295,8 +296,15 @@ public:
               surfPairs.data(), output.data(), points.data(), varKind.data(), conc.data(), species.data(),
               ionPar.data(), run.logB.data(), run.raw.data(), &lc, &rc, &nDom, dom.data());
         for (int i = 0; i < 16; ++i) {
-            if (run.raw[rcap + i] != guard || run.logB[lcap + i] != guard)
+            if (run.raw[rcap + i] != guard || run.logB[lcap + i] != guard || dom[50 * 10 + i] != guard)
                 throw std::runtime_error("solver wrote past a capacity");
+        }
+        for (int i = 0; i < nDom && i < 10; ++i) {
+            const double* r = &dom[50 * static_cast<size_t>(i)];
+            std::vector<int> rows;
+            for (int k = 0; k < static_cast<int>(r[2]); ++k)
+                rows.push_back(static_cast<int>(r[3 + k]));
+            run.records.push_back(rows);
         }
         // split the stream as the program reads it
         long long pos = 0;

@@ -351,3 +351,107 @@ TEST(Solubility, SolidOfFixedActivitiesAloneIsFlaggedWhereSupersaturatedAndAnswe
         EXPECT_NEAR(r.Tc(0, 1), copperTotal(10, -2), 1e-11 * copperTotal(10, -2));
     }
 }
+
+// ---------------------------------------------------------------------------
+// The edges of that rule along a series, each point judged by its own ratio with nothing of
+// the point before kept. With CuO(s) of log K -8, pH 8 and log{Cu2+} -8 give a ratio of
+// exactly 1 (10^(-8 - 8 + 16), 1 up to rounding): an ordinary point, the solid absent at
+// {a} 1, and a diagram over copper with its solids lists CuO(s) there, as wherever the ratio
+// is 1 or more. A point that cannot be set up (a negative chloride total, which no row
+// carries negatively) answers the volume and its prescribed totals and NaN for the rest, and
+// has no record, whatever the point before it was flagged.
+
+namespace {
+
+struct SeriesPoint {
+    double pH;
+    double chloride;    // Tc of Cl- (M)
+    int flag;           // 0 ordinary, 3 Err.3
+    bool solved;        // false: the point cannot be set up
+    const char* record; // the one row of its record; nullptr: no record
+};
+
+struct SeriesCase {
+    const char* name;
+    double lgCu;
+    std::vector<SeriesPoint> points;
+};
+
+} // namespace
+
+TEST(Solubility, EachPointOfASeriesIsJudgedByItsOwnFixedRatioAndARatioOfOneIsSaturatedNotOver)
+{
+    const double lgK = -8;
+    const SeriesCase cases[] = {
+        {"a ratio of exactly 1", -8, {{8, 1e-3, 0, true, "CuO(s)"}}},
+        // ratios 10^-2, 1, 10^2 and back; CuOH+ is 10^-0.95 of Cu2+ at pH 7
+        {"ratio 1 after an undersaturated point", -8,
+         {{7, 1e-3, 0, true, "Cu+2"}, {8, 1e-3, 0, true, "CuO(s)"}, {9, 1e-3, 3, true, "CuO(s)"}}},
+        {"ratio 1 after a supersaturated point", -8,
+         {{9, 1e-3, 3, true, "CuO(s)"}, {8, 1e-3, 0, true, "CuO(s)"}, {7, 1e-3, 0, true, "Cu+2"}}},
+        // pH 10, log{Cu2+} -2: ratio 10^10, flagged; then a point that cannot be set up
+        {"a point that cannot be set up after a flagged one", -2,
+         {{10, 1e-3, 3, true, "CuO(s)"}, {10, -1e-3, 0, false, nullptr}}},
+        {"a flagged point, one that cannot be set up, an ordinary one", -2,
+         {{10, 1e-3, 3, true, "CuO(s)"}, {10, -1e-3, 0, false, nullptr}, {4, 1e-3, 0, true, "Cu+2"}}},
+    };
+    for (const SeriesCase& c : cases) {
+        Problem pr;
+        pr.addComp("H+", 8, 0.0);
+        pr.addComp("Cu+2", 9, c.lgCu);
+        pr.addComp("Cl-", 1, 0.0);
+        for (const SeriesPoint& p : c.points) {
+            pr.comps[0].pts.push_back(-p.pH);
+            pr.comps[2].pts.push_back(p.chloride);
+        }
+        pr.add("OH-", -14, {-1, 0, 0});
+        pr.add("CuOH+", -7.95, {-1, 1, 0});
+        pr.add("Cu(OH)2", -16.2, {-2, 1, 0});
+        pr.add("Cu(OH)3-", -26.6, {-3, 1, 0});
+        pr.add("Cu(OH)4-2", -39.7, {-4, 1, 0});
+        pr.addSolid("CuO(s)", lgK, {-2, 1, 0});
+        pr.nPoints = static_cast<int>(c.points.size());
+        const int cuo = pr.row("CuO(s)");
+        // the same answers without a diagram, and with one over copper with its solids or
+        // every solid (one solid here: the same records)
+        for (const int base : {0, 50, 40}) [&] {
+            SCOPED_TRACE(std::string(c.name) + ", diagram base " + std::to_string(base));
+            pr.build();
+            if (base)
+                pr.diagram = {base + 2, -1, 2, 2};
+            const Outcome r = pr.call();
+            ASSERT_EQ(r.pts.size(), c.points.size());
+            std::vector<std::vector<int>> records;
+            for (size_t i = 0; i < c.points.size(); ++i) {
+                const SeriesPoint& p = c.points[i];
+                SCOPED_TRACE("point " + std::to_string(i + 1) + ", pH " + std::to_string(p.pH));
+                ASSERT_EQ(r.pts[i].flag, p.flag);
+                if (p.record)
+                    records.push_back({pr.row(p.record)});
+                if (p.flag == 3)
+                    continue;
+                EXPECT_EQ(r.V(i), 0.0);
+                if (!p.solved) {
+                    EXPECT_EQ(r.Tc(i, 2), p.chloride); // prescribed, known without a solution
+                    for (int k = 0; k < r.d; ++k)
+                        if (k != 0 && k != 1 + 3 + 2)
+                            EXPECT_TRUE(std::isnan(r.at(i, k))) << "answer " << k << " = " << r.at(i, k);
+                    continue;
+                }
+                // every row from mass action at the held activities, CuO(s) absent at its ratio
+                const double ratio = std::pow(10.0, lgK + c.lgCu + 2 * p.pH);
+                EXPECT_EQ(r.c(i, cuo), 0.0);
+                EXPECT_NEAR(r.a(i, cuo), ratio, 1e-12 * ratio);
+                EXPECT_NEAR(r.Tc(i, 1), copperTotal(p.pH, c.lgCu), 1e-12 * copperTotal(p.pH, c.lgCu));
+                EXPECT_NEAR(r.c(i, pr.row("CuOH+")), std::pow(10.0, -7.95 + c.lgCu + p.pH),
+                            1e-12 * std::pow(10.0, -7.95 + c.lgCu + p.pH));
+                EXPECT_NEAR(r.c(i, 3), p.chloride, 1e-12 * p.chloride);
+                EXPECT_NEAR(r.Tc(i, 2), p.chloride, 1e-12 * p.chloride);
+            }
+            if (base)
+                EXPECT_EQ(r.records, records);
+            else
+                EXPECT_TRUE(r.records.empty());
+        }();
+    }
+}
