@@ -456,8 +456,9 @@ int ChartGroup::drawnPointCount(int s) const
 {
     const auto& ys = y(s);
     int n = 0;
+    const int g = this == &chart_->groups_[0] ? 1 : 2;
     for (std::size_t p = 0; p < ys.size(); ++p)
-        if (!isGap(ys[p]) && !isGap(x(s, static_cast<int>(p) + 1)))
+        if (chart_->drawnAt(g, x(s, static_cast<int>(p) + 1), ys[p]))
             ++n;
     return n;
 }
@@ -465,7 +466,7 @@ int ChartGroup::drawnPointCount(int s) const
 std::optional<std::pair<double, double>> ChartGroup::barSpan(int s, int p) const
 {
     const double at = x(s, p);
-    if (type_ == DrawPlot || !seriesShown(s) || isGap(at))
+    if (type_ == DrawPlot || !seriesShown(s) || isGapOn(at, chart_->xAxis().logarithmic()))
         return std::nullopt;
     int shown = 0, place = 0;
     for (int t = 1; t <= seriesCount(); ++t)
@@ -707,6 +708,11 @@ void Chart::changed()
     });
 }
 
+bool Chart::drawnAt(int g, double x, double y) const
+{
+    return !isGapOn(x, xAxis().logarithmic()) && !isGapOn(y, (g == 1 ? yAxis() : y2Axis()).logarithmic());
+}
+
 std::optional<std::pair<double, double>> Chart::dataRange(int axisId) const
 {
     if (rangesKnown_[axisId])
@@ -734,7 +740,7 @@ std::optional<std::pair<double, double>> Chart::dataRange(int axisId) const
             const std::vector<double> xs = group.x(s);
             const std::size_t n = std::min(xs.size(), ys.size());
             for (std::size_t p = 0; p < n; ++p) {
-                if (isGap(xs[p]) || isGap(ys[p]))
+                if (!drawnAt(g, xs[p], ys[p]))
                     continue;
                 take(axisId == 0 ? xs[p] : ys[p]);
             }
@@ -855,10 +861,7 @@ void Chart::rebuild()
             const std::vector<double> xs = group.x(s);
             const std::size_t n = std::min(xs.size(), ys.size());
             const QString legend = s <= group.legendTexts().size() ? group.legendTexts()[s - 1] : QString();
-            const bool logX = xAxis().logarithmic(), logY = (g == 1 ? yAxis() : y2Axis()).logarithmic();
-            auto gap = [&](std::size_t p) {
-                return isGapOn(xs[p], logX) || isGapOn(ys[p], logY);
-            };
+            auto gap = [&](std::size_t p) { return !drawnAt(g, xs[p], ys[p]); };
             QCPAbstractPlottable* plottable = nullptr;
             if (bars) {
                 auto* b = new QCPBars(x, valueAxis);

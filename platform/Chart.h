@@ -8,7 +8,8 @@
 // (red + 256 green + 65536 blue), title rotation 1-3, drawing types 1 (points joined by
 // lines), 2 and 4 (bars). A Y or X value of 1E+308 (the hole value), NaN or infinity is a gap:
 // no point, and the line broken there. On a logarithmic axis a value of 0 or below is a gap
-// too, and is left out of the range the chart chooses for that axis itself.
+// too. A point with a gap in its X or its Y is not drawn and counts toward neither axis's
+// range that the chart chooses itself, nor toward drawnPointCount.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -189,7 +190,8 @@ public:
     bool seriesShown(int s) const;
     void setSeriesShown(int s, bool shown);
 
-    // Points drawn for series s: those whose X and Y are not gaps.
+    // Points drawn for series s: those whose X and Y are not gaps, by the scale of the X axis
+    // and of the group's own Y axis (a value of 0 or below on a logarithmic one).
     int drawnPointCount(int s) const;
 
     // Where the bar of series s at point p (1-based) stands while the group draws bars: its
@@ -319,8 +321,10 @@ private:
     QSize plotSize(QSize chartSize) const;
     // The chart drawn at a size (device pixels = size x scale).
     QPixmap render(QSize size, double scale);
-    // The data range of an axis over the shown series (nothing without data).
+    // The data range of an axis over the drawn points of the shown series (nothing without data).
     std::optional<std::pair<double, double>> dataRange(int axisId) const;
+    // Whether a point of group g (1 or 2) at x, y is drawn: neither is a gap on its axis.
+    bool drawnAt(int g, double x, double y) const;
 
     QCustomPlot* plot_;
     QCPAxis* y2_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The passes over all rows of a point, written so that they vectorise; each
 // is compiled for processors with and without AVX2 and FMA, and the loader
-// picks the one that runs here.
+// picks the one that runs here. Where the processor has AVX-512 (read once at
+// start-up), the passes over many rows run a third, wide form instead.
 #include "solver/EqzModel.h"
 
 #include <cstdint>

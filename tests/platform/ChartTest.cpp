@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 using namespace platform;
 
@@ -289,6 +290,75 @@ TEST(Chart, HoleValuesAndNonNumbersAreGapsThatBreakTheLine)
     g.style(1).line.pattern = LineNone;
     chart.refresh();
     EXPECT_EQ(curve(chart, 0)->data()->size(), 3);
+}
+
+// On a logarithmic axis a value of 0 or below is a gap as the hole value is: the point is not
+// drawn, not counted, and widens neither axis (as a chart of the drawn points alone would show).
+TEST(Chart, OnALogarithmicAxisAValueOfZeroOrBelowIsAGapTheCountAndBothRangesLeaveOut)
+{
+    struct Case {
+        const char* what;
+        bool logX, logY;
+        std::vector<double> x, y;
+        std::vector<std::size_t> drawn; // by hand: the points with no gap
+    };
+    const Case cases[] = {
+        {"log Y: 0 and -1 left out", false, true, {1, 2, 3, 4}, {1, 0, -1, 10}, {0, 3}},
+        {"log Y: the X of a point left out", false, true, {1, 2, 3, 4}, {0, 1, 10, -1}, {1, 2}},
+        {"log X: the Y of a point left out", true, false, {0, 1, 10, -5}, {100, 2, 3, -50}, {1, 2}},
+        {"both logarithmic", true, true, {1, 0, 10, 100}, {10, 1000, 0, 100}, {0, 3}},
+        {"linear: 0 and below are drawn", false, false, {0, -1, 2}, {-3, 0, 1}, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        Chart chart, drawnOnly;
+        std::vector<double> x, y;
+        for (std::size_t p : c.drawn) {
+            x.push_back(c.x[p]);
+            y.push_back(c.y[p]);
+        }
+        for (auto [ch, xs, ys] : {std::tuple{&chart, c.x, c.y}, std::tuple{&drawnOnly, x, y}}) {
+            ch->xAxis().setLogarithmic(c.logX);
+            ch->yAxis().setLogarithmic(c.logY);
+            ChartGroup& g = ch->group(1);
+            g.setHold(true);
+            g.setSeriesCount(1);
+            g.setX(1, xs);
+            g.setY(1, ys);
+            g.setHold(false);
+            ch->refresh();
+        }
+        const int drawn = static_cast<int>(c.drawn.size());
+        EXPECT_EQ(chart.group(1).drawnPointCount(1), drawn) << c.what;
+        int painted = 0;
+        for (auto it = curve(chart, 0)->data()->constBegin(); it != curve(chart, 0)->data()->constEnd(); ++it)
+            painted += std::isnan(it->value) ? 0 : 1;
+        EXPECT_EQ(painted, drawn) << c.what;
+        EXPECT_EQ(chart.xAxis().min(), drawnOnly.xAxis().min()) << c.what;
+        EXPECT_EQ(chart.xAxis().max(), drawnOnly.xAxis().max()) << c.what;
+        EXPECT_EQ(chart.yAxis().min(), drawnOnly.yAxis().min()) << c.what;
+        EXPECT_EQ(chart.yAxis().max(), drawnOnly.yAxis().max()) << c.what;
+    }
+
+    // Group 2 by the second Y axis's scale, group 1 by the Y axis's.
+    Chart chart;
+    chart.y2Axis().setLogarithmic(true);
+    for (int n : {1, 2}) {
+        chart.group(n).setSeriesCount(1);
+        chart.group(n).setX(1, {1, 2, 3});
+        chart.group(n).setY(1, {0, 5, -2});
+    }
+    EXPECT_EQ(chart.group(1).drawnPointCount(1), 3);
+    EXPECT_EQ(chart.group(2).drawnPointCount(1), 1);
+
+    // A bar at an X of 0 on a logarithmic X axis has no place.
+    Chart bars;
+    bars.xAxis().setLogarithmic(true);
+    bars.group(1).setDrawingType(DrawBars);
+    bars.group(1).setSeriesCount(1);
+    bars.group(1).setX(1, {0, 1});
+    bars.group(1).setY(1, {2, 3});
+    EXPECT_FALSE(bars.group(1).barSpan(1, 1).has_value());
+    EXPECT_TRUE(bars.group(1).barSpan(1, 2).has_value());
 }
 
 TEST(Chart, PointsKeepTheirOrderWhenXRunsBackwards)

@@ -6,9 +6,10 @@ cmake_minimum_required(VERSION 3.25)
 #   4 core/   5 matrix/ conditions/ results/ charts/ optimisation/ files/ tutors/ addin/ calc/
 #   6 shell/
 # SOURCE: the source tree. WIDGET_FREE_SOURCES: the widget-free libraries' sources, absolute,
-# separated by "|". An include is read as a path from the source tree, or, without a folder, as
-# a file beside the including one; one that names no file of the tree (Qt, the standard library)
-# is below every floor.
+# separated by "|". An include is found as the compiler finds it: a quoted one first beside the
+# including file (a path that climbs with "../" or starts with "./" too), then, as an angled one,
+# from the source tree. One that names no file (Qt, the standard library) is below every floor;
+# one that names a file outside the floors' folders is on none.
 set(_floor_solver 1)
 set(_floor_platform 3)
 set(_floor_core 4)
@@ -40,17 +41,19 @@ foreach(_dir IN LISTS _folders)
     floor_of("${_file}")
     set(_own ${_floor})
     file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+    get_filename_component(_here "${_file}" DIRECTORY)
     foreach(_line IN LISTS _includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" _name "${_line}")
-      get_filename_component(_here "${_file}" DIRECTORY)
-      if(EXISTS "${SOURCE}/${_name}" AND NOT IS_DIRECTORY "${SOURCE}/${_name}")
-        set(_target "${SOURCE}/${_name}")
-      elseif(NOT _name MATCHES "/" AND EXISTS "${_here}/${_name}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*" "\\1;\\2" _parts "${_line}")
+      list(GET _parts 0 _quote)
+      list(GET _parts 1 _name)
+      if(_quote STREQUAL "\"" AND EXISTS "${_here}/${_name}" AND NOT IS_DIRECTORY "${_here}/${_name}")
         set(_target "${_here}/${_name}")
+      elseif(EXISTS "${SOURCE}/${_name}" AND NOT IS_DIRECTORY "${SOURCE}/${_name}")
+        set(_target "${SOURCE}/${_name}")
       else()
         continue()
       endif()
-      get_filename_component(_target "${_target}" ABSOLUTE)
+      cmake_path(NORMAL_PATH _target)
       floor_of("${_target}")
       if("${_floor}" STREQUAL "")
         file(RELATIVE_PATH _rel "${SOURCE}" "${_file}")
