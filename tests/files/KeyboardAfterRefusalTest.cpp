@@ -640,6 +640,52 @@ TEST_F(KeyboardAfterRefusal, AClickInAnotherWindowAfterTheMessageKeepsTheRefused
     EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
 }
 
+// A press on the editor's own frame is on none of its window's controls: a click on the input
+// window's title after the message, or a drag of the title that moves the window, leaves the
+// refused text in its editor with the keys, and Enter refuses it again. Taking the frame for the
+// window dropped the text at the press, the cell's value kept, and Enter then went on below.
+TEST_F(KeyboardAfterRefusal, APressOnTheWindowsOwnTitleAfterTheMessageKeepsTheRefusedText)
+{
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    QMdiSubWindow* frame = input->frame();
+    ASSERT_TRUE(frame);
+    for (const bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "the title dragged" : "the title clicked");
+        showTab(2);
+        ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        RealMessages boxes;
+        const QPoint place = frame->pos();
+        if (drag) {
+            const QPointF from = titleCaption(frame), to = from + QPointF(30, 20);
+            QMouseEvent press(QEvent::MouseButtonPress, from, frame->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            deliverFromWindowSystem(frame, press);
+            QMouseEvent move(QEvent::MouseMove, to, frame->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            deliverFromWindowSystem(frame, move);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, frame->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            deliverFromWindowSystem(frame, release);
+            QApplication::processEvents();
+            ASSERT_NE(frame->pos(), place) << "the window moved";
+        } else {
+            clickTitleBar(frame);
+        }
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.")});
+        EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
+        // The message answered, the keys back on the refused text: a number typed over it is taken.
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        typeHere(QStringLiteral("-4"));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts.size(), 1);
+    }
+}
+
 // Tab and Shift+Tab from the surfaces' irregular editor leave its cell as Enter does: a value the
 // point takes is written and the keys go on to the control the tab order reaches from the editor;
 // a value at point 999, beyond the 998 points an irregular variation holds, is refused with the

@@ -66,6 +66,24 @@ protected:
         return QString::number(std::log10(hydrogen((p - 1) * Vt, TruePKa)) + scatter(p, size), 'g', 12);
     }
 
+    // The fit of typeFit from 4.46 with scatter 0.004, point Missing's measured value "NaN" and
+    // point Excluded excluded, F9, and the results window's column 1 showing DX of data column 1,
+    // column 2 log ([x]/M) of H+.
+    static constexpr int Missing = 5, Excluded = 7;
+    void fitShowingDX()
+    {
+        typeFit(QStringLiteral("4.46"), 0.004);
+        input->OptDataMSFlex->setTextMatrix(Missing, 1, QStringLiteral("NaN"));
+        input->MSFlexConcShow->setTextMatrix(Excluded + 1, 0, QStringLiteral("Exclude"));
+        pressF9();
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+        UserCalcRes& r = win<UserCalcRes>();
+        define(1, 0, 19);
+        r.ComboDX->setCurrentIndex(1);
+        define(2, 1, 1);
+        ASSERT_EQ(r.UserGridRes->textMatrix(2, 2), QStringLiteral("log ([x]/M)"));
+    }
+
     // Tab 5's column chooser and species list, as the chemist uses them.
     void chooseColumn(int c)
     {

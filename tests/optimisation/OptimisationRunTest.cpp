@@ -6,17 +6,22 @@
 
 #include "calc/OptimisationRun.h"
 #include "charts/ChartsServices.h"
+#include "files/FilesServices.h"
 #include "optimisation/FitReport.h"
 #include "optimisation/LMFit.h"
 #include "optimisation/OptimisationServices.h"
 #include "platform/Chart.h"
+#include "platform/Printer.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTemporaryDir>
+
+#include <map>
 
 
 TEST_F(OptimisationRunTest, ExactTitrationGivesBackThePKa)
@@ -585,17 +590,7 @@ TEST_F(OptimisationRunTest, ResultsDXColumnShowsTheFitsResiduals)
 // column's format, 0.000.
 TEST_F(OptimisationRunTest, TheDXColumnIsExportedAsTheResidualsThemselves)
 {
-    constexpr int Missing = 5, Excluded = 7;
-    typeFit(QStringLiteral("4.46"), 0.004);
-    input->OptDataMSFlex->setTextMatrix(Missing, 1, QStringLiteral("NaN"));
-    input->MSFlexConcShow->setTextMatrix(Excluded + 1, 0, QStringLiteral("Exclude"));
-    pressF9();
-    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
-    UserCalcRes& r = win<UserCalcRes>();
-    define(1, 0, 19);
-    r.ComboDX->setCurrentIndex(1);
-    define(2, 1, 1); // log ([x]/M) of H+
-    ASSERT_EQ(r.UserGridRes->textMatrix(2, 2), QStringLiteral("log ([x]/M)"));
+    ASSERT_NO_FATAL_FAILURE(fitShowingDX());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("residuals.txt"));
@@ -625,6 +620,94 @@ TEST_F(OptimisationRunTest, TheDXColumnIsExportedAsTheResidualsThemselves)
         small += std::abs(byHand) < 0.01;
     }
     EXPECT_GE(small, 10) << "residuals the grid's three decimals would have rounded";
+}
+
+namespace {
+
+// The rows of a printed table: the texts of one document drawn at one height of a page, from
+// left to right, keyed by the first (the point's number in both DX tables); a table wider than
+// its page goes on on the next with its first column again, and its row there is appended.
+std::map<QString, QStringList> printedRows(const platform::RecordingPrinter& printer, int document)
+{
+    std::map<std::pair<int, double>, std::vector<const platform::PrintItem*>> lines;
+    for (const platform::PrintItem& item : printer.items)
+        if (item.kind == platform::PrintItem::Kind::Text && item.document == document)
+            lines[{item.page, item.rect.top()}].push_back(&item);
+    std::map<QString, QStringList> rows;
+    for (auto& [at, items] : lines) {
+        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+        QStringList texts;
+        for (const platform::PrintItem* item : items)
+            texts << item->text;
+        QStringList& row = rows[texts.first().trimmed()];
+        row += row.isEmpty() ? texts : texts.mid(1);
+    }
+    return rows;
+}
+
+// Half a unit of a number text's last digit: "0.003" 0.0005, "-3.208E-04" 0.0000005.
+double halfLastDigit(const QString& text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    const QString mantissa = e < 0 ? text : text.left(e);
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(mantissa.size() - point - 1);
+    return 0.5 * std::pow(10.0, (e < 0 ? 0 : text.mid(e + 1).toInt()) - decimals);
+}
+
+} // namespace
+
+// The DX column printed by File > Print Result in its column's format, 0.000: each point's
+// residual, the results window's own log [H+] less the measured one, to three decimals ("-0.000"
+// for -0.00032, "0.003" for 0.0034), "NaN" and "Exclude" as they stand. A printout of the
+// column in the plain format of each number's magnitude, as the screen shows it ("-3.208E-04",
+// "3.400E-03"), passed every test. Print Optimisation Results' "DX values" prints the fit's
+// residual table as its window shows it, each text the same residual to its last digit.
+TEST_F(OptimisationRunTest, TheDXColumnPrintsInItsColumnsFormatAndTheDXValuesAsTheirWindowShowsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(fitShowingDX());
+
+    platform::RecordingPrinter printer;
+    platform::setPrinter(&printer);
+    // Set TERVIX_PRINT_PDF_DIR to keep both printouts as PDF files to look at.
+    const QString keep = qEnvironmentVariable("TERVIX_PRINT_PDF_DIR");
+    auto keepAs = [&](const char* name) { printer.pdfPath = keep.isEmpty() ? QString() : QDir(keep).filePath(QLatin1String(name)); };
+    keepAs("dx-column.pdf");
+    main->item(QStringLiteral("PrintRes"))->trigger();
+    QApplication::processEvents();
+    keepAs("dx-values.pdf");
+    main->item(QStringLiteral("PrintOptRes"))->trigger();
+    QApplication::processEvents();
+    PrintOptimsationResults& choice = win<PrintOptimsationResults>();
+    choice.Check[0]->click();
+    choice.Check[2]->click();
+    choice.PrintOptOK->click();
+    QApplication::processEvents();
+    platform::setPrinter(nullptr);
+    ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_EQ(printer.documents, (QStringList{QStringLiteral("Calculation Results"), QStringLiteral("Optimisation DX Values")}));
+
+    const std::map<QString, QStringList> column = printedRows(printer, 0), values = printedRows(printer, 1);
+    int plainWouldDiffer = 0;
+    for (int p = 1; p <= Points; ++p) {
+        SCOPED_TRACE(p);
+        const QString point = QString::number(p);
+        ASSERT_TRUE(column.count(point) && column.at(point).size() >= 2);
+        ASSERT_TRUE(values.count(point) && values.at(point).size() >= 2);
+        const QString printed = column.at(point)[1], printedValue = values.at(point)[1];
+        EXPECT_EQ(printedValue.toStdString(), residual(p + 4, 1).toStdString());
+        if (p == Missing || p == Excluded) {
+            const QString marker = p == Missing ? QStringLiteral("NaN") : QStringLiteral("Exclude");
+            EXPECT_EQ(printed.toStdString(), marker.toStdString());
+            EXPECT_EQ(printedValue.toStdString(), marker.toStdString());
+            continue;
+        }
+        const double dx = resultGridValue(p, 2).number() - number(input->OptDataMSFlex->textMatrix(p, 1));
+        EXPECT_EQ(printed.toStdString(), QString::asprintf("%.3f", dx).toStdString()) << "the residual " << dx;
+        EXPECT_NEAR(number(printedValue), dx, halfLastDigit(printedValue) + 1e-9) << printedValue.toStdString();
+        plainWouldDiffer += win<UserCalcRes>().UserGridRes->textMatrix(p + 2, 1) != printed;
+    }
+    EXPECT_GE(plainWouldDiffer, 10) << "points the screen's plain format shows otherwise";
 }
 
 // A weight of 4 on the only column: the fitted constant and its deviation stay as they are,
@@ -673,3 +756,4 @@ TEST_F(OptimisationRunTest, AColumnLeftWithoutItsSpeciesIsRefused)
     EXPECT_FALSE(isLoaded<OptResult>() && result().isVisible());
     EXPECT_TRUE(input->isVisible());
 }
+

@@ -1,9 +1,10 @@
-// A child window's close box closes it at the first click, wherever the pointer came from: off the
-// title after a double-click on it (which a window of a fixed border answers with nothing), after
-// a click on it, or after resting on it. The frame and its title bar are Qt's own, drawn inside the
-// main window, so no window manager takes part. The pointer and buttons go through the window
-// system's queue as X delivers them: Qt itself turns the second press into a double-click, and a
-// press away from where the pointer last was comes after a move to it.
+// A child window's close box closes it at the first click, and each other button of its title
+// does what it shows, wherever the pointer came from: off the title after a double-click on it
+// (which a window of a fixed border answers with nothing), after a click on it, or after resting
+// on it. The frame and its title bar are Qt's own, drawn inside the main window, so no window
+// manager takes part. The pointer and buttons go through the window system's queue as X delivers
+// them: Qt itself turns the second press into a double-click, and a press away from where the
+// pointer last was comes after a move to it.
 #include "KeyboardWhereLeftFixture.h"
 
 #include "charts/ChartsServices.h"
@@ -12,7 +13,9 @@
 #include "shell/Preferences.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QtTest/QTest>
@@ -31,16 +34,16 @@ protected:
     }
 
     // A point of a frame as the main window's X window sees it.
-    QPoint onScreen(QMdiSubWindow* frame, QPointF at) const { return frame->mapTo(main.get(), at.toPoint()); }
+    QPoint onScreen(QWidget* frame, QPointF at) const { return frame->mapTo(main.get(), at.toPoint()); }
 
-    void moveTo(QMdiSubWindow* frame, QPointF at) { QTest::mouseMove(main->windowHandle(), onScreen(frame, at)); }
-    void click(QMdiSubWindow* frame, QPointF at)
+    void moveTo(QWidget* frame, QPointF at) { QTest::mouseMove(main->windowHandle(), onScreen(frame, at)); }
+    void click(QWidget* frame, QPointF at)
     {
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onScreen(frame, at));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-    void doubleClick(QMdiSubWindow* frame, QPointF at)
+    void doubleClick(QWidget* frame, QPointF at)
     {
         QTest::mouseDClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, onScreen(frame, at));
         QApplication::processEvents();
@@ -142,5 +145,111 @@ TEST_F(CloseBoxOnX, TheCloseBoxClosesAtTheFirstClickWhereverThePointerCameFrom)
             if (w.loaded())
                 click(frame, closeBox);
             ASSERT_FALSE(w.loaded());
+        }
+}
+
+// The other buttons of the title bars: the minimise button of the chart window (a fixed border
+// with a minimise button), of the results window (no maximise button) and of the input window,
+// the input window's maximise button, the restore button on each of them minimised, and the
+// input window's restore button maximised, which then stands on the menu bar. Each acts at the
+// first click after the pointer came off the title: a mend that looked at the pointer only for
+// a press on the close box left the chart's minimise button dead at that click. Each window
+// is shown alone, so that nothing lies over its minimised title.
+TEST_F(CloseBoxOnX, EveryTitleButtonActsAtTheFirstClickWhereverThePointerCameFrom)
+{
+    // Room for the results window whole, its buttons in view.
+    main->resize(1270, 1000);
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(calculate());
+    // Two columns to plot: log [H+] and [Ac-].
+    define(1, 1, 2);
+    define(2, 2, 0);
+    enum Button { Minimise, Maximise, RestoreMinimised, RestoreMaximised };
+    const struct {
+        const char* name;
+        std::function<ChildWindow*()> show;
+        Button button;
+    } rows[] = {
+        {"the user chart",
+         [&]() -> ChildWindow* {
+             if (!isLoaded<ResultChart>()) {
+                 choose("Main_PlotCalcData");
+                 win<DefColsToPlot>().PlotOK->click();
+             }
+             return &win<ResultChart>();
+         },
+         Minimise},
+        {"the user chart", [] { return &win<ResultChart>(); }, RestoreMinimised},
+        {"the results window", [] { return &win<UserCalcRes>(); }, Minimise},
+        {"the results window", [] { return &win<UserCalcRes>(); }, RestoreMinimised},
+        {"the input window", [&]() -> ChildWindow* { return input; }, Minimise},
+        {"the input window", [&]() -> ChildWindow* { return input; }, RestoreMinimised},
+        {"the input window", [&]() -> ChildWindow* { return input; }, Maximise},
+        {"the input window", [&]() -> ChildWindow* { return input; }, RestoreMaximised},
+    };
+    const char* const buttonNames[] = {"minimise", "maximise", "restore, minimised", "restore, maximised"};
+    enum Road { DoubleClicked, Clicked, Rested };
+    for (const auto& row : rows)
+        for (const Road road : {DoubleClicked, Clicked, Rested}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + buttonNames[row.button]
+                         + (road == DoubleClicked ? ", title double-clicked"
+                            : road == Clicked     ? ", title clicked"
+                                                  : ", pointer rested on the title"));
+            ChildWindow* window = row.show();
+            QApplication::processEvents();
+            for (QMdiSubWindow* other : windows::mdiArea()->subWindowList())
+                if (other != window->frame() && other->isVisible())
+                    other->widget()->hide();
+            window->show();
+            QApplication::processEvents();
+            QMdiSubWindow* frame = window->frame();
+            ASSERT_TRUE(frame && frame->isVisible());
+            frame->showNormal();
+            // A double-click on the title maximises a window that has a maximise button, and
+            // restores a minimised one.
+            if (road == DoubleClicked && ((frame->windowFlags() & Qt::WindowMaximizeButtonHint) || row.button != Minimise))
+                continue;
+            if (row.button == RestoreMinimised)
+                frame->showMinimized();
+            else if (row.button == RestoreMaximised)
+                frame->showMaximized();
+            QApplication::processEvents();
+
+            // The button, and the title the pointer comes off: a maximised window's are on the
+            // menu bar, beside its menus.
+            QWidget* bar = frame;
+            QPointF button, caption;
+            if (row.button == RestoreMaximised) {
+                bar = main->menuBar()->cornerWidget(Qt::TopRightCorner);
+                ASSERT_TRUE(bar && bar->isVisible()) << "the maximised window's buttons on the menu bar";
+                QStyleOptionComplex option;
+                option.initFrom(bar);
+                option.subControls = QStyle::SC_All;
+                button = bar->style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiNormalButton, bar).center();
+                caption = bar->mapFrom(main->menuBar(), QPoint(bar->mapTo(main->menuBar(), QPoint()).x() - 40, bar->height() / 2));
+            } else {
+                button = titlePart(frame, row.button == Minimise   ? QStyle::SC_TitleBarMinButton
+                                          : row.button == Maximise ? QStyle::SC_TitleBarMaxButton
+                                                                   : QStyle::SC_TitleBarNormalButton);
+                caption = titlePart(frame, QStyle::SC_TitleBarLabel);
+            }
+            ASSERT_FALSE(button.isNull()) << "the title bar shows the button";
+            ASSERT_EQ(QApplication::widgetAt(main->mapToGlobal(onScreen(bar, button))), bar) << "the button in view";
+            // From inside the window, or the area where a minimised one is, up to the title.
+            moveTo(frame, QPointF(frame->width() / 2.0, frame->isMinimized() ? -20.0 : frame->height() / 2.0));
+            moveTo(bar, caption);
+            if (road == DoubleClicked) {
+                doubleClick(bar, caption);
+                ASSERT_FALSE(frame->isMinimized() || frame->isMaximized());
+            } else if (road == Clicked) {
+                click(bar, caption);
+            }
+            click(bar, button);
+            const bool done = row.button == Minimise   ? frame->isMinimized()
+                              : row.button == Maximise ? frame->isMaximized()
+                                                       : !frame->isMinimized() && !frame->isMaximized();
+            EXPECT_TRUE(done) << "nothing done at the first click on the button";
+            frame->showNormal();
+            QApplication::processEvents();
         }
 }
