@@ -1016,6 +1016,18 @@ protected:
             typeOneWhereLeft(left, "a calculator, then the title bar");
     }
 
+    // Whether a grid's write-back refuses a text with a message (the concentrations', and the
+    // surfaces' irregular values at point 999): a refusal's message on a road is about the editor
+    // left over such a grid, never about one left elsewhere (the add-in's mol weights, whose
+    // window a save left while the concentrations' editor held a text it refused).
+    static bool refusesWithAMessage(const platform::FlexGrid& grid)
+    {
+        for (const char* name : {"ConcMSFlex", "ConcIrMSFlex", "SolConIrMsflex"})
+            if (grid.objectName() == QLatin1String(name))
+                return true;
+        return false;
+    }
+
     // One digit (a character every editor's value takes) typed where the user left the keys,
     // after `road`: it must land at the cursor left, in the control left (a grid's editor over
     // the same cell, holding the text the user typed); the test's record then holds it.
@@ -1027,8 +1039,9 @@ protected:
         // left) comes back holding it whole selected, for the next key to replace.
         static const QRegularExpression refusal(
             QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
-        if (left.grid && std::any_of(messages.texts.begin(), messages.texts.end(),
-                                     [](const QString& t) { return refusal.match(t).hasMatch(); })) {
+        if (left.grid && refusesWithAMessage(*left.grid)
+            && std::any_of(messages.texts.begin(), messages.texts.end(),
+                           [](const QString& t) { return refusal.match(t).hasMatch(); })) {
             // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
             left.selectionStart = left.text.isEmpty() ? -1 : 0;
