@@ -3,6 +3,7 @@
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
 #include "conditions/IrregularLimit.h"
+#include "conditions/IrregularRun.h"
 #include "matrix/InputData.h"
 #include "platform/CellEditor.h"
 #include "platform/Clipboard.h"
@@ -39,6 +40,11 @@ void paste(Input_Data& w, const DataGrid& d)
     // A value typed before is written first; the paste then writes over it where it reaches.
     platform::CellEditor::of(d.editor)->commit();
     platform::pasteTextBlock(*d.grid, w.PasteRow, w.PasteCol, text);
+    // An empty cell pasted inside a run of irregular values closes its gap, and values pasted
+    // after an empty point follow the run: each column stays one run from point 1.
+    if (d.numbered)
+        for (int c = d.firstClearedCol; c < d.grid->cols(); ++c)
+            conditions::closeIrregularGaps(*d.grid, c);
     w.PasteRow = -1;
     w.PasteCol = -1;
 }

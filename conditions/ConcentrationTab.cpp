@@ -9,6 +9,7 @@
 #include "conditions/ConcentrationBoxes.h"
 #include "conditions/ConditionsLook.h"
 #include "conditions/IrregularLimit.h"
+#include "conditions/IrregularRun.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "platform/CellEditor.h"
@@ -611,26 +612,25 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
     runWithHandler(QStringLiteral("-(In22)"), [&] {
         CellEditor& editor = *CellEditor::of(ConcIrText);
         const int r = editor.row(), c = editor.col();
+        int emptied = -1; // the column of a point emptied
         if (editor.edited() && c >= 2 && ConcIrMSFlex->cellBackColor(r, c) != notUsedColour()) {
-            QString typed = ConcIrText->text();
+            const QString typed = ConcIrText->text();
             const QString name = ConcMSFlex->textMatrix(0, c - 1);
             const QString field = QStringLiteral("Point %1 of %2").arg(r + 1).arg(
                 name.isEmpty() ? QStringLiteral("component %1").arg(c - 1) : name);
-            // The values of a column run from point 1 without gaps.
+            // The values of a column run from point 1 without gaps (conditions/IrregularRun.h):
+            // a point emptied closes the gap, point 1 emptied keeps its value, and a value typed
+            // after an empty point is refused with no other point changed.
             QString refusal;
-            if (r >= 1 && ConcIrMSFlex->textMatrix(r - 1, c).isEmpty()) {
-                if (!typed.trimmed().isEmpty())
-                    refusal = QStringLiteral("%1: the irregular values must follow each other from point 1 "
-                                             "without an empty point, so %2 was not kept.")
-                                  .arg(field, typed.trimmed());
-                typed.clear();
-            }
             if (r >= 1 && typed.trimmed().isEmpty()) {
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
-            } else if (r >= kMaxIrrValues && !typed.trimmed().isEmpty()
-                       && platform::parseNumber(typed).has_value()) {
+                emptied = c;
+            } else if (!conditions::continuesIrregularRun(*ConcIrMSFlex, r, c)) {
+                refusal = QStringLiteral("%1: the irregular values must follow each other from point 1 "
+                                         "without an empty point, so %2 was not kept.")
+                              .arg(field, typed.trimmed());
+            } else if (r >= kMaxIrrValues && platform::parseNumber(typed)) {
                 refusal = conditions::irregularLimitMessage(field, typed.trimmed());
-                ConcIrMSFlex->setTextMatrix(r, c, QString());
             } else {
                 refusal = storeNumber(ConcIrMSFlex, r, c, typed, field);
             }
@@ -638,6 +638,10 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
                 keyboard::refuse(editor, refusal);
         }
         editor.close();
+        // Closed on its point while that was empty: given back there (a save, F9), the editor
+        // shows the value that moves up, not the empty text that was taken.
+        if (emptied >= 0)
+            conditions::closeIrregularGaps(*ConcIrMSFlex, emptied);
     });
 }
 

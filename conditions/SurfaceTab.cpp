@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "conditions/ConcKeyFilter.h"
 #include "conditions/IrregularLimit.h"
+#include "conditions/IrregularRun.h"
 #include "conditions/SurfWidgets.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
@@ -460,21 +461,24 @@ void Input_Data::SolConIrMsflex_LeaveCell()
             open.close();
             return;
         }
-        QString entry = SolConIrText->text();
-        // A series has no gaps: nothing is taken below an empty cell.
-        if (r > 0 && g->textMatrix(r - 1, c).isEmpty())
-            entry.clear();
+        const QString entry = SolConIrText->text();
+        // A series has no gaps (conditions/IrregularRun.h): a point emptied closes the gap, and
+        // an entry after an empty point is dropped without a message, no other point changed.
         const auto number = matrix::normalisedNumber(entry);
-        if (entry.isEmpty() && r > 0) {
+        const bool emptied = entry.isEmpty() && r > 0;
+        if (emptied) {
             g->setTextMatrix(r, c, QString());
-        } else if (number && r >= conditions::kMaxIrregularValues) {
-            g->setTextMatrix(r, c, QString());
-            keyboard::refuse(open, conditions::irregularLimitMessage(
-                QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
-        } else if (number) {
-            g->setTextMatrix(r, c, *number);
+        } else if (number && conditions::continuesIrregularRun(*g, r, c)) {
+            if (r >= conditions::kMaxIrregularValues)
+                keyboard::refuse(open, conditions::irregularLimitMessage(
+                    QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
+            else
+                g->setTextMatrix(r, c, *number);
         }
         open.close();
+        // After the editor is closed on the empty point, as the concentrations' grid does.
+        if (emptied)
+            conditions::closeIrregularGaps(*g, c);
     });
 }
 

@@ -38,8 +38,8 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
             dropRefused();
     }
     // The user's click elsewhere after a refusal's message wins: the text is not checked again
-    // (its message would come a second time and take the click's place), and the cell keeps its
-    // value, as that message said.
+    // (its message would come a second time and take the click's place), and the cell keeps the
+    // value it held, as that message said: the refusal wrote no cell.
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (press && showsRefused_ && watched->isWidgetType()
         && pressIsElsewhere(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)->position().toPoint()))

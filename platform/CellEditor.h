@@ -8,14 +8,17 @@
 //   outside that grid commits nothing here: the window's own handlers write it back where they
 //   must (a box taking the keys, a page changed). A scroll moves it with its cell or commits it
 //   when the cell leaves the view (some windows commit on every scroll).
-// - A write-back that refuses the text with a message closes it by closeRefused() before the
-//   message (keyboard::refuse keeps that order for every grid), so that the message's own focus
-//   changes write nothing twice; refused() tells the caller to give the cell back
+// - A write-back that refuses the text with a message writes no cell (the refused cell and every
+//   other keep what they held; a rule that moves other cells, as a point emptied in a run of
+//   irregular values closing its gap, acts only on a value taken) and closes it by closeRefused()
+//   before the message (keyboard::refuse keeps that order for every grid), so that the message's
+//   own focus changes write nothing twice; refused() tells the caller to give the cell back
 //   (ChildWindow::giveBackCell), the text whole selected. Given back
 //   so and untouched since (showsRefused()), a press elsewhere in its window drops that text with
 //   no second message, already as the press gives its control the keys (a box that writes the
 //   grids back as it gets them would check the text again): the user's click wins and the cell
-//   keeps its value. A text changed since is checked again when its cell is left.
+//   keeps the value it held before the refused text. A text changed since is checked again when
+//   its cell is left.
 // - close() forgets the cell and empties the editor, so that nothing it held reaches another cell
 //   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
 //   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).

@@ -26,13 +26,21 @@ protected:
         w->PasteSolConcInGrid();
     }
     FlexGrid* g() const { return w->SolConIrMsflex; }
+    // Rows `from` to `to` of columns `first` to `last` filled with values, by code.
+    void fill(int from, int to, int first, int last)
+    {
+        for (int r = from; r <= to; ++r)
+            for (int c = first; c <= last; ++c)
+                g()->setTextMatrix(r, c, QString::number(r + 1));
+    }
 
     platform::ScriptedClipboard clip;
 };
 
 TEST_F(ClipboardGridsTest, SpreadsheetBlockFillsFromTheAnchor)
 {
-    // SolConIrMsflex has the columns 2-4 for three surfaces: a 3 x 3 block.
+    // SolConIrMsflex has the columns 2-4 for three surfaces: a 3 x 3 block after their ten values.
+    fill(0, 9, 2, 4);
     pasteAt(10, 2, QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n7\t8\t9\r\n"));
     EXPECT_EQ(g()->textMatrix(10, 2), "1");
     EXPECT_EQ(g()->textMatrix(10, 4), "3");
@@ -57,6 +65,7 @@ TEST_F(ClipboardGridsTest, BlockThatDoesNotFitIsRefused)
     EXPECT_EQ(g()->textMatrix(0, 3), "");
     EXPECT_EQ(w->PasteRow, 0); // the anchor stays
     // Ending on the last column and on row 997, the last value a column holds, is fine.
+    fill(0, 995, 3, 4);
     pasteAt(996, 3, QStringLiteral("1\t2\r\n3\t4\r\n"));
     EXPECT_EQ(g()->textMatrix(997, 4), "4");
     EXPECT_EQ(messages.texts.size(), 2);
@@ -88,15 +97,16 @@ TEST_F(ClipboardGridsTest, CellsAreTheTextsBetweenSeparators)
     pasteAt(0, 2, QStringLiteral("6\r\n"));
     EXPECT_EQ(g()->textMatrix(0, 2), "6");
     EXPECT_EQ(g()->textMatrix(1, 2), ""); // the final line end adds no line
+    pasteAt(0, 3, QStringLiteral("7\t8\r\n"));
     g()->setTextMatrix(1, 3, QStringLiteral("old"));
     pasteAt(1, 2, QStringLiteral("1\t\t3\r\n"));
     EXPECT_EQ(g()->textMatrix(1, 2), "1");
     EXPECT_EQ(g()->textMatrix(1, 3), "");
     EXPECT_EQ(g()->textMatrix(1, 4), "3");
     // Texts are taken as they are, not checked.
-    pasteAt(2, 2, QStringLiteral("1,5\t abc\r\n"));
-    EXPECT_EQ(g()->textMatrix(2, 2), "1,5");
-    EXPECT_EQ(g()->textMatrix(2, 3), " abc");
+    pasteAt(1, 3, QStringLiteral("1,5\t abc\r\n"));
+    EXPECT_EQ(g()->textMatrix(1, 3), "1,5");
+    EXPECT_EQ(g()->textMatrix(1, 4), " abc");
 }
 
 TEST_F(ClipboardGridsTest, LineFeedsAloneEndRowsToo)
@@ -104,23 +114,47 @@ TEST_F(ClipboardGridsTest, LineFeedsAloneEndRowsToo)
     pasteAt(0, 2, QStringLiteral("0.1\t0.2\n0.3\t0.4\n"));
     EXPECT_EQ(g()->textMatrix(0, 2), "0.1");
     EXPECT_EQ(g()->textMatrix(1, 3), "0.4");
-    pasteAt(5, 2, QStringLiteral("7\r8\r"));
-    EXPECT_EQ(g()->textMatrix(5, 2), "7");
-    EXPECT_EQ(g()->textMatrix(6, 2), "8");
+    pasteAt(2, 2, QStringLiteral("7\r8\r"));
+    EXPECT_EQ(g()->textMatrix(2, 2), "7");
+    EXPECT_EQ(g()->textMatrix(3, 2), "8");
 }
 
 TEST_F(ClipboardGridsTest, RaggedRowsStartAtTheAnchorAndFillWhatFits)
 {
+    g()->setTextMatrix(2, 4, QStringLiteral("x"));
     pasteAt(0, 3, QStringLiteral("1\t2\r\n3\t4\t5\t6\r\n7\r\n8\t9\r\n"));
     EXPECT_EQ(g()->textMatrix(0, 4), "2");
     EXPECT_EQ(g()->textMatrix(1, 3), "3");
     EXPECT_EQ(g()->textMatrix(1, 4), "4"); // 5 and 6 fall outside
     EXPECT_EQ(g()->textMatrix(2, 3), "7");
+    EXPECT_EQ(g()->textMatrix(2, 4), "x"); // a shorter row leaves the cells right of it alone
     EXPECT_EQ(g()->textMatrix(3, 3), "8");
     EXPECT_EQ(g()->textMatrix(3, 4), "9");
     EXPECT_EQ(g()->cols(), 5);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_TRUE(endedWith.isEmpty());
+}
+
+// The irregular values stay one run from point 1: an empty cell pasted inside a run closes its
+// gap (the values below move up one point each), and values pasted after an empty point move up
+// to follow the run, in every column the paste reaches.
+TEST_F(ClipboardGridsTest, APasteLeavesEveryIrregularColumnOneRun)
+{
+    fill(0, 3, 2, 3);
+    const auto column = [&](int c) {
+        QStringList t;
+        for (int r = 0; r < 7; ++r)
+            t << g()->textMatrix(r, c);
+        return t.join(u' ').toStdString();
+    };
+    pasteAt(1, 2, QStringLiteral("\r\n"));
+    EXPECT_EQ(column(2), "1 3 4    ");
+    pasteAt(5, 2, QStringLiteral("8\t9\r\n\t10\r\n"));
+    EXPECT_EQ(column(2), "1 3 4 8   ");
+    EXPECT_EQ(column(3), "1 2 3 4 9 10 ");
+    pasteAt(0, 3, QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(column(3), "3 4 9 10   ");
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(ClipboardGridsTest, PasteWithoutAnAnchorDoesNothing)

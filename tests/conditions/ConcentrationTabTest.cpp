@@ -271,33 +271,45 @@ TEST_F(ConcentrationTab, EnterWalksTheRequiredCellsAndOnToTheNextComponent)
     EXPECT_FALSE(w->ConcIrText->isHidden());
 }
 
+// The irregular values of a column run from point 1 without gaps: a point emptied closes its gap
+// (the values below move up one point each), a value typed after an empty point is refused with
+// no other point changed, and one typed right after the run's end extends it.
 TEST_F(ConcentrationTab, IrregularValuesRunFromPointOneWithoutGaps)
 {
     setMatrix({"A"});
     layOut({1});
     for (int r = 0; r < 5; ++r)
         w->ConcIrMSFlex->setTextMatrix(r, 2, QString::number(r + 1));
-    // Row 3 emptied: cleared, and Enter walks on to row 4.
+    const auto column = [&] {
+        QStringList t;
+        for (int r = 0; r < 7; ++r)
+            t << w->ConcIrMSFlex->textMatrix(r, 2);
+        return t.join(u' ').toStdString();
+    };
+    // Row 3 emptied: 5 moves up into it, and Enter walks on to row 4, now the run's end.
     click(w->ConcIrMSFlex, 3, 2);
     typeAndEnter(w->ConcIrText, QString());
-    EXPECT_EQ(w->ConcIrMSFlex->textMatrix(3, 2), QString());
+    EXPECT_EQ(column(), "1 2 3 5   ");
     EXPECT_EQ(w->ConcIrMSFlex->row(), 4);
     EXPECT_TRUE(messages.texts.isEmpty());
-    // A value typed into row 4, below the gap, is not kept, and the message says so.
+    // A value typed into row 5, after the empty row 4, is not kept, the message says so, and
+    // nothing else changes.
+    click(w->ConcIrMSFlex, 5, 2);
     type(w->ConcIrText, QStringLiteral("6"));
     click(w->ConcIrMSFlex, 0, 2);
-    EXPECT_EQ(w->ConcIrMSFlex->textMatrix(4, 2), QString());
+    EXPECT_EQ(column(), "1 2 3 5   ");
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Point 5 of A")));
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Point 6 of A")));
     // Row 0 emptied: kept.
+    click(w->ConcIrMSFlex, 0, 2);
     typeAndEnter(w->ConcIrText, QString());
-    EXPECT_EQ(w->ConcIrMSFlex->textMatrix(0, 2), QStringLiteral("1"));
+    EXPECT_EQ(column(), "1 2 3 5   ");
     EXPECT_EQ(messages.texts.size(), 1);
-    // A value typed below the gap is not kept either, and that is said too.
-    click(w->ConcIrMSFlex, 5, 2);
+    // A value typed right after the run's end extends it.
+    click(w->ConcIrMSFlex, 4, 2);
     typeAndEnter(w->ConcIrText, QStringLiteral("7"));
-    EXPECT_EQ(w->ConcIrMSFlex->textMatrix(5, 2), QString());
-    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(column(), "1 2 3 5 7  ");
+    EXPECT_EQ(messages.texts.size(), 1);
 }
 
 // The irregular values wrap their texts, but a number stands on one line, cut after its

@@ -80,15 +80,29 @@ TEST_F(SurfaceEditingTest, AnIrregularSolidConcentrationStandsOnOneLine)
         expectNumberOnOneLine(w->SolConIrMsflex, r, 2);
 }
 
-TEST_F(SurfaceEditingTest, IrregularEntryBelowAGapIsDropped)
+// The irregular values run from point 1 without gaps, silently: an entry after an empty point is
+// dropped with no other point changed, and a point emptied closes its gap.
+TEST_F(SurfaceEditingTest, IrregularEntryAfterAnEmptyPointIsDroppedAndAPointEmptiedClosesTheGap)
 {
     makeSurfaces({23});
-    w->SolConIrMsflex->setTextMatrix(5, 2, QStringLiteral("9"));
+    for (int r = 0; r < 4; ++r)
+        w->SolConIrMsflex->setTextMatrix(r, 2, QString::number(r + 1));
+    const auto column = [&] {
+        QStringList t;
+        for (int r = 0; r < 6; ++r)
+            t << w->SolConIrMsflex->textMatrix(r, 2);
+        return t.join(u' ').toStdString();
+    };
     w->SolConIrMsflex->moveTo(5, 2);
     w->SolConIrText->setText(QStringLiteral("2.5"));
     w->SolConIrMsflex_LeaveCell();
-    EXPECT_EQ(w->SolConIrMsflex->textMatrix(5, 2), "");
+    EXPECT_EQ(column(), "1 2 3 4  ");
     EXPECT_EQ(w->SolConIrText->text(), "");
+    w->SolConIrMsflex->moveTo(1, 2);
+    w->SolConIrText->setText(QString());
+    w->SolConIrMsflex_LeaveCell();
+    EXPECT_EQ(column(), "1 3 4   ");
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(SurfaceEditingTest, CommaIsRefusedInEveryEditor)

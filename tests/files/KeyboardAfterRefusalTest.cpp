@@ -1,7 +1,8 @@
 // A value refused with a message as its cell is left: once the message is answered (Enter on its
 // OK), the keys are back on the refused cell, its editor holding what was typed, all of it
 // selected, so that what the user types next corrects that cell. The cell keeps its value until
-// it takes one, and the Enter walk goes on only from a value the cell took.
+// it takes one, and so does every other (an irregular value typed after an empty point leaves
+// the run as it was), and the Enter walk goes on only from a value the cell took.
 #include "KeyboardWhereLeftFixture.h"
 #include "RealMessages.h"
 

@@ -67,8 +67,10 @@ TEST_F(CopyThenPaste, EveryLineIsPastedWhateverEndsIt)
         {"a final LF adds none either", "1\n2\n", {{1, 2, "2"}, {2, 2, "old"}}},
         {"one value alone", "5", {{0, 2, "5"}, {1, 2, "old"}, {0, 3, "old"}}},
         {"tabs, no final line end", "7\t8\r\n9\t10", {{0, 2, "7"}, {0, 3, "8"}, {1, 2, "9"}, {1, 3, "10"}, {2, 2, "old"}}},
-        {"a last line ending in a tab", "7\t8\r\n9\t", {{1, 2, "9"}, {1, 3, ""}, {2, 2, "old"}}},
-        {"an empty line inside", "1\r\n\r\n3", {{0, 2, "1"}, {1, 2, ""}, {2, 2, "3"}, {3, 2, "old"}}},
+        // An empty cell pasted closes its gap: the irregular values below it move up one point.
+        {"a last line ending in a tab", "7\t8\r\n9\t",
+         {{1, 2, "9"}, {1, 3, "old"}, {3, 3, "old"}, {4, 3, ""}, {2, 2, "old"}}},
+        {"an empty line inside", "1\r\n\r\n3", {{0, 2, "1"}, {1, 2, "3"}, {2, 2, "old"}, {3, 2, "old"}, {4, 2, ""}}},
         {"nothing", "", {{0, 2, "old"}}},
     };
     for (const Case& k : cases) {

@@ -29,6 +29,9 @@
 // and saved. A value typed into the surfaces' irregular editor and Tab or Shift+Tab: it leaves its
 // cell as Enter leaves it and the keys go on to the control the tab order reaches from the editor,
 // or, refused at point 999, come back to it with the message.
+// The irregular values stay one run from point 1: a point emptied by its editor (also on a road
+// of its own: Backspace, then Enter, Tab or a click on another point) or by a paste moves the
+// values below it up one point each, the one change that moves other cells.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -79,7 +82,8 @@ struct GridRow {
     DataGrid where;
     // The cells that hold the problems' data: rows from firstRow, `width` columns from firstCol.
     int firstRow, firstCol, width;
-    // Point-by-point values: a committed value below an empty cell is dropped.
+    // Irregular values: each column one run from firstRow (closeGaps): a point emptied closes its
+    // gap, a value committed below an empty point is not taken.
     bool series;
     // The measured-data editor: "NaN" commits as "NaN", and so does an empty text over a
     // measurement (measurement() below); an empty text over a cell without one (empty, "NaN",
@@ -137,7 +141,24 @@ struct Menu {
     QStringList expected;      // every cell, row by row
     std::vector<bool> written; // the cells the command writes
     QString refusal;           // the message of a paste refused
+    // The grid before the right click, and the command: where its paste is anchored, and what.
+    QStringList start;
+    int row = 0, col = 0;
+    QString text;
 };
+
+// The irregular values' rule, the test's own: a column of a grid's texts (every `stride`-th text
+// from `first`) made one run, its values in their order and the empty texts after them.
+void closeGaps(QStringList& cells, qsizetype first, qsizetype stride)
+{
+    QStringList values;
+    for (qsizetype k = first; k < cells.size(); k += stride)
+        if (!cells[k].isEmpty())
+            values << cells[k];
+    qsizetype i = 0;
+    for (qsizetype k = first; k < cells.size(); k += stride)
+        cells[k] = i < values.size() ? values[i++] : QString();
+}
 
 // A column of values, one a line.
 QString longColumn(int lines)
@@ -424,16 +445,30 @@ protected:
         m.cleared = !paste;
         m.rows = grid->rows();
         m.cols = grid->cols();
-        m.expected = texts(grid);
-        m.written.assign(std::size_t(m.expected.size()), false);
+        m.start = texts(grid);
+        m.row = r;
+        m.col = c;
+        m.text = text;
         m.anchors = r >= rules.anchorRow && c >= rules.anchorCol && (rules.lastAnchorCol < 0 || c <= rules.lastAnchorCol);
+        applyMenu(m, m.start);
+        return m;
+    }
+
+    // The menu's command applied to the grid's texts `start`: what it leaves and writes.
+    static void applyMenu(Menu& m, const QStringList& start)
+    {
+        const GridRow& g = *m.grid;
+        const MenuRules& rules = g.menu;
+        m.expected = start;
+        m.written.assign(std::size_t(m.expected.size()), false);
+        m.refusal.clear();
         const auto set = [&](int row, int col, const QString& t) {
             if (row < 0 || row >= m.rows || col < 0 || col >= m.cols)
                 return;
             m.expected[qsizetype(row) * m.cols + col] = t;
             m.written[std::size_t(row) * std::size_t(m.cols) + std::size_t(col)] = true;
         };
-        if (!paste) {
+        if (m.cleared) {
             const int lastCol = rules.clearLastCol < 0 ? m.cols - 1 : rules.clearLastCol;
             for (int row = rules.clearRow; row < m.rows; ++row)
                 for (int col = rules.clearCol; col <= lastCol; ++col)
@@ -441,22 +476,32 @@ protected:
             if (rules.numberCol >= 0)
                 for (int row = rules.numberRow; row < m.rows; ++row)
                     set(row, rules.numberCol, QString::number(row + rules.numberOffset));
-            return m;
+            return;
         }
-        const QList<QStringList> lines = pastedLines(text);
+        const int r = m.row, c = m.col;
+        const QList<QStringList> lines = pastedLines(m.text);
         const int width = lines.isEmpty() ? 1 : int(lines[0].size());
         if (r + lines.size() > m.rows || c + width > m.cols) {
             m.refusal = kSizeRefused;
-            return m;
+            return;
         }
         if (rules.pointLimit && r + lines.size() > conditions::kMaxIrregularValues) {
             m.refusal = conditions::irregularPasteMessage();
-            return m;
+            return;
         }
         for (int i = 0; i < lines.size(); ++i)
             for (int j = 0; j < lines[i].size(); ++j)
                 set(r + i, c + j, lines[i][j]);
-        return m;
+        // The irregular values stay one run from point 1: an empty cell pasted inside a run closes
+        // its gap, and values pasted after an empty point move up to follow the run.
+        if (g.series)
+            for (int col = rules.clearCol; col < m.cols; ++col) {
+                const QStringList pasted = m.expected;
+                closeGaps(m.expected, col, m.cols);
+                for (qsizetype k = col; k < m.expected.size(); k += m.cols)
+                    if (m.expected[k] != pasted[k])
+                        m.written[std::size_t(k)] = true;
+            }
     }
 
     // Keys and typing stay off the matrix tab: its grids are not in the table (a key there may
@@ -651,28 +696,12 @@ protected:
                               << " messages\n" << log.toStdString();
         }
         awayFromEditor = true;
-        noteEmptiedBelowAGap(*was);
         expectKeyboardBackOn(was, "a refused value's message");
         if (focusedEditor() == was->first && (box->text() != text || box->selectedText() != text))
             ADD_FAILURE() << "after a refused value's message the editor holds \"" << box->text().toStdString()
                           << "\" with \"" << box->selectedText().toStdString() << "\" selected, not \""
                           << text.toStdString() << "\" all selected\n" << log.toStdString();
         return Refused{*was, digit};
-    }
-
-    // A cell of a series below an empty one is emptied whenever it is committed, a refused text's
-    // commit too (the message says the text was not kept): from then on the value it keeps is none.
-    void noteEmptiedBelowAGap(const std::pair<int, std::pair<int, int>>& cell)
-    {
-        const GridRow& g = kGrids[std::size_t(cell.first)];
-        const auto [r, c] = cell.second;
-        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
-        if (!g.series || !grid || r <= g.firstRow || c < g.firstCol || c >= g.firstCol + g.width
-            || !grid->textMatrix(r - 1, c).isEmpty())
-            return;
-        QStringList& d = before[std::size_t(cell.first)].data;
-        if (const qsizetype k = qsizetype(r - g.firstRow) * g.width + (c - g.firstCol); k >= 0 && k < d.size())
-            d[k] = QString();
     }
 
     // After a refused value's message, another cell of the concentrations shown whole clicked (one
@@ -987,6 +1016,18 @@ protected:
             typeOneWhereLeft(left, "a calculator, then the title bar");
     }
 
+    // Whether a grid's write-back refuses a text with a message (the concentrations', and the
+    // surfaces' irregular values at point 999): a refusal's message on a road is about the editor
+    // left over such a grid, never about one left elsewhere (the add-in's mol weights, whose
+    // window a save left while the concentrations' editor held a text it refused).
+    static bool refusesWithAMessage(const platform::FlexGrid& grid)
+    {
+        for (const char* name : {"ConcMSFlex", "ConcIrMSFlex", "SolConIrMsflex"})
+            if (grid.objectName() == QLatin1String(name))
+                return true;
+        return false;
+    }
+
     // One digit (a character every editor's value takes) typed where the user left the keys,
     // after `road`: it must land at the cursor left, in the control left (a grid's editor over
     // the same cell, holding the text the user typed); the test's record then holds it.
@@ -998,16 +1039,42 @@ protected:
         // left) comes back holding it whole selected, for the next key to replace.
         static const QRegularExpression refusal(
             QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
-        if (left.grid && std::any_of(messages.texts.begin(), messages.texts.end(),
-                                     [](const QString& t) { return refusal.match(t).hasMatch(); })) {
+        if (left.grid && refusesWithAMessage(*left.grid)
+            && std::any_of(messages.texts.begin(), messages.texts.end(),
+                           [](const QString& t) { return refusal.match(t).hasMatch(); })) {
             // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
             left.selectionStart = left.text.isEmpty() ? -1 : 0;
             left.selectionLength = int(left.text.size());
         }
+        closedGapUnder(left);
         if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
             ADD_FAILURE() << "after " << road << ": " << *fault << "\n" << log.toStdString();
         noteTyping();
+    }
+
+    // An editor left emptied over a point of the irregular values inside its run, committed on
+    // the road: the point's gap closed, and the editor comes back over that point holding the
+    // value that moved up into it, whole selected, as an editor does over a cell changed since it
+    // was closed (never the empty text over a value it would hide).
+    void closedGapUnder(keyboard_roads::Left& left) const
+    {
+        if (!left.grid || !left.text.trimmed().isEmpty())
+            return;
+        for (std::size_t i = 0; i < std::size(kGrids); ++i) {
+            const GridRow& g = kGrids[i];
+            if (!g.series || DataGridsTest::grid(g.where) != left.grid || left.row <= g.firstRow || left.col < g.firstCol
+                || left.col >= g.firstCol + g.width || i >= before.size()
+                || before[i].rows != left.grid->rows())
+                continue;
+            const QString cell = left.grid->textMatrix(left.row, left.col);
+            if (cell.isEmpty() || cell == at(before[i].data, g, left.row, left.col))
+                return;
+            left.text = cell;
+            left.cursor = 0;
+            left.selectionStart = 0;
+            left.selectionLength = int(cell.size());
+        }
     }
 
     // A road by which the keys leave the window and come back to it without the user moving
@@ -1125,6 +1192,72 @@ protected:
         ++surfaceTabs;
     }
     int surfaceTabs = 0; // Tabs from the surfaces' irregular editor that left its cell
+
+    // A point of an irregular column emptied, drawn from a generator of its own: the components'
+    // or the surfaces' page shown, a point after point 1 that holds a value clicked (point 1's
+    // editor emptied keeps its value), its text taken away with Backspace, then left by Enter,
+    // Tab or a click on another point of the run. Checked as after every action: the values
+    // below move up one point each, and no other cell changes.
+    std::mt19937 emptyPointRandom;
+    void emptyIrregularPoint()
+    {
+        if (isLoaded<DuctrelInput>())
+            return;
+        std::uniform_int_distribution<int> draw(0, 999);
+        const std::size_t which = draw(emptyPointRandom) % 2 == 0 ? 1 : 3; // ConcIrMSFlex, SolConIrMsflex
+        const GridRow& g = kGrids[which];
+        if (which == 3 && NoSurf < 1)
+            return;
+        if (!shown(g))
+            showInputTab(g.where.tab);
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        if (!grid || !grid->isVisible())
+            return;
+        const auto points = [&] {
+            std::vector<std::pair<int, int>> cells;
+            for (const auto& [r, c] : cellsInView(grid))
+                if (r > g.firstRow && c >= g.firstCol && c < g.firstCol + g.width && !grid->textMatrix(r, c).isEmpty()
+                    && grid->viewport()->geometry().contains(grid->cellRect(r, c))
+                    && grid->cellBackColor(r, c) != Input_Data::notUsedColour())
+                    cells.emplace_back(r, c);
+            return cells;
+        };
+        const auto cells = points();
+        if (cells.empty())
+            return;
+        const auto [r, c] = cells[std::size_t(draw(emptyPointRandom)) % cells.size()];
+        note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(r).arg(c));
+        clickCellOf(grid, r, c);
+        QApplication::processEvents();
+        if (focusedEditor() != int(which) || !checkedAsAnAction())
+            return;
+        note(QStringLiteral("empty %1").arg(QLatin1String(g.where.editor)));
+        eraseWithKeys(editor(g.where));
+        noteTyping();
+        if (!checkedAsAnAction())
+            return;
+        switch (draw(emptyPointRandom) % 3) {
+        case 0:
+            note(QStringLiteral("key Enter"));
+            pressHere(Qt::Key_Return);
+            break;
+        case 1:
+            note(QStringLiteral("key Tab"));
+            pressHere(Qt::Key_Tab);
+            break;
+        default:
+            for (const auto& [row, col] : points())
+                if (row != r || col != c) {
+                    note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(row).arg(col));
+                    clickCellOf(grid, row, col);
+                    break;
+                }
+            break;
+        }
+        QApplication::processEvents();
+        ++pointsEmptied;
+    }
+    int pointsEmptied = 0; // points of the irregular values emptied by that road
 
     // A road on which the program itself hides the input window and shows it again
     // (keyboard_roads::ProgramRoad), drawn from a generator of its own, so that a seed's other
@@ -1394,12 +1527,15 @@ protected:
             allowed << old;
         if (g.nanForEmpty && typed.isEmpty())
             return allowed << (measurement(old) ? QStringLiteral("NaN") : QString());
+        // The irregular values: a value after an empty point is not taken and nothing changes; a
+        // point emptied closes its gap (the point then holds the value below, or nothing); point
+        // 999 takes no value.
         if (g.series && open.row > g.firstRow && at(b.data, g, open.row - 1, open.col).isEmpty())
-            return allowed << (typed.trimmed().isEmpty() ? QString() : old) << QString();
+            return allowed << old;
         if (g.series && open.row > g.firstRow && typed.trimmed().isEmpty())
-            return allowed << QString();
+            return allowed << QString() << at(b.data, g, open.row + 1, open.col);
         if (g.series && open.row >= conditions::kMaxIrregularValues && number)
-            return allowed << QString();
+            return allowed << old;
         if (number) {
             allowed << platform::formatGeneral(*number);
             if (!platform::toSingle(*number))
@@ -1412,17 +1548,20 @@ protected:
 
     // A paste or "Clear grid": the grid holds what the command writes, and elsewhere what it held,
     // but for the cell of an editor committed first (`skip`, checked as any commit).
-    void checkMenu(const GridRow& g, const std::optional<OpenCell>& open)
+    void checkMenu(const GridRow& g, const Before& b, const std::optional<OpenCell>& open)
     {
         const Menu& m = lastMenu;
         const platform::FlexGrid* grid = DataGridsTest::grid(g.where);
         ASSERT_EQ(grid->rows(), m.rows) << g.where.grid << "\n" << log.toStdString();
         ASSERT_EQ(grid->cols(), m.cols) << g.where.grid << "\n" << log.toStdString();
         const QStringList now = texts(grid);
-        for (qsizetype k = 0; k < now.size(); ++k) {
+        // The irregular values: the whole grid is what one of the commits the editor may make
+        // leaves, followed by the command (nothing skipped: a commit or a paste may move values).
+        irregularMenuChecked = g.series && irregularMenuMatches(g, b, open, now);
+        for (qsizetype k = 0; k < now.size() && !irregularMenuChecked; ++k) {
             const int r = int(k / m.cols), c = int(k % m.cols);
             const bool written = m.written[std::size_t(k)];
-            if (!written && open && open->edited && open->row == r && open->col == c)
+            if (!g.series && !written && open && open->edited && open->row == r && open->col == c)
                 continue;
             if (now[k] != m.expected[k])
                 FAIL() << g.where.grid << " (" << r << ", " << c << ") holds \"" << now[k].toStdString() << "\", not \""
@@ -1438,6 +1577,74 @@ protected:
                     FAIL() << g.where.grid << ": a paste that fits was refused: " << t.toStdString() << "\n"
                            << log.toStdString();
     }
+
+    // A paste or "Clear grid" on the irregular values: an editor open there is committed first,
+    // by the right click on another cell or by the paste (a point it empties closes its gap, by
+    // the rule of closeGaps), then the command runs; the grid holds what that leaves for one of
+    // the values the commit may write, or for none written.
+    bool irregularMenuMatches(const GridRow& g, const Before& b, const std::optional<OpenCell>& open,
+                              const QStringList& now) const
+    {
+        const Menu& m = lastMenu;
+        std::vector<QStringList> starts{m.start};
+        if (open && open->edited && open->col >= g.firstCol && open->col < g.firstCol + g.width
+            && qsizetype(open->row) * m.cols + open->col < m.start.size()) {
+            const qsizetype k = qsizetype(open->row) * m.cols + open->col;
+            const bool emptied = open->row > g.firstRow && open->text.trimmed().isEmpty();
+            for (const QString& v : allowedAfterCommit(g, b, *open)) {
+                QStringList start = m.start;
+                start[k] = emptied ? QString() : v;
+                if (emptied)
+                    closeGaps(start, open->col, m.cols);
+                starts.push_back(std::move(start));
+            }
+        }
+        for (const QStringList& start : starts) {
+            Menu after = m;
+            applyMenu(after, start);
+            if (after.expected == now)
+                return true;
+        }
+        return false;
+    }
+    bool irregularMenuChecked = false;
+
+    // The data of a grid as the action is to leave it where its editor, committed with an empty
+    // text over a point of the irregular values inside its run, emptied that point: the values
+    // below move up one point each (by the rule of closeGaps); elsewhere as before the action.
+    // A point emptied whose values below stayed where they were fails.
+    QStringList afterAPointEmptied(const GridRow& g, const Before& b, const std::optional<OpenCell>& open,
+                                   const QStringList& now) const
+    {
+        if (!g.series || !open || !open->edited || open->row <= g.firstRow || !open->text.trimmed().isEmpty()
+            || open->col < g.firstCol || open->col >= g.firstCol + g.width
+            || at(b.data, g, open->row, open->col).isEmpty())
+            return b.data;
+        const qsizetype first = qsizetype(open->col - g.firstCol);
+        QStringList closed = b.data;
+        closed[qsizetype(open->row - g.firstRow) * g.width + first] = QString();
+        closeGaps(closed, first, g.width);
+        const auto sameColumn = [&](const QStringList& d) {
+            for (qsizetype k = first; k < d.size(); k += g.width)
+                if (d[k] != now[k])
+                    return false;
+            return true;
+        };
+        if (sameColumn(closed))
+            return closed;
+        // Around the point emptied: the point above it and five below.
+        const auto around = [&](const QStringList& d) {
+            QStringList values;
+            for (int r = std::max(g.firstRow, open->row - 1); r <= open->row + 5; ++r)
+                values << QStringLiteral("\"%1\"").arg(at(d, g, r, open->col));
+            return values.join(u' ').toStdString();
+        };
+        if (at(now, g, open->row, open->col) != at(b.data, g, open->row, open->col))
+            ADD_FAILURE() << g.where.grid << " (" << open->row << ", " << open->col << ") emptied: its column holds "
+                          << around(now) << " from row " << std::max(g.firstRow, open->row - 1) << ", not "
+                          << around(closed) << " (was " << around(b.data) << ")\n" << log.toStdString();
+        return b.data;
+    } // the last checkMenu found the whole grid as a commit and the command leave it
 
     void check()
     {
@@ -1463,12 +1670,15 @@ protected:
             const bool compared = !problemChanged && b.rows == grid->rows();
             const bool menuHere = lastMenu.grid == &g && lastMenu.anchors;
             if (compared && menuHere) {
-                checkMenu(g, open || !leftWith[i] || leftGrid[i] != grid ? open : leftWith[i]);
+                checkMenu(g, b, open || !leftWith[i] || leftGrid[i] != grid ? open : leftWith[i]);
                 if (HasFailure())
                     return;
             } else if (compared) {
+                const QStringList expected = afterAPointEmptied(g, b, open, now);
+                if (HasFailure())
+                    return;
                 for (qsizetype k = 0; k < now.size(); ++k) {
-                    if (now[k] == b.data[k])
+                    if (now[k] == expected[k])
                         continue;
                     const int r = int(k / g.width) + g.firstRow, c = int(k % g.width) + g.firstCol;
                     // The "Final value" row follows the start and step values.
@@ -1506,7 +1716,7 @@ protected:
             // A value typed is in its cell once its editor has left it: "Clear grid" alone takes it
             // away, a paste may write over it.
             if (compared && left && !dropped && open->edited && open->col >= g.firstCol && open->col < g.firstCol + g.width
-                && !(menuHere && (lastMenu.cleared
+                && !(menuHere && (lastMenu.cleared || (g.series && irregularMenuChecked)
                                   || lastMenu.written[std::size_t(open->row) * std::size_t(lastMenu.cols) + std::size_t(open->col)]))) {
                 const QStringList allowed = allowedAfterCommit(g, b, *open);
                 const QString value = at(now, g, open->row, open->col);
@@ -1615,6 +1825,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         actionsMeant += actions;
         programRandom.seed(seed ^ 0x9e37u);
         surfaceTabRandom.seed(seed ^ 0x7ab1u);
+        emptyPointRandom.seed(seed ^ 0x51c3u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             droppedRefusal.reset();
@@ -1641,6 +1852,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                     return;
                 messages.texts.clear();
                 takePicture();
+            }
+            if (std::uniform_int_distribution<int>(0, 99)(emptyPointRandom) < 2 && !keptAsFound.count(seed)) {
+                emptyIrregularPoint();
+                if (!checkedAsAnAction())
+                    return;
             }
             const int action = pick(100);
             if (action < 31)
@@ -1690,5 +1906,6 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         EXPECT_GE(emptiedAndLeft[0], 3) << "emptied measured values left over no measurement";
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
         EXPECT_GE(surfaceTabs, 3) << "Tabs from the surfaces' irregular editor";
+        EXPECT_GE(pointsEmptied, 10) << "points of the irregular values emptied";
     }
 }
