@@ -137,8 +137,8 @@ public:
     // as left: a cell current with its editor as the user left it (a matrix row followed where
     // the sort took it), a box or a list's field with its text, cursor and selection, a button,
     // an option, a check box or the tab strip with the keys. A refused F9 so leaves the page and
-    // the control the user left, never the matrix tab the run went through; no command opens an
-    // editor the user did not open. Holds nest. `cell`: see KeyboardCell.
+    // the control the user left, never the matrix tab the run went through. Holds nest. `cell`:
+    // see KeyboardCell.
     void holdKeyboard(KeyboardCell cell = KeyboardCell::Entered);
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
