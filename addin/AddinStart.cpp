@@ -43,7 +43,7 @@ void Addin_Start()
     // The page the user left and the place typed in are held through the sort (a matrix row
     // followed) and given back: at once after a refusal, at the add-in's end (Cancel or the
     // files made) once the input window is shown again as chosen.
-    const KeyboardKept kept(KeyboardTab::Page);
+    const KeyboardKept kept(KeyboardCell::AsLeft);
     SortMatrixOutOfView();
     CountMxRows();
     const QString failed = failingCheck();

@@ -70,6 +70,10 @@ QString calculationProblemMessage()
 void RunCalculation()
 {
     Input_Data& input = win<Input_Data>();
+    // A value typed that its cell refuses refuses the run: its message once, nothing calculated
+    // with the value the cell kept, the keys back on that cell to correct it.
+    if (!input.editorValuesTaken())
+        return;
     CalculationSteps& steps = calculationSteps();
     ReturnTab = int16_t(input.currentTab());
     SortMatrixOutOfView();

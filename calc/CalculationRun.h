@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // The body of "C&alculate Equilibrium Composition" (Calc_Eq_Click), also run by the
-// Calculate buttons of the input window.
+// Calculate buttons of the input window. A data grid's editor that holds a text its cell
+// refuses refuses the run first: the message once, nothing calculated with the value the cell
+// kept, the keys back on that cell (Input_Data::editorValuesTaken).
 void RunCalculation();
 
 // The first steps of a calculation, shared by the add-in's start: commits the matrix edits,
@@ -14,9 +16,8 @@ void SortMatrixOutOfView();
 
 // Runs the checks; when they pass builds the solver input and saves the problem
 // automatically. 1 when ready to calculate, 0 after a failed check (the input window is
-// shown again on the matrix tab that SortMatrixOutOfView selected; F9 made from a box or cell
-// of the window then gives back its page and the keys where they were: KeyboardKept,
-// matrix/InputData.h).
+// shown again; the page the user left and the keys on the control left there come back as F9
+// ends, over the matrix tab that SortMatrixOutOfView selected: KeyboardKept, matrix/InputData.h).
 CellValue PrepairCalc();
 
 // The checks in their fixed order. Negative: a check failed (its message has been shown);

@@ -2,11 +2,11 @@
 // The input checks a calculation runs before the solver input is built. Each check shows
 // its own message, stores the input tab of the fault in ReturnTab and returns -1 when it
 // fails; a result of 0 or more is success (see each check for what it carries). The run does
-// not apply that tab: a refused run shows the input window on the matrix tab, where it put
-// the window before the checks (calc/CalculationRun.h), unless F9 was made from a box or cell
-// of the window: then its page comes back with the keys where they were (KeyboardKept,
-// matrix/InputData.h); only from the tab strip, a button or an option, or from another window,
-// does the run end on the matrix tab.
+// not apply that tab, nor does it leave the window on the matrix tab it went through before the
+// checks (calc/CalculationRun.h): a refused run shows the input window again on the page the
+// user left, the keys on the control left there, whatever control it was (a box, a list, a
+// button, an option, a check box, the tab strip, a cell) and wherever F9 was made (KeyboardKept,
+// matrix/InputData.h).
 //
 // The checks also refuse input that would pass them but that the build cannot hold:
 // values beyond single precision, more points than NoOfPoints counts, a diagram

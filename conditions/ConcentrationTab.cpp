@@ -718,6 +718,13 @@ bool Input_Data::valueTaken(FlexGrid* grid, QLineEdit* box, const std::function<
     return false;
 }
 
+bool Input_Data::editorValuesTaken()
+{
+    return valueTaken(ConcMSFlex, ConcText, [this] { ConcMSFlex_LeaveCell(); })
+        && valueTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); })
+        && valueTaken(SolConIrMsflex, SolConIrText, [this] { SolConIrMsflex_LeaveCell(); });
+}
+
 namespace {
 // The control Tab (or Shift+Tab) reaches from `from` within the window, as Qt's own walk of the
 // focus chain finds it.

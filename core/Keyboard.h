@@ -20,7 +20,8 @@
 //   window around a save, F9 or the add-in (KeyboardKept, matrix/KeyboardPlace.cpp); a new or
 //   opened problem, whose first row's name takes the keys (Input_Data::beginEditing,
 //   matrix/MatrixEditors.cpp); and a value refused with a message as Enter or Tab leaves its
-//   cell, which takes the keys back (Input_Data::valueTaken, conditions/ConcentrationTab.cpp).
+//   cell or F9 writes it back, which takes the keys back (Input_Data::valueTaken,
+//   conditions/ConcentrationTab.cpp).
 //   A click on another cell that leaves a refused value goes on to the clicked cell: the user's
 //   click wins (platform/CellEditor.h).
 class ChildWindow;
@@ -54,7 +55,7 @@ void giveBack(ChildWindow& window);
 // A value of a grid's cell editor refused with a message, in the one order every grid keeps:
 // the editor first, then the message, then the keys. The editor is closed keeping the text to give
 // back (CellEditor::closeRefused), so that the message's own focus changes write nothing twice.
-// The cell takes the keys back where Enter or Tab left it: the caller gives it back once its
+// The cell takes the keys back where Enter, Tab or F9 left it: the caller gives it back once its
 // write-back has returned (Input_Data::valueTaken); a click that left it goes on to the clicked
 // control (platform/CellEditor.h). A refused key (a comma) closes nothing: the message is answered
 // and this home gives the keys back to the editor, as to any control left with them.

@@ -36,13 +36,12 @@ class RichTextBox;
 class UpDownControl;
 }
 
-// Which tab the input window shows once a command gives the keyboard back.
-enum class KeyboardTab {
-    WhereTyped, // the user's tab, where the keys were on a control of this window that types (a
-                // calculation: elsewhere its own rules set the tab it leaves)
-    Always,     // the user's tab, also where the keys were in another window (a save)
-    Page,       // the user's tab, wherever the keys were (the add-in: its end shows the page the
-                // user left, the keys on the control left there)
+// How a matrix cell the keys were on, its editor not open, comes back once a command gives the
+// keyboard back (every command shows the page the user left again).
+enum class KeyboardCell {
+    Entered, // entered afresh, its editor opened as after a move to it (a save or F9: the sort
+             // has rebuilt the grids, and the matrix is typed into in its editors)
+    AsLeft,  // on its cell as left, opening no editor (the add-in's end)
 };
 
 class Input_Data : public ChildWindow {
@@ -131,15 +130,16 @@ public:
     // Writes every open matrix editor back into its cell; the editors stay open.
     void commitOpenEditors();
 
-    // Where the user types in this window (a grid's cell, or its editor's, or a text box), held
-    // while a save or a calculation commits the editors and sorts the matrix, and given back
-    // after it: its tab shown again, the cell current with its editor open as after a move to
-    // it (a matrix row followed where the sort took it), a box with its cursor and selection,
-    // so that the next keys act there. Holds nest.
-    // Only where the user types is held: on a button, a tab or an option the run's own tab rules
-    // stand, and after a refused F9 the user's tab is shown again rather than the matrix tab the
-    // run leaves. `tab`: which tab shows once the place is given back (see KeyboardTab).
-    void holdKeyboard(KeyboardTab tab = KeyboardTab::WhereTyped);
+    // Where the keys are in this window, held while a save, a calculation or the add-in commits
+    // the editors and sorts the matrix (through the matrix tab), and given back after it: the
+    // page the user left shown again, whatever command it was and wherever the keys were (the
+    // place left in this window where they were in another), and the keys on the control left
+    // as left: a cell current with its editor as the user left it (a matrix row followed where
+    // the sort took it), a box or a list's field with its text, cursor and selection, a button,
+    // an option, a check box or the tab strip with the keys. A refused F9 so leaves the page and
+    // the control the user left, never the matrix tab the run went through. Holds nest. `cell`:
+    // see KeyboardCell.
+    void holdKeyboard(KeyboardCell cell = KeyboardCell::Entered);
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
     QWidget* giveBackHidden(QWidget* control) override;
@@ -297,6 +297,10 @@ public:
     // (conditions/ConcentrationTab.cpp); the surfaces' irregular grid uses it too.
     bool valueTaken(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
                     bool giveBack = true);
+    // Every data grid's editor that refuses a value with a message (the concentrations', the
+    // surfaces' irregular values) written back: false where one refused what it held, the keys
+    // then back on that cell as after Enter. F9 made over such a text is refused so.
+    bool editorValuesTaken();
     // Tab or Shift+Tab in a data grid's editor leaves its cell, whatever control the key reaches:
     // the editor is written back first, and the keys go on only from a value the cell took.
     void tabFromCell(platform::FlexGrid* grid, QLineEdit* editor, const std::function<void()>& leaveCell,
@@ -551,9 +555,8 @@ private:
         QPointer<QWidget> widget;
         QPointer<platform::FlexGrid> grid;
         int tab = -1, row = -1, col = -1;
-        bool inWindow = false; // the keyboard was in this window
         bool inEditor = false; // in a cell's editor, else on the grid itself
-        KeyboardTab tabBack = KeyboardTab::WhereTyped;
+        KeyboardCell cell = KeyboardCell::Entered;
     };
     KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)
     int m_keyboardHolds = 0;
@@ -566,10 +569,10 @@ private:
 };
 
 // Holds the input window's keyboard place for as long as it lives (a save, a calculation or the
-// add-in's start the user made), when the window is loaded; `tab`: see KeyboardTab.
+// add-in's start the user made), when the window is loaded; `cell`: see KeyboardCell.
 class KeyboardKept {
 public:
-    explicit KeyboardKept(KeyboardTab tab = KeyboardTab::WhereTyped);
+    explicit KeyboardKept(KeyboardCell cell = KeyboardCell::Entered);
     ~KeyboardKept();
     KeyboardKept(const KeyboardKept&) = delete;
     KeyboardKept& operator=(const KeyboardKept&) = delete;

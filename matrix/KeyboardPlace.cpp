@@ -36,7 +36,6 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
         }
         return place;
     }
-    place.inWindow = true;
     place.widget = focus;
     const auto onCell = [&](FlexGrid* grid, int row, int col) {
         if (row >= grid->fixedRows() && col >= grid->fixedCols()) {
@@ -60,24 +59,25 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
             break;
         }
     }
-    // Only where the user types: on a button, a tab or an option the run's own rules stand.
-    if (!place.grid && !qobject_cast<QLineEdit*>(focus))
-        place.widget = nullptr;
     return place;
 }
 
-void Input_Data::holdKeyboard(KeyboardTab tab)
+void Input_Data::holdKeyboard(KeyboardCell cell)
 {
     if (m_keyboardHolds++ > 0)
         return;
     m_keyboard = keyboardPlace();
-    m_keyboard.tabBack = tab;
-    // A box keeps its text, cursor and selection: the keyboard leaves it only in passing, as
-    // for a pop-up, before a tab changed under it would take it for good.
-    if (auto* box = qobject_cast<QLineEdit*>(m_keyboard.widget.data()); box && !m_keyboard.grid) {
+    m_keyboard.cell = cell;
+    // A control keeps the keys: they leave it only in passing, as for a pop-up, before a tab
+    // changed under it would hand them to another control for good. A box, or a list's field,
+    // keeps its text, cursor and selection so.
+    QWidget* control = m_keyboard.widget.data();
+    if (!control || m_keyboard.grid)
+        return;
+    auto* list = qobject_cast<QComboBox*>(control);
+    if (auto* box = list ? list->lineEdit() : qobject_cast<QLineEdit*>(control))
         platform::FieldStart::takeInPassing(box);
-        setFocus(Qt::PopupFocusReason);
-    }
+    setFocus(Qt::PopupFocusReason);
 }
 
 void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
@@ -111,12 +111,10 @@ void Input_Data::giveKeyboardBack()
     if (m_keyboardHolds == 0 || --m_keyboardHolds > 0)
         return;
     const KeyboardPlace place = std::exchange(m_keyboard, KeyboardPlace());
-    // The tab the user left, also where the keyboard was in another window for a save (made
-    // from the results window, it goes through the matrix tab), and always for the add-in. On a
-    // button, a tab or an option of this window a calculation's own tab rules stand.
-    const bool tabBack = place.tabBack == KeyboardTab::Page || place.widget
-                      || (place.tabBack == KeyboardTab::Always && !place.inWindow);
-    if (tabBack && place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
+    // The page the user left, wherever the keys were: in this window or another (a save or F9
+    // made from the results window), on a box, a cell, a list, a button, an option or the tab
+    // strip. A save shows the matrix tab on its way, a refused run leaves the window there.
+    if (place.tab >= 0 && place.tab != currentTab() && InputTab->isTabEnabled(place.tab))
         selectTab(place.tab);
     FlexGrid* grid = place.grid;
     // The grid back on its cell, with no editor opened by the move.
@@ -139,7 +137,7 @@ void Input_Data::giveKeyboardBack()
     // did not open; so does every grid at the add-in's end (its row followed through the sort).
     // A matrix cell the keys were on opens afresh: the matrix is typed into in its editors, and
     // the sort has rebuilt its grids.
-    if (!place.inEditor && (!isMatrixGrid(grid) || place.tabBack == KeyboardTab::Page)) {
+    if (!place.inEditor && (!isMatrixGrid(grid) || place.cell == KeyboardCell::AsLeft)) {
         backOnCell();
         giveFocus(grid);
         return;
@@ -182,10 +180,10 @@ QWidget* Input_Data::giveBackHidden(QWidget* control)
 // is chosen from a menu.
 void Input_Data::giveFocus(QWidget* widget) { keyboard::give(*this, widget); }
 
-KeyboardKept::KeyboardKept(KeyboardTab tab)
+KeyboardKept::KeyboardKept(KeyboardCell cell)
 {
     if (isLoaded<Input_Data>()) {
-        win<Input_Data>().holdKeyboard(tab);
+        win<Input_Data>().holdKeyboard(cell);
         held_ = true;
     }
 }

@@ -347,15 +347,15 @@ void MainEQZ::Main_Open_Calculation_cti_Click()
     });
 }
 
-// The keys after a save or a calculation act where the user was typing.
+// After a save or a calculation the keys act where the user left them, on the page left.
 void MainEQZ::Main_Save_Calcul_cti_Click()
 {
-    const KeyboardKept kept(KeyboardTab::Always);
+    const KeyboardKept kept;
     Save_cti();
 }
 void MainEQZ::Main_SaveAs_Calculation_cti_Click()
 {
-    const KeyboardKept kept(KeyboardTab::Always);
+    const KeyboardKept kept;
     SaveAsDialog_cti();
 }
 

@@ -31,6 +31,21 @@ inline CtiDocument acetateProblem()
     return d;
 }
 
+// The acetate problem with Ac- added from a burette at irregular volumes (kind 4): V0 25 mL, then
+// 10, 20 and 30 mL ("Volume varies irregular"); H+ at a Tc of 0.
+inline CtiDocument aceticBurette()
+{
+    CtiDocument d = acetateProblem();
+    d.varOption[0] = 2;
+    d.components[0].conc = {QStringLiteral("0"), QString(), QString(), QString(), QString()};
+    d.varOption[1] = 4;
+    d.components[1].conc = {QStringLiteral("0"), QString(), QString(), QStringLiteral("100"), QString()};
+    d.v0 = QStringLiteral("25");
+    d.vtIrreg = QStringLiteral("10\n20\n30");
+    d.noPoints = QString();
+    return d;
+}
+
 // A grid with its floating editor, found by the controls' names, and the window it lives in.
 struct DataGrid {
     const char* grid;

@@ -4,6 +4,7 @@
 // that the next keys go on from there. And the concentrations' "Final
 // value" follows what the cells keep once an editor is left. Keys go where the focus is.
 #include "DataGridsFixture.h"
+#include "Keyboard.h"
 
 #include "platform/TabControl.h"
 
@@ -220,10 +221,10 @@ TEST_F(KeyboardAfterSave, ABoxKeepsTheKeyboardAndItsCursorThroughASaveOrF9)
     }
 }
 
-// A refused F9 gives back the page only of a box or cell the keys were typing in: from the tab
-// strip (a page's tab clicked, the keys on the strip) the run's own rule stands, and the input
-// window is shown again on the matrix tab, where the run put it before the checks.
-TEST_F(KeyboardAfterSave, ARefusedF9FromTheTabStripShowsTheMatrixTab)
+// A refused F9 made from the tab strip (the ionic medium's page shown by its tab, Shift+Tab to
+// the strip) shows the input window again on that page with the keys on the strip, as from any
+// control: not on the matrix tab the run went through before its checks.
+TEST_F(KeyboardAfterSave, ARefusedF9FromTheTabStripShowsThePageLeftWithTheKeysOnTheStrip)
 {
     CtiDocument d = acetateProblem();
     withIonicStrength(d, 1);
@@ -232,13 +233,14 @@ TEST_F(KeyboardAfterSave, ARefusedF9FromTheTabStripShowsTheMatrixTab)
     open(path);
     showTab(4);
     platform::TabControl* tabs = input->InputTab;
-    ASSERT_TRUE(QApplication::focusWidget() && (QApplication::focusWidget() == tabs
-                                                 || tabs->isAncestorOf(QApplication::focusWidget())
-                                                 || QApplication::focusWidget()->inherits("QTabBar")))
+    for (int i = 0; i < 40 && QApplication::focusWidget() && QApplication::focusWidget() != tabs; ++i)
+        pressShiftTab();
+    ASSERT_EQ(QApplication::focusWidget(), tabs)
         << "the keys are on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     messages.texts.clear();
     pressHere(Qt::Key_F9);
     EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
     EXPECT_TRUE(input->isVisible());
-    EXPECT_EQ(input->currentTab(), 0);
+    EXPECT_EQ(input->currentTab(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
 }

@@ -128,7 +128,7 @@ TEST_F(FitInputsThroughWindows, TheSortBeforeTheFitKeepsTheDataColumnOnItsSpecie
 }
 
 // An absurd log B and a row with only its name are refused before anything is calculated or
-// fitted, with a message naming the row; the input window comes back to the matrix.
+// fitted, with a message naming the row; the input window comes back on the page the user left.
 TEST_F(FitInputsThroughWindows, AnAbsurdLogBAndANameOnlyRowAreRefusedBeforeTheCalculation)
 {
     struct Case {
@@ -158,12 +158,13 @@ TEST_F(FitInputsThroughWindows, AnAbsurdLogBAndANameOnlyRowAreRefusedBeforeTheCa
         }
         messages.texts.clear();
         CalcResValid = FalseFlag;
+        const int pageLeft = input->currentTab();
         pressF9();
         EXPECT_EQ(messages.texts.join(" | ").toStdString(), c.message.toStdString());
         EXPECT_NE(CalcResValid, TrueFlag);
         EXPECT_FALSE(isLoaded<OptResult>());
         EXPECT_TRUE(input->isVisible());
-        EXPECT_EQ(input->currentTab(), 0);
+        EXPECT_EQ(input->currentTab(), pageLeft);
         EXPECT_EQ(input->Chem_MX_Grid->textMatrix(c.gridRow, c.col), QString::fromLatin1(c.text));
     }
 }

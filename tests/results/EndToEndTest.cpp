@@ -271,7 +271,9 @@ TEST_F(EndToEndTest, F9RightAfterNewStopsAtTheConcentrationCheck)
     EXPECT_FALSE(isLoaded<UserCalcRes>());
 }
 
-TEST_F(EndToEndTest, AFailedCheckShowsItsMessageAndTheFirstTab)
+// A check's message, and the input window shown again on the page F9 was made from, not on the
+// matrix tab the run went through.
+TEST_F(EndToEndTest, AFailedCheckShowsItsMessageAndThePageLeft)
 {
     struct Case {
         const char* what;
@@ -297,7 +299,7 @@ TEST_F(EndToEndTest, AFailedCheckShowsItsMessageAndTheFirstTab)
 
         EXPECT_EQ(messages.texts, QStringList{c.message}) << c.what;
         EXPECT_TRUE(input->isVisible()) << c.what;
-        EXPECT_EQ(input->currentTab(), 0) << c.what;
+        EXPECT_EQ(input->currentTab(), 2) << c.what;
         EXPECT_FALSE(isLoaded<UserCalcRes>()) << c.what;
         EXPECT_FALSE(enabled("Main_CalcResWin")) << c.what;
     }

@@ -90,16 +90,18 @@ TEST_F(CalculationRunTest, FromTheMatrixTabTheComponentNamesAreWrittenAgain)
     EXPECT_EQ(input->currentTab(), 0);
 }
 
-TEST_F(CalculationRunTest, AFailedCheckShowsTheInputWindowOnItsFirstTab)
+// The input window shown again on the page the user left, not on the matrix tab the run went
+// through before its checks.
+TEST_F(CalculationRunTest, AFailedCheckShowsTheInputWindowOnThePageLeft)
 {
     calculationSteps().testChemMx = [] { return int16_t(-1); };
     input->show();
-    input->selectTab(3);
+    input->selectTab(1);
 
     calculate();
 
     EXPECT_TRUE(input->isVisible());
-    EXPECT_EQ(input->currentTab(), 0);
+    EXPECT_EQ(input->currentTab(), 1);
     EXPECT_TRUE(built.empty()) << "nothing is built";
     EXPECT_FALSE(isLoaded<UserCalcRes>()) << "the results window is not loaded before valid results";
     EXPECT_FALSE(enabled("Main_Win_ChemMx"));

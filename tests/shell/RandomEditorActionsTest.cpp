@@ -32,6 +32,8 @@
 // The irregular values stay one run from point 1: a point emptied by its editor (also on a road
 // of its own: Backspace, then Enter, Tab or a click on another point) or by a paste moves the
 // values below it up one point each, the one change that moves other cells.
+// A save or F9 made from a Calculate button, the capacitance list or the irregular volumes box
+// leaves the page the user left and the keys on that control as left, and the next key goes in there.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -1258,6 +1260,222 @@ protected:
         ++pointsEmptied;
     }
     int pointsEmptied = 0; // points of the irregular values emptied by that road
+    // A save or F9 made from a control of the input window that is no cell (a Calculate button,
+    // the capacitance list, the irregular volumes box), drawn from a generator of its own: the
+    // control's page shown and the keys put on it as a user puts them (Tab from a box of the page
+    // to the button; a click in the list's field or the box, its cursor moved, now and then a part
+    // selected), then Ctrl+S, File > Save, Save As (done or cancelled) or F9, refused now and then
+    // for sure (nothing to fit opened first, or a volume "x" added to the box). After it the input
+    // window shows the page left, the keys on the control as left (a box with its text, cursor and
+    // selection) and a digit goes in there; after F9 carried out, once the input window is chosen
+    // again. What the road typed into the list or the box is taken back after it.
+    std::mt19937 controlRoadRandom;
+    int controlRoads[3][2] = {}; // from a button, the list, the box: saves, refused F9s
+    void saveOrF9FromAControl()
+    {
+        if (isLoaded<DuctrelInput>())
+            return; // its window keeps the menus to itself
+        const auto draw = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(controlRoadRandom); };
+        enum Kind { Button, List, Box };
+        const Kind kind = Kind(draw(3));
+        enum Act { CtrlS, FileSave, SaveAs, SaveAsCancelled, F9 };
+        const Act act = Act(draw(5));
+        const bool sureRefusal = act == F9 && draw(2) == 0;
+        if (sureRefusal && kind != Box) {
+            openNothingToFit();
+            if (!input->Optim_chk->isChecked())
+                input->Optim_chk->click();
+            if (!checkedAsAnAction())
+                return;
+        }
+        QWidget* control = nullptr;
+        int page = 2;
+        if (kind == Button) {
+            std::vector<std::pair<int, QPushButton*>> buttons;
+            for (const auto& [tab, button] : {std::pair{2, input->CalcEq1}, std::pair{3, input->CalcEq2}, std::pair{4, input->CalcEq3}})
+                if (input->InputTab->isTabEnabled(tab) || (tab == 2 && input->InputTab->isTabEnabled(1)))
+                    buttons.emplace_back(tab, button);
+            if (buttons.empty())
+                return;
+            std::tie(page, control) = buttons[std::size_t(draw(int(buttons.size())))];
+            showInputTab(page);
+            if (!input->isAncestorOf(QApplication::focusWidget())) {
+                note(QStringLiteral("input window's title bar"));
+                clickTitleBar(input);
+            }
+            // Tab from a box of the page, where one takes a value (a multi-line box keeps the Tab).
+            for (QLineEdit* box : {input->NoGroups, input->NoPoints, input->Vt, input->V0})
+                if (page == 2 && box->isVisible() && box->isEnabled()) {
+                    note(QStringLiteral("click %1").arg(box->objectName()));
+                    clickFromWindowSystem(box, box->rect().center());
+                    QApplication::processEvents();
+                    break;
+                }
+            if (!checkedAsAnAction())
+                return;
+            note(QStringLiteral("Tab to %1").arg(control->objectName()));
+            for (int i = 0; i < 40 && QApplication::focusWidget() != control; ++i) {
+                QWidget* from = QApplication::focusWidget();
+                const auto* multiLine = qobject_cast<QTextEdit*>(from);
+                if (!from || (multiLine && !multiLine->isReadOnly()) || !input->isAncestorOf(from))
+                    break;
+                pressKey(Qt::Key_Tab);
+                noteTyping();
+                if (QApplication::focusWidget() == from)
+                    break; // refused, the keys back where they were
+            }
+            if (QApplication::focusWidget() != control) {
+                note(QStringLiteral("(Tab does not reach it)"));
+                return;
+            }
+        } else if (kind == List) {
+            page = 3;
+            if (NoSurf < 1 || !input->InputTab->isTabEnabled(3))
+                return;
+            showInputTab(3);
+            QComboBox* list = input->Opt_surf_combo[0];
+            if (!list->isVisible() || !list->isEnabled() || !list->lineEdit())
+                return;
+            note(QStringLiteral("click %1's field").arg(list->objectName()));
+            clickFromWindowSystem(list->lineEdit(), list->lineEdit()->rect().center());
+            QApplication::processEvents();
+            control = list;
+        } else {
+            if (!input->VtIrreg->isEnabled()) {
+                // Made to come from a burette at irregular volumes, as the user clicks its kind.
+                if (NoComp < 2)
+                    return;
+                showInputTab(1);
+                QRadioButton* irregular = input->Comp[1][3];
+                if (!irregular->isVisible() || !irregular->isEnabled())
+                    return;
+                QStyleOptionButton option;
+                option.initFrom(irregular);
+                note(QStringLiteral("component 2 from a burette: kind 4"));
+                clickAt(irregular, irregular->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, irregular).center());
+                QApplication::processEvents();
+            }
+            showInputTab(2);
+            if (!input->VtIrreg->isVisible() || !input->VtIrreg->isEnabled())
+                return;
+            note(QStringLiteral("click VtIrreg"));
+            clickFromWindowSystem(input->VtIrreg, input->VtIrreg->rect().center());
+            QApplication::processEvents();
+            control = input->VtIrreg;
+        }
+        if (QApplication::focusWidget() != control || !checkedAsAnAction())
+            return;
+        // What the box holds as it is left, and how it is put back afterwards.
+        QLineEdit* field = kind == List ? static_cast<QComboBox*>(control)->lineEdit() : nullptr;
+        const QString original = field ? field->text() : kind == Box ? input->VtIrreg->toPlainText() : QString();
+        if (kind != Button) {
+            const int move = draw(4);
+            const Qt::KeyboardModifiers end = kind == Box ? Qt::ControlModifier : Qt::NoModifier;
+            note(QStringLiteral("key %1").arg(QLatin1String(move == 0 ? "Home" : move == 1 ? "End" : move == 2 ? "End, Shift+Left" : "End, Shift+Home")));
+            pressWhereFocused(move == 0 ? Qt::Key_Home : Qt::Key_End, end);
+            if (move >= 2)
+                pressWhereFocused(move == 2 ? Qt::Key_Left : Qt::Key_Home, Qt::ShiftModifier);
+            if (kind == Box && sureRefusal) {
+                note(QStringLiteral("a volume x added"));
+                pressWhereFocused(Qt::Key_End, Qt::ControlModifier);
+                pressHere(Qt::Key_Return);
+                typeHere(QStringLiteral("x"));
+            }
+        }
+        const int pageLeft = input->currentTab();
+        const keyboard_roads::Left left = keyboard_roads::left();
+        const QTextCursor cursorLeft = input->VtIrreg->textCursor();
+        const QString boxLeft = input->VtIrreg->toPlainText();
+        static const char* const acts[] = {"Ctrl+S", "File > Save", "Save As", "Save As cancelled", "F9"};
+        note(QStringLiteral("%1 from %2").arg(QLatin1String(acts[act]), control->objectName()));
+        // A save goes to saved.cti, never over a problem the test opens again: Ctrl+S and File > Save
+        // once the problem has that name, else Save As.
+        const bool named = SaveFileName == QLatin1String("saved");
+        switch (act) {
+        case CtrlS:
+        case FileSave:
+            if (!named) {
+                note(QStringLiteral("(Save As saved.cti instead)"));
+                dialogs.answers.enqueue(folder + QStringLiteral("saved.cti"));
+                main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+            } else if (act == CtrlS) {
+                pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
+            } else {
+                main->item(QStringLiteral("Main_Save_Calcul_cti"))->trigger();
+            }
+            break;
+        case SaveAs:
+        case SaveAsCancelled:
+            dialogs.answers.enqueue(act == SaveAs ? folder + QStringLiteral("saved.cti") : QString());
+            main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+            break;
+        case F9:
+            pressWhereFocused(Qt::Key_F9);
+            break;
+        }
+        dialogs.answers.clear();
+        QApplication::processEvents();
+        const bool refused = act == F9 && input->isVisible();
+        if (act == F9 && !refused) {
+            note(QStringLiteral("(carried out) View > Chemical Matrix"));
+            QAction* view = main->item(QStringLiteral("Main_Win_ChemMx"));
+            if (!view->isEnabled())
+                return;
+            view->trigger();
+            QApplication::processEvents();
+        }
+        if (!messages.texts.isEmpty())
+            note(QStringLiteral("message: ") + messages.texts.join(u'|'));
+        if (input->currentTab() != pageLeft)
+            ADD_FAILURE() << "after " << acts[act] << " from " << control->objectName().toStdString()
+                          << " the input window shows page " << input->currentTab() << ", left on page " << pageLeft
+                          << "\n" << log.toStdString();
+        const QChar digit(u'0' + draw(10));
+        note(QStringLiteral("type %1 where the keys were left").arg(digit));
+        if (kind == Box) {
+            QTextEdit* box = input->VtIrreg;
+            if (QApplication::focusWidget() != box || box->toPlainText() != boxLeft
+                || box->textCursor().position() != cursorLeft.position() || box->textCursor().anchor() != cursorLeft.anchor()) {
+                ADD_FAILURE() << "after " << acts[act] << " from VtIrreg the keys are on " << focusName() << ", VtIrreg holding \""
+                              << box->toPlainText().toStdString() << "\" with its cursor at " << box->textCursor().position()
+                              << " (from " << box->textCursor().anchor() << "), left at " << cursorLeft.position() << " (from "
+                              << cursorLeft.anchor() << ")\n" << log.toStdString();
+                return;
+            }
+            QString expected = boxLeft;
+            const int from = std::min(cursorLeft.position(), cursorLeft.anchor());
+            expected.replace(from, std::abs(cursorLeft.position() - cursorLeft.anchor()), QString(digit));
+            typeHere(QString(digit));
+            if (box->toPlainText() != expected)
+                ADD_FAILURE() << digit.toLatin1() << " typed into VtIrreg made \"" << box->toPlainText().toStdString()
+                              << "\", not \"" << expected.toStdString() << "\"\n" << log.toStdString();
+        } else if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit)) {
+            ADD_FAILURE() << "after " << acts[act] << ": " << *fault << "\n" << log.toStdString();
+            return;
+        }
+        // What the road typed taken back: the box's or the field's text whole again.
+        if (kind != Button && QApplication::focusWidget() == control) {
+            note(QStringLiteral("%1's text put back").arg(control->objectName()));
+            if (field) {
+                pressWhereFocused(Qt::Key_End);
+                pressWhereFocused(Qt::Key_Home, Qt::ShiftModifier);
+                typeHere(original);
+            } else {
+                pressWhereFocused(Qt::Key_A, Qt::ControlModifier);
+                pressWhereFocused(Qt::Key_Delete);
+                const QStringList lines = original.split(u'\n');
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        pressHere(Qt::Key_Return);
+                    typeHere(lines[i]);
+                }
+            }
+        }
+        if (act != F9)
+            ++controlRoads[kind][0];
+        else if (refused)
+            ++controlRoads[kind][1];
+    }
 
     // A road on which the program itself hides the input window and shows it again
     // (keyboard_roads::ProgramRoad), drawn from a generator of its own, so that a seed's other
@@ -1301,14 +1519,18 @@ protected:
             fault = keyboard_roads::notInRowOnesName(input);
             break;
         case keyboard_roads::Outcome::Refused:
-            // A refused F9 gives back an editor the keys were in; elsewhere the run's own tab
-            // rules stand (as for F9 itself). The add-in refused gives the page and the control
-            // left back, as its end does.
+            // A refused F9, and the add-in refused, give back the page and the control left, as the
+            // add-in's end does. Left on no editor, the keys are checked with a digit from the
+            // generator of the saves from a control, so that the seed's own draws stay.
             awayFromEditor = true;
             if (road != keyboard_roads::ProgramRoad::AddinEnded) {
                 expectKeyboardBackOn(was, "F9 refused");
-                if (was)
+                if (was) {
                     typeOneWhereLeft(left, "F9 refused");
+                } else if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(
+                               left, QChar(u'0' + std::uniform_int_distribution<int>(0, 9)(controlRoadRandom)))) {
+                    ADD_FAILURE() << "after F9 refused: " << *fault << "\n" << log.toStdString();
+                }
                 return;
             }
             [[fallthrough]];
@@ -1337,22 +1559,26 @@ protected:
         QApplication::processEvents();
     }
 
+    // A problem that calculates, with nothing to fit, opened: a fit's run is refused before it starts.
+    void openNothingToFit()
+    {
+        earlierProblems.unite(thisProblem);
+        thisProblem.clear();
+        keyedHere.clear();
+        note(QStringLiteral("Open %1").arg(nothingToFit));
+        openThroughMenu(nothingToFit);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        problemChanged = true;
+    }
+
     // F9, often refused (Optimisation ticked with nothing to fit), then a window that shows
     // results: it shows what it holds, never the error box that ends the program.
     void calculateAndLook()
     {
         unload<DuctrelInput>(); // its window keeps the menus to itself
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (chance(50)) {
-            // A problem that calculates, with nothing to fit: the run is refused before it starts.
-            earlierProblems.unite(thisProblem);
-            thisProblem.clear();
-            keyedHere.clear();
-            note(QStringLiteral("Open %1").arg(nothingToFit));
-            openThroughMenu(nothingToFit);
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            problemChanged = true;
-        }
+        if (chance(50))
+            openNothingToFit();
         if (!input->Optim_chk->isChecked())
             input->Optim_chk->click();
         note(QStringLiteral("F9"));
@@ -1826,6 +2052,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         programRandom.seed(seed ^ 0x9e37u);
         surfaceTabRandom.seed(seed ^ 0x7ab1u);
         emptyPointRandom.seed(seed ^ 0x51c3u);
+        controlRoadRandom.seed(seed ^ 0x3c5du);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             droppedRefusal.reset();
@@ -1857,6 +2084,14 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 emptyIrregularPoint();
                 if (!checkedAsAnAction())
                     return;
+            }
+            if (std::uniform_int_distribution<int>(0, 99)(controlRoadRandom) < 3 && !keptAsFound.count(seed)) {
+                saveOrF9FromAControl();
+                check();
+                if (HasFatalFailure() || HasFailure())
+                    return;
+                messages.texts.clear();
+                takePicture();
             }
             const int action = pick(100);
             if (action < 31)
@@ -1897,7 +2132,8 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // A run as long as the default one leaves emptied measured values over measurements and
     // over points without one, and checks what each left, and corrects values refused with a
     // message often enough to catch the keys walking on from a refused cell, and clicks another
-    // cell after such a message, and Tabs from the surfaces' irregular editor.
+    // cell after such a message, and Tabs from the surfaces' irregular editor, and saves and refused
+    // F9s from a button, the capacitance list and the irregular volumes box.
     if (actionsMeant >= 3600) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
@@ -1907,5 +2143,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         EXPECT_GE(emptiedAndLeft[1], 3) << "emptied measured values left over a measurement";
         EXPECT_GE(surfaceTabs, 3) << "Tabs from the surfaces' irregular editor";
         EXPECT_GE(pointsEmptied, 10) << "points of the irregular values emptied";
+        const char* const from[3] = {"a button", "the capacitance list", "the irregular volumes box"};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(controlRoads[k][0], 3) << "saves from " << from[k];
+            EXPECT_GE(controlRoads[k][1], 1) << "refused F9s from " << from[k];
+        }
     }
 }

@@ -1,0 +1,440 @@
+// A save (Ctrl+S, File > Save, Save As done or cancelled) or a refused F9 made from any control of
+// the input window leaves the page the user left shown and the keys on that control as left: a
+// button, an option, a check box and the tab strip keep them, a list its entry, a box its text,
+// cursor and selection, a cell's editor what was typed. No save or refusal opens an editor the
+// user did not open. The next key typed acts there and nowhere else: no cell of the matrix changes
+// (the saved file is read, the save made from the same control). Made from another window, the
+// input window comes back on the page and the control left in it. F9 made while a cell's editor
+// holds a text its cell refuses is a refused F9: its message once, no calculation, the keys back
+// on the refused cell. Keys go where the focus is, clicks where the pointer is.
+#include "DataGridsFixture.h"
+#include "Keyboard.h"
+#include "WindowSwitch.h"
+
+#include "platform/CellEditor.h"
+
+#include <QAction>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTextEdit>
+
+namespace {
+
+// A control's text, cursor and selection's other end (a list's: its field's).
+struct Held {
+    QString text;
+    int cursor = -1, anchor = -1;
+    bool operator==(const Held&) const = default;
+};
+
+std::string described(const Held& h)
+{
+    return "\"" + h.text.toStdString() + "\" cursor " + std::to_string(h.cursor) + " anchor " + std::to_string(h.anchor);
+}
+
+std::string nameOf(const QWidget* w)
+{
+    return w ? (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString()) : "nothing";
+}
+
+// What a control holds for the keys: a text box's or a list's field, or a multi-line box; none for
+// a button, an option, a check box or the tab strip.
+std::optional<Held> heldBy(QWidget* control)
+{
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        control = list->lineEdit();
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        const int cursor = box->cursorPosition();
+        int anchor = cursor;
+        if (box->hasSelectedText())
+            anchor = cursor == box->selectionStart() ? box->selectionStart() + int(box->selectedText().size())
+                                                     : box->selectionStart();
+        return Held{box->text(), cursor, anchor};
+    }
+    if (auto* box = qobject_cast<QTextEdit*>(control))
+        return Held{box->toPlainText(), box->textCursor().position(), box->textCursor().anchor()};
+    return std::nullopt;
+}
+
+// A character typed into what a control holds: over the selection, else at the cursor.
+Held typedInto(Held h, QChar ch)
+{
+    const int from = std::min(h.cursor, h.anchor);
+    h.text.replace(from, std::abs(h.cursor - h.anchor), QString(ch));
+    h.cursor = h.anchor = from + 1;
+    return h;
+}
+
+// The acetate problem with HAc's log B one the matrix check refuses: F9 is refused (a save writes
+// it as it stands).
+CtiDocument refusedAcetate()
+{
+    CtiDocument d = acetateProblem();
+    d.rows[3].logB = QStringLiteral("4.757E+99");
+    return d;
+}
+const char* const kBeyondSingle = "is beyond single precision";
+
+// The acetate problem from a burette at irregular volumes; `refused`: HAc's log B refused, as above.
+CtiDocument buretteProblem(bool refused)
+{
+    CtiDocument d = aceticBurette();
+    if (refused)
+        d.rows[3].logB = refusedAcetate().rows[3].logB;
+    return d;
+}
+
+// Where the user leaves the keys: the problem opened, the control reached as a user reaches it
+// on the page `tab`; the message with which the input checks refuse that problem.
+struct Control {
+    const char* name;
+    std::function<CtiDocument()> problem;
+    int tab;
+    const char* refusal;
+    // Puts the keys on the control and returns it; for a cell, the cell whose editor has them.
+    std::function<QWidget*()> reach;
+    int row = -1, col = -1;
+};
+
+// How the user saves, or calculates (the problem is refused).
+enum class Act { CtrlS, FileSave, SaveAs, SaveAsCancelled, RefusedF9 };
+
+const char* nameOf(Act a)
+{
+    static const char* const names[] = {"Ctrl+S", "File > Save", "Save As", "Save As cancelled", "a refused F9"};
+    return names[int(a)];
+}
+
+class KeyboardOnEveryControl : public DataGridsTest {
+protected:
+    void SetUp() override
+    {
+        DataGridsTest::SetUp();
+        path = folder + QStringLiteral("leak_acetate.cti");
+    }
+
+    // The problem written and opened through File > Open.
+    void openProblem(const CtiDocument& d)
+    {
+        problem = d;
+        writeAll(path, writeCti(d));
+        open(path);
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
+
+    // A click on an option's or check box's indicator.
+    static void clickIndicator(QAbstractButton* button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const auto element = qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonIndicator
+                                                                  : QStyle::SE_CheckBoxIndicator;
+        clickFromWindowSystem(button, button->style()->subElementRect(element, &option, button).center());
+        QApplication::processEvents();
+    }
+    static void clickBox(QWidget* box)
+    {
+        clickFromWindowSystem(box, box->rect().center());
+        QApplication::processEvents();
+    }
+
+    std::vector<Control> controls()
+    {
+        return {
+            // A click in "No. of points", then Tab: the keys on Calculate.
+            {"Calculate", refusedAcetate, 2, kBeyondSingle,
+             [this]() -> QWidget* {
+                 showTab(2);
+                 clickBox(input->NoPoints);
+                 EXPECT_GT(tabTo(input->CalcEq1, 20), 0) << "Tab from No. of points never reached Calculate";
+                 return input->CalcEq1;
+             }},
+            // H+'s chosen kind (10) clicked on the variation page.
+            {"H+'s chosen option", refusedAcetate, 1, kBeyondSingle,
+             [this]() -> QWidget* {
+                 clickTab(1);
+                 clickIndicator(input->Comp[0][9]);
+                 EXPECT_TRUE(input->Comp[0][9]->isChecked());
+                 return input->Comp[0][9];
+             }},
+            // The fit's "Use" box clicked twice: as it was, with the keys.
+            {"the fit's Use check box",
+             [] {
+                 CtiDocument d = refusedAcetate();
+                 d.optimisation = true;
+                 return d;
+             },
+             5, kBeyondSingle,
+             [this]() -> QWidget* {
+                 clickTab(5);
+                 clickIndicator(input->OptUse_Check);
+                 clickIndicator(input->OptUse_Check);
+                 return input->OptUse_Check;
+             }},
+            // A surface whose capacitance is fitted (SOH2+'s log B refused by the matrix check): the
+            // capacitance list's field clicked, its last character selected.
+            {"the capacitance list Opt_surf_combo_0",
+             [this] {
+                 CtiDocument d = *readCti(readAll(writeProblem(QStringLiteral("surface.cti"))), nullptr);
+                 d.rows[2].logB = QStringLiteral("5E+99");
+                 return d;
+             },
+             3, kBeyondSingle,
+             [this]() -> QWidget* {
+                 showTab(3);
+                 QComboBox* list = input->Opt_surf_combo[0];
+                 clickBox(list->lineEdit());
+                 pressKey(Qt::Key_End);
+                 pressKey(Qt::Key_Left, Qt::ShiftModifier);
+                 return list;
+             }},
+            // The irregular volumes box clicked, its last digit selected.
+            {"the irregular volumes box VtIrreg", [] { return buretteProblem(true); }, 2, kBeyondSingle,
+             [this]() -> QWidget* {
+                 showTab(2);
+                 clickBox(input->VtIrreg);
+                 pressKey(Qt::Key_End, Qt::ControlModifier);
+                 pressKey(Qt::Key_Left, Qt::ShiftModifier);
+                 return input->VtIrreg;
+             }},
+            // The same box, a new line "30x" typed: the component check refuses it.
+            {"the irregular volumes box, a line 30x typed", [] { return buretteProblem(false); }, 2,
+             "There is an error in your input",
+             [this]() -> QWidget* {
+                 showTab(2);
+                 clickBox(input->VtIrreg);
+                 pressKey(Qt::Key_End, Qt::ControlModifier);
+                 pressKey(Qt::Key_Return);
+                 typeHere(QStringLiteral("30x"));
+                 return input->VtIrreg;
+             }},
+            // V0 clicked, its last digit selected.
+            {"V0", [] { return buretteProblem(true); }, 2, kBeyondSingle,
+             [this]() -> QWidget* {
+                 showTab(2);
+                 clickBox(input->V0);
+                 pressKey(Qt::Key_End);
+                 pressKey(Qt::Key_Left, Qt::ShiftModifier);
+                 return input->V0;
+             }},
+            // The ionic medium's page by a click on its tab, then Shift+Tab to the tab strip.
+            {"the tab strip",
+             [] {
+                 CtiDocument d = refusedAcetate();
+                 withIonicStrength(d, 1);
+                 return d;
+             },
+             4, kBeyondSingle,
+             [this]() -> QWidget* {
+                 showTab(4);
+                 for (int i = 0; i < 40 && QApplication::focusWidget() && QApplication::focusWidget() != input->InputTab; ++i)
+                     pressShiftTab();
+                 EXPECT_EQ(QApplication::focusWidget(), input->InputTab) << nameOf(QApplication::focusWidget());
+                 return input->InputTab;
+             }},
+            // Ac-'s Tc clicked and "5" typed in its editor.
+            {"Ac-'s Tc, 5 typed", refusedAcetate, 2, kBeyondSingle,
+             [this]() -> QWidget* {
+                 showTab(2);
+                 typeIntoCell(input->ConcMSFlex, 1, 2, QStringLiteral("5"));
+                 return input->ConcText;
+             },
+             1, 2},
+        };
+    }
+
+    // The problem opened and the keys put on the control; what it holds then.
+    QWidget* leaveTheKeysOn(const Control& control, std::optional<Held>& left)
+    {
+        messages.texts.clear();
+        openProblem(control.problem());
+        QWidget* leftOn = control.reach();
+        EXPECT_EQ(QApplication::focusWidget(), leftOn) << "the keys are on " << nameOf(QApplication::focusWidget());
+        EXPECT_EQ(input->currentTab(), control.tab);
+        left = heldBy(leftOn);
+        messages.texts.clear();
+        return QApplication::focusWidget() == leftOn ? leftOn : nullptr;
+    }
+
+    void act(Act a)
+    {
+        switch (a) {
+        case Act::CtrlS:
+            pressHere(Qt::Key_S, Qt::ControlModifier);
+            return;
+        case Act::FileSave:
+            main->item(QStringLiteral("Main_Save_Calcul_cti"))->trigger();
+            break;
+        case Act::SaveAs:
+        case Act::SaveAsCancelled:
+            dialogs.answers.enqueue(a == Act::SaveAs ? path : QString());
+            main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+            break;
+        case Act::RefusedF9:
+            pressHere(Qt::Key_F9);
+            return;
+        }
+        QApplication::processEvents();
+    }
+
+    // The input window on the control's page, the keys on it as left; no matrix editor opened.
+    // Then "7" typed goes into it alone, and a save made from there writes the matrix as opened.
+    void expectBackAsLeft(const Control& control, QWidget* leftOn, const std::optional<Held>& left)
+    {
+        EXPECT_FALSE(isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()) << "a calculation ran";
+        ASSERT_TRUE(input->isVisible());
+        EXPECT_EQ(input->currentTab(), control.tab) << "the page the user left";
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_EQ(now, leftOn) << "the keys are on " << nameOf(now);
+        if (control.row >= 0) {
+            const platform::CellEditor* editor = platform::CellEditor::of(qobject_cast<QLineEdit*>(now));
+            ASSERT_TRUE(editor && editor->holds(control.row, control.col)) << "the editor is over another cell";
+        }
+        const std::optional<Held> back = heldBy(now);
+        ASSERT_EQ(back.has_value(), left.has_value());
+        if (left)
+            EXPECT_EQ(*back, *left) << "came back as " << described(*back) << ", left as " << described(*left);
+        QStringList opened;
+        for (QWidget* e : std::initializer_list<QWidget*>{input->GridText1, input->GridText2, input->GridText3,
+                                                          input->GridText4, input->GridText5, input->GridCombo1,
+                                                          input->GridCombo2})
+            if (e->isVisible())
+                opened << e->objectName();
+        EXPECT_TRUE(opened.isEmpty()) << "a matrix editor was opened: " << opened.join(u',').toStdString();
+        typeHere(QStringLiteral("7"));
+        EXPECT_EQ(QApplication::focusWidget(), leftOn) << "7 moved the keys to " << nameOf(QApplication::focusWidget());
+        if (left) {
+            const std::optional<Held> typed = heldBy(leftOn);
+            ASSERT_TRUE(typed.has_value());
+            EXPECT_EQ(*typed, typedInto(*left, u'7')) << "7 made " << described(*typed);
+        }
+        messages.texts.clear();
+        pressHere(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(savedMatrix().join(u'\n').toStdString(), matrixOf(problem).join(u'\n').toStdString());
+    }
+
+    // The rows of a problem's matrix: name, log B, mark, coefficients, phase and usage.
+    static QStringList matrixOf(const CtiDocument& d)
+    {
+        QStringList rows;
+        for (const CtiMatrixRow& r : d.rows)
+            rows << QStringList{r.name, r.logB, r.mark, r.coefficients.join(u' '), r.phase, r.usage}.join(u'|');
+        return rows;
+    }
+    QStringList savedMatrix() const
+    {
+        const std::optional<CtiDocument> saved = readCti(readAll(path), nullptr);
+        return saved ? matrixOf(*saved) : QStringList{QStringLiteral("<no problem file>")};
+    }
+
+    QString path;
+    CtiDocument problem;
+};
+
+} // namespace
+
+// Each control × each save and a refused F9: the page left shown, the keys on the control as left,
+// "7" into that control alone (a box at its cursor, over its selection; a button, an option, a
+// check box and the tab strip take none), and the matrix saved as it was opened.
+TEST_F(KeyboardOnEveryControl, ASaveOrARefusedF9LeavesThePageAndTheKeysOnTheControlLeft)
+{
+    for (const Control& control : controls()) {
+        for (const Act a : {Act::CtrlS, Act::FileSave, Act::SaveAs, Act::SaveAsCancelled, Act::RefusedF9}) {
+            SCOPED_TRACE(std::string(control.name) + ", " + nameOf(a));
+            std::optional<Held> left;
+            QWidget* leftOn = leaveTheKeysOn(control, left);
+            if (!leftOn)
+                continue;
+            act(a);
+            if (a == Act::RefusedF9) {
+                EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
+                EXPECT_TRUE(messages.texts.value(0).contains(QLatin1String(control.refusal)))
+                    << messages.texts.value(0).toStdString();
+            } else {
+                EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+            }
+            expectBackAsLeft(control, leftOn, left);
+        }
+    }
+}
+
+// The same made while a calculator has the keys: a refused F9 shows the input window again on the
+// page and the control left in it; after Ctrl+S the input window's title bar gives them back there.
+TEST_F(KeyboardOnEveryControl, ASaveOrARefusedF9FromAnotherWindowLeavesThePageAndTheControlLeftInTheInputWindow)
+{
+    for (const Control& control : controls()) {
+        for (const Act a : {Act::CtrlS, Act::RefusedF9}) {
+            SCOPED_TRACE(std::string(control.name) + ", a calculator, " + nameOf(a));
+            std::optional<Held> left;
+            QWidget* leftOn = leaveTheKeysOn(control, left);
+            if (!leftOn)
+                continue;
+            ASSERT_TRUE(chooseCalculator(main.get(), 2, input));
+            act(a);
+            EXPECT_EQ(messages.texts.size(), a == Act::RefusedF9 ? 1 : 0) << messages.texts.join(u'|').toStdString();
+            if (a == Act::CtrlS) {
+                ASSERT_FALSE(input->isAncestorOf(QApplication::focusWidget())) << nameOf(QApplication::focusWidget());
+                clickTitleBar(frameOf(input));
+            }
+            expectBackAsLeft(control, leftOn, left);
+        }
+    }
+}
+
+// F9 made while a cell's editor holds a text its cell refuses ("3O" in Ac-'s Tc, or at point 1 of
+// H+'s irregular values), with Enter and the message's OK first or at once: the message once for
+// F9, no calculation, and the keys back in the editor over that cell holding "3O" all selected,
+// so that "7" replaces it and Enter writes 7; mended so, the problem calculates.
+TEST_F(KeyboardOnEveryControl, F9OverATextTheCellRefusesIsARefusedF9)
+{
+    CtiDocument irregular = acetateProblem();
+    irregular.varOption[0] = 8;
+    irregular.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-5"), QStringLiteral("-6")};
+    const struct {
+        const char* name;
+        CtiDocument problem;
+        DataGrid where;
+        int row, col;
+    } cells[] = {
+        {"Ac-'s Tc", acetateProblem(), {"ConcMSFlex", "ConcText", 2}, 1, 2},
+        {"point 1 of H+", irregular, {"ConcIrMSFlex", "ConcIrText", 2}, 0, 2},
+    };
+    for (const auto& cell : cells) {
+        for (const bool enterFirst : {true, false}) {
+            SCOPED_TRACE(std::string(cell.name) + (enterFirst ? ", Enter and OK, F9" : ", F9"));
+            messages.texts.clear();
+            unload<UserCalcRes>();
+            CalcResValid = FalseFlag;
+            openProblem(cell.problem);
+            showTab(2);
+            platform::FlexGrid* g = grid(cell.where);
+            QLineEdit* box = editor(cell.where);
+            typeIntoCell(g, cell.row, cell.col, QStringLiteral("3O"));
+            if (enterFirst) {
+                pressHere(Qt::Key_Return);
+                ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                messages.texts.clear();
+            }
+            pressHere(Qt::Key_F9);
+            EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
+            EXPECT_TRUE(messages.texts.value(0).contains(QStringLiteral("3O"))) << messages.texts.value(0).toStdString();
+            EXPECT_FALSE(isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()) << "a calculation ran";
+            EXPECT_NE(CalcResValid, TrueFlag);
+            ASSERT_TRUE(input->isVisible());
+            EXPECT_EQ(input->currentTab(), 2);
+            ASSERT_EQ(QApplication::focusWidget(), box) << nameOf(QApplication::focusWidget());
+            ASSERT_TRUE(platform::CellEditor::of(box)->holds(cell.row, cell.col));
+            EXPECT_EQ(box->text().toStdString(), "3O");
+            EXPECT_EQ(box->selectedText().toStdString(), "3O");
+            typeHere(QStringLiteral("7"));
+            pressHere(Qt::Key_Return);
+            EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "7");
+            messages.texts.clear();
+            pressHere(Qt::Key_F9);
+            EXPECT_TRUE(isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
+        }
+    }
+}
