@@ -1589,12 +1589,13 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // in an editor the user had not opened; 66012 the same after F9 and a save from the results
     // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
     // 71029, after 71028 in the same session, Tabs from the measured data onto "Clea&r sheet" and
-    // presses Enter there, which clears the sheet.
+    // presses Enter there, which clears the sheet. 71004 Tabs into V0 and clicks another page's
+    // tab and back: V0 came back with its cursor at the start and nothing selected.
     const RandomRun run = randomRun(
         {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u,
-         71028u, 71029u},
+         71028u, 71029u, 71004u},
         400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000},
-              {71028u, 1000}, {71029u, 1000}});
+              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}});
     int actionsMeant = 0;
     for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
         const unsigned seed = run.seeds[seedIndex];

@@ -1,0 +1,155 @@
+// A key typed goes where the user left the keys or clicked, never anywhere else: a box given the
+// keys back on any road (another page and back, another window and back, a pop-up closed, a
+// save) has its text, cursor and selection as left, whatever gave it the keys first; the first
+// press on an editor that the Enter walk, Tab or the program put on a cell is a click on that
+// cell, its whole text selected, and a press in an editor the user opened places the cursor; the
+// keys that reach a group of options go to its chosen option, from which the arrows move the
+// choice.
+#include "Keyboard.h"
+#include "KeyboardRoads.h"
+#include "KeyboardWhereLeftFixture.h"
+
+#include "platform/CellEditor.h"
+#include "platform/TabControl.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+class KeyboardLeftOrClicked : public KeyboardWhereLeft {
+protected:
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static std::string nameOf(const QWidget* w) { return w ? w->objectName().toStdString() : "nothing"; }
+    static QLineEdit* focusedBox() { return qobject_cast<QLineEdit*>(focus()); }
+
+    // The problem opened as it was first written: a save on the way wrote the file over.
+    void openAfresh()
+    {
+        writeAll(path, writeCti(acetateInMedium()));
+        open(path);
+    }
+
+    // A kind clicked on the variation page, as the user clicks its button's mark.
+    void chooseKind(int component, int kind)
+    {
+        showTab(1);
+        QRadioButton* button = input->Comp[std::size_t(component)][std::size_t(kind - 1)];
+        QStyleOptionButton option;
+        option.initFrom(button);
+        clickAt(button, button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).center());
+        QApplication::processEvents();
+    }
+
+    // Ac- from a burette at constant volume additions, "25" typed into V0: the concentrations'
+    // page with V0 and the Step box.
+    void aceticFromABurette()
+    {
+        chooseKind(1, 5);
+        showTab(2);
+        typeIntoBox(box("V0"), QStringLiteral("25"));
+    }
+
+    // The File menu opened from the menu bar by a click and closed by Escape.
+    void fileMenuClosedByEscape()
+    {
+        auto* bar = main->findChild<QMenuBar*>();
+        ASSERT_TRUE(bar);
+        QAction* file = bar->actions().value(0);
+        ASSERT_TRUE(file && file->menu());
+        clickFromWindowSystem(bar, QPointF(bar->actionGeometry(file).center()));
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(qobject_cast<QMenu*>(popup)) << "no menu opened";
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        deliverFromWindowSystem(popup, escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(QApplication::activePopupWidget());
+    }
+
+    void saveAs(const QString& answer)
+    {
+        dialogs.answers.enqueue(answer);
+        main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
+        QApplication::processEvents();
+    }
+};
+
+// V0 given the keys by Shift+Tab from "Step" ("25" all selected), by Tab, or by a click and
+// Shift+Left ("5" selected); then another page and back (by the tabs or by Ctrl+PgUp and
+// Ctrl+PgDn), another window and back, a pop-up menu closed, a save: "7" replaces what was
+// selected (the tab strip's click handed the keys back to V0 with its cursor at the start and
+// nothing selected, and "7" made "725").
+TEST_F(KeyboardLeftOrClicked, ABoxComesBackWithItsSelectionOnEveryRoad)
+{
+    using keyboard_roads::Road;
+    struct Start {
+        const char* name;
+        std::function<void(QLineEdit* v0, QLineEdit* step)> reach;
+        const char* after; // V0 once "7" is typed
+    };
+    const Start starts[] = {
+        {"Shift+Tab from Step",
+         [](QLineEdit*, QLineEdit* step) {
+             clickFromWindowSystem(step, step->rect().center());
+             pressShiftTab();
+         },
+         "7"},
+        {"Tab",
+         [](QLineEdit*, QLineEdit* step) {
+             clickFromWindowSystem(step, step->rect().center());
+             pressShiftTab();
+             pressShiftTab();
+             pressKey(Qt::Key_Tab);
+         },
+         "7"},
+        {"a click and Shift+Left",
+         [](QLineEdit* v0, QLineEdit*) {
+             clickFromWindowSystem(v0, v0->rect().center());
+             pressHere(Qt::Key_End);
+             pressHere(Qt::Key_Left, Qt::ShiftModifier);
+         },
+         "27"},
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> go;
+    };
+    const auto road = [this](Road r) { return [this, r] { ASSERT_TRUE(keyboard_roads::run(r, main.get(), 0)); }; };
+    const Way ways[] = {
+        {"another page's tab and back", road(Road::PagesByClicksThereAndBack)},
+        {"Ctrl+PgUp, Ctrl+PgDn", road(Road::PagesByKeysThereAndBack)},
+        {"a calculator opened and closed", road(Road::CalculatorOpenedAndClosed)},
+        {"Preferences cancelled", road(Road::PreferencesCancelled)},
+        {"the area's next window and back", road(Road::AreaSwitchThereAndBack)},
+        {"minimised and restored", road(Road::MinimisedAndRestored)},
+        {"a calculator, then the title bar", road(Road::TitleBarAfterAnother)},
+        {"the File menu closed by Escape", [this] { fileMenuClosedByEscape(); }},
+        {"Ctrl+S", [] { pressHere(Qt::Key_S, Qt::ControlModifier); }},
+        {"Save As cancelled", [this] { saveAs(QString()); }},
+    };
+    for (const Way& way : ways) {
+        for (const Start& start : starts) {
+            SCOPED_TRACE(std::string(start.name) + ", " + way.name);
+            openAfresh();
+            aceticFromABurette();
+            QLineEdit* v0 = box("V0");
+            QLineEdit* step = box("Vt");
+            ASSERT_TRUE(v0 && step);
+            start.reach(v0, step);
+            QApplication::processEvents();
+            ASSERT_EQ(focus(), v0) << "the keys are on " << nameOf(focus());
+            const keyboard_roads::Left left = keyboard_roads::left();
+            ASSERT_GE(left.selectionStart, 0) << "nothing selected in V0";
+            way.go();
+            const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, u'7');
+            EXPECT_FALSE(fault) << *fault;
+            EXPECT_EQ(v0->text().toStdString(), start.after);
+        }
+    }
+}
+
+} // namespace
