@@ -76,6 +76,23 @@ protected:
         main->item(QStringLiteral("Main_SaveAs_Calculation_cti"))->trigger();
         QApplication::processEvents();
     }
+
+    // The text of a cell's editor after a click on that cell where the editor stands (the
+    // editor takes the press), then `typed` and Enter.
+    QString clickTypeAndEnter(platform::FlexGrid* grid, int row, int col, const QString& typed)
+    {
+        clickCellOnTop(grid, row, col);
+        QApplication::processEvents();
+        QLineEdit* editor = focusedBox();
+        EXPECT_TRUE(editor && platform::CellEditor::of(editor) && platform::CellEditor::of(editor)->holds(row, col))
+            << "the keys are on " << nameOf(focus());
+        if (editor)
+            EXPECT_EQ(editor->selectedText().toStdString(), editor->text().toStdString())
+                << "the click did not leave the cell's whole text selected";
+        typeHere(typed);
+        pressHere(Qt::Key_Return);
+        return grid->textMatrix(row, col);
+    }
 };
 
 // V0 given the keys by Shift+Tab from "Step" ("25" all selected), by Tab, or by a click and
@@ -149,6 +166,113 @@ TEST_F(KeyboardLeftOrClicked, ABoxComesBackWithItsSelectionOnEveryRoad)
             EXPECT_FALSE(fault) << *fault;
             EXPECT_EQ(v0->text().toStdString(), start.after);
         }
+    }
+}
+
+// The Enter walk (a Tc typed, Enter; OH-'s log B typed, Enter), Tab (from OH-'s name to its log
+// B) or the program (row 1's name after Open) puts the editor on a cell, its value selected; a
+// click on that cell, where the editor stands, is the user's click on the cell: the value stays
+// selected and what is typed replaces it (the click on the walk's editor put the cursor there,
+// and "15" over 10 made 1015, "5" over HAc's 4.757 made 4.7557).
+TEST_F(KeyboardLeftOrClicked, AClickOnTheCellAnEditorWasPutOnReplacesItsValue)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> put; // the editor put on the cell below
+        const char* grid;
+        int row, col;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"H+'s Tc typed, Enter: Ac-'s Tc",
+         [this] {
+             chooseKind(0, 2);
+             showTab(2);
+             typeIntoCell(input->ConcMSFlex, 1, 1, QStringLiteral("20"));
+             pressHere(Qt::Key_Return);
+         },
+         "ConcMSFlex", 1, 2, "15"},
+        {"OH-'s log B typed, Enter: HAc's log B",
+         [this] {
+             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+             pressHere(Qt::Key_Return);
+         },
+         "Chem_MX_Grid", 5, 2, "5"},
+        {"OH-'s name, Tab: its log B",
+         [this] {
+             clickCellFromWindowSystem(input->Chem_MX_Grid, 4, 1);
+             QApplication::processEvents();
+             pressKey(Qt::Key_Tab);
+         },
+         "Chem_MX_Grid", 4, 2, "-13"},
+        {"Open: row 1's name", [] {}, "Chem_MX_Grid", 2, 1, "Na+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAfresh();
+        c.put();
+        QApplication::processEvents();
+        auto* grid = find<platform::FlexGrid>(c.grid);
+        QLineEdit* editor = focusedBox();
+        const platform::CellEditor* cell = platform::CellEditor::of(editor);
+        ASSERT_TRUE(cell && cell->grid() == grid && cell->holds(c.row, c.col)) << "the keys are on " << nameOf(focus());
+        ASSERT_EQ(editor->selectedText(), editor->text());
+        EXPECT_EQ(clickTypeAndEnter(grid, c.row, c.col, QString::fromLatin1(c.typed)).toStdString(), c.typed);
+    }
+}
+
+// In an editor the user opened by a click on its cell, or has typed in (also given back after a
+// save), a press places the cursor as in any text box, and what is typed goes in there; in the
+// walk's editor too, from the second press on (the first is the click on the cell).
+TEST_F(KeyboardLeftOrClicked, APressInAnEditorTheUserOpenedPlacesTheCursor)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open; // the editor on HAc's log B (4.757), the user's own
+        const char* after; // "9" typed after a press at the end of the text
+    };
+    const Case cases[] = {
+        {"opened by a click", [this] { clickCellOnTop(input->Chem_MX_Grid, 5, 2); }, "4.7579"},
+        {"typed in after the walk",
+         [this] {
+             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+             pressHere(Qt::Key_Return);
+             typeHere(QStringLiteral("4.7"));
+         },
+         "4.79"},
+        {"typed in after the walk, then saved (given back)",
+         [this] {
+             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+             pressHere(Qt::Key_Return);
+             typeHere(QStringLiteral("4.7"));
+             pressHere(Qt::Key_S, Qt::ControlModifier);
+         },
+         "4.79"},
+        {"the walk's, clicked once",
+         [this] {
+             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+             pressHere(Qt::Key_Return);
+             clickCellOnTop(input->Chem_MX_Grid, 5, 2);
+         },
+         "4.7579"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAfresh();
+        c.open();
+        QApplication::processEvents();
+        QLineEdit* editor = focusedBox();
+        const platform::CellEditor* cell = platform::CellEditor::of(editor);
+        ASSERT_TRUE(cell && cell->holds(5, 2)) << "the keys are on " << nameOf(focus());
+        // A press past the end of the text: the cursor at its end, nothing selected.
+        clickFromWindowSystem(editor, QPointF(editor->width() - 3, editor->height() / 2.0));
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->hasSelectedText()) << editor->selectedText().toStdString();
+        EXPECT_EQ(editor->cursorPosition(), editor->text().size());
+        typeHere(QStringLiteral("9"));
+        EXPECT_EQ(editor->text().toStdString(), c.after);
+        pressHere(Qt::Key_Return);
+        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), c.after);
     }
 }
 
