@@ -187,8 +187,23 @@ std::vector<QWidget*> pagesShown(const ChildWindow& window)
     return pages;
 }
 
-// Where the keys land in the window: the control left on, on the page shown, the first control.
-QWidget* placeIn(ChildWindow& window)
+// An option of a group whose choice is another: the keys go to the chosen option, from which
+// the arrows move the choice (a page's first control, an option left on whose group was set by
+// the program since).
+QWidget* chosenIn(ChildWindow& window, QWidget* control)
+{
+    auto* option = qobject_cast<platform::OptionButton*>(control);
+    if (!option || option->isChecked())
+        return control;
+    for (QAbstractButton* b : option->groupButtons())
+        if (b->isChecked() && canTake(window, b) && b->focusPolicy() != Qt::NoFocus)
+            return b;
+    return control;
+}
+
+// The control the keys were left on in the window, else the one left on the page shown, else
+// the first control.
+QWidget* placeLeftIn(ChildWindow& window)
 {
     Memory& memory = memoryOf(window);
     if (QWidget* taker = takerOf(window, memory.leftOn))
@@ -201,6 +216,9 @@ QWidget* placeIn(ChildWindow& window)
     }
     return firstInTabOrder(window, window);
 }
+
+// Where the keys land in the window: the place left, in a group of options its chosen one.
+QWidget* placeIn(ChildWindow& window) { return chosenIn(window, placeLeftIn(window)); }
 
 QMdiArea* theArea()
 {
@@ -666,7 +684,7 @@ QWidget* placeForChosen(ChildWindow& window)
     // A grid's editor held and closed since (a save made while the window was hidden) comes
     // back over its cell as it was left.
     if (QWidget* target = takerOf(window, std::exchange(memory.held, nullptr)))
-        return target;
+        return chosenIn(window, target);
     return placeIn(window);
 }
 

@@ -276,4 +276,36 @@ TEST_F(KeyboardLeftOrClicked, APressInAnEditorTheUserOpenedPlacesTheCursor)
     }
 }
 
+// The variation page reached by a click on its tab or by Ctrl+PgDn from the matrix: the keys
+// are on component 1's chosen kind (H+: 10), and Right chooses the kind after it, Left the one
+// before (the keys went to its option "1": Right made H+ kind 2, Left kind 11).
+TEST_F(KeyboardLeftOrClicked, TheKeysReachAGroupOfOptionsOnItsChosenOption)
+{
+    struct Road {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Road roads[] = {
+        {"its tab clicked",
+         [this] {
+             clickFromWindowSystem(input->InputTab, QPointF(input->InputTab->tabRect(1).center()));
+             QApplication::processEvents();
+         }},
+        {"Ctrl+PgDn", [] { pressHere(Qt::Key_PageDown, Qt::ControlModifier); }},
+    };
+    for (const Road& road : roads)
+        for (const auto& [key, kind] : {std::pair{Qt::Key_Right, 11}, std::pair{Qt::Key_Left, 9}}) {
+            SCOPED_TRACE(std::string(road.name) + (key == Qt::Key_Right ? ", Right" : ", Left"));
+            openAfresh();
+            ASSERT_EQ(VarOption(0), 10);
+            road.go();
+            ASSERT_EQ(input->InputTab->currentIndex(), 1);
+            EXPECT_EQ(focus(), input->Comp[0][9]) << "the keys are on " << nameOf(focus());
+            pressHere(key);
+            EXPECT_EQ(VarOption(0), kind);
+            EXPECT_TRUE(input->Comp[0][std::size_t(kind - 1)]->isChecked());
+            EXPECT_EQ(focus(), input->Comp[0][std::size_t(kind - 1)]) << "the keys are on " << nameOf(focus());
+        }
+}
+
 } // namespace
