@@ -42,7 +42,10 @@ struct Memory {
     int leftOnOpenings = -1; // left on a grid: which opening of its editor there was then
     QHash<const QWidget*, QPointer<QWidget>> pages; // the control left on, by page of a tab control
     QPointer<QWidget> held;                         // given while the window could not take it
-    BoxLeft box;                                    // the last box the keys left
+    // Every box the keys left on a road that gives them back (a page changed, the window left),
+    // until the user moves or types in it: a page's box keeps its note while the keys go
+    // through the boxes of other pages.
+    QHash<const QLineEdit*, BoxLeft> boxes;
     int choosing = 0;
 };
 
@@ -77,6 +80,23 @@ ChildWindow* windowInFrame(QObject* object)
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(object);
     return frame ? dynamic_cast<ChildWindow*>(frame->widget()) : nullptr;
+}
+
+// How the keys left a box, or null.
+const BoxLeft* noteOf(const ChildWindow& window, const QLineEdit* box)
+{
+    const auto& boxes = memoryOf(window).boxes;
+    const auto it = boxes.constFind(box);
+    return it != boxes.cend() && it->box == box ? &*it : nullptr;
+}
+
+void forgetNote(const ChildWindow& window, const QLineEdit* box) { memoryOf(window).boxes.remove(box); }
+
+void note(const ChildWindow& window, QLineEdit* box, int opening)
+{
+    auto& boxes = memoryOf(window).boxes;
+    boxes.removeIf([](const auto& it) { return !it.value().box; }); // deleted since
+    boxes.insert(box, {box, platform::BoxState::of(box), opening});
 }
 
 // A QTabWidget's own focus goes to its strip (its focus proxy).
@@ -167,8 +187,23 @@ std::vector<QWidget*> pagesShown(const ChildWindow& window)
     return pages;
 }
 
-// Where the keys land in the window: the control left on, on the page shown, the first control.
-QWidget* placeIn(ChildWindow& window)
+// An option of a group whose choice is another: the keys go to the chosen option, from which
+// the arrows move the choice (a page's first control, an option left on whose group was set by
+// the program since).
+QWidget* chosenIn(ChildWindow& window, QWidget* control)
+{
+    auto* option = qobject_cast<platform::OptionButton*>(control);
+    if (!option || option->isChecked())
+        return control;
+    for (QAbstractButton* b : option->groupButtons())
+        if (b->isChecked() && canTake(window, b) && b->focusPolicy() != Qt::NoFocus)
+            return b;
+    return control;
+}
+
+// The control the keys were left on in the window, else the one left on the page shown, else
+// the first control.
+QWidget* placeLeftIn(ChildWindow& window)
 {
     Memory& memory = memoryOf(window);
     if (QWidget* taker = takerOf(window, memory.leftOn))
@@ -181,6 +216,9 @@ QWidget* placeIn(ChildWindow& window)
     }
     return firstInTabOrder(window, window);
 }
+
+// Where the keys land in the window: the place left, in a group of options its chosen one.
+QWidget* placeIn(ChildWindow& window) { return chosenIn(window, placeLeftIn(window)); }
 
 QMdiArea* theArea()
 {
@@ -229,16 +267,16 @@ public:
     // and the user has not pressed or typed in it since.
     static void restoreBox(ChildWindow& window, QWidget* control)
     {
-        const BoxLeft& left = memoryOf(window).box;
         QLineEdit* box = boxOf(control);
-        if (!box || box != left.box || box->text() != left.state.text || !control->hasFocus())
+        const BoxLeft* left = noteOf(window, box);
+        if (!left || box->text() != left->state.text || !control->hasFocus())
             return;
         if (const platform::CellEditor* editor = platform::CellEditor::of(box);
-            editor && (!editor->isOpen() || editor->openings() != left.opening))
+            editor && (!editor->isOpen() || editor->openings() != left->opening))
             return; // opened afresh since: the editor's own rule stands
-        if (left.state.selectionStart < 0 && !box->hasSelectedText() && box->cursorPosition() == left.state.cursor)
+        if (left->state.selectionStart < 0 && !box->hasSelectedText() && box->cursorPosition() == left->state.cursor)
             return;
-        left.state.restore(box);
+        left->state.restore(box);
         // The user's turn in the box goes on: nothing brings its start into view now.
         platform::FieldStart::asLeft(box);
     }
@@ -365,9 +403,12 @@ public:
         case QEvent::FocusOut:
             if (QLineEdit* box = boxOf(watched))
                 if (ChildWindow* window = windowOf(box)) {
-                    // Left by the user's own Tab, arrow or press in its window: nothing to give back.
-                    if ((userMove_ == UserMove::Tab || userMove_ == UserMove::Press) && inputWindow_ == window) {
-                        memoryOf(*window).box = BoxLeft();
+                    // Left by the user's own Tab, arrow or press in its window: nothing to give
+                    // back. Not so a box hidden with the keys (the press changed the page): it
+                    // is given back as left when its page shows again.
+                    if ((userMove_ == UserMove::Tab || userMove_ == UserMove::Press) && inputWindow_ == window
+                        && box->isVisible()) {
+                        forgetNote(*window, box);
                         return false;
                     }
                     // Only the box the keys were left on: one Qt handed them to on the way is none.
@@ -375,12 +416,12 @@ public:
                         return false;
                     // Left again before it was given back as it was (no key or press in it since,
                     // which would have dropped the note): the note of how the user left it stands.
-                    const BoxLeft& noted = memoryOf(*window).box;
-                    if (noted.box == box && noted.state.text == box->text() && noted.state.cursor == box->cursorPosition()
+                    const BoxLeft* noted = noteOf(*window, box);
+                    if (noted && noted->state.text == box->text() && noted->state.cursor == box->cursorPosition()
                         && !box->hasSelectedText())
                         return false;
                     const platform::CellEditor* editor = platform::CellEditor::of(box);
-                    memoryOf(*window).box = {box, platform::BoxState::of(box), editor ? editor->openings() : -1};
+                    note(*window, box, editor ? editor->openings() : -1);
                 }
             return false;
         case QEvent::KeyRelease:
@@ -470,7 +511,7 @@ public:
         // reaches the window's frame first (the strip takes no focus of its own), which hands the
         // keys back to the box with its selection dropped on the way; the page change the press
         // then makes closes the box, and the state it keeps must be the user's.
-        if (memoryOf(*window).box.box == boxOf(control))
+        if (noteOf(*window, boxOf(control)))
             restoreBox(*window, control);
         // Back from a pop-up: a menu's end decides (menuClosed), a list's is where it was.
         if (reason == Qt::PopupFocusReason && !isTabStrip(control))
@@ -508,8 +549,8 @@ private:
     static void forgetBoxIfIn(QObject* watched)
     {
         QLineEdit* box = boxOf(watched);
-        if (ChildWindow* window = box ? windowOf(box) : nullptr; window && memoryOf(*window).box.box == box)
-            memoryOf(*window).box = BoxLeft();
+        if (ChildWindow* window = box ? windowOf(box) : nullptr)
+            forgetNote(*window, box);
     }
 
     bool isUsersMove(QWidget* control, Qt::FocusReason reason) const
@@ -643,7 +684,7 @@ QWidget* placeForChosen(ChildWindow& window)
     // A grid's editor held and closed since (a save made while the window was hidden) comes
     // back over its cell as it was left.
     if (QWidget* target = takerOf(window, std::exchange(memory.held, nullptr)))
-        return target;
+        return chosenIn(window, target);
     return placeIn(window);
 }
 
@@ -683,7 +724,7 @@ void forget(ChildWindow& window)
     memory.held = nullptr;
     memory.leftOn = nullptr;
     memory.pages.clear();
-    memory.box = BoxLeft();
+    memory.boxes.clear();
     // Nor does an editor of the window come back as it was left in the problem before.
     for (QLineEdit* box : window.findChildren<QLineEdit*>())
         if (platform::CellEditor* editor = platform::CellEditor::of(box))

@@ -12,7 +12,11 @@
 //   (ChildWindow::giveBackCell); a grid whose editor has been opened afresh since, that editor
 //   (the press that gave the grid the keys raised a message, and went on to its cell before the
 //   window was active again); the control left on the page shown; else the first control in
-//   tab order, never a tab strip. A box comes back with its text, cursor and selection as left.
+//   tab order, never a tab strip; in a group of options, its chosen option, from which the
+//   arrows move the choice. A box comes back with its text, cursor and selection as left,
+//   however it got the keys first (a click, Tab, Shift+Tab): every box the keys leave on such a
+//   road keeps a note of how it was left (its page changed by a click on a tab too, which hides
+//   it with the keys), until the user presses, types or Tabs in it.
 // - The program gives the keys to a control through give(); a command that shows a window names
 //   where they go: showAndFocus() for the place it holds, give() for a control of its own. A
 //   plain show() leaves it to this home.

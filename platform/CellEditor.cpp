@@ -19,6 +19,7 @@ CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
 {
     connect(editor, &QLineEdit::textEdited, this, [this] {
         typed_ = isOpen();
+        usersOwn_ = usersOwn_ || typed_;
         setShowsRefused(false);
     });
     editor->installEventFilter(this);
@@ -26,6 +27,8 @@ CellEditor::CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset)
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == editor_ && takenAsClickOnCell(event))
+        return true;
     if (watched == editor_ && event->type() == QEvent::FocusOut && isOpen()) {
         away_ = BoxState::of(editor_);
         // A press gives its control the keys before the press itself is seen, and a control whose
@@ -45,6 +48,27 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
         && pressIsElsewhere(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)->position().toPoint()))
         dropRefused();
     return false;
+}
+
+bool CellEditor::takenAsClickOnCell(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (swallowingClick_ && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        swallowingClick_ = type != QEvent::MouseButtonRelease;
+        return true; // no drag selects a part of the text
+    }
+    if (type != QEvent::MouseButtonPress || !isOpen() || usersOwn_
+        || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return false;
+    // The walk's editor, or the program's: the press is the user's click on the cell it stands
+    // on, which selects the cell's whole text; the user's own from now on.
+    usersOwn_ = true;
+    swallowingClick_ = true;
+    if (!editor_->hasFocus())
+        editor_->setFocus(Qt::MouseFocusReason);
+    const int length = int(editor_->text().size());
+    editor_->setSelection(length, -length);
+    return true;
 }
 
 bool CellEditor::isElsewhereInWindow(const QWidget* target) const
@@ -120,9 +144,13 @@ void CellEditor::open()
     const bool again = holds(r, c);
     row_ = r;
     col_ = c;
+    // Opened by the user's click on its cell (the click that opens it again counts too).
+    const bool clicked = grid_->isHandlingClick();
     if (!again) {
         loaded_ = grid_->textMatrix(r, c);
         typed_ = false;
+        usersOwn_ = clicked;
+        swallowingClick_ = false;
         away_.reset();
         ++openings_;
     }
@@ -139,6 +167,7 @@ void CellEditor::open()
         return; // a handler of the scroll closed it
     place();
     if (again) {
+        usersOwn_ = usersOwn_ || clicked;
         editor_->show();
         editor_->raise();
         if (editor_->isVisible())
@@ -153,6 +182,7 @@ void CellEditor::open()
         return;
     }
     setShowsRefused(kept_.refused);
+    usersOwn_ = usersOwn_ || kept_.usersOwn;
     // As the user left it: the text typed (the cell may hold it in its stored form, "5E+99"
     // for "5e99"), with its cursor and selection.
     kept_.box.restore(editor_);
@@ -226,11 +256,13 @@ void CellEditor::close()
         if (refusing_)
             kept_.box = {kept_.box.text, 0, 0, int(kept_.box.text.size())};
         kept_.refused = std::exchange(refusing_, false);
+        kept_.usersOwn = usersOwn_ || typed_;
         kept_.cell = grid_ ? grid_->textMatrix(row_, col_) : QString();
     }
     row_ = col_ = -1;
     loaded_.clear();
     typed_ = false;
+    usersOwn_ = false;
     setShowsRefused(false);
     // Hidden with the focus, the box would hand it on to the next control of the tab order.
     if (editor_->hasFocus() && grid_ && grid_->isVisible())

@@ -23,6 +23,11 @@
 //   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
 //   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
 //   Given back, a text its cell took is written again only once the user types in it.
+// - The first press on an editor that the Enter walk, Tab, a key or the program put on its
+//   cell, before the user has typed in it, is a click on that cell: the whole text stays
+//   selected (its start in view) and the next keys replace it. In an editor the user opened by a
+//   click on its cell, or has typed in, a press places the cursor as in any text box. Given back
+//   on its cell, it is as much the user's as when it was closed.
 // - It covers its cell's width, or stands inside the cell's grid lines (fitInside()).
 #include "platform/FieldText.h"
 
@@ -66,6 +71,7 @@ public:
         BoxState box; // what it showed, its cursor and selection
         QString cell; // the cell's text once the editor was closed
         bool refused = false; // what it showed was refused by the write-back
+        bool usersOwn = false; // opened by the user's click, or typed in
     };
     const Kept& kept() const { return kept_; }
     // The cell kept has moved (its rows sorted).
@@ -122,7 +128,8 @@ public:
 
 protected:
     // Notes the editor's cursor and selection as the keys leave it (a line edit drops its
-    // selection then), for the state it keeps when it is closed while away.
+    // selection then), for the state it keeps when it is closed while away; takes the first
+    // press on an editor the user did not open as a click on its cell.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,6 +143,9 @@ private:
     bool pressIsElsewhere(QWidget* target, QPoint at) const;
     // Closes the editor, writing nothing and keeping nothing to give back.
     void dropRefused();
+    // A press (and the rest of it) on an editor the user has not made their own: a click on its
+    // cell (see above).
+    bool takenAsClickOnCell(QEvent* event);
 
     QPointer<FlexGrid> grid_;
     QLineEdit* editor_;
@@ -147,6 +157,8 @@ private:
     std::optional<BoxState> away_; // as the keys left it, while open
     int openings_ = 0;
     bool typed_ = false;
+    bool usersOwn_ = false; // opened by the user's click on its cell, or pressed or typed in since
+    bool swallowingClick_ = false; // the rest of a press taken as a click on the cell
     bool opening_ = false;
     bool committing_ = false;
     bool refusing_ = false; // being closed by closeRefused()

@@ -594,8 +594,19 @@ void FlexGrid::sort(SortOrder order)
 
 // ---------------------------------------------------------------- mouse and keys
 
+namespace {
+struct ClickHandled {
+    explicit ClickHandled(int& depth) : depth(depth) { ++depth; }
+    ~ClickHandled() { --depth; }
+    ClickHandled(const ClickHandled&) = delete;
+    ClickHandled& operator=(const ClickHandled&) = delete;
+    int& depth;
+};
+} // namespace
+
 void FlexGrid::mousePressEvent(QMouseEvent* e)
 {
+    const ClickHandled handled(clicking_);
     const QPoint pos = e->position().toPoint();
     mouseRow_ = hitRow(pos.y());
     mouseCol_ = hitCol(pos.x());
@@ -669,6 +680,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
+    const ClickHandled handled(clicking_);
     const QPoint pos = e->position().toPoint();
     const bool leftClick = e->button() == Qt::LeftButton && pressedLeft_;
     // A click belongs to the cell it went down on: the press may have scrolled another row
@@ -686,6 +698,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    const ClickHandled handled(clicking_);
     // The double-click stands for the second press: it, and the release that follows, act on
     // the cell the first press went down on, which that press may have scrolled away from
     // under the pointer.

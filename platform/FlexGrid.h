@@ -288,6 +288,9 @@ public:
     // click leaves it closed then: laying it over the current cell would scroll the view away
     // from where the user clicked.
     bool clickIsAwayFromCurrentCell() const;
+    // A press, release or double-click of the user's on the grid is being handled: what it
+    // opens is the user's own (a cell's editor the user opened by a click).
+    bool isHandlingClick() const { return clicking_ > 0; }
     // A right-button press on a cell as the keys that open the grid's pop-up menu stand it
     // (platform/GridMenuKeys.h): mouseRow()/mouseCol() become the cell and onMouseDown runs at
     // its middle; the current cell, the selection and the focus stay.
@@ -392,6 +395,7 @@ private:
     bool allowBigSelection_ = false;
     QPoint dragTarget(const QPoint& pos) const; // (col, row) a drag reaches, scrolling on at the edges
     bool pressedLeft_ = false;
+    int clicking_ = 0; // in a handler of a press, release or double-click
     bool firstPressLeft_ = false; // the last press, which a double-click follows, was the left button's
     int pressedRow_ = -1, pressedCol_ = -1; // the cell the left button went down on
     int syncingBars_ = 0;

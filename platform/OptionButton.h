@@ -7,8 +7,9 @@
 //
 // Its group (the buttons of its QButtonGroup, or else the auto-exclusive option buttons beside
 // it in its parent) takes the keys as on the desktop: Tab and Shift+Tab enter the group at its
-// selected button, and an arrow key selects the next (Right, Down) or the previous (Left, Up)
-// button that can take the focus, wrapping at the ends, and runs its click. A click run so
+// selected button (the keyboard's home gives the keys to a group so too, core/Keyboard.h), and
+// an arrow key selects the next (Right, Down) or the previous (Left, Up) button that can take
+// the focus, wrapping at the ends, and runs its click. A click run so
 // knows it (`chosenByArrow`): the user is walking the group, and a handler that would take
 // the focus elsewhere leaves it, so that the next arrow goes on.
 #include <QRadioButton>

@@ -25,7 +25,9 @@
 // the cursor left. Now and then, with no editor shown, the surfaces' page: the first surface made
 // irregular, a number typed into a point of its irregular column, Tab or Shift+Tab (the value
 // leaves its cell as Enter leaves it, the keys go on to the control the tab order reaches from
-// the editor, no message), the surface's kind put back. Seeds and lengths: tests/support/RandomRun.h.
+// the editor, no message), the surface's kind put back. Now and then, from a number cell's editor,
+// a number typed, Enter, and a click on the cell the walk reached: its value stays whole
+// selected and the next number replaces it. Seeds and lengths: tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -503,8 +505,8 @@ protected:
     // A fault, or nothing; `what` tells the road.
     std::mt19937 surfaceRng;
     int surfaceTabs = 0; // Tabs from the surfaces' irregular editor
-    // Seeds kept for a fault they met before this road was among the actions: they take none of
-    // it, so that they stay on that fault's road.
+    // Seeds kept for a fault they met before this road (and the click on the cell the walk
+    // reached) was among the actions: they take none of them, so that they stay on that fault's road.
     std::set<unsigned> keptAsFound{60019, 60207, 70016};
     std::optional<std::string> surfaceIrregularTab(std::ostringstream& what)
     {
@@ -591,6 +593,69 @@ protected:
         return fault;
     }
 
+    // A click on the cell the Enter walk reached, drawn from a generator of its own: with the keys
+    // in the editor of a number cell, a number typed in place of its value and Enter; where the
+    // walk went on to another number cell, a click there, where its editor stands, is the user's
+    // click on that cell: its value stays whole selected, a number typed replaces it (never joins
+    // it: "5" over HCO3-'s 10.329 made 10.3529) and Enter writes that number.
+    std::mt19937 walkClickRng;
+    int walkClicks = 0; // clicks on the cell the walk reached
+    std::optional<std::string> clickTheCellTheWalkReached(std::ostringstream& what)
+    {
+        const auto numberCell = [this](const std::optional<Pending>& p) {
+            return p && focusedEditor() == editor(p->grid) && !(p->cell.grid == 0 && p->cell.col == 1);
+        };
+        const std::optional<Pending> from = pending();
+        if (!numberCell(from))
+            return std::nullopt;
+        static const char* const numbers[] = {"1.5", "-2", "0.50", "7e-3", "12", "-0.25", "3", "1E+3"};
+        std::uniform_int_distribution<int> draw(0, int(std::size(numbers)) - 1);
+        const QString first = QString::fromLatin1(numbers[draw(walkClickRng)]);
+        const QString second = QString::fromLatin1(numbers[draw(walkClickRng)]);
+        what << "\"" << first.toStdString() << "\" in place of " << describe(from->cell) << "'s value, Enter";
+        pressWhereFocused(Qt::Key_End);
+        for (qsizetype i = from->text.size(); i > 0; --i)
+            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        typeWhereFocused(first);
+        const int messagesBefore = int(messages.texts.size());
+        pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        const std::optional<Pending> walked = pending();
+        if (int(messages.texts.size()) > messagesBefore || !numberCell(walked) || walked->cell == from->cell) {
+            what << ": the walk reached no other number cell";
+            return std::nullopt;
+        }
+        FlexGrid* gr = grid(walked->grid);
+        what << ", a click on " << describe(walked->cell) << " holding \"" << walked->text.toStdString() << "\", \""
+             << second.toStdString() << "\", Enter";
+        clickOnPage(gr, gr->cellRect(walked->cell.row, walked->cell.col).intersected(gr->viewport()->geometry()).center());
+        QLineEdit* box = focusedEditor();
+        const std::optional<Pending> clicked = pending();
+        if (!clicked || clicked->cell != walked->cell || box != editor(walked->grid))
+            return "the click on the cell the walk reached left the keys on " + focusName();
+        if (box->selectedText() != box->text())
+            return "the click on the cell the walk reached left \"" + box->selectedText().toStdString() + "\" of \""
+                 + box->text().toStdString() + "\" selected";
+        typeWhereFocused(second);
+        if (box->text() != second)
+            return "\"" + second.toStdString() + "\" typed after the click made \"" + box->text().toStdString() + "\"";
+        pressWhereFocused(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        ++walkClicks;
+        // Written, or still in the editor where Enter has no cell to go on to (the last row).
+        const std::optional<Pending> after = pending();
+        if (after && after->cell == walked->cell)
+            return after->text == second ? std::nullopt
+                                         : std::optional("after Enter " + describe(walked->cell) + "'s editor holds \""
+                                                         + after->text.toStdString() + "\", not \"" + second.toStdString()
+                                                         + "\"");
+        const QString written = matrix::normalisedNumber(second).value_or(QString());
+        const QString cell = gr->textMatrix(walked->cell.row, walked->cell.col);
+        if (int(messages.texts.size()) == messagesBefore && !derived(snap(), walked->grid, walked->cell.row, walked->cell.col)
+            && cell != written)
+            return describe(walked->cell) + " holds \"" + cell.toStdString() + "\" after \"" + second.toStdString()
+                 + "\" and Enter";
+        return std::nullopt;
+    }
+
     // The problem given the conditions it calculates with (each component's total, the surface's
     // solid and capacitance, the ionic medium), so that F9 is carried out, its results window
     // then standing between the input window and the roads taken from it, until the matrix is
@@ -661,6 +726,7 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
         roadRng.seed(seed ^ 0x5eedu);
         programRoadRng.seed(seed ^ 0x9e37u);
         surfaceRng.seed(seed ^ 0x7ab1u);
+        walkClickRng.seed(seed ^ 0x113bu);
         int drawn = 0; // actions drawn from the seed's own generator
         for (int step = 0; drawn < actionsPerSeed; ++step) {
             const bool roadNow = roadPick(100) < kRoadsInHundred;
@@ -668,19 +734,28 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
             const bool extraNow = roadNow || programRoadNow; // an action drawn from no seed's own generator
             drawn += extraNow ? 0 : 1;
             Input_Data& w = input();
-            if (std::uniform_int_distribution<int>(0, 99)(surfaceRng) < 1 && !keptAsFound.count(seed)) {
-                std::ostringstream road;
-                if (std::optional<std::string> f = surfaceIrregularTab(road)) {
-                    ADD_FAILURE() << "seed " << seed << ", before action " << step << ": " << road.str() << ": " << *f
+            // A road taken between the actions, drawn from its own generator, which checks itself:
+            // false where it found a fault.
+            const auto roadBetween = [&](std::optional<std::string> (MatrixRandomActions::*road)(std::ostringstream&)) {
+                std::ostringstream what;
+                if (std::optional<std::string> f = (this->*road)(what)) {
+                    ADD_FAILURE() << "seed " << seed << ", before action " << step << ": " << what.str() << ": " << *f
                                   << "\n" << run.again(seedIndex, test);
-                    break;
+                    return false;
                 }
-                if (!road.str().empty()) {
-                    log.push_back(road.str());
+                if (!what.str().empty()) {
+                    log.push_back(what.str());
                     if (log.size() > 25)
                         log.pop_front();
                 }
-            }
+                return true;
+            };
+            if (std::uniform_int_distribution<int>(0, 99)(surfaceRng) < 1 && !keptAsFound.count(seed)
+                && !roadBetween(&MatrixRandomActions::surfaceIrregularTab))
+                break;
+            if (std::uniform_int_distribution<int>(0, 99)(walkClickRng) < 2 && !keptAsFound.count(seed)
+                && !roadBetween(&MatrixRandomActions::clickTheCellTheWalkReached))
+                break;
             const Snapshot before = snap();
             const bool chargesShown = grid(3)->isVisible();
             const std::optional<Pending> edit = pending();
@@ -1248,6 +1323,7 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
         EXPECT_GT(tabsToPhaseOrUsage, 0) << "Tab walks a row into its phase";
         EXPECT_GT(clicksAfterRefusal, 0) << "a click on another cell after the comma's message";
         EXPECT_GT(surfaceTabs, 0) << "Tab from the surfaces' irregular editor";
+        EXPECT_GT(walkClicks, 0) << "a click on the cell the Enter walk reached";
     }
 }
 

@@ -34,6 +34,10 @@
 // values below it up one point each, the one change that moves other cells.
 // A save or F9 made from a Calculate button, the capacitance list or the irregular volumes box
 // leaves the page the user left and the keys on that control as left, and the next key goes in there.
+// A box reached by Tab or Shift+Tab, another page and back, one digit: it replaces the box's
+// selection. A click on the cell the Enter walk reached: its value stays whole selected, and what
+// is typed replaces it. The variation page reached by its tab: the keys on a chosen option, and
+// an arrow chooses the one beside it.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -42,6 +46,7 @@
 #include "../support/WindowSwitch.h"
 
 #include "conditions/IrregularLimit.h"
+#include "platform/OptionButton.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -778,7 +783,7 @@ protected:
     {
         const bool box = std::uniform_int_distribution<int>(0, 1)(programRandom) == 0;
         // The pages shown on the way write an editor back: checked as an action of its own.
-        if (box && (!aBoxTakesValues() || !checkedAsAnAction()))
+        if (box && (!aBoxTakesValues(programRandom) || !checkedAsAnAction()))
             return;
         const std::optional<Refused> refused = refuseInAConcentration();
         if (!refused)
@@ -841,8 +846,8 @@ protected:
 
     // Whether a box of the concentrations' page takes a value; where none does, Ac- (the second
     // component) is made to come from a burette, at steps or irregular volumes, as the user clicks
-    // its kind on the variation page.
-    bool aBoxTakesValues()
+    // its kind on the variation page (the kind drawn from `draw`).
+    bool aBoxTakesValues(std::mt19937& draw)
     {
         const auto any = [this] {
             for (QWidget* b : {static_cast<QWidget*>(input->V0), static_cast<QWidget*>(input->Vt),
@@ -857,7 +862,7 @@ protected:
         if (isLoaded<DuctrelInput>() || NoComp < 2)
             return false;
         showInputTab(1);
-        QRadioButton* kind = input->Comp[1][std::size_t(std::uniform_int_distribution<int>(3, 4)(programRandom))];
+        QRadioButton* kind = input->Comp[1][std::size_t(std::uniform_int_distribution<int>(3, 4)(draw))];
         if (!kind->isVisible() || !kind->isEnabled())
             return false;
         QStyleOptionButton option;
@@ -1544,6 +1549,214 @@ protected:
             ADD_FAILURE() << "after " << keyboard_roads::name(road) << ": " << *fault << "\n" << log.toStdString();
     }
 
+    // ---- where the user left the keys or clicked: roads drawn from a generator of their own, so
+    // that a seed's other actions stay what they were. A box reached by Tab or Shift+Tab, another
+    // page and back (by a tab or by Ctrl+PgUp and Ctrl+PgDn), one digit: it replaces the box's
+    // selection. A value typed, Enter, a click on the cell the walk reached, where its editor
+    // stands: the value there stays whole selected and what is typed next replaces it, never
+    // joins it. The variation page reached by its tab: the keys on a chosen option, and an arrow
+    // chooses the option after it (Right, Down) or before it (Left, Up).
+    std::mt19937 leftOrClickedRandom;
+    int leftOrClickedPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(leftOrClickedRandom); }
+    // Seeds kept for a fault they met before these roads were among the actions.
+    const std::set<unsigned> keptFromLeftOrClicked{60167u, 60207u, 60165u, 60171u, 72061u, 76016u,
+                                                   66012u, 71036u, 71028u, 71029u, 71004u};
+    int boxesByTabAndPages = 0, walkedCellsClicked = 0, optionGroupsByTab = 0;
+
+    void leftOrClickedRoad()
+    {
+        switch (leftOrClickedPick(3)) {
+        case 0: boxByTabThenPagesAndType(); break;
+        case 1: clickTheCellTheWalkReached(); break;
+        default: optionGroupByItsPageThenArrow(); break;
+        }
+    }
+
+    // The boxes of the input window's page shown that take typing and Tab.
+    std::vector<QLineEdit*> boxesOfThePageShown() const
+    {
+        std::vector<QLineEdit*> boxes;
+        QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
+        if (!page)
+            return boxes;
+        for (QLineEdit* b : page->findChildren<QLineEdit*>())
+            if (b->isVisible() && b->isEnabled() && !b->isReadOnly() && !platform::CellEditor::of(b)
+                && (b->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(b->parentWidget()))
+                boxes.push_back(b);
+        return boxes;
+    }
+
+    void clickInputTab(int tab)
+    {
+        platform::TabControl* tabs = input->InputTab;
+        clickFromWindowSystem(tabs, QPointF(tabs->tabRect(tab).center()));
+        QApplication::processEvents();
+    }
+
+    // What Tab (or Shift+Tab) reaches from `from`, as Qt walks the tab order.
+    QWidget* tabReaches(QWidget* from, bool forward) const
+    {
+        QWidget* next = from;
+        do
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        while (next != from
+               && !(input->isAncestorOf(next) && next->isVisible() && next->isEnabled() && !next->focusProxy()
+                    && (next->focusPolicy() & Qt::TabFocus)));
+        return next;
+    }
+
+    void boxByTabThenPagesAndType()
+    {
+        if (isLoaded<DuctrelInput>() || !input->isVisible())
+            return;
+        // A box clicked from which Tab or Shift+Tab reaches another box; where the page shown has
+        // none, the concentrations' page, its boxes made to take values where none does.
+        const auto pairs = [this] {
+            std::vector<std::pair<QLineEdit*, bool>> found;
+            const std::vector<QLineEdit*> boxes = boxesOfThePageShown();
+            for (QLineEdit* b : boxes)
+                for (const bool forward : {true, false})
+                    if (std::find(boxes.begin(), boxes.end(), tabReaches(b, forward)) != boxes.end())
+                        found.emplace_back(b, forward);
+            return found;
+        };
+        std::vector<std::pair<QLineEdit*, bool>> from = pairs();
+        if (from.empty()) {
+            if (!aBoxTakesValues(leftOrClickedRandom) || !checkedAsAnAction())
+                return;
+            from = pairs();
+        }
+        if (from.empty())
+            return;
+        const auto [clicked, forward] = from[std::size_t(leftOrClickedPick(int(from.size())))];
+        note(QStringLiteral("click %1, then %2").arg(clicked->objectName(), QLatin1String(forward ? "Tab" : "Shift+Tab")));
+        clickFromWindowSystem(clicked, clicked->rect().center());
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != clicked || !checkedAsAnAction())
+            return;
+        pressHere(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        if (!checkedAsAnAction())
+            return;
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!box || platform::CellEditor::of(box) || box->isReadOnly() || !input->isAncestorOf(box)) {
+            note(QStringLiteral("(the keys on %1, no box)").arg(QString::fromStdString(focusName())));
+            return;
+        }
+        const keyboard_roads::Left left = keyboard_roads::left();
+        const auto road = leftOrClickedPick(2) == 0 ? keyboard_roads::Road::PagesByClicksThereAndBack
+                                                    : keyboard_roads::Road::PagesByKeysThereAndBack;
+        const QChar digit(u'1' + leftOrClickedPick(9));
+        note(QStringLiteral("road: %1 (from %2 holding \"%3\", \"%4\" selected), then %5")
+                 .arg(QLatin1String(keyboard_roads::name(road)), box->objectName(), box->text(), box->selectedText(),
+                      QString(digit)));
+        if (!keyboard_roads::run(road, main.get())) {
+            note(QStringLiteral("(it does not apply)"));
+            return;
+        }
+        if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit))
+            ADD_FAILURE() << "after " << keyboard_roads::name(road) << ": " << *fault << "\n" << log.toStdString();
+        ++boxesByTabAndPages;
+    }
+
+    void clickTheCellTheWalkReached()
+    {
+        const int e = focusedEditor();
+        if (focusOnTheMatrix() || e < 0)
+            return;
+        QLineEdit* box = editor(kGrids[std::size_t(e)].where);
+        const QString value = newValue();
+        thisProblem.insert(value);
+        note(QStringLiteral("type %1 in place of \"%2\", Enter").arg(value, box->text()));
+        eraseWithKeys(box);
+        typeHere(value);
+        noteTyping();
+        if (!checkedAsAnAction())
+            return;
+        const auto from = keyboardCell();
+        pressHere(Qt::Key_Return);
+        if (!checkedAsAnAction())
+            return;
+        const auto to = keyboardCell();
+        if (!to || to == from) {
+            note(QStringLiteral("(the walk reached no other cell)"));
+            return;
+        }
+        const GridRow& g = kGrids[std::size_t(to->first)];
+        platform::FlexGrid* grid = DataGridsTest::grid(g.where);
+        QLineEdit* walked = editor(g.where);
+        const auto [r, c] = to->second;
+        note(QStringLiteral("click %1 (%2, %3), where the walk's editor holds \"%4\"")
+                 .arg(QLatin1String(g.where.grid)).arg(r).arg(c).arg(walked->text()));
+        clickCellOnTop(grid, r, c);
+        QApplication::processEvents();
+        if (keyboardCell() != to) {
+            ADD_FAILURE() << "a click on " << g.where.grid << " (" << r << ", " << c << ") where the walk's editor stood"
+                          << " left the keys on " << focusName() << "\n" << log.toStdString();
+            return;
+        }
+        if (walked->selectedText() != walked->text())
+            ADD_FAILURE() << "a click on the cell the walk reached left \"" << walked->selectedText().toStdString()
+                          << "\" of \"" << walked->text().toStdString() << "\" selected\n" << log.toStdString();
+        const QString next = newValue();
+        thisProblem.insert(next);
+        note(QStringLiteral("type %1").arg(next));
+        typeHere(next);
+        noteTyping();
+        if (walked->text() != next)
+            ADD_FAILURE() << next.toStdString() << " typed after a click on the cell the walk reached made \""
+                          << walked->text().toStdString() << "\"\n" << log.toStdString();
+        ++walkedCellsClicked;
+    }
+
+    void optionGroupByItsPageThenArrow()
+    {
+        if (isLoaded<DuctrelInput>() || !input->isVisible() || !input->InputTab->isTabEnabled(1))
+            return;
+        if (input->InputTab->currentIndex() == 1) {
+            const int other = input->InputTab->isTabEnabled(2) && leftOrClickedPick(2) == 0 ? 2 : 0;
+            note(QStringLiteral("tab %1 clicked").arg(other));
+            clickInputTab(other);
+            if (!checkedAsAnAction())
+                return;
+        }
+        note(QStringLiteral("tab 1 clicked"));
+        clickInputTab(1);
+        if (!checkedAsAnAction())
+            return;
+        auto* option = qobject_cast<platform::OptionButton*>(QApplication::focusWidget());
+        if (!option) {
+            note(QStringLiteral("(the keys on %1, no option)").arg(QString::fromStdString(focusName())));
+            return;
+        }
+        if (!option->isChecked()) {
+            ADD_FAILURE() << "the variation page's tab gave the keys to " << focusName() << ", an option not chosen\n"
+                          << log.toStdString();
+            return;
+        }
+        static const int arrows[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+        const int arrow = arrows[leftOrClickedPick(4)];
+        const bool forward = arrow == Qt::Key_Right || arrow == Qt::Key_Down;
+        // The option after (or before) the chosen one that can take the keys, round the group.
+        const std::vector<QAbstractButton*> group = option->groupButtons();
+        const int n = int(group.size());
+        const int at = int(std::find(group.begin(), group.end(), option) - group.begin());
+        QAbstractButton* expected = option;
+        for (int step = 1; step < n; ++step) {
+            QAbstractButton* b = group[std::size_t((at + (forward ? step : n - step)) % n)];
+            if (b->isEnabled() && b->isVisible() && b->focusPolicy() != Qt::NoFocus) {
+                expected = b;
+                break;
+            }
+        }
+        note(QStringLiteral("key %1 on %2").arg(arrow, 0, 16).arg(option->objectName()));
+        pressHere(arrow);
+        if (QApplication::focusWidget() != expected || !expected->isChecked())
+            ADD_FAILURE() << "the arrow from the chosen " << option->objectName().toStdString() << " left the keys on "
+                          << focusName() << ", not on the chosen " << expected->objectName().toStdString() << "\n"
+                          << log.toStdString();
+        ++optionGroupsByTab;
+    }
+
     void scrollSomething()
     {
         const GridRow* g = someShownGrid();
@@ -2025,12 +2238,13 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // in an editor the user had not opened; 66012 the same after F9 and a save from the results
     // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
     // 71029, after 71028 in the same session, Tabs from the measured data onto "Clea&r sheet" and
-    // presses Enter there, which clears the sheet.
+    // presses Enter there, which clears the sheet. 71004 Tabs into V0 and clicks another page's
+    // tab and back: V0 came back with its cursor at the start and nothing selected.
     const RandomRun run = randomRun(
         {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u,
-         71028u, 71029u},
+         71028u, 71029u, 71004u},
         400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000},
-              {71028u, 1000}, {71029u, 1000}});
+              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}});
     int actionsMeant = 0;
     for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
         const unsigned seed = run.seeds[seedIndex];
@@ -2053,6 +2267,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         surfaceTabRandom.seed(seed ^ 0x7ab1u);
         emptyPointRandom.seed(seed ^ 0x51c3u);
         controlRoadRandom.seed(seed ^ 0x3c5du);
+        leftOrClickedRandom.seed(seed ^ 0x113bu);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             droppedRefusal.reset();
@@ -2092,6 +2307,11 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                     return;
                 messages.texts.clear();
                 takePicture();
+            }
+            if (leftOrClickedPick(100) < 3 && !keptFromLeftOrClicked.count(seed)) {
+                leftOrClickedRoad();
+                if (!checkedAsAnAction())
+                    return;
             }
             const int action = pick(100);
             if (action < 31)
@@ -2148,5 +2368,8 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
             EXPECT_GE(controlRoads[k][0], 3) << "saves from " << from[k];
             EXPECT_GE(controlRoads[k][1], 1) << "refused F9s from " << from[k];
         }
+        EXPECT_GE(boxesByTabAndPages, 3) << "boxes reached by Tab, another page and back";
+        EXPECT_GE(walkedCellsClicked, 3) << "clicks on the cell the Enter walk reached";
+        EXPECT_GE(optionGroupsByTab, 3) << "option groups reached by their page's tab, then an arrow";
     }
 }

@@ -132,6 +132,19 @@ inline void clickCellFromWindowSystem(platform::FlexGrid* grid, int row, int col
     clickFromWindowSystem(grid->viewport(), grid->cellRect(row, col).center() - grid->viewport()->pos());
 }
 
+// A click on a grid cell where the window system delivers it: to the widget on top at the
+// cell's middle, so that an editor standing over the cell takes it, as on a screen.
+inline void clickCellOnTop(platform::FlexGrid* grid, int row, int col)
+{
+    QWidget* window = grid->window();
+    const QRect shown = grid->cellRect(row, col).intersected(grid->viewport()->geometry());
+    const QPoint at = grid->mapTo(window, shown.center());
+    QWidget* target = window->childAt(at);
+    if (!target)
+        target = grid->viewport();
+    clickFromWindowSystem(target, target->mapFrom(window, at));
+}
+
 // A key pressed and released where the focus is; what takes the key as a shortcut (a list
 // its Enter) takes the press.
 inline void keyFromWindowSystem(int key)

@@ -1,0 +1,115 @@
+// Where a key typed goes after the user's clicks, on the xcb platform with the pointer and keys
+// going through the window system's queue as X delivers them: a box left by a click on another
+// page's tab comes back with its selection; a click on the cell the Enter walk reached selects
+// its value; a click on the variation page's tab gives the keys to a group's chosen option.
+#include "KeyboardWhereLeftFixture.h"
+
+#include "platform/CellEditor.h"
+#include "platform/TabControl.h"
+
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QtTest/QTest>
+
+namespace {
+
+class KeyboardLeftOrClickedOnX : public KeyboardWhereLeft {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the window system's own pointer and keys need the xcb platform (a virtual X display)";
+        KeyboardWhereLeft::SetUp();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    void clickOn(QWidget* widget, QPoint at)
+    {
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(main.get(), at));
+        QApplication::processEvents();
+    }
+    void clickTabOnX(int tab) { clickOn(input->InputTab, input->InputTab->tabRect(tab).center()); }
+    void clickCellOnX(platform::FlexGrid* grid, int row, int col)
+    {
+        clickOn(grid, grid->cellRect(row, col).intersected(grid->viewport()->geometry()).center());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(main->windowHandle(), k, modifiers);
+        QApplication::processEvents();
+    }
+    void typeOnX(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(main->windowHandle(), *c);
+        QApplication::processEvents();
+    }
+    static std::string focusName()
+    {
+        const QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName().toStdString() : "nothing";
+    }
+};
+
+} // namespace
+
+// Ac- from a burette, "25" in V0, a click in Step and Shift+Tab: V0 shows "25" selected; a click
+// on the variation page's tab and back on the concentrations', "7": V0 holds 7 (it held 725).
+TEST_F(KeyboardLeftOrClickedOnX, ABoxLeftByAClickOnAnotherPagesTabComesBackWithItsSelection)
+{
+    showTab(1);
+    QRadioButton* burette = input->Comp[1][4];
+    clickOn(burette, QPoint(burette->width() - 6, burette->height() / 2));
+    ASSERT_TRUE(burette->isChecked());
+    clickTabOnX(2);
+    QLineEdit* v0 = box("V0");
+    QLineEdit* step = box("Vt");
+    ASSERT_TRUE(v0 && step);
+    clickOn(v0, v0->rect().center());
+    key(Qt::Key_End);
+    typeOnX("25");
+    clickOn(step, step->rect().center());
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), v0) << "the keys are on " << focusName();
+    ASSERT_EQ(v0->selectedText().toStdString(), "25");
+    clickTabOnX(1);
+    clickTabOnX(2);
+    EXPECT_EQ(QApplication::focusWidget(), v0) << "the keys are on " << focusName();
+    typeOnX("7");
+    EXPECT_EQ(v0->text().toStdString(), "7");
+}
+
+// OH-'s log B typed, Enter: the walk's editor on HAc's log B, "4.757" selected; a click on that
+// cell, where the editor stands, "5", Enter: HAc's log B is 5 (it was 4.7557).
+TEST_F(KeyboardLeftOrClickedOnX, AClickOnTheCellTheWalkReachedReplacesItsValue)
+{
+    platform::FlexGrid* matrix = input->Chem_MX_Grid;
+    clickCellOnX(matrix, 4, 2);
+    typeOnX("-14");
+    key(Qt::Key_Return);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const platform::CellEditor* cell = platform::CellEditor::of(editor);
+    ASSERT_TRUE(cell && cell->holds(5, 2)) << "the keys are on " << focusName();
+    clickCellOnX(matrix, 5, 2);
+    EXPECT_EQ(QApplication::focusWidget(), editor) << "the keys are on " << focusName();
+    EXPECT_EQ(editor->selectedText().toStdString(), "4.757");
+    typeOnX("5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(matrix->textMatrix(4, 2).toStdString(), "-14");
+    EXPECT_EQ(matrix->textMatrix(5, 2).toStdString(), "5");
+}
+
+// A click on the variation page's tab: the keys on H+'s chosen kind (10), and Right chooses kind
+// 11 (the keys were on its option 1, and Right chose kind 2).
+TEST_F(KeyboardLeftOrClickedOnX, TheVariationPagesTabGivesTheKeysToTheChosenKind)
+{
+    ASSERT_EQ(VarOption(0), 10);
+    clickTabOnX(1);
+    EXPECT_EQ(QApplication::focusWidget(), input->Comp[0][9]) << "the keys are on " << focusName();
+    key(Qt::Key_Right);
+    EXPECT_EQ(VarOption(0), 11);
+    EXPECT_EQ(QApplication::focusWidget(), input->Comp[0][10]) << "the keys are on " << focusName();
+}
