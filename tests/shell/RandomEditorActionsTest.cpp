@@ -958,6 +958,9 @@ protected:
             dialogs.answers.clear();
             QApplication::processEvents();
         }
+        if (!messages.texts.isEmpty())
+            note(QStringLiteral("message: ") + messages.texts.join(u'|'));
+        refusedEditorsGivenBack();
         expectKeyboardBackOn(was, "a save");
         // The editor is back as the user left it: the next key goes in at the cursor left (and a
         // value typed a key at a time goes on from the last key before the save).
@@ -1035,6 +1038,28 @@ protected:
         return false;
     }
 
+    // Whether the action's messages hold a refusal of a typed value (a save, F9 or a page left
+    // wrote back an editor whose text its cell refuses).
+    bool refusalShown() const
+    {
+        static const QRegularExpression refusal(
+            QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
+        return std::any_of(messages.texts.begin(), messages.texts.end(),
+                           [](const QString& t) { return refusal.match(t).hasMatch(); });
+    }
+    // After a refusal's message the program gives the refused editor back holding its text whole
+    // selected (typeOneWhereLeft checks it so), where no key of the user's left it: the record of
+    // the last key typed into it a key at a time no longer says where the next goes in ("x" typed a
+    // key at a time, a save that refused it, then "-" found "x" selected, as it should).
+    void refusedEditorsGivenBack()
+    {
+        if (!refusalShown())
+            return;
+        for (const GridRow& g : kGrids)
+            if (const platform::FlexGrid* grid = DataGridsTest::grid(g.where); grid && refusesWithAMessage(*grid))
+                typed_names::forgetLastKeyIn(editor(g.where));
+    }
+
     // One digit (a character every editor's value takes) typed where the user left the keys,
     // after `road`: it must land at the cursor left, in the control left (a grid's editor over
     // the same cell, holding the text the user typed); the test's record then holds it.
@@ -1044,11 +1069,7 @@ protected:
         note(QStringLiteral("type %1 where the keys were left").arg(digit));
         // An editor whose value the road's commit refused with a message (a save, F9, a page
         // left) comes back holding it whole selected, for the next key to replace.
-        static const QRegularExpression refusal(
-            QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
-        if (left.grid && refusesWithAMessage(*left.grid)
-            && std::any_of(messages.texts.begin(), messages.texts.end(),
-                           [](const QString& t) { return refusal.match(t).hasMatch(); })) {
+        if (left.grid && refusesWithAMessage(*left.grid) && refusalShown()) {
             // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
             left.selectionStart = left.text.isEmpty() ? -1 : 0;
@@ -2087,6 +2108,7 @@ protected:
 
     void check()
     {
+        refusedEditorsGivenBack();
         for (std::size_t i = 0; i < std::size(kGrids); ++i) {
             const GridRow& g = kGrids[i];
             platform::FlexGrid* grid = DataGridsTest::grid(g.where);
