@@ -2073,12 +2073,16 @@ protected:
     // text over a point of the irregular values inside its run, emptied that point: the values
     // below move up one point each (by the rule of closeGaps); elsewhere as before the action.
     // A point emptied whose values below stayed where they were fails.
+    // Whether `open`, committed, empties a point of the irregular values inside its run.
+    static bool emptiesAPoint(const GridRow& g, const Before& b, const OpenCell& open)
+    {
+        return g.series && open.edited && open.row > g.firstRow && open.text.trimmed().isEmpty()
+            && open.col >= g.firstCol && open.col < g.firstCol + g.width && !at(b.data, g, open.row, open.col).isEmpty();
+    }
     QStringList afterAPointEmptied(const GridRow& g, const Before& b, const std::optional<OpenCell>& open,
                                    const QStringList& now) const
     {
-        if (!g.series || !open || !open->edited || open->row <= g.firstRow || !open->text.trimmed().isEmpty()
-            || open->col < g.firstCol || open->col >= g.firstCol + g.width
-            || at(b.data, g, open->row, open->col).isEmpty())
+        if (!open || !emptiesAPoint(g, b, *open))
             return b.data;
         const qsizetype first = qsizetype(open->col - g.firstCol);
         QStringList closed = b.data;
@@ -2205,11 +2209,22 @@ protected:
                 const auto givenBack = [&](const OpenCell& was) {
                     return OpenCell{seen->first, seen->second, cellNow, was.text, was.edited && was.text != cellNow, was.opened};
                 };
-                if (open && !left && !problemChanged && at(now, g, open->row, open->col) == at(b.data, g, open->row, open->col))
+                const bool cellChanged = open && at(now, g, open->row, open->col) != at(b.data, g, open->row, open->col);
+                if (open && !left && !problemChanged && !cellChanged) {
                     typing[i] = open;
-                else if (open && !left && !problemChanged)
+                } else if (open && !left && !problemChanged && emptiesAPoint(g, b, *open)) {
+                    // The point emptied, its gap closed, and the editor shown on it again (a page left
+                    // and back): it holds the value that moved up, as an editor opened afresh, never
+                    // the empty text the point took, which would hide that value and write nothing
+                    // once committed untouched (the record kept "" as typed and missed it in the cell).
+                    if (!(keyed && keyed->first == i) && editor(g.where)->text() != cellNow)
+                        FAIL() << g.where.grid << " (" << open->row << ", " << open->col << ") emptied and its gap closed:"
+                               << " its editor shows \"" << editor(g.where)->text().toStdString() << "\" over \""
+                               << cellNow.toStdString() << "\"\n" << log.toStdString();
+                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false, cellNow};
+                } else if (open && !left && !problemChanged) {
                     typing[i] = givenBack(*open);
-                else if (const std::optional<OpenCell>& was = leftWith[i];
+                } else if (const std::optional<OpenCell>& was = leftWith[i];
                          was && !problemChanged && leftGrid[i] == grid && was->row == seen->first
                          && was->col == seen->second && editor(g.where)->text() != cellNow
                          && !(keyed && keyed->first == i)) {
