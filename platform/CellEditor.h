@@ -13,12 +13,12 @@
 //   irregular values closing its gap, acts only on a value taken) and closes it by closeRefused()
 //   before the message (keyboard::refuse keeps that order for every grid), so that the message's
 //   own focus changes write nothing twice; refused() tells the caller to give the cell back
-//   (ChildWindow::giveBackCell), the text whole selected. Given back
-//   so and untouched since (showsRefused()), a press elsewhere in its window drops that text with
-//   no second message, already as the press gives its control the keys (a box that writes the
-//   grids back as it gets them would check the text again): the user's click wins and the cell
-//   keeps the value it held before the refused text. A text changed since is checked again when
-//   its cell is left.
+//   (ChildWindow::giveBackCell), the text whole selected. Given back so and untouched since
+//   (showsRefused()), a press on another control of its window (not on its frame's title, nor on
+//   a blank part where no control lies) drops that text with no second message, already as the
+//   press gives its control the keys (a box that writes the grids back as it gets them would
+//   check the text again): the user's click wins and the cell keeps the value it held before the
+//   refused text. A text changed since is checked again when its cell is left.
 // - close() forgets the cell and empties the editor, so that nothing it held reaches another cell
 //   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
 //   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
@@ -113,7 +113,7 @@ public:
     void closeRefused();
     // The editor was last closed with what it held refused.
     bool refused() const { return !isOpen() && kept_.refused; }
-    // It shows again, untouched since, a text its cell refused: a press anywhere else in its
+    // It shows again, untouched since, a text its cell refused: a press on another control of its
     // window drops that text (dropRefused()) before the press acts.
     bool showsRefused() const { return showsRefused_; }
     // Forgets the cell, empties and hides the editor; nothing is written.
@@ -136,6 +136,8 @@ private:
     CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset);
     void place();
     void setShowsRefused(bool shows);
+    // The editor's window: the child window its frame holds, else its top-level window.
+    QWidget* ownWindow() const;
     // Whether `target` is a control of the editor's window other than the editor.
     bool isElsewhereInWindow(const QWidget* target) const;
     // Whether a press on `target` at `at` (its own coordinates) is one away from the editor and

@@ -3,6 +3,7 @@
 // selected, so that what the user types next corrects that cell. The cell keeps its value until
 // it takes one, and so does every other (an irregular value typed after an empty point leaves
 // the run as it was), and the Enter walk goes on only from a value the cell took.
+#include "KeyboardRoads.h"
 #include "KeyboardWhereLeftFixture.h"
 #include "RealMessages.h"
 
@@ -756,5 +757,41 @@ TEST_F(KeyboardAfterRefusal, TabFromTheSurfacesIrregularEditorLeavesItsCellAsEnt
                 EXPECT_NE(focus(), input->ElekMSFlex);
         }
         messages.texts.clear();
+    }
+}
+
+// A press on a blank part of the input window, where no control lies, is on none of its
+// controls, as a press on its title is: after the message, with the window active or made active
+// again by that press after another window, the refused text stays in its editor with the keys,
+// all of it selected, and Enter refuses it again. (The press dropped it, the cell's value kept,
+// as a press on another control does.)
+TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTheRefusedText)
+{
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    const QString message = QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.");
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "after another window" : "the window active");
+        showTab(2);
+        ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        RealMessages boxes;
+        if (another) {
+            ASSERT_TRUE(keyboard_roads::run(keyboard_roads::Road::BlankBodyAfterAnother, main.get()));
+        } else {
+            const std::optional<QPoint> blank = keyboard_roads::detail::blankPoint(input);
+            ASSERT_TRUE(blank) << "no blank part in the window";
+            clickFromWindowSystem(input, QPointF(*blank));
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts, QStringList{message});
+        EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        typeHere(QStringLiteral("-4"));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
     }
 }
