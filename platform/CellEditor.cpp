@@ -135,8 +135,15 @@ void CellEditor::setShowsRefused(bool shows)
 
 void CellEditor::dropRefused()
 {
+    dropping_ = true;
     close();
-    forgetKept();
+    dropping_ = false;
+    // The cell stays kept: the keys given back to it (its page shown again after a click on
+    // another page's tab) find the editor over it, holding the cell's value whole selected, as
+    // the program puts an editor on a cell.
+    kept_.box = {kept_.cell, 0, 0, int(kept_.cell.size())};
+    kept_.refused = false;
+    kept_.usersOwn = false;
 }
 
 CellEditor* CellEditor::attach(FlexGrid* grid, QLineEdit* editor, QPoint inset)

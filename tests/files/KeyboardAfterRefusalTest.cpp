@@ -688,6 +688,46 @@ TEST_F(KeyboardAfterRefusal, APressOnTheWindowsOwnTitleAfterTheMessageKeepsTheRe
     }
 }
 
+// A click on another page's tab after the message is a press on another control of the window:
+// the refused text is dropped with no second message, and the refused cell keeps its value. Back
+// on the page by its tab, the keys are where the user left them, in the editor over that cell,
+// which holds the cell's value whole selected, so that what is typed replaces it. (The keys came
+// back to the grid with no editor open, where a digit opened none over the cell left.)
+TEST_F(KeyboardAfterRefusal, AnotherPagesTabAfterTheMessageDropsTheRefusedTextAndThePageGivesItsCellBack)
+{
+    const struct {
+        const char* name;
+        bool irregular; // H+ varied irregularly
+        int row, col;
+        const char* value; // the cell's value, kept
+    } cases[] = {
+        {"H+'s log {a}", false, 3, 1, "-4"},
+        {"H+'s irregular point 2", true, 1, 2, "-4.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, writeCti(c.irregular ? acetateIrregular() : acetateInMedium()));
+        open(path);
+        showTab(2);
+        platform::FlexGrid* grid = c.irregular ? input->ConcIrMSFlex : input->ConcMSFlex;
+        ASSERT_EQ(typeAndEnterAnswered(grid, c.row, c.col, QStringLiteral("3O")).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QStringLiteral("3O")));
+        {
+            RealMessages boxes;
+            clickTab(1);
+            clickTab(2);
+            EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+        }
+        EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), c.value);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QString::fromLatin1(c.value)));
+        typeHere(QStringLiteral("-7"));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), "-7");
+    }
+}
+
 // Tab and Shift+Tab from the surfaces' irregular editor leave its cell as Enter does: a value the
 // point takes is written and the keys go on to the control the tab order reaches from the editor;
 // a value at point 999, beyond the 998 points an irregular variation holds, is refused with the

@@ -19,7 +19,8 @@
 // A value a concentration's cell refuses with the real message box, Enter, OK: the next key
 // replaces it in the editor still over that cell (an editor a save, F9 or a page change refused
 // comes back so too). A click elsewhere then wins at once, on another cell or on a box of the
-// page, with no second message; a refused text changed before the click gets its own message,
+// page, with no second message (on another page's tab: back on the page, the editor is over the
+// refused cell again, holding the value the cell kept); a refused text changed before the click gets its own message,
 // and the click then wins all the same, the window made active again at once or, as an X window
 // manager does it, only once the click has gone on.
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
@@ -698,6 +699,7 @@ protected:
             RealMessages boxes;
             pressHere(Qt::Key_Return);
             QApplication::processEvents();
+            refusalsSeen += holdsARefusal(boxes.texts);
             if (boxes.texts.size() != 1)
                 ADD_FAILURE() << "\"" << text.toStdString() << "\" was refused with " << boxes.texts.size()
                               << " messages\n" << log.toStdString();
@@ -753,6 +755,7 @@ protected:
             clickCellOf(grid, cell.first, cell.second);
             for (int i = 0; i < 5; ++i) // the activation given back, and the keys where it puts them
                 QApplication::processEvents();
+            refusalsSeen += holdsARefusal(boxes.texts);
             if (boxes.texts.size() != (changedTo.isEmpty() ? 0 : 1))
                 ADD_FAILURE() << "a click after a refused value's message" << (changedTo.isEmpty() ? "" : ", changed,")
                               << " showed " << boxes.texts.size() << " more messages: "
@@ -1040,12 +1043,12 @@ protected:
 
     // Whether the action's messages hold a refusal of a typed value (a save, F9 or a page left
     // wrote back an editor whose text its cell refuses).
-    bool refusalShown() const
+    bool refusalShown() const { return holdsARefusal(messages.texts); }
+    static bool holdsARefusal(const QStringList& texts)
     {
         static const QRegularExpression refusal(
             QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
-        return std::any_of(messages.texts.begin(), messages.texts.end(),
-                           [](const QString& t) { return refusal.match(t).hasMatch(); });
+        return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return refusal.match(t).hasMatch(); });
     }
     // After a refusal's message the program gives the refused editor back holding its text whole
     // selected (typeOneWhereLeft checks it so), where no key of the user's left it: the record of
@@ -1059,6 +1062,11 @@ protected:
             if (const platform::FlexGrid* grid = DataGridsTest::grid(g.where); grid && refusesWithAMessage(*grid))
                 typed_names::forgetLastKeyIn(editor(g.where));
     }
+
+    // How many actions showed a refusal's message, and how many had when the test last typed
+    // into each grid's editor.
+    int refusalsSeen = 0;
+    std::array<int, std::size(kGrids)> refusalsWhenTyped{};
 
     // One digit (a character every editor's value takes) typed where the user left the keys,
     // after `road`: it must land at the cursor left, in the control left (a grid's editor over
@@ -1125,15 +1133,33 @@ protected:
             note(QStringLiteral("key End"));
             pressHere(Qt::Key_End);
         }
-        const keyboard_roads::Left left = keyboard_roads::left();
+        keyboard_roads::Left left = keyboard_roads::left();
         note(QStringLiteral("road: %1 (from %2)")
                  .arg(QLatin1String(keyboard_roads::name(road)), left.control ? left.control->objectName() : QStringLiteral("nothing")));
+        // An editor that shows a text its cell refused, untouched since the message: the click on
+        // another page's tab is a press on another control of the window, which drops that text,
+        // the cell keeping its value; back on the page, the editor is over the cell again holding
+        // that value whole selected. (The program's note that its editor shows a refused text must
+        // follow a refusal's message the test saw since it last typed there.)
+        const auto* shown = platform::CellEditor::of(keyboard_roads::fieldOf(left.control));
+        const bool dropsRefused = road == keyboard_roads::Road::PagesByClicksThereAndBack && shown && shown->showsRefused();
+        if (const int e = focusedEditor(); shown && shown->showsRefused() && e >= 0
+            && refusalsWhenTyped[std::size_t(e)] == refusalsSeen)
+            ADD_FAILURE() << kGrids[e].where.editor << " shows a refused text, with no refusal's message since it was"
+                          << " typed in\n" << log.toStdString();
         if (!keyboard_roads::run(road, main.get(), calculator)) {
             note(QStringLiteral("(it does not apply)"));
             return;
         }
         if (left.grid)
             awayFromEditor = true;
+        if (dropsRefused && left.grid) {
+            note(QStringLiteral("(its refused text dropped by the press on the tab)"));
+            left.text = left.grid->textMatrix(left.row, left.col);
+            left.cursor = 0;
+            left.selectionStart = left.text.isEmpty() ? -1 : 0;
+            left.selectionLength = int(left.text.size());
+        }
         typeOneWhereLeft(left, keyboard_roads::name(road));
     }
 
@@ -1199,6 +1225,7 @@ protected:
         RealMessages boxes;
         pressHere(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
         QApplication::processEvents();
+        refusalsSeen += holdsARefusal(boxes.texts);
         if (refused) {
             awayFromEditor = true;
             if (boxes.texts.size() != 1 || !boxes.texts[0].startsWith(QStringLiteral("Point 999 of ")))
@@ -1938,6 +1965,7 @@ protected:
         for (std::size_t i = 0; i < std::size(kGrids); ++i)
             if (QLineEdit* e = editor(kGrids[i].where); e && e == focus && e->isVisible()) {
                 keyed = std::make_pair(i, e->text()); // what the box shows the user
+                refusalsWhenTyped[i] = refusalsSeen;
                 if (typedValue.match(e->text()).hasMatch())
                     thisProblem.insert(e->text());
                 keyedHere.insert(e->text());
@@ -2112,6 +2140,7 @@ protected:
 
     void check()
     {
+        refusalsSeen += refusalShown();
         refusedEditorsGivenBack();
         for (std::size_t i = 0; i < std::size(kGrids); ++i) {
             const GridRow& g = kGrids[i];
