@@ -1383,7 +1383,9 @@ protected:
             }
         } else if (kind == List) {
             page = 3;
-            if (NoSurf < 1 || !input->InputTab->isTabEnabled(3))
+            // Shown through the variation page where a problem just opened has not enabled it yet
+            // (a sure refusal opens one: from here it never took place).
+            if (NoSurf < 1 || !input->InputTab->isTabEnabled(1))
                 return;
             showInputTab(3);
             QComboBox* list = input->Opt_surf_combo[0];
