@@ -2421,8 +2421,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // over points without one, and checks what each left, and corrects values refused with a
     // message often enough to catch the keys walking on from a refused cell, and clicks another
     // cell after such a message, and Tabs from the surfaces' irregular editor, and saves and refused
-    // F9s from a button, the capacitance list and the irregular volumes box.
-    if (actionsMeant >= 3600) {
+    // F9s from a button, the capacitance list and the irregular volumes box. (As long as the
+    // default run as it is now: its first nine seeds, once the whole default, take 3 600 actions,
+    // too few for every road its later seeds and roads share among the actions.)
+    if (actionsMeant >= run.defaultTotal) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
         EXPECT_GE(clicksAfterChangedRefusal, 3) << "clicks on another cell after a refused text was changed";
