@@ -838,8 +838,8 @@ protected:
         const QString before = text();
         typeHere(QString(refused->digit));
         // The counts stop at their limit.
-        const bool count = pressed == input->NoPoints || pressed == input->NoGroups;
-        if (text() != before + refused->digit && !(count && text() == QLatin1String("700")))
+        const auto* line = qobject_cast<QLineEdit*>(pressed);
+        if (text() != before + refused->digit && !(line && keyboard_roads::countAtItsLimit(line, before + refused->digit)))
             ADD_FAILURE() << pressed->objectName().toStdString() << " holds \"" << text().toStdString() << "\" after "
                           << QString(refused->digit).toStdString() << " was typed at the end of \""
                           << before.toStdString() << "\"\n" << log.toStdString();
