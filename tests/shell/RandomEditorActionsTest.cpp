@@ -1994,6 +1994,7 @@ protected:
         lastMenu = {};
         keyed.reset();
         problemChanged = false;
+        droppedRefusal.reset(); // this action's own: a part of an action checked begins the next
     }
 
     // What a committed editor may leave in its cell.
