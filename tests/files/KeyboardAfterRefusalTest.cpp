@@ -617,6 +617,33 @@ TEST_F(KeyboardAfterRefusal, TheRefusedTextStaysUntilItsCellIsLeftAndEnterOnItRe
     }
 }
 
+// A press in the refused text's own editor is the user's press in a text box: the text stays
+// with the keys, the press puts the cursor where it lands (after "3O", past its end), and what is
+// typed from there corrects it.
+TEST_F(KeyboardAfterRefusal, APressInTheRefusedTextItselfPlacesItsCursorThere)
+{
+    showTab(2);
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+    RealMessages boxes;
+    QLineEdit* editor = input->ConcText;
+    clickFromWindowSystem(editor, QPointF(editor->width() - 3, editor->height() / 2.0));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    ASSERT_TRUE(editor->isVisible()) << "the press dropped the refused text";
+    EXPECT_EQ(focus(), editor) << nameOf(focus());
+    EXPECT_EQ(editor->text().toStdString(), "3O");
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(editor->cursorPosition(), 2);
+    pressHere(Qt::Key_Backspace);
+    typeHere(QStringLiteral("0"));
+    pressHere(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "30");
+}
+
 // A press drops an untouched refused text only within its own window: a click in another window
 // of the program (the results window's column box) leaves it, and once the input window is
 // chosen again its editor holds it and Enter refuses it again.
