@@ -478,7 +478,12 @@ public:
         // A focus a control hands on as it arrives (an option group to its selected button) is
         // taken as the focus that came to it was.
         const bool handedOn = control->property(platform::OptionButton::kHandedOn).toBool();
-        const bool users = handedOn ? lastUsers_ : giving_ || isUsersMove(control, reason);
+        // A grid given the keys by its editor as a press elsewhere drops the editor's refused text
+        // has them in passing: the editor, given back over its cell, stays the place left (a
+        // click on another page's tab, then on the page's own, found the keys on the grid).
+        const auto* grid = qobject_cast<platform::FlexGrid*>(control);
+        const bool passing = grid && grid->cellEditor() && grid->cellEditor()->isDroppingRefused();
+        const bool users = !passing && (handedOn ? lastUsers_ : giving_ || isUsersMove(control, reason));
         lastUsers_ = users;
         hidingFocus_ = false;
         if (!isTabStrip(control))

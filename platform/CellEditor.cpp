@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include <utility>
 
@@ -71,24 +76,45 @@ bool CellEditor::takenAsClickOnCell(QEvent* event)
     return true;
 }
 
+QWidget* CellEditor::ownWindow() const
+{
+    // A press on the frame itself (its title bar, its edges) is on no control of it.
+    for (QWidget* w = editor_->parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame->widget();
+    return editor_->window();
+}
+
 bool CellEditor::isElsewhereInWindow(const QWidget* target) const
 {
     if (target == editor_ || editor_->isAncestorOf(target))
         return false;
-    // The editor's window: the child window its frame holds, else its top-level window. A press on
-    // the frame itself (its title bar, its edges) is on no control.
-    QWidget* within = editor_->window();
-    for (QWidget* w = editor_->parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-            within = frame->widget();
-            break;
-        }
+    const QWidget* within = ownWindow();
     return within && within->isAncestorOf(target);
 }
 
+namespace {
+// A press on `target` lands on no control of the window `within`: on a plain container (a page, a
+// frame or a group's blank) or a caption, in none of the window's controls but its tab controls,
+// whose pages they hold. It is on none of the window's controls, as a press on its title bar is.
+bool isOnNoControl(const QWidget* target, const QWidget* within)
+{
+    for (const QWidget* w = target; w && w != within; w = w->parentWidget()) {
+        if (qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w))
+            continue;
+        const QMetaObject* kind = w->metaObject();
+        if (w->focusPolicy() != Qt::NoFocus
+            || (kind != &QWidget::staticMetaObject && kind != &QFrame::staticMetaObject
+                && kind != &QGroupBox::staticMetaObject && kind != &QLabel::staticMetaObject))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool CellEditor::pressIsElsewhere(QWidget* target, QPoint at) const
 {
-    if (!isElsewhereInWindow(target))
+    if (!isElsewhereInWindow(target) || isOnNoControl(target, ownWindow()))
         return false;
     // The part of its own cell that the editor leaves uncovered is the cell still.
     if (grid_ && (target == grid_ || grid_->isAncestorOf(target)))
@@ -109,8 +135,15 @@ void CellEditor::setShowsRefused(bool shows)
 
 void CellEditor::dropRefused()
 {
+    dropping_ = true;
     close();
-    forgetKept();
+    dropping_ = false;
+    // The cell stays kept: the keys given back to it (its page shown again after a click on
+    // another page's tab) find the editor over it, holding the cell's value whole selected, as
+    // the program puts an editor on a cell.
+    kept_.box = {kept_.cell, 0, 0, int(kept_.cell.size())};
+    kept_.refused = false;
+    kept_.usersOwn = false;
 }
 
 CellEditor* CellEditor::attach(FlexGrid* grid, QLineEdit* editor, QPoint inset)

@@ -13,12 +13,14 @@
 //   irregular values closing its gap, acts only on a value taken) and closes it by closeRefused()
 //   before the message (keyboard::refuse keeps that order for every grid), so that the message's
 //   own focus changes write nothing twice; refused() tells the caller to give the cell back
-//   (ChildWindow::giveBackCell), the text whole selected. Given back
-//   so and untouched since (showsRefused()), a press elsewhere in its window drops that text with
-//   no second message, already as the press gives its control the keys (a box that writes the
-//   grids back as it gets them would check the text again): the user's click wins and the cell
-//   keeps the value it held before the refused text. A text changed since is checked again when
-//   its cell is left.
+//   (ChildWindow::giveBackCell), the text whole selected. Given back so and untouched since
+//   (showsRefused()), a press on another control of its window (not on its frame's title, nor on
+//   a blank part where no control lies) drops that text with no second message, already as the
+//   press gives its control the keys (a box that writes the grids back as it gets them would
+//   check the text again): the user's click wins and the cell keeps the value it held before the
+//   refused text; the keys given back to that cell later (its page shown again) find the editor
+//   over it holding that value whole selected. A text changed since is checked again when its
+//   cell is left.
 // - close() forgets the cell and empties the editor, so that nothing it held reaches another cell
 //   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
 //   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
@@ -113,9 +115,12 @@ public:
     void closeRefused();
     // The editor was last closed with what it held refused.
     bool refused() const { return !isOpen() && kept_.refused; }
-    // It shows again, untouched since, a text its cell refused: a press anywhere else in its
+    // It shows again, untouched since, a text its cell refused: a press on another control of its
     // window drops that text (dropRefused()) before the press acts.
     bool showsRefused() const { return showsRefused_; }
+    // That text is being dropped: the keys the editor hands its grid as it closes are in
+    // passing, on the way to the control pressed; the editor stays the place the user left.
+    bool isDroppingRefused() const { return dropping_; }
     // Forgets the cell, empties and hides the editor; nothing is written.
     void close();
 
@@ -136,12 +141,15 @@ private:
     CellEditor(FlexGrid* grid, QLineEdit* editor, QPoint inset);
     void place();
     void setShowsRefused(bool shows);
+    // The editor's window: the child window its frame holds, else its top-level window.
+    QWidget* ownWindow() const;
     // Whether `target` is a control of the editor's window other than the editor.
     bool isElsewhereInWindow(const QWidget* target) const;
     // Whether a press on `target` at `at` (its own coordinates) is one away from the editor and
     // its cell, in the editor's window.
     bool pressIsElsewhere(QWidget* target, QPoint at) const;
-    // Closes the editor, writing nothing and keeping nothing to give back.
+    // Closes the editor, writing nothing: the refused text is forgotten, its cell kept, so that
+    // the editor given back there holds the cell's value.
     void dropRefused();
     // A press (and the rest of it) on an editor the user has not made their own: a click on its
     // cell (see above).
@@ -163,6 +171,7 @@ private:
     bool committing_ = false;
     bool refusing_ = false; // being closed by closeRefused()
     bool showsRefused_ = false;
+    bool dropping_ = false; // in dropRefused()
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // selected, so that what the user types next corrects that cell. The cell keeps its value until
 // it takes one, and so does every other (an irregular value typed after an empty point leaves
 // the run as it was), and the Enter walk goes on only from a value the cell took.
+#include "KeyboardRoads.h"
 #include "KeyboardWhereLeftFixture.h"
 #include "RealMessages.h"
 
@@ -616,6 +617,33 @@ TEST_F(KeyboardAfterRefusal, TheRefusedTextStaysUntilItsCellIsLeftAndEnterOnItRe
     }
 }
 
+// A press in the refused text's own editor is the user's press in a text box: the text stays
+// with the keys, the press puts the cursor where it lands (after "3O", past its end), and what is
+// typed from there corrects it.
+TEST_F(KeyboardAfterRefusal, APressInTheRefusedTextItselfPlacesItsCursorThere)
+{
+    showTab(2);
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+    RealMessages boxes;
+    QLineEdit* editor = input->ConcText;
+    clickFromWindowSystem(editor, QPointF(editor->width() - 3, editor->height() / 2.0));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    ASSERT_TRUE(editor->isVisible()) << "the press dropped the refused text";
+    EXPECT_EQ(focus(), editor) << nameOf(focus());
+    EXPECT_EQ(editor->text().toStdString(), "3O");
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(editor->cursorPosition(), 2);
+    pressHere(Qt::Key_Backspace);
+    typeHere(QStringLiteral("0"));
+    pressHere(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "30");
+}
+
 // A press drops an untouched refused text only within its own window: a click in another window
 // of the program (the results window's column box) leaves it, and once the input window is
 // chosen again its editor holds it and Enter refuses it again.
@@ -684,6 +712,46 @@ TEST_F(KeyboardAfterRefusal, APressOnTheWindowsOwnTitleAfterTheMessageKeepsTheRe
         pressHere(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(boxes.texts.size(), 1);
+    }
+}
+
+// A click on another page's tab after the message is a press on another control of the window:
+// the refused text is dropped with no second message, and the refused cell keeps its value. Back
+// on the page by its tab, the keys are where the user left them, in the editor over that cell,
+// which holds the cell's value whole selected, so that what is typed replaces it. (The keys came
+// back to the grid with no editor open, where a digit opened none over the cell left.)
+TEST_F(KeyboardAfterRefusal, AnotherPagesTabAfterTheMessageDropsTheRefusedTextAndThePageGivesItsCellBack)
+{
+    const struct {
+        const char* name;
+        bool irregular; // H+ varied irregularly
+        int row, col;
+        const char* value; // the cell's value, kept
+    } cases[] = {
+        {"H+'s log {a}", false, 3, 1, "-4"},
+        {"H+'s irregular point 2", true, 1, 2, "-4.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, writeCti(c.irregular ? acetateIrregular() : acetateInMedium()));
+        open(path);
+        showTab(2);
+        platform::FlexGrid* grid = c.irregular ? input->ConcIrMSFlex : input->ConcMSFlex;
+        ASSERT_EQ(typeAndEnterAnswered(grid, c.row, c.col, QStringLiteral("3O")).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QStringLiteral("3O")));
+        {
+            RealMessages boxes;
+            clickTab(1);
+            clickTab(2);
+            EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+        }
+        EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), c.value);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QString::fromLatin1(c.value)));
+        typeHere(QStringLiteral("-7"));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), "-7");
     }
 }
 
@@ -756,5 +824,41 @@ TEST_F(KeyboardAfterRefusal, TabFromTheSurfacesIrregularEditorLeavesItsCellAsEnt
                 EXPECT_NE(focus(), input->ElekMSFlex);
         }
         messages.texts.clear();
+    }
+}
+
+// A press on a blank part of the input window, where no control lies, is on none of its
+// controls, as a press on its title is: after the message, with the window active or made active
+// again by that press after another window, the refused text stays in its editor with the keys,
+// all of it selected, and Enter refuses it again. (The press dropped it, the cell's value kept,
+// as a press on another control does.)
+TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTheRefusedText)
+{
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    const QString message = QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.");
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "after another window" : "the window active");
+        showTab(2);
+        ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        RealMessages boxes;
+        if (another) {
+            ASSERT_TRUE(keyboard_roads::run(keyboard_roads::Road::BlankBodyAfterAnother, main.get()));
+        } else {
+            const std::optional<QPoint> blank = keyboard_roads::detail::blankPoint(input);
+            ASSERT_TRUE(blank) << "no blank part in the window";
+            clickFromWindowSystem(input, QPointF(*blank));
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts, QStringList{message});
+        EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        typeHere(QStringLiteral("-4"));
+        pressHere(Qt::Key_Return);
+        QApplication::processEvents();
     }
 }

@@ -170,8 +170,8 @@ TEST_F(KeyboardLeftOrClicked, ABoxComesBackWithItsSelectionOnEveryRoad)
 }
 
 // The Enter walk (a Tc typed, Enter; OH-'s log B typed, Enter), Tab (from OH-'s name to its log
-// B) or the program (row 1's name after Open) puts the editor on a cell, its value selected; a
-// click on that cell, where the editor stands, is the user's click on the cell: the value stays
+// B) or the program (row 1's name after Open) puts the editor on a cell, its value selected, and
+// a save or another page and back gives it back so, still the program's; a click on that cell, where the editor stands, is the user's click on the cell: the value stays
 // selected and what is typed replaces it (the click on the walk's editor put the cursor there,
 // and "15" over 10 made 1015, "5" over HAc's 4.757 made 4.7557).
 TEST_F(KeyboardLeftOrClicked, AClickOnTheCellAnEditorWasPutOnReplacesItsValue)
@@ -196,6 +196,21 @@ TEST_F(KeyboardLeftOrClicked, AClickOnTheCellAnEditorWasPutOnReplacesItsValue)
          [this] {
              typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
              pressHere(Qt::Key_Return);
+         },
+         "Chem_MX_Grid", 5, 2, "5"},
+        {"OH-'s log B typed, Enter, Ctrl+S: HAc's log B given back",
+         [this] {
+             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+             pressHere(Qt::Key_Return);
+             pressHere(Qt::Key_S, Qt::ControlModifier);
+         },
+         "Chem_MX_Grid", 5, 2, "5"},
+        {"OH-'s log B typed, Enter, another page and back: HAc's log B given back",
+         [this] {
+             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+             pressHere(Qt::Key_Return);
+             showTab(2);
+             showTab(0);
          },
          "Chem_MX_Grid", 5, 2, "5"},
         {"OH-'s name, Tab: its log B",

@@ -19,7 +19,8 @@
 // A value a concentration's cell refuses with the real message box, Enter, OK: the next key
 // replaces it in the editor still over that cell (an editor a save, F9 or a page change refused
 // comes back so too). A click elsewhere then wins at once, on another cell or on a box of the
-// page, with no second message; a refused text changed before the click gets its own message,
+// page, with no second message (on another page's tab: back on the page, the editor is over the
+// refused cell again, holding the value the cell kept); a refused text changed before the click gets its own message,
 // and the click then wins all the same, the window made active again at once or, as an X window
 // manager does it, only once the click has gone on.
 // The test keeps its own record of what it typed, into which editor and cell (the cell the
@@ -698,6 +699,7 @@ protected:
             RealMessages boxes;
             pressHere(Qt::Key_Return);
             QApplication::processEvents();
+            refusalsSeen += holdsARefusal(boxes.texts);
             if (boxes.texts.size() != 1)
                 ADD_FAILURE() << "\"" << text.toStdString() << "\" was refused with " << boxes.texts.size()
                               << " messages\n" << log.toStdString();
@@ -753,6 +755,7 @@ protected:
             clickCellOf(grid, cell.first, cell.second);
             for (int i = 0; i < 5; ++i) // the activation given back, and the keys where it puts them
                 QApplication::processEvents();
+            refusalsSeen += holdsARefusal(boxes.texts);
             if (boxes.texts.size() != (changedTo.isEmpty() ? 0 : 1))
                 ADD_FAILURE() << "a click after a refused value's message" << (changedTo.isEmpty() ? "" : ", changed,")
                               << " showed " << boxes.texts.size() << " more messages: "
@@ -835,8 +838,8 @@ protected:
         const QString before = text();
         typeHere(QString(refused->digit));
         // The counts stop at their limit.
-        const bool count = pressed == input->NoPoints || pressed == input->NoGroups;
-        if (text() != before + refused->digit && !(count && text() == QLatin1String("700")))
+        const auto* line = qobject_cast<QLineEdit*>(pressed);
+        if (text() != before + refused->digit && !(line && keyboard_roads::countAtItsLimit(line, before + refused->digit)))
             ADD_FAILURE() << pressed->objectName().toStdString() << " holds \"" << text().toStdString() << "\" after "
                           << QString(refused->digit).toStdString() << " was typed at the end of \""
                           << before.toStdString() << "\"\n" << log.toStdString();
@@ -958,6 +961,9 @@ protected:
             dialogs.answers.clear();
             QApplication::processEvents();
         }
+        if (!messages.texts.isEmpty())
+            note(QStringLiteral("message: ") + messages.texts.join(u'|'));
+        refusedEditorsGivenBack();
         expectKeyboardBackOn(was, "a save");
         // The editor is back as the user left it: the next key goes in at the cursor left (and a
         // value typed a key at a time goes on from the last key before the save).
@@ -1035,6 +1041,33 @@ protected:
         return false;
     }
 
+    // Whether the action's messages hold a refusal of a typed value (a save, F9 or a page left
+    // wrote back an editor whose text its cell refuses).
+    bool refusalShown() const { return holdsARefusal(messages.texts); }
+    static bool holdsARefusal(const QStringList& texts)
+    {
+        static const QRegularExpression refusal(
+            QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
+        return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return refusal.match(t).hasMatch(); });
+    }
+    // After a refusal's message the program gives the refused editor back holding its text whole
+    // selected (typeOneWhereLeft checks it so), where no key of the user's left it: the record of
+    // the last key typed into it a key at a time no longer says where the next goes in ("x" typed a
+    // key at a time, a save that refused it, then "-" found "x" selected, as it should).
+    void refusedEditorsGivenBack()
+    {
+        if (!refusalShown())
+            return;
+        for (const GridRow& g : kGrids)
+            if (const platform::FlexGrid* grid = DataGridsTest::grid(g.where); grid && refusesWithAMessage(*grid))
+                typed_names::forgetLastKeyIn(editor(g.where));
+    }
+
+    // How many actions showed a refusal's message, and how many had when the test last typed
+    // into each grid's editor.
+    int refusalsSeen = 0;
+    std::array<int, std::size(kGrids)> refusalsWhenTyped{};
+
     // One digit (a character every editor's value takes) typed where the user left the keys,
     // after `road`: it must land at the cursor left, in the control left (a grid's editor over
     // the same cell, holding the text the user typed); the test's record then holds it.
@@ -1044,11 +1077,7 @@ protected:
         note(QStringLiteral("type %1 where the keys were left").arg(digit));
         // An editor whose value the road's commit refused with a message (a save, F9, a page
         // left) comes back holding it whole selected, for the next key to replace.
-        static const QRegularExpression refusal(
-            QStringLiteral("is not a number\\.|is too large a number for|was not kept\\."));
-        if (left.grid && refusesWithAMessage(*left.grid)
-            && std::any_of(messages.texts.begin(), messages.texts.end(),
-                           [](const QString& t) { return refusal.match(t).hasMatch(); })) {
+        if (left.grid && refusesWithAMessage(*left.grid) && refusalShown()) {
             // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
             left.selectionStart = left.text.isEmpty() ? -1 : 0;
@@ -1104,15 +1133,33 @@ protected:
             note(QStringLiteral("key End"));
             pressHere(Qt::Key_End);
         }
-        const keyboard_roads::Left left = keyboard_roads::left();
+        keyboard_roads::Left left = keyboard_roads::left();
         note(QStringLiteral("road: %1 (from %2)")
                  .arg(QLatin1String(keyboard_roads::name(road)), left.control ? left.control->objectName() : QStringLiteral("nothing")));
+        // An editor that shows a text its cell refused, untouched since the message: the click on
+        // another page's tab is a press on another control of the window, which drops that text,
+        // the cell keeping its value; back on the page, the editor is over the cell again holding
+        // that value whole selected. (The program's note that its editor shows a refused text must
+        // follow a refusal's message the test saw since it last typed there.)
+        const auto* shown = platform::CellEditor::of(keyboard_roads::fieldOf(left.control));
+        const bool dropsRefused = road == keyboard_roads::Road::PagesByClicksThereAndBack && shown && shown->showsRefused();
+        if (const int e = focusedEditor(); shown && shown->showsRefused() && e >= 0
+            && refusalsWhenTyped[std::size_t(e)] == refusalsSeen)
+            ADD_FAILURE() << kGrids[e].where.editor << " shows a refused text, with no refusal's message since it was"
+                          << " typed in\n" << log.toStdString();
         if (!keyboard_roads::run(road, main.get(), calculator)) {
             note(QStringLiteral("(it does not apply)"));
             return;
         }
         if (left.grid)
             awayFromEditor = true;
+        if (dropsRefused && left.grid) {
+            note(QStringLiteral("(its refused text dropped by the press on the tab)"));
+            left.text = left.grid->textMatrix(left.row, left.col);
+            left.cursor = 0;
+            left.selectionStart = left.text.isEmpty() ? -1 : 0;
+            left.selectionLength = int(left.text.size());
+        }
         typeOneWhereLeft(left, keyboard_roads::name(road));
     }
 
@@ -1178,6 +1225,7 @@ protected:
         RealMessages boxes;
         pressHere(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
         QApplication::processEvents();
+        refusalsSeen += holdsARefusal(boxes.texts);
         if (refused) {
             awayFromEditor = true;
             if (boxes.texts.size() != 1 || !boxes.texts[0].startsWith(QStringLiteral("Point 999 of ")))
@@ -1335,7 +1383,9 @@ protected:
             }
         } else if (kind == List) {
             page = 3;
-            if (NoSurf < 1 || !input->InputTab->isTabEnabled(3))
+            // Shown through the variation page where a problem just opened has not enabled it yet
+            // (a sure refusal opens one: from here it never took place).
+            if (NoSurf < 1 || !input->InputTab->isTabEnabled(1))
                 return;
             showInputTab(3);
             QComboBox* list = input->Opt_surf_combo[0];
@@ -1917,6 +1967,7 @@ protected:
         for (std::size_t i = 0; i < std::size(kGrids); ++i)
             if (QLineEdit* e = editor(kGrids[i].where); e && e == focus && e->isVisible()) {
                 keyed = std::make_pair(i, e->text()); // what the box shows the user
+                refusalsWhenTyped[i] = refusalsSeen;
                 if (typedValue.match(e->text()).hasMatch())
                     thisProblem.insert(e->text());
                 keyedHere.insert(e->text());
@@ -1943,6 +1994,7 @@ protected:
         lastMenu = {};
         keyed.reset();
         problemChanged = false;
+        droppedRefusal.reset(); // this action's own: a part of an action checked begins the next
     }
 
     // What a committed editor may leave in its cell.
@@ -2052,12 +2104,16 @@ protected:
     // text over a point of the irregular values inside its run, emptied that point: the values
     // below move up one point each (by the rule of closeGaps); elsewhere as before the action.
     // A point emptied whose values below stayed where they were fails.
+    // Whether `open`, committed, empties a point of the irregular values inside its run.
+    static bool emptiesAPoint(const GridRow& g, const Before& b, const OpenCell& open)
+    {
+        return g.series && open.edited && open.row > g.firstRow && open.text.trimmed().isEmpty()
+            && open.col >= g.firstCol && open.col < g.firstCol + g.width && !at(b.data, g, open.row, open.col).isEmpty();
+    }
     QStringList afterAPointEmptied(const GridRow& g, const Before& b, const std::optional<OpenCell>& open,
                                    const QStringList& now) const
     {
-        if (!g.series || !open || !open->edited || open->row <= g.firstRow || !open->text.trimmed().isEmpty()
-            || open->col < g.firstCol || open->col >= g.firstCol + g.width
-            || at(b.data, g, open->row, open->col).isEmpty())
+        if (!open || !emptiesAPoint(g, b, *open))
             return b.data;
         const qsizetype first = qsizetype(open->col - g.firstCol);
         QStringList closed = b.data;
@@ -2087,6 +2143,8 @@ protected:
 
     void check()
     {
+        refusalsSeen += refusalShown();
+        refusedEditorsGivenBack();
         for (std::size_t i = 0; i < std::size(kGrids); ++i) {
             const GridRow& g = kGrids[i];
             platform::FlexGrid* grid = DataGridsTest::grid(g.where);
@@ -2183,11 +2241,22 @@ protected:
                 const auto givenBack = [&](const OpenCell& was) {
                     return OpenCell{seen->first, seen->second, cellNow, was.text, was.edited && was.text != cellNow, was.opened};
                 };
-                if (open && !left && !problemChanged && at(now, g, open->row, open->col) == at(b.data, g, open->row, open->col))
+                const bool cellChanged = open && at(now, g, open->row, open->col) != at(b.data, g, open->row, open->col);
+                if (open && !left && !problemChanged && !cellChanged) {
                     typing[i] = open;
-                else if (open && !left && !problemChanged)
+                } else if (open && !left && !problemChanged && emptiesAPoint(g, b, *open)) {
+                    // The point emptied, its gap closed, and the editor shown on it again (a page left
+                    // and back): it holds the value that moved up, as an editor opened afresh, never
+                    // the empty text the point took, which would hide that value and write nothing
+                    // once committed untouched (the record kept "" as typed and missed it in the cell).
+                    if (!(keyed && keyed->first == i) && editor(g.where)->text() != cellNow)
+                        FAIL() << g.where.grid << " (" << open->row << ", " << open->col << ") emptied and its gap closed:"
+                               << " its editor shows \"" << editor(g.where)->text().toStdString() << "\" over \""
+                               << cellNow.toStdString() << "\"\n" << log.toStdString();
+                    typing[i] = OpenCell{seen->first, seen->second, cellNow, cellNow, false, cellNow};
+                } else if (open && !left && !problemChanged) {
                     typing[i] = givenBack(*open);
-                else if (const std::optional<OpenCell>& was = leftWith[i];
+                } else if (const std::optional<OpenCell>& was = leftWith[i];
                          was && !problemChanged && leftGrid[i] == grid && was->row == seen->first
                          && was->col == seen->second && editor(g.where)->text() != cellNow
                          && !(keyed && keyed->first == i)) {
@@ -2353,8 +2422,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // over points without one, and checks what each left, and corrects values refused with a
     // message often enough to catch the keys walking on from a refused cell, and clicks another
     // cell after such a message, and Tabs from the surfaces' irregular editor, and saves and refused
-    // F9s from a button, the capacitance list and the irregular volumes box.
-    if (actionsMeant >= 3600) {
+    // F9s from a button, the capacitance list and the irregular volumes box. (As long as the
+    // default run as it is now: its first nine seeds, once the whole default, take 3 600 actions,
+    // too few for every road its later seeds and roads share among the actions.)
+    if (actionsMeant >= run.defaultTotal) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
         EXPECT_GE(clicksAfterChangedRefusal, 3) << "clicks on another cell after a refused text was changed";

@@ -299,6 +299,17 @@ inline bool run(Road road, QWidget* mainWindow, int calculator = 0)
 // `ch` typed as the user types it after a road: a fault where the keys are not on the control
 // left (a grid's editor: an editor over the same cell), or, in a box, the character did not go
 // in at the cursor the user left, over the selection.
+// The input window's counts (the number of points, of groups) hold at most 700: a key that
+// would take one past it leaves the limit, as the window's own rule writes it.
+inline bool countAtItsLimit(const QLineEdit* box, const QString& typed)
+{
+    constexpr int kMostPoints = 700;
+    bool number = false;
+    const int n = typed.toInt(&number);
+    return (box->objectName() == QLatin1String("NoPoints") || box->objectName() == QLatin1String("NoGroups")) && number
+        && n > kMostPoints && box->text() == QString::number(kMostPoints);
+}
+
 inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
 {
     QWidget* now = QApplication::focusWidget();
@@ -332,7 +343,8 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
     expected.insert(at, ch);
     pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
     QApplication::processEvents();
-    if (QApplication::focusWidget() == now && box->text() != expected && box->validator() == nullptr)
+    if (QApplication::focusWidget() == now && box->text() != expected && box->validator() == nullptr
+        && !countAtItsLimit(box, expected))
         return "\"" + QString(ch).toStdString() + "\" typed into " + nameOf(box) + " made \"" + box->text().toStdString()
              + "\", not \"" + expected.toStdString() + "\"";
     return std::nullopt;

@@ -24,6 +24,7 @@ struct RandomRun {
     std::map<unsigned, int> longer; // seeds that run more actions than `actions`
     bool firstGiven = false;        // the seeds counted up from TERVIX_RANDOM_SEED
     bool actionsGiven = false;      // every seed's length from TERVIX_RANDOM_ACTIONS
+    int defaultTotal = 0;           // the actions of the default run, all its seeds together
 
     int actionsOf(unsigned seed) const
     {
@@ -71,6 +72,10 @@ inline RandomRun randomRun(std::vector<unsigned> defaults, int defaultActions, s
     const qulonglong actions = number("TERVIX_RANDOM_ACTIONS", actionsGiven);
 
     RandomRun run;
+    for (const unsigned seed : defaults) {
+        const auto it = longer.find(seed);
+        run.defaultTotal += it == longer.end() ? defaultActions : std::max(defaultActions, it->second);
+    }
     const bool lengthGiven = actionsGiven && actions > 0;
     run.firstGiven = firstGiven;
     run.actionsGiven = lengthGiven;

@@ -234,6 +234,13 @@ inline std::optional<std::string> typeKeyByKey(const QString& text)
 // The program has closed the box's editor and opened it again on its cell, as after a move to it
 // (a save commits the editors): the next key starts from the new editor's selection.
 inline void forgetLastKey() { detail::LastKey::get().box = nullptr; }
+// The same where the last key went into `box`: the program gave that box back holding a text it
+// refused, whole selected (its write-back's message says so), as no key of the user's left it.
+inline void forgetLastKeyIn(const QLineEdit* box)
+{
+    if (detail::LastKey::get().box == box)
+        forgetLastKey();
+}
 
 inline void pressEnter() { pressAndRelease(Qt::Key_Return, QStringLiteral("\r")); }
 
