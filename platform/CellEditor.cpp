@@ -2,6 +2,7 @@
 
 #include "platform/FieldText.h"
 #include "platform/FlexGrid.h"
+#include "platform/TabControl.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -97,10 +98,14 @@ namespace {
 // A press on `target` lands on no control of the window `within`: on a plain container (a page, a
 // frame or a group's blank) or a caption, in none of the window's controls but its tab controls,
 // whose pages they hold. It is on none of the window's controls, as a press on its title bar is.
-bool isOnNoControl(const QWidget* target, const QWidget* within)
+// Only a press on a tab control's own tabs (`at`, in the target's pixels) is on that control: a
+// press on a page's blank goes on to the control itself once the page has ignored it.
+bool isOnNoControl(const QWidget* target, QPoint at, const QWidget* within)
 {
     for (const QWidget* w = target; w && w != within; w = w->parentWidget()) {
-        if (qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w))
+        const auto* tabs = qobject_cast<const TabControl*>(w);
+        if (qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w)
+            || (tabs && (w != target || tabs->tabAt(at) < 0)))
             continue;
         const QMetaObject* kind = w->metaObject();
         if (w->focusPolicy() != Qt::NoFocus
@@ -114,7 +119,7 @@ bool isOnNoControl(const QWidget* target, const QWidget* within)
 
 bool CellEditor::pressIsElsewhere(QWidget* target, QPoint at) const
 {
-    if (!isElsewhereInWindow(target) || isOnNoControl(target, ownWindow()))
+    if (!isElsewhereInWindow(target) || isOnNoControl(target, at, ownWindow()))
         return false;
     // The part of its own cell that the editor leaves uncovered is the cell still.
     if (grid_ && (target == grid_ || grid_->isAncestorOf(target)))

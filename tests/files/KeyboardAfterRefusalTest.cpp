@@ -827,8 +827,8 @@ TEST_F(KeyboardAfterRefusal, TabFromTheSurfacesIrregularEditorLeavesItsCellAsEnt
     }
 }
 
-// A press on a blank part of the input window, where no control lies, is on none of its
-// controls, as a press on its title is: after the message, with the window active or made active
+// A press on a blank part of the input window, where no control lies (the page shown or the
+// window around its pages), is on none of its controls, as a press on its title is: after the message, with the window active or made active
 // again by that press after another window, the refused text stays in its editor with the keys,
 // all of it selected, and Enter refuses it again. (The press dropped it, the cell's value kept,
 // as a press on another control does.)
@@ -836,14 +836,28 @@ TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTh
 {
     platform::FlexGrid* conc = input->ConcMSFlex;
     const QString message = QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.");
-    for (const bool another : {false, true}) {
-        SCOPED_TRACE(another ? "after another window" : "the window active");
+    enum Where { Window, Page, AfterAnother };
+    for (const Where where : {Window, Page, AfterAnother}) {
+        SCOPED_TRACE(where == AfterAnother ? "after another window"
+                     : where == Page      ? "the window active, the page's own blank"
+                                          : "the window active");
         showTab(2);
         ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
         ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
         RealMessages boxes;
-        if (another) {
+        if (where == AfterAnother) {
             ASSERT_TRUE(keyboard_roads::run(keyboard_roads::Road::BlankBodyAfterAnother, main.get()));
+        } else if (where == Page) {
+            // Most of what a user sees blank is the page itself, beside the grids and boxes.
+            QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
+            std::optional<QPoint> blank;
+            for (int y = page->height() / 2; y < page->height() - 4 && !blank; y += 7)
+                for (int x = page->width() - 10; x > page->width() / 2 && !blank; x -= 7)
+                    if (!page->childAt(x, y))
+                        blank = QPoint(x, y);
+            ASSERT_TRUE(blank) << "no blank part in the page";
+            clickFromWindowSystem(page, QPointF(*blank));
+            QApplication::processEvents();
         } else {
             const std::optional<QPoint> blank = keyboard_roads::detail::blankPoint(input);
             ASSERT_TRUE(blank) << "no blank part in the window";

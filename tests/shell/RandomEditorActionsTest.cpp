@@ -656,7 +656,8 @@ protected:
         std::pair<int, std::pair<int, int>> cell;
         QChar digit;
     };
-    std::optional<Refused> refuseInAConcentration()
+    std::optional<Refused> refuseInAConcentration() { return refuseInAConcentration(programRandom); }
+    std::optional<Refused> refuseInAConcentration(std::mt19937& draw)
     {
         const auto concentrations = [this] {
             const auto at = keyboardCell();
@@ -679,7 +680,7 @@ protected:
             if (cells.empty())
                 return std::nullopt;
             const auto& [grid, cell] = cells[std::size_t(
-                std::uniform_int_distribution<int>(0, int(cells.size()) - 1)(programRandom))];
+                std::uniform_int_distribution<int>(0, int(cells.size()) - 1)(draw))];
             note(QStringLiteral("click %1 (%2, %3)").arg(grid->objectName()).arg(cell.first).arg(cell.second));
             clickCellOf(grid, cell.first, cell.second);
         }
@@ -687,8 +688,8 @@ protected:
             return std::nullopt;
         const auto was = keyboardCell();
         static const char* const refused[] = {"3O", "1e99", "-1-0.1"};
-        const QString text = QString::fromLatin1(refused[std::uniform_int_distribution<int>(0, 2)(programRandom)]);
-        const QChar digit(u'0' + std::uniform_int_distribution<int>(0, 9)(programRandom));
+        const QString text = QString::fromLatin1(refused[std::uniform_int_distribution<int>(0, 2)(draw)]);
+        const QChar digit(u'0' + std::uniform_int_distribution<int>(0, 9)(draw));
         QLineEdit* box = editor(kGrids[std::size_t(was->first)].where);
         note(QStringLiteral("type %1 in place of \"%2\", Enter, the message's OK, then %3")
                  .arg(text, box->text(), QString(digit)));
@@ -1599,6 +1600,58 @@ protected:
             ADD_FAILURE() << "after " << keyboard_roads::name(road) << ": " << *fault << "\n" << log.toStdString();
     }
 
+    // ---- a press on a blank part of the page after a refused value's message, drawn from a
+    // generator of its own: the press is on none of the window's controls, so the refused text
+    // stays in its editor with the keys, all of it selected (no second message), and the digit
+    // typed next replaces it. (A press on the page's blank went on to its tab control and dropped
+    // the text, the editor opened again over the cell's old value.)
+    std::mt19937 blankPressRandom;
+    int blanksAfterRefusal = 0;
+
+    void refuseThenPressABlank()
+    {
+        const std::optional<Refused> refused = refuseInAConcentration(blankPressRandom);
+        if (!refused || HasFailure())
+            return;
+        QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
+        std::vector<QPoint> blanks;
+        for (int y = 4; page && y < page->height() - 4; y += 11)
+            for (int x = 4; x < page->width() - 4; x += 11)
+                if (!page->childAt(x, y))
+                    blanks.emplace_back(x, y);
+        if (blanks.empty()) {
+            typeHere(QString(refused->digit));
+            noteTyping();
+            return;
+        }
+        const QPoint at = blanks[std::size_t(std::uniform_int_distribution<int>(0, int(blanks.size()) - 1)(blankPressRandom))];
+        note(QStringLiteral("instead a press on the page's blank at (%1, %2), then %3").arg(at.x()).arg(at.y()).arg(QString(refused->digit)));
+        QLineEdit* box = editor(kGrids[std::size_t(refused->cell.first)].where);
+        const QString text = box->text();
+        {
+            RealMessages messagesNow;
+            clickFromWindowSystem(page, QPointF(at));
+            QApplication::processEvents();
+            if (!messagesNow.texts.isEmpty())
+                ADD_FAILURE() << "a press on the page's blank after a refused value's message showed "
+                              << messagesNow.texts.size() << " more messages: " << messagesNow.texts.join(u'|').toStdString()
+                              << "\n" << log.toStdString();
+        }
+        const platform::CellEditor* cell = platform::CellEditor::of(box);
+        if (QApplication::focusWidget() != box || !cell || !cell->showsRefused() || box->text() != text
+            || box->selectedText() != text) {
+            ADD_FAILURE() << "after a press on the page's blank following a refused value's message the keys are on "
+                          << focusName() << ", " << kGrids[std::size_t(refused->cell.first)].where.editor << " holding \""
+                          << box->text().toStdString() << "\" with \"" << box->selectedText().toStdString()
+                          << "\" selected, not the refused \"" << text.toStdString() << "\" all selected\n"
+                          << log.toStdString();
+            return;
+        }
+        typeHere(QString(refused->digit));
+        noteTyping();
+        ++blanksAfterRefusal;
+    }
+
     // ---- where the user left the keys or clicked: roads drawn from a generator of their own, so
     // that a seed's other actions stay what they were. A box reached by Tab or Shift+Tab, another
     // page and back (by a tab or by Ctrl+PgUp and Ctrl+PgDn), one digit: it replaces the box's
@@ -2337,6 +2390,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         emptyPointRandom.seed(seed ^ 0x51c3u);
         controlRoadRandom.seed(seed ^ 0x3c5du);
         leftOrClickedRandom.seed(seed ^ 0x113bu);
+        blankPressRandom.seed(seed ^ 0xb1a4u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
             droppedRefusal.reset();
@@ -2382,6 +2436,12 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                 if (!checkedAsAnAction())
                     return;
             }
+            if (std::uniform_int_distribution<int>(0, 199)(blankPressRandom) < 3 && !keptAsFound.count(seed)
+                && !keptFromLeftOrClicked.count(seed)) {
+                refuseThenPressABlank();
+                if (!checkedAsAnAction())
+                    return;
+            }
             const int action = pick(100);
             if (action < 31)
                 clickSomewhere(false);
@@ -2422,9 +2482,10 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // over points without one, and checks what each left, and corrects values refused with a
     // message often enough to catch the keys walking on from a refused cell, and clicks another
     // cell after such a message, and Tabs from the surfaces' irregular editor, and saves and refused
-    // F9s from a button, the capacitance list and the irregular volumes box. (As long as the
-    // default run as it is now: its first nine seeds, once the whole default, take 3 600 actions,
-    // too few for every road its later seeds and roads share among the actions.)
+    // F9s from a button, the capacitance list and the irregular volumes box, and presses the page's
+    // blank after such a message. (As long as the default run as it is now: its first nine seeds,
+    // once the whole default, take 3 600 actions, too few for every road its later seeds and roads
+    // share among the actions.)
     if (actionsMeant >= run.defaultTotal) {
         EXPECT_GE(refusalsCorrected, 10) << "values refused with a message and corrected";
         EXPECT_GE(clicksAfterRefusal, 3) << "clicks on another cell after a refused value's message";
@@ -2442,5 +2503,6 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         EXPECT_GE(boxesByTabAndPages, 3) << "boxes reached by Tab, another page and back";
         EXPECT_GE(walkedCellsClicked, 3) << "clicks on the cell the Enter walk reached";
         EXPECT_GE(optionGroupsByTab, 3) << "option groups reached by their page's tab, then an arrow";
+        EXPECT_GE(blanksAfterRefusal, 3) << "presses on the page's blank after a refused value's message";
     }
 }

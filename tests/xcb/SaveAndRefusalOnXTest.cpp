@@ -3,13 +3,18 @@
 // Calculate (a click in "No. of points", then Tab) and F9 refused for a volume "30x" typed into
 // "Volume varies irregular" leave the page the user left and the keys on that control, so that
 // "7" typed next goes there and into no cell of the matrix (Ctrl+S once showed the matrix page with
-// row 1's name editor open, and "7" renamed H+). The test run starts a virtual X display for this
+// row 1's name editor open, and "7" renamed H+). A press on the page's blank after a refused
+// value's message keeps the refused text. The test run starts a virtual X display for this
 // program (tests/CMakeLists.txt); elsewhere it skips.
 #include "KeyboardWhereLeftFixture.h"
+
+#include "platform/TabControl.h"
 
 #include <QGuiApplication>
 #include <QTextEdit>
 #include <QtTest/QTest>
+
+#include <optional>
 
 namespace {
 
@@ -101,4 +106,43 @@ TEST_F(SaveAndRefusalOnX, ARefusedF9FromTheIrregularVolumesBoxLeavesThePageAndTh
     messages.texts.clear();
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(savedNames().join(u',').toStdString(), "H+,Ac-,OH-,HAc");
+}
+
+// "3O" typed for H+'s log {a}, Enter: refused with its message, the editor holding "3O" all
+// selected; a press on the page's own blank beside the grids, where X delivers it to the page:
+// the refused text stays with the keys, all of it selected, and "-5", Enter makes log {a} -5
+// (the press went on to the tab control and dropped the text: an editor over the cell's old -4).
+TEST_F(SaveAndRefusalOnX, APressOnThePagesBlankAfterARefusalKeepsTheRefusedText)
+{
+    ASSERT_NO_FATAL_FAILURE(openProblem(acetateInMedium()));
+    platform::FlexGrid* conc = input->ConcMSFlex;
+    const QPoint cell = conc->cellRect(3, 1).intersected(conc->viewport()->geometry()).center();
+    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, conc->mapTo(main.get(), cell));
+    QApplication::processEvents();
+    QLineEdit* editor = input->ConcText;
+    ASSERT_EQ(QApplication::focusWidget(), editor) << nameOf(QApplication::focusWidget());
+    key(Qt::Key_End);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type("3O");
+    key(Qt::Key_Return);
+    const QStringList message{QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.")};
+    ASSERT_EQ(messages.texts, message);
+    ASSERT_EQ(QApplication::focusWidget(), editor) << nameOf(QApplication::focusWidget());
+    ASSERT_EQ(editor->selectedText().toStdString(), "3O");
+    QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
+    std::optional<QPoint> blank;
+    for (int y = page->height() / 2; y < page->height() - 4 && !blank; y += 7)
+        for (int x = page->width() - 10; x > page->width() / 2 && !blank; x -= 7)
+            if (!page->childAt(x, y))
+                blank = QPoint(x, y);
+    ASSERT_TRUE(blank) << "no blank part in the page";
+    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, page->mapTo(main.get(), *blank));
+    QApplication::processEvents();
+    EXPECT_EQ(messages.texts, message);
+    ASSERT_EQ(QApplication::focusWidget(), editor) << nameOf(QApplication::focusWidget());
+    EXPECT_EQ(editor->text().toStdString(), "3O");
+    EXPECT_EQ(editor->selectedText().toStdString(), "3O");
+    type("-5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-5");
 }
