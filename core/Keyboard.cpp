@@ -401,6 +401,8 @@ public:
                 rightPressedGrid_ = nullptr;
             return false;
         case QEvent::FocusOut:
+            if (watched->isWidgetType())
+                lastOut_ = static_cast<QWidget*>(watched);
             if (QLineEdit* box = boxOf(watched))
                 if (ChildWindow* window = windowOf(box)) {
                     // Left by the user's own Tab, arrow or press in its window: nothing to give
@@ -492,6 +494,14 @@ public:
             // The frame itself took the keys (its title bar, a restore): the control it hands
             // them to next is its own record, not the user's; its window's place follows.
             beginActivation();
+            // A press on the frame or a blank of the window that had the keys: they go straight
+            // back to the control that had them. The frame's record is the control it had when
+            // the window was last left, kept while this program gave the keys back itself, and
+            // getting them runs that control's handlers (a box that writes the grids back
+            // checked a refused value again, its message a second time).
+            if (QWidget* had = lastOut_.data(); had && reason == Qt::MouseFocusReason && had != control
+                && framed->isAncestorOf(had) && had->isVisible() && had->isEnabled())
+                had->setFocus(Qt::OtherFocusReason);
             settleLater(framed);
             return false;
         }
@@ -608,6 +618,7 @@ private:
 
     UserMove userMove_ = UserMove::None; // the key or press being handled
     QPointer<QWidget> before_; // the control left on before the last one recorded
+    QPointer<QWidget> lastOut_; // the control that last lost the keys
     QPointer<platform::FlexGrid> rightPressedGrid_;
     QPointer<ChildWindow> inputWindow_; // the window of the key or press being handled
     bool activating_ = false; // a frame is being made active

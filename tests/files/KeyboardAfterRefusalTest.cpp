@@ -876,3 +876,52 @@ TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTh
         QApplication::processEvents();
     }
 }
+
+// The keys in a box ("Initial volume", whose getting the keys writes the grids back), the window
+// left for another and given the keys back (a calculator, Preferences, Help, the area's next
+// window, minimised); then a value refused in a cell and a press on a blank of the page or on the
+// window's title: no second message, the refused text stays in its editor with the keys, all of
+// it selected. (The frame gave the press's keys to the box it had recorded when it was left,
+// which checked the refused text again: its message came a second time.)
+TEST_F(KeyboardAfterRefusalClicked, APressOnTheWindowAfterItWasLeftFromABoxKeepsTheRefusedText)
+{
+    const CtiDocument fromBurette = acetateFromBurette();
+    using keyboard_roads::Road;
+    for (const Road road : {Road::CalculatorOpenedAndClosed, Road::PreferencesCancelled, Road::HelpOpenedAndClosed,
+                            Road::AreaSwitchThereAndBack, Road::MinimisedAndRestored, Road::TitleBarAfterAnother})
+        for (const bool title : {false, true}) {
+            SCOPED_TRACE(std::string(keyboard_roads::name(road)) + (title ? ", a press on the title" : ", a press on the page's blank"));
+            ASSERT_NO_FATAL_FAILURE(openOnPage(&fromBurette));
+            QLineEdit* v0 = box("V0");
+            ASSERT_TRUE(v0);
+            clickFromWindowSystem(v0, v0->rect().center());
+            settle();
+            ASSERT_EQ(focus(), v0) << nameOf(focus());
+            if (!keyboard_roads::run(road, main.get()))
+                continue;
+            settle();
+            const RefusedCell refused{Refusing::Conc, 1, 1, "3O"};
+            ASSERT_NO_FATAL_FAILURE(refuse(refused, RealMessages::Activation::AtOnce));
+            RealMessages boxes;
+            if (title) {
+                clickTitleBar(input->frame());
+            } else {
+                QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
+                std::optional<QPoint> blank;
+                for (int y = page->height() / 2; y < page->height() - 4 && !blank; y += 7)
+                    for (int x = page->width() - 10; x > page->width() / 2 && !blank; x -= 7)
+                        if (!page->childAt(x, y))
+                            blank = QPoint(x, y);
+                ASSERT_TRUE(blank) << "no blank part in the page";
+                clickFromWindowSystem(page, QPointF(*blank));
+            }
+            settle();
+            EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+            EXPECT_NO_FATAL_FAILURE(expectRefusedCellEdited(input->ConcMSFlex, 1, 1, QStringLiteral("3O")));
+            typeHere(QStringLiteral("30"));
+            pressHere(Qt::Key_Return);
+            settle();
+            EXPECT_EQ(input->ConcMSFlex->textMatrix(1, 1).toStdString(), "30");
+            messages.texts.clear();
+        }
+}
