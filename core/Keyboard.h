@@ -28,6 +28,9 @@
 //   conditions/ConcentrationTab.cpp).
 //   A click on another cell that leaves a refused value goes on to the clicked cell: the user's
 //   click wins (platform/CellEditor.h).
+// - A press on the frame or a blank of the window that has the keys leaves them on the control
+//   that had them: the frame's own record, kept from when the window was last left, never
+//   receives them (its handlers would run: a box that writes the grids back).
 class ChildWindow;
 class QMdiArea;
 class QString;
