@@ -850,11 +850,7 @@ TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTh
         } else if (where == Page) {
             // Most of what a user sees blank is the page itself, beside the grids and boxes.
             QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
-            std::optional<QPoint> blank;
-            for (int y = page->height() / 2; y < page->height() - 4 && !blank; y += 7)
-                for (int x = page->width() - 10; x > page->width() / 2 && !blank; x -= 7)
-                    if (!page->childAt(x, y))
-                        blank = QPoint(x, y);
+            const std::optional<QPoint> blank = keyboard_roads::detail::blankPointOfPage(page);
             ASSERT_TRUE(blank) << "no blank part in the page";
             clickFromWindowSystem(page, QPointF(*blank));
             QApplication::processEvents();
@@ -907,11 +903,7 @@ TEST_F(KeyboardAfterRefusalClicked, APressOnTheWindowAfterItWasLeftFromABoxKeeps
                 clickTitleBar(input->frame());
             } else {
                 QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
-                std::optional<QPoint> blank;
-                for (int y = page->height() / 2; y < page->height() - 4 && !blank; y += 7)
-                    for (int x = page->width() - 10; x > page->width() / 2 && !blank; x -= 7)
-                        if (!page->childAt(x, y))
-                            blank = QPoint(x, y);
+                const std::optional<QPoint> blank = keyboard_roads::detail::blankPointOfPage(page);
                 ASSERT_TRUE(blank) << "no blank part in the page";
                 clickFromWindowSystem(page, QPointF(*blank));
             }

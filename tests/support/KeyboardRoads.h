@@ -158,6 +158,17 @@ inline std::optional<QPoint> blankPoint(QWidget* window)
     return std::nullopt;
 }
 
+// A point of a page, in its lower right part, where none of its controls lies, or nothing: most
+// of what a user sees blank in a window is a page.
+inline std::optional<QPoint> blankPointOfPage(const QWidget* page)
+{
+    for (int y = page->height() / 2; y < page->height() - 4; y += 7)
+        for (int x = page->width() - 10; x > page->width() / 2; x -= 7)
+            if (!page->childAt(x, y))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
 } // namespace detail
 
 // Runs the road from where the keys are (`calculator`: which of the three calculators the road

@@ -6,6 +6,7 @@
 // row 1's name editor open, and "7" renamed H+). A press on the page's blank after a refused
 // value's message keeps the refused text. The test run starts a virtual X display for this
 // program (tests/CMakeLists.txt); elsewhere it skips.
+#include "KeyboardRoads.h"
 #include "KeyboardWhereLeftFixture.h"
 
 #include "platform/TabControl.h"
@@ -130,11 +131,7 @@ TEST_F(SaveAndRefusalOnX, APressOnThePagesBlankAfterARefusalKeepsTheRefusedText)
     ASSERT_EQ(QApplication::focusWidget(), editor) << nameOf(QApplication::focusWidget());
     ASSERT_EQ(editor->selectedText().toStdString(), "3O");
     QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
-    std::optional<QPoint> blank;
-    for (int y = page->height() / 2; y < page->height() - 4 && !blank; y += 7)
-        for (int x = page->width() - 10; x > page->width() / 2 && !blank; x -= 7)
-            if (!page->childAt(x, y))
-                blank = QPoint(x, y);
+    const std::optional<QPoint> blank = keyboard_roads::detail::blankPointOfPage(page);
     ASSERT_TRUE(blank) << "no blank part in the page";
     QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, page->mapTo(main.get(), *blank));
     QApplication::processEvents();
