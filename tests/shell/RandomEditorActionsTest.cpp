@@ -2404,19 +2404,13 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
                     surfaceKindThenF9();
                 else
                     refuseThenLeave();
-                check();
-                if (HasFatalFailure() || HasFailure())
+                if (!checkedAsAnAction())
                     return;
-                messages.texts.clear();
-                takePicture();
             }
             if (std::uniform_int_distribution<int>(0, 99)(surfaceTabRandom) < 2 && !keptAsFound.count(seed)) {
                 surfaceIrregularTab();
-                check();
-                if (HasFatalFailure() || HasFailure())
+                if (!checkedAsAnAction())
                     return;
-                messages.texts.clear();
-                takePicture();
             }
             if (std::uniform_int_distribution<int>(0, 99)(emptyPointRandom) < 2 && !keptAsFound.count(seed)) {
                 emptyIrregularPoint();
@@ -2425,11 +2419,8 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
             }
             if (std::uniform_int_distribution<int>(0, 99)(controlRoadRandom) < 3 && !keptAsFound.count(seed)) {
                 saveOrF9FromAControl();
-                check();
-                if (HasFatalFailure() || HasFailure())
+                if (!checkedAsAnAction())
                     return;
-                messages.texts.clear();
-                takePicture();
             }
             if (leftOrClickedPick(100) < 3 && !keptFromLeftOrClicked.count(seed)) {
                 leftOrClickedRoad();

@@ -5,14 +5,13 @@
 // manager takes part. The pointer and buttons go through the window system's queue as X delivers
 // them: Qt itself turns the second press into a double-click, and a press away from where the
 // pointer last was comes after a move to it.
-#include "KeyboardWhereLeftFixture.h"
+#include "OnXFixture.h"
 
 #include "charts/ChartsServices.h"
 #include "files/FilesServices.h"
 #include "shell/HelpOnMx.h"
 #include "shell/Preferences.h"
 
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -22,17 +21,8 @@
 
 namespace {
 
-class CloseBoxOnX : public KeyboardWhereLeft {
+class CloseBoxOnX : public OnX {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "the window system's own pointer input needs the xcb platform (a virtual X display)";
-        KeyboardWhereLeft::SetUp();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    }
-
     // A point of a frame as the main window's X window sees it.
     QPoint onScreen(QWidget* frame, QPointF at) const { return frame->mapTo(main.get(), at.toPoint()); }
 

@@ -2,55 +2,30 @@
 // going through the window system's queue as X delivers them: a box left by a click on another
 // page's tab comes back with its selection; a click on the cell the Enter walk reached selects
 // its value; a click on the variation page's tab gives the keys to a group's chosen option.
-#include "KeyboardWhereLeftFixture.h"
+#include "OnXFixture.h"
 
 #include "platform/CellEditor.h"
 #include "platform/TabControl.h"
 
-#include <QGuiApplication>
 #include <QRadioButton>
-#include <QtTest/QTest>
 
 namespace {
 
-class KeyboardLeftOrClickedOnX : public KeyboardWhereLeft {
+class KeyboardLeftOrClickedOnX : public OnX {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "the window system's own pointer and keys need the xcb platform (a virtual X display)";
-        KeyboardWhereLeft::SetUp();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        OnX::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }
 
-    void clickOn(QWidget* widget, QPoint at)
-    {
-        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(main.get(), at));
-        QApplication::processEvents();
-    }
     void clickTabOnX(int tab) { clickOn(input->InputTab, input->InputTab->tabRect(tab).center()); }
     void clickCellOnX(platform::FlexGrid* grid, int row, int col)
     {
         clickOn(grid, grid->cellRect(row, col).intersected(grid->viewport()->geometry()).center());
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(main->windowHandle(), k, modifiers);
-        QApplication::processEvents();
-    }
-    void typeOnX(const char* text)
-    {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(main->windowHandle(), *c);
-        QApplication::processEvents();
-    }
-    static std::string focusName()
-    {
-        const QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName().toStdString() : "nothing";
     }
 };
 
