@@ -501,6 +501,8 @@ private:
     bool refuseComma(int& keyAscii);
     void moveTo(platform::FlexGrid* grid, int row, int col);
     void tabOutOfGrid(QLineEdit* editor);
+    // A step of a matrix editor's keys (Shift+Tab's) under that editor's key handler.
+    bool editorKeyStep(const QLineEdit* editor, const std::function<void()>& step);
     void realignAfterKey(platform::FlexGrid* grid);
     void gridScrolled(platform::FlexGrid* grid);
     void parkPropertiesGrid();
