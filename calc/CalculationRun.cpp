@@ -69,6 +69,8 @@ QString calculationProblemMessage()
 
 void RunCalculation()
 {
+    // The page and the keys, held from before the sort's matrix tab, come back as the run ends.
+    const KeyboardKept kept;
     Input_Data& input = win<Input_Data>();
     // A value typed that its cell refuses refuses the run: its message once, nothing calculated
     // with the value the cell kept, the keys back on that cell to correct it.

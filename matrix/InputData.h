@@ -570,8 +570,10 @@ private:
     QString concFieldName(int row, int col) const;
 };
 
-// Holds the input window's keyboard place for as long as it lives (a save, a calculation or the
-// add-in's start the user made), when the window is loaded; `cell`: see KeyboardCell.
+// Holds the input window's keyboard place for as long as it lives, when the window is loaded;
+// `cell`: see KeyboardCell. The commands hold it themselves (Save_cti, SaveAsDialog_cti,
+// RunCalculation, Addin_Start), so that every road to them, a menu's, a button's, a benchmark's,
+// keeps the page and the keys. Holds nest: the outermost one takes the place and gives it back.
 class KeyboardKept {
 public:
     explicit KeyboardKept(KeyboardCell cell = KeyboardCell::Entered);
