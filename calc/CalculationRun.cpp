@@ -5,6 +5,7 @@
 #include "calc/OptimisationRun.h"
 #include "core/MenuService.h"
 #include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/Windows.h"
 #include "charts/ChartsServices.h"
 #include "files/FilesServices.h"

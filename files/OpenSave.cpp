@@ -5,7 +5,7 @@
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "charts/ChartsServices.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"

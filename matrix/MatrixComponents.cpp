@@ -2,7 +2,6 @@
 // the phase and usage lists with what a choice does, and the derived species charges.
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
-#include "calc/SolverBridge.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "matrix/MatrixRowData.h"

@@ -4,6 +4,7 @@
 #include "calc/InputAccess.h"
 #include "core/MenuService.h"
 #include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "charts/DomAreas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
