@@ -4,7 +4,7 @@
 
 #include "calc/CalculationRun.h"
 #include "calc/InputChecks.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "files/FilesServices.h"

@@ -5,7 +5,7 @@
 #include "addin/MolWeightFile.h"
 #include "addin/TextFile.h"
 #include "calc/InputChecks.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/Shared.h"
 #include "matrix/InputData.h"
 #include "platform/CellEditor.h"

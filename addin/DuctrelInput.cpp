@@ -3,7 +3,7 @@
 #include "addin/AddinServices.h"
 
 #include "calc/InputChecks.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "conditions/ConcKeyFilter.h"
 #include "conditions/ConditionsLook.h"
 #include "core/ErrorHandling.h"

@@ -5,6 +5,7 @@
 #include "calc/OptimisationRun.h"
 #include "core/MenuService.h"
 #include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/Windows.h"
 #include "charts/ChartsServices.h"
 #include "files/FilesServices.h"
@@ -69,6 +70,8 @@ QString calculationProblemMessage()
 
 void RunCalculation()
 {
+    // The page and the keys, held from before the sort's matrix tab, come back as the run ends.
+    const KeyboardKept kept;
     Input_Data& input = win<Input_Data>();
     // A value typed that its cell refuses refuses the run: its message once, nothing calculated
     // with the value the cell kept, the keys back on that cell to correct it.

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 // The body of "C&alculate Equilibrium Composition" (Calc_Eq_Click), also run by the
-// Calculate buttons of the input window. A data grid's editor that holds a text its cell
-// refuses refuses the run first: the message once, nothing calculated with the value the cell
-// kept, the keys back on that cell (Input_Data::editorValuesTaken).
+// Calculate buttons of the input window and by the benchmarks. A data grid's editor that holds
+// a text its cell refuses refuses the run first: the message once, nothing calculated with the
+// value the cell kept, the keys back on that cell (Input_Data::editorValuesTaken). The run
+// holds the page the user left and the keys itself, whatever road called it, and gives them
+// back as it ends, refused or carried out (KeyboardKept, matrix/InputData.h).
 void RunCalculation();
 
 // The first steps of a calculation, shared by the add-in's start: commits the matrix edits,
@@ -16,8 +18,9 @@ void SortMatrixOutOfView();
 
 // Runs the checks; when they pass builds the solver input and saves the problem
 // automatically. 1 when ready to calculate, 0 after a failed check (the input window is
-// shown again; the page the user left and the keys on the control left there come back as F9
-// ends, over the matrix tab that SortMatrixOutOfView selected: KeyboardKept, matrix/InputData.h).
+// shown again; the page the user left and the keys on the control left there come back as the
+// run ends, over the matrix tab that SortMatrixOutOfView selected: RunCalculation holds them
+// from before the sort).
 CellValue PrepairCalc();
 
 // The checks in their fixed order. Negative: a check failed (its message has been shown);

@@ -3,7 +3,7 @@
 #include "conditions/ConcentrationBoxes.h"
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/Windows.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"

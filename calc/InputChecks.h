@@ -5,8 +5,8 @@
 // not apply that tab, nor does it leave the window on the matrix tab it went through before the
 // checks (calc/CalculationRun.h): a refused run shows the input window again on the page the
 // user left, the keys on the control left there, whatever control it was (a box, a list, a
-// button, an option, a check box, the tab strip, a cell) and wherever F9 was made (KeyboardKept,
-// matrix/InputData.h).
+// button, an option, a check box, the tab strip, a cell) and wherever F9 was made: the run
+// holds them (RunCalculation, KeyboardKept).
 //
 // The checks also refuse input that would pass them but that the build cannot hold:
 // values beyond single precision, more points than NoOfPoints counts, a diagram

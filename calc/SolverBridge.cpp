@@ -1,10 +1,7 @@
 #include "calc/SolverBridge.h"
 
 #include "core/ErrorHandling.h"
-#include "calc/InputAccess.h"
-#include "matrix/MatrixRowData.h"
 #include "platform/Dialogs.h"
-#include "platform/FlexGrid.h"
 #include "solver/eqz.h"
 
 #include <QDir>
@@ -170,23 +167,4 @@ CellValue ReadEQZResult()
         }
     });
     return CellValue(1);
-}
-
-matrix::MatrixRows matrixRows()
-{
-    auto* mx = inputControl<platform::FlexGrid>("Chem_MX_Grid");
-    auto* pqr = inputControl<platform::FlexGrid>("Chem_PQR_Grid");
-    return mx && pqr ? matrix::MatrixRows(*mx, *pqr) : matrix::MatrixRows();
-}
-
-void CountMxRows()
-{
-    runWithHandler(QStringLiteral("-(Mai5)"), [] {
-        if (!inputControl<platform::FlexGrid>("Chem_MX_Grid") || !inputControl<platform::FlexGrid>("Chem_PQR_Grid"))
-            return;
-        const int n = matrixRows().filled() - NoSolids;
-        if (n != NoSpecies)
-            CalcResValid = FalseFlag;
-        NoSpecies = int16_t(n);
-    });
 }

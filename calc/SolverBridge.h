@@ -12,14 +12,9 @@
 // callers are the results window's load (results/UserCalcRes.cpp), which is how the answers
 // of F9 reach CalcRes, and the fit's solver after each trial (SolverArraysFit).
 #include "core/Shared.h"
-#include "matrix/MatrixRowData.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace platform {
-class FlexGrid;
-}
 
 // The stream's flag values. "Err.3" has two causes, and the error messages' window names both:
 // every phase combination was tried without a consistent one, or a solid whose components are
@@ -64,9 +59,3 @@ bool solverOutputFits(int requests, int points);
 
 // Points flagged "Err.1" by the last unpacking, in point order.
 extern std::vector<int16_t> Err1Points;
-
-// Recounts NoSpecies from the matrix grids, every row that holds data counted wherever it stands;
-// clears CalcResValid when the count changed.
-void CountMxRows();
-// The input window's matrix rows as every reader counts them (matrix::MatrixRows).
-matrix::MatrixRows matrixRows();

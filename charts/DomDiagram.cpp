@@ -4,7 +4,7 @@
 #include "charts/DomAreas.h"
 
 #include "calc/InputAccess.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"

@@ -39,19 +39,15 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        try {
-            if (key->key() == Qt::Key_Tab) {
-                window->GridTextData_Tab();
-                return true;
-            }
-            int code = platform::keyPressCode(key);
-            if (code == 0)
-                return false;
-            window->GridTextData_KeyPress(code);
-            return code == 0;
-        } catch (...) {
-            return true; // already reported
+        if (key->key() == Qt::Key_Tab) {
+            stopAtEdge([this] { window->GridTextData_Tab(); });
+            return true;
         }
+        int code = platform::keyPressCode(key);
+        if (code == 0)
+            return false;
+        // A key whose handler failed (already reported) goes no further.
+        return !stopAtEdge([&] { window->GridTextData_KeyPress(code); }) || code == 0;
     }
 
 private:

@@ -3,6 +3,7 @@
 // 8 Backspace, a typed character's code; control keys pass untouched) and reports when the
 // box gets the focus, and why (Tab, a click, Qt's own hand-over). TabKeyFilter hands Tab and
 // Shift+Tab to a handler of their own, before the box moves the keys on.
+#include "core/ErrorHandling.h"
 #include "platform/Keys.h"
 
 #include <QEvent>
@@ -24,10 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn && onGotFocus) {
-            try {
-                onGotFocus(watched, static_cast<QFocusEvent*>(event)->reason());
-            } catch (...) {
-            }
+            stopAtEdge([&] { onGotFocus(watched, static_cast<QFocusEvent*>(event)->reason()); });
             return false;
         }
         if (event->type() != QEvent::KeyPress || !onKeyPress)
@@ -35,12 +33,9 @@ protected:
         int code = platform::keyPressCode(static_cast<QKeyEvent*>(event));
         if (code == 0)
             return false;
-        // Nothing may leave an event handler: a failure has already been reported.
-        try {
-            onKeyPress(watched, code);
-        } catch (...) {
+        // A failure has already been reported by the handler's own error box.
+        if (!stopAtEdge([&] { onKeyPress(watched, code); }))
             return true;
-        }
         return code == 0;
     }
 };
@@ -60,10 +55,7 @@ protected:
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
         // A failure has already been reported by the handler's own error box.
-        try {
-            onTab_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-        } catch (...) {
-        }
+        stopAtEdge([&] { onTab_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)); });
         return true;
     }
 

@@ -430,7 +430,8 @@ void Input_Data::UppdFinalValue()
 {
     if (GridUpdating == TrueFlag)
         return;
-    // A step that cannot be done is skipped: the final value is only a guide.
+    // A column whose final value cannot be worked out shows none and the next goes on: the final
+    // value is only a guide.
     auto count = [](QLineEdit* box) -> int {
         const auto v = platform::parseNumber(box->text());
         if (!v)
@@ -439,15 +440,15 @@ void Input_Data::UppdFinalValue()
         return n ? int(*n) : 0;
     };
     for (int k = 0; k < NoComp && k + 1 < ConcMSFlex->cols(); ++k) {
-        try {
+        runIgnoringErrors([&] {
             const int c = k + 1;
             ConcMSFlex->setTextMatrix(kFinalRow, c, QString());
             const int kind = VarOption(k);
             if (!isStepped(kind) && !isDependent(kind))
-                continue;
+                return;
             const int n = count(isDependent(kind) ? NoGroups : NoPoints);
             if (n == 0)
-                continue;
+                return;
             const int startRow = startRowOfKind(kind);
             auto valueAt = [&](int r) -> std::optional<float> {
                 QString text = ConcMSFlex->textMatrix(r, c);
@@ -461,19 +462,16 @@ void Input_Data::UppdFinalValue()
             const auto v = valueAt(startRow);
             const auto s = valueAt(kStepRow);
             if (!v || !s)
-                continue;
+                return;
             const float last = *v + *s * float(n - 1);
             if (!std::isfinite(last))
-                continue;
+                return;
             const double rounded = platform::bankersRound(double(last) * 100.0) / 100.0;
             const auto single = platform::toSingle(rounded);
             if (!single)
-                continue;
+                return;
             ConcMSFlex->setTextMatrix(kFinalRow, c, platform::formatSingle(*single));
-        } catch (const platform::ProgramEnded&) {
-            throw;
-        } catch (...) {
-        }
+        });
     }
 }
 

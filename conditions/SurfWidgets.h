@@ -1,6 +1,7 @@
 #pragma once
 // Small widgets of the conditions tabs: a key filter that hands the typed key code to a
 // handler (as the form's KeyPress events do), and a label that reports clicks.
+#include "core/ErrorHandling.h"
 #include "platform/Keys.h"
 
 #include <QEvent>
@@ -32,11 +33,8 @@ protected:
             return false;
         const int typed = code;
         // A failure has already been reported by the handler's own error box.
-        try {
-            m_handler(code);
-        } catch (...) {
+        if (!stopAtEdge([&] { m_handler(code); }))
             return true;
-        }
         return code == 0 || typed == 13;
     }
 
@@ -54,12 +52,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         QLabel::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick) {
-            try {
-                onClick();
-            } catch (...) {
-            }
-        }
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+            stopAtEdge(onClick);
     }
 };
 

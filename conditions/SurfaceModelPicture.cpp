@@ -43,12 +43,7 @@ void SurfModel::Form_Load()
     setFixedSizeTwips(4110, 3345);
     if (QMdiSubWindow* f = frame()) {
         f->move(platform::twipsToPixelsX(45), platform::twipsToPixelsY(330));
-        QObject::connect(f, &QMdiSubWindow::aboutToActivate, this, [this] {
-            try {
-                Form_Activate();
-            } catch (...) {
-            }
-        });
+        QObject::connect(f, &QMdiSubWindow::aboutToActivate, this, [this] { stopAtEdge([this] { Form_Activate(); }); });
     }
 }
 

@@ -3,7 +3,8 @@
 // for every accepted version and the writer of the current layout (2.5). No widgets: the
 // input window collects a document from its controls and applies one to them.
 //
-// Encoding: quoted comma-separated text, Windows-1252, CR LF written and CR LF or LF read.
+// Encoding: quoted comma-separated text, Windows-1252, CR LF written; CR LF, LF or a lone CR
+// read as a line break (in a text item too, which holds LF).
 // Text items stand between double quotes, numbers bare; a value item is a number, a text or
 // nothing. A reader takes items one at a time and does not care where lines break, except
 // for the description, which is one whole line.

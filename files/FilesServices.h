@@ -12,7 +12,10 @@ class QTextEdit;
 
 // File menu: choose a problem file and open it; choose a name and save; save under the
 // present name; the automatic save before every calculation. A save that fails changes no
-// name: the problem keeps the names, the heading and the folder it had.
+// name: the problem keeps the names, the heading and the folder it had. Save and Save As,
+// done, failed or cancelled, leave the input window on the page shown and the keys on the
+// control they were on, whatever road called them (a menu, the add-in, an older file opened):
+// they hold both themselves (KeyboardKept, matrix/InputData.h).
 void OpenDialog_cti();
 void SaveAsDialog_cti();
 void Save_cti();

@@ -5,7 +5,7 @@
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "charts/ChartsServices.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
@@ -159,6 +159,7 @@ bool Open_cti(const QString& folder, const QString& baseName)
 
 void Save_cti()
 {
+    const KeyboardKept kept;
     runWithHandler(QStringLiteral("-(OS3)"), [] {
         Input_Data& w = win<Input_Data>();
         w.Chem_Properties_Grid_Scroll();
@@ -221,6 +222,7 @@ void OpenDialog_cti()
 
 void SaveAsDialog_cti()
 {
+    const KeyboardKept kept;
     runWithHandler(QStringLiteral("-(Com2)"), [] {
         const auto chosen = chooseFile(platform::FileDialogRequest::Kind::Save,
                                               QStringLiteral("Save Tervix input"), SaveFolder, DataFileName);

@@ -1,6 +1,6 @@
 #include "files/PrintGrids.h"
 
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
 #include "core/Windows.h"

@@ -118,11 +118,7 @@ Input_Data::Input_Data()
         for (QWidget* list : {static_cast<QWidget*>(GridCombo1), static_cast<QWidget*>(GridCombo2)})
             if (now == list || list->isAncestorOf(now))
                 keep = list;
-        // Nothing may leave an event handler: a failure here has already been reported.
-        try {
-            commitAndCloseEditors(keep);
-        } catch (...) {
-        }
+        stopAtEdge([&] { runIgnoringErrors([&] { commitAndCloseEditors(keep); }); });
     });
 
     resize(platform::twipsToPixelsX(matrix::kDesignWindowWidth), platform::twipsToPixelsY(matrix::kDesignWindowHeight));

@@ -1,7 +1,8 @@
 #pragma once
 // The input window: the whole problem on six tabs. Tab 0 holds the chemical matrix as six
 // row-aligned grids edited in place through floating editors; tabs 1-5 hold the problem
-// conditions and the optimisation data.
+// conditions and the optimisation data. The window and its matrix are defined in matrix/; the
+// members of each other tab in the file its section names (conditions/, optimisation/).
 #include "core/Windows.h"
 #include "platform/FieldText.h"
 #include "platform/SurfaceModel.h"
@@ -160,7 +161,14 @@ public:
     // Runs the click handler of each surface's selected model, colouring its plane columns.
     void reapplySurfaceModels();
 
-    // ---- services of the conditions and optimisation tabs
+    // ---- services of the conditions and optimisation tabs, each defined with its tab: VarComp,
+    // CompClick, Nivå10 (conditions/VariationTab.cpp); Nivå12, UppdFinalValue and the leave
+    // handlers of ConcMSFlex and ConcIrMSFlex (conditions/ConcentrationTab.cpp); Nivå12B and the
+    // surface grids' (conditions/SurfaceTab.cpp); the models' clicks (conditions/SurfaceModels.cpp);
+    // IonInput, IonDonnanOnOff, ResetPhases, the clicks of the activity models and of the ionic
+    // strength, Donnan and temperature boxes, selectedIonModel (conditions/IonMediumTab.cpp);
+    // PrepairOptTab, Default_OptData, UppdColCont (optimisation/OptimisationTab.cpp); and
+    // Optim_chk_Click (matrix/InputTabs.cpp).
     void VarComp();
     void CompClick();
     // Reads every kind button into VarOption, the one record of the kinds that the checks, the
@@ -228,7 +236,7 @@ public:
     QPushButton* AboutChMx = nullptr;
     QLabel* ComponentsLabel = nullptr;
 
-    // Tab 1: variation of each component.
+    // Tab 1: variation of each component (conditions/VariationTab.cpp).
     std::array<QGroupBox*, 15> Frame2{};
     std::array<QGroupBox*, 5> SFrame1{};
     QGroupBox* Frame1 = nullptr;
@@ -260,7 +268,7 @@ public:
     void DomYEMF_Click();
     void DomXtecken_Click();
     void DomYtecken_Click();
-    // Tab 2: component input.
+    // Tab 2: component input (conditions/ConcentrationTab.cpp).
     platform::FlexGrid* ConcMSFlex = nullptr;
     platform::FlexGrid* ConcIrMSFlex = nullptr;
     QLineEdit* ConcText = nullptr;
@@ -378,7 +386,7 @@ public:
     void ComboDonYta_Click();
     // The new-problem state of tabs 3 and 4.
     void Default_Conditions_Tab34();
-    // Tab 5: optimisation data.
+    // Tab 5: optimisation data (optimisation/OptimisationTab.cpp).
     QGroupBox* Frame8 = nullptr;
     platform::FlexGrid* OptSpecMSFlex = nullptr;
     platform::FlexGrid* OptDataMSFlex = nullptr;
@@ -501,6 +509,8 @@ private:
     bool refuseComma(int& keyAscii);
     void moveTo(platform::FlexGrid* grid, int row, int col);
     void tabOutOfGrid(QLineEdit* editor);
+    // A step of a matrix editor's keys (Shift+Tab's) under that editor's key handler.
+    bool editorKeyStep(const QLineEdit* editor, const std::function<void()>& step);
     void realignAfterKey(platform::FlexGrid* grid);
     void gridScrolled(platform::FlexGrid* grid);
     void parkPropertiesGrid();
@@ -562,14 +572,16 @@ private:
     int m_keyboardHolds = 0;
     KeyboardPlace keyboardPlace() const;
     void giveFocus(QWidget* widget);
-    // Tabs 1 and 2.
+    // Tab 2 (conditions/ConcentrationTab.cpp).
     bool m_concAligning = false; // the two concentration grids are being aligned
     void setConcBox(QWidget* box, bool required, int tabPosition);
     QString concFieldName(int row, int col) const;
 };
 
-// Holds the input window's keyboard place for as long as it lives (a save, a calculation or the
-// add-in's start the user made), when the window is loaded; `cell`: see KeyboardCell.
+// Holds the input window's keyboard place for as long as it lives, when the window is loaded;
+// `cell`: see KeyboardCell. The commands hold it themselves (Save_cti, SaveAsDialog_cti,
+// RunCalculation, Addin_Start), so that every road to them, a menu's, a button's, a benchmark's,
+// keeps the page and the keys. Holds nest: the outermost one takes the place and gives it back.
 class KeyboardKept {
 public:
     explicit KeyboardKept(KeyboardCell cell = KeyboardCell::Entered);

@@ -3,6 +3,7 @@
 // keys a user types next act on the cell they were typing in.
 #include "matrix/InputData.h"
 
+#include "core/ErrorHandling.h"
 #include "core/Keyboard.h"
 #include "core/Windows.h"
 #include "matrix/MatrixLayout.h"
@@ -192,9 +193,5 @@ KeyboardKept::~KeyboardKept()
 {
     if (!held_ || !isLoaded<Input_Data>())
         return;
-    // Nothing may leave a destructor: a failure here has already been reported.
-    try {
-        win<Input_Data>().giveKeyboardBack();
-    } catch (...) {
-    }
+    stopAtEdge([] { runIgnoringErrors([] { win<Input_Data>().giveKeyboardBack(); }); });
 }

@@ -2,7 +2,6 @@
 // the phase and usage lists with what a choice does, and the derived species charges.
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
-#include "calc/SolverBridge.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
 #include "matrix/MatrixRowData.h"
@@ -40,9 +39,6 @@ int countPhase(const FlexGrid* properties, const QString& phase)
             ++n;
     return n;
 }
-
-// Ends the rest of a routine silently, keeping what it had written.
-struct StopQuietly {};
 
 } // namespace
 
@@ -253,7 +249,9 @@ void Input_Data::UppdChargeZ()
     if (filled == 0)
         return;
 
-    try {
+    // From here a charge that cannot be worked out (a component's charge that is no number) ends
+    // the derivation silently: the rows written keep their new charges, the others their old.
+    runIgnoringErrors([&] {
         const auto writeZ = [this](int row, const QString& z) { Chem_Ion_Grid->setTextMatrix(row, 0, z); };
         std::vector<float> charge(size_t(NoComp) + 1, 0.0f);
         for (int s = 1; s <= filled; ++s) {
@@ -271,7 +269,7 @@ void Input_Data::UppdChargeZ()
                     const auto value = platform::parseNumber(text);
                     const auto single = value ? platform::toSingle(*value) : std::nullopt;
                     if (!single)
-                        throw StopQuietly{};
+                        return;
                     z = *single;
                 }
                 charge[size_t(j)] = z * coefficient;
@@ -292,9 +290,5 @@ void Input_Data::UppdChargeZ()
             if (phase == kSurfComp || phase == kSurface)
                 writeZ(j, QStringLiteral("0"));
         }
-    } catch (const StopQuietly&) {
-    } catch (const platform::ProgramEnded&) {
-        throw;
-    } catch (...) {
-    }
+    });
 }

@@ -515,16 +515,11 @@ void Input_Data::Chem_Q1Q2_Grid_Scroll()
             return; // a vertical scroll keeps the surface shown
         if (Q1Q2LeftCol >= L)
             L = 0;
-        m_inQ1Q2Scroll = true;
-        try {
-            Chem_Q1Q2_Grid->setLeftCol(snapQ1Q2LeftCol(L));
-        } catch (const platform::ProgramEnded&) {
-            m_inQ1Q2Scroll = false;
-            throw;
-        } catch (...) {
-            // a left column the grid refuses is ignored
+        {
+            // A left column the grid refuses is ignored.
+            const FlagWhile snapping(m_inQ1Q2Scroll);
+            runIgnoringErrors([&] { Chem_Q1Q2_Grid->setLeftCol(snapQ1Q2LeftCol(L)); });
         }
-        m_inQ1Q2Scroll = false;
         Q1Q2LeftCol = int16_t(Chem_Q1Q2_Grid->leftCol());
     });
 }
@@ -839,6 +834,20 @@ void Input_Data::GridText5_KeyPress(int& keyAscii)
     });
 }
 
+// A step of a matrix editor's keys under that editor's key handler, whose tag it bears. The ion
+// editor's keys have no handler of their own: their steps end silently. False when it failed.
+bool Input_Data::editorKeyStep(const QLineEdit* editor, const std::function<void()>& step)
+{
+    if (editor == GridText4)
+        return runIgnoringErrors(step);
+    const char* tag = editor == GridText1 ? "-(In99)"
+                    : editor == GridText2 ? "-(In100)"
+                    : editor == GridText3 ? "-(In101)"
+                                          : "-(In103)";
+    runWithHandler(QString::fromLatin1(tag), step);
+    return true;
+}
+
 void Input_Data::GridText4_LostFocus()
 {
     Chem_Ion_Grid_LeaveCell();
@@ -873,11 +882,8 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && keyboard::lastFocusWasMoved()) {
             for (FlexGrid* g : matrixGrids()) {
                 if (watched == g) {
-                    // Nothing may leave an event handler: a failure here has already been reported.
-                    try {
-                        enterRowInView(g, reason == Qt::BacktabFocusReason);
-                    } catch (...) {
-                    }
+                    const bool back = reason == Qt::BacktabFocusReason;
+                    stopAtEdge([&] { runIgnoringErrors([&] { enterRowInView(g, back); }); });
                     break;
                 }
             }
@@ -891,11 +897,7 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
         for (const FlexGrid* g : matrixGrids()) {
             if (watched == g->viewport()) {
                 const QLineEdit* own = g == Chem_Properties_Grid ? nullptr : editorOf(g);
-                // Nothing may leave an event handler: a failure here has already been reported.
-                try {
-                    commitAndCloseEditors(own);
-                } catch (...) {
-                }
+                stopAtEdge([&] { runIgnoringErrors([&] { commitAndCloseEditors(own); }); });
                 break;
             }
         }
@@ -920,11 +922,13 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
         TourCell to;
         if (!tourNeighbour(grid, edit.keyRow(), edit.keyCol(), false, to))
             return false;
-        try {
-            goToTourCell(to);
-            realignAfterKey(grid);
-        } catch (...) {
-        }
+        // Under the editor's key handler, as Tab's step the other way.
+        stopAtEdge([&] {
+            editorKeyStep(editor, [&] {
+                goToTourCell(to);
+                realignAfterKey(grid);
+            });
+        });
         return true;
     }
     int code = platform::keyPressCode(key);
@@ -933,21 +937,25 @@ bool Input_Data::eventFilter(QObject* watched, QEvent* event)
     if (code == 0)
         return false;
     const int typed = code;
-    // Nothing may leave an event handler: a failure here has already been reported.
-    try {
+    // A key whose handler failed goes no further.
+    bool done = false;
+    stopAtEdge([&] {
+        if (editor == GridText4) {
+            done = editorKeyStep(GridText4, [&] { GridText4_KeyPress(code); });
+            return;
+        }
         if (editor == GridText1)
             GridText1_KeyPress(code);
         else if (editor == GridText2)
             GridText2_KeyPress(code);
         else if (editor == GridText3)
             GridText3_KeyPress(code);
-        else if (editor == GridText4)
-            GridText4_KeyPress(code);
         else if (editor == GridText5)
             GridText5_KeyPress(code);
-    } catch (...) {
+        done = true;
+    });
+    if (!done)
         return true;
-    }
     // A swallowed key (or an Enter or Tab the handler let pass) goes no further.
     return code == 0 || typed == 13 || typed == 9;
 }

@@ -181,15 +181,18 @@ void Input_Data::connectMatrixGrids()
     Chem_Properties_Grid->onLeaveCell = [this] { m_propertiesMoving = true; };
     for (FlexGrid* g : matrixGrids()) {
         g->onKeyDown = [this, g](int& key, Qt::KeyboardModifiers modifiers) {
-            // Nothing may leave an event handler: a failure here has already been reported.
-            try {
-                if (g == Chem_Properties_Grid)
-                    Chem_Properties_Grid_KeyDown(key, modifiers);
-                if (key != 0)
-                    matrixGridKeyDown(g, key, modifiers);
-            } catch (...) {
+            // Steps of our own, with no handler: a key whose step failed goes no further.
+            bool done = false;
+            stopAtEdge([&] {
+                done = runIgnoringErrors([&] {
+                    if (g == Chem_Properties_Grid)
+                        Chem_Properties_Grid_KeyDown(key, modifiers);
+                    if (key != 0)
+                        matrixGridKeyDown(g, key, modifiers);
+                });
+            });
+            if (!done)
                 key = 0;
-            }
         };
         // The keyboard entering a grid stands on a row in view (eventFilter).
         g->installEventFilter(this);
@@ -205,11 +208,7 @@ void Input_Data::connectMatrixGrids()
     Chem_DHT_Grid->onLeaveCell = [this] { Chem_DHT_Grid_LeaveCell(); };
 
     Chem_MX_Grid->onMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint at) {
-        // Nothing may leave an event handler: a failure here has already been reported.
-        try {
-            Chem_MX_Grid_MouseDown(b, m, at);
-        } catch (...) {
-        }
+        stopAtEdge([&] { Chem_MX_Grid_MouseDown(b, m, at); });
     };
     Chem_MX_Grid->onClick = [this] { Chem_MX_Grid_Click(); };
     Chem_PQR_Grid->onClick = [this] { Chem_PQR_Grid_Click(); };

@@ -80,3 +80,10 @@ private:
 };
 
 } // namespace matrix
+
+// The input window's matrix rows as every reader counts them (matrix::MatrixRows), the window
+// loaded (hidden) when it is not.
+matrix::MatrixRows matrixRows();
+// Recounts NoSpecies from the matrix grids, every row that holds data counted wherever it stands;
+// clears CalcResValid when the count changed.
+void CountMxRows();

@@ -454,6 +454,8 @@ void ChartGroup::setSeriesShown(int s, bool shown)
 
 int ChartGroup::drawnPointCount(int s) const
 {
+    if (!seriesShown(s))
+        return 0;
     const auto& ys = y(s);
     int n = 0;
     const int g = this == &chart_->groups_[0] ? 1 : 2;

@@ -190,8 +190,9 @@ public:
     bool seriesShown(int s) const;
     void setSeriesShown(int s, bool shown);
 
-    // Points drawn for series s: those whose X and Y are not gaps, by the scale of the X axis
-    // and of the group's own Y axis (a value of 0 or below on a logarithmic one).
+    // Points drawn for series s: none for a series left out; else those whose X and Y are not
+    // gaps, by the scale of the X axis and of the group's own Y axis (a value of 0 or below on
+    // a logarithmic one).
     int drawnPointCount(int s) const;
 
     // Where the bar of series s at point p (1-based) stands while the group draws bars: its

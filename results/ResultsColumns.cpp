@@ -7,7 +7,7 @@
 
 #include "core/ErrorHandling.h"
 #include "calc/InputAccess.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "platform/FlexGrid.h"
 #include "results/CalcTables.h"
 #include "results/ColumnCalc.h"

@@ -2,7 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "calc/InputAccess.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "core/Shared.h"
 #include "platform/Dialogs.h"
 #include "platform/FlexGrid.h"

@@ -4,6 +4,7 @@
 #include "calc/InputAccess.h"
 #include "core/MenuService.h"
 #include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "charts/DomAreas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -926,13 +927,11 @@ void UserCalcRes::resizeRule()
 {
     if (m_inResize)
         return;
-    m_inResize = true;
-    try {
+    const QScopedValueRollback<bool> resizing(m_inResize, true);
+    // A window being minimised has no sensible size; the next resize lays it out.
+    runIgnoringErrors([&] {
         const int w = std::max(widthTwips(), MinWidth);
         const int h = std::max(heightTwips(), MinHeight);
         placeTwips(UserGridRes, GridLeft, GridTop, w - GridWidthLess, h - GridHeightLess);
-    } catch (...) {
-        // A window being minimised has no sensible size; the next resize lays it out.
-    }
-    m_inResize = false;
+    });
 }

@@ -347,17 +347,9 @@ void MainEQZ::Main_Open_Calculation_cti_Click()
     });
 }
 
-// After a save or a calculation the keys act where the user left them, on the page left.
-void MainEQZ::Main_Save_Calcul_cti_Click()
-{
-    const KeyboardKept kept;
-    Save_cti();
-}
-void MainEQZ::Main_SaveAs_Calculation_cti_Click()
-{
-    const KeyboardKept kept;
-    SaveAsDialog_cti();
-}
+// The save and the calculation hold the page and the keys themselves, on every road to them.
+void MainEQZ::Main_Save_Calcul_cti_Click() { Save_cti(); }
+void MainEQZ::Main_SaveAs_Calculation_cti_Click() { SaveAsDialog_cti(); }
 
 void MainEQZ::CloseChemMx_Click()
 {
@@ -406,10 +398,7 @@ void MainEQZ::MDIForm_QueryUnload()
 
 void MainEQZ::Calc_Eq_Click()
 {
-    runWithHandler(QStringLiteral("-(Ma4)"), [] {
-        const KeyboardKept kept;
-        RunCalculation();
-    });
+    runWithHandler(QStringLiteral("-(Ma4)"), [] { RunCalculation(); });
 }
 
 void MainEQZ::FiAllSpec_Click() { FillFiAllSpec(); }

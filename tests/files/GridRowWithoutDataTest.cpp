@@ -5,7 +5,7 @@
 #include "ProblemFilesFixture.h"
 
 #include "../support/GridMouse.h"
-#include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "results/SummedColumnDialogs.h"
 #include "shell/MainEQZ.h"
 

@@ -1,11 +1,15 @@
 // The keyboard stays on the cell the user was typing in when a save or F9 commits the editors:
 // after Save, Save As, F9 refused by a check and F9 carried out (the input window shown again),
+// and after the save and the calculation called on no menu's road (the add-in's save, a
+// Calculate button's or a benchmark's run),
 // the cell's editor is back with the text the user typed and the cursor where it was left, so
 // that the next keys go on from there. And the concentrations' "Final
 // value" follows what the cells keep once an editor is left. Keys go where the focus is.
 #include "DataGridsFixture.h"
 #include "Keyboard.h"
 
+#include "calc/CalculationRun.h"
+#include "files/FilesServices.h"
 #include "platform/TabControl.h"
 
 #include <QAction>
@@ -64,6 +68,14 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
              main->item(QStringLiteral("Main_Win_ChemMx"))->trigger();
              QApplication::processEvents();
          }},
+        {"Save_cti called", "5", [&] { Save_cti(); }},
+        {"RunCalculation called, carried out", "5",
+         [&] {
+             RunCalculation();
+             ASSERT_TRUE(win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
+             main->item(QStringLiteral("Main_Win_ChemMx"))->trigger();
+             QApplication::processEvents();
+         }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -74,7 +86,7 @@ TEST_F(KeyboardAfterSave, KeysAfterASaveOrF9ActOnTheMatrixCellTheUserWasTypingIn
         if (QLatin1String(road.name) == QLatin1String("F9 refused")) {
             ASSERT_EQ(messages.texts.size(), 1);
             EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("HAc"))) << messages.texts[0].toStdString();
-        } else if (QLatin1String(road.name) != QLatin1String("F9 carried out")
+        } else if (!QLatin1String(road.name).contains(QLatin1String("carried out"))
                    && QLatin1String(road.name) != QLatin1String("Save As cancelled")) {
             EXPECT_TRUE(saved().contains(QStringLiteral("\"HAc\",\"5\","))) << saved().toStdString();
         }

@@ -6,11 +6,16 @@
 // (the saved file is read, the save made from the same control). Made from another window, the
 // input window comes back on the page and the control left in it. F9 made while a cell's editor
 // holds a text its cell refuses is a refused F9: its message once, no calculation, the keys back
-// on the refused cell. Keys go where the focus is, clicks where the pointer is.
+// on the refused cell. The save and the calculation hold the page and the keys themselves, so that
+// they keep them called on another road than the menu's: the save as the add-in calls it, the
+// calculation as a Calculate button or a benchmark runs it. Keys go where the focus is, clicks
+// where the pointer is.
 #include "DataGridsFixture.h"
 #include "Keyboard.h"
 #include "WindowSwitch.h"
 
+#include "calc/CalculationRun.h"
+#include "files/FilesServices.h"
 #include "platform/CellEditor.h"
 
 #include <QAction>
@@ -96,12 +101,15 @@ struct Control {
     int row = -1, col = -1;
 };
 
-// How the user saves, or calculates (the problem is refused).
-enum class Act { CtrlS, FileSave, SaveAs, SaveAsCancelled, RefusedF9 };
+// How the user saves, or calculates (the problem is refused); or the command called outright, on
+// no menu's road.
+enum class Act { CtrlS, FileSave, SaveAs, SaveAsCancelled, RefusedF9, SaveCalled, SaveAsCalled, RefusedRunCalled };
 
 const char* nameOf(Act a)
 {
-    static const char* const names[] = {"Ctrl+S", "File > Save", "Save As", "Save As cancelled", "a refused F9"};
+    static const char* const names[] = {"Ctrl+S",       "File > Save",         "Save As",
+                                        "Save As cancelled", "a refused F9", "Save_cti called",
+                                        "SaveAsDialog_cti called", "a refused RunCalculation called"};
     return names[int(a)];
 }
 
@@ -275,6 +283,16 @@ protected:
         case Act::RefusedF9:
             pressHere(Qt::Key_F9);
             return;
+        case Act::SaveCalled:
+            Save_cti();
+            break;
+        case Act::SaveAsCalled:
+            dialogs.answers.enqueue(path);
+            SaveAsDialog_cti();
+            break;
+        case Act::RefusedRunCalled:
+            RunCalculation();
+            break;
         }
         QApplication::processEvents();
     }
@@ -315,6 +333,30 @@ protected:
         EXPECT_EQ(savedMatrix().join(u'\n').toStdString(), matrixOf(problem).join(u'\n').toStdString());
     }
 
+    // Each control × each act: a refused calculation's message once, a save's none, and then the
+    // input window back as left (expectBackAsLeft).
+    void expectEachLeavesThePageAndTheKeys(std::initializer_list<Act> acts)
+    {
+        for (const Control& control : controls()) {
+            for (const Act a : acts) {
+                SCOPED_TRACE(std::string(control.name) + ", " + nameOf(a));
+                std::optional<Held> left;
+                QWidget* leftOn = leaveTheKeysOn(control, left);
+                if (!leftOn)
+                    continue;
+                act(a);
+                if (a == Act::RefusedF9 || a == Act::RefusedRunCalled) {
+                    EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
+                    EXPECT_TRUE(messages.texts.value(0).contains(QLatin1String(control.refusal)))
+                        << messages.texts.value(0).toStdString();
+                } else {
+                    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+                }
+                expectBackAsLeft(control, leftOn, left);
+            }
+        }
+    }
+
     // The rows of a problem's matrix: name, log B, mark, coefficients, phase and usage.
     static QStringList matrixOf(const CtiDocument& d)
     {
@@ -340,24 +382,15 @@ protected:
 // check box and the tab strip take none), and the matrix saved as it was opened.
 TEST_F(KeyboardOnEveryControl, ASaveOrARefusedF9LeavesThePageAndTheKeysOnTheControlLeft)
 {
-    for (const Control& control : controls()) {
-        for (const Act a : {Act::CtrlS, Act::FileSave, Act::SaveAs, Act::SaveAsCancelled, Act::RefusedF9}) {
-            SCOPED_TRACE(std::string(control.name) + ", " + nameOf(a));
-            std::optional<Held> left;
-            QWidget* leftOn = leaveTheKeysOn(control, left);
-            if (!leftOn)
-                continue;
-            act(a);
-            if (a == Act::RefusedF9) {
-                EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
-                EXPECT_TRUE(messages.texts.value(0).contains(QLatin1String(control.refusal)))
-                    << messages.texts.value(0).toStdString();
-            } else {
-                EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
-            }
-            expectBackAsLeft(control, leftOn, left);
-        }
-    }
+    expectEachLeavesThePageAndTheKeys({Act::CtrlS, Act::FileSave, Act::SaveAs, Act::SaveAsCancelled, Act::RefusedF9});
+}
+
+// Each control × the save, Save As and a refused calculation called outright, as the add-in calls
+// the save and a Calculate button or a benchmark runs the calculation: the same, for the commands
+// hold the page and the keys themselves.
+TEST_F(KeyboardOnEveryControl, TheSaveAndTheCalculationCalledOutrightKeepThePageAndTheKeysThemselves)
+{
+    expectEachLeavesThePageAndTheKeys({Act::SaveCalled, Act::SaveAsCalled, Act::RefusedRunCalled});
 }
 
 // The same made while a calculator has the keys: a refused F9 shows the input window again on the

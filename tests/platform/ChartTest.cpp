@@ -408,7 +408,7 @@ TEST(Chart, EverySeriesUsesSeriesOnesXUnlessItHasItsOwn)
     EXPECT_EQ(g.pointCount(3), 3);
 }
 
-TEST(Chart, LegendListsSeriesWithATextAndShownSeriesOnly)
+TEST(Chart, TheLegendListsShownSeriesWithATextAndASeriesLeftOutDrawsNoPoint)
 {
     Chart chart;
     chart.setLegendShown(true);
@@ -418,11 +418,15 @@ TEST(Chart, LegendListsSeriesWithATextAndShownSeriesOnly)
     g.appendLegend("A-2");
     fill(chart, 3, 5);
     EXPECT_EQ(chart.plot()->legend->itemCount(), 2);
+    EXPECT_EQ(g.drawnPointCount(1), 5);
     g.setSeriesShown(1, false);
     EXPECT_FALSE(g.seriesShown(1));
     chart.refresh();
     EXPECT_EQ(chart.plot()->plottableCount(), 2);
     EXPECT_EQ(chart.plot()->legend->itemCount(), 1);
+    // A series left out draws no point, and counts none.
+    EXPECT_EQ(g.drawnPointCount(1), 0);
+    EXPECT_EQ(g.drawnPointCount(2), 5);
     g.clearLegends();
     EXPECT_TRUE(g.legendTexts().isEmpty());
 }

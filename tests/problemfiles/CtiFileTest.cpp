@@ -514,11 +514,19 @@ TEST(CtiWrite, FindUnwritableNamesTheItem)
 // ---------------------------------------------------------------------------
 // Reading rules.
 
-TEST(CtiRead, LfLineEndsReadLikeCrLf)
+TEST(CtiRead, LfOrALoneCrEndsALineAsCrLfDoes)
 {
-    QByteArray lf = fixture(QStringLiteral("version2.5.cti"));
-    lf.replace("\r\n", "\n");
-    EXPECT_EQ(read(lf), read(fixture(QStringLiteral("version2.5.cti"))));
+    // A text item of several lines too: the irregular volumes.
+    CtiDocument lines = read(fixture(QStringLiteral("version2.5.cti")));
+    lines.vtIrreg = QStringLiteral("0.1\n0.2");
+    const QByteArray crLf = writeCti(lines);
+    ASSERT_TRUE(crLf.contains("\"0.1\r\n0.2\""));
+    for (const char* end : {"\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : "CR");
+        QByteArray bytes = crLf;
+        bytes.replace("\r\n", end);
+        EXPECT_EQ(read(bytes), lines);
+    }
 }
 
 TEST(CtiRead, ItemsAreIndifferentToLineBreaksAndBlanks)

@@ -5,6 +5,7 @@
 #include "../shell/ShellFixture.h"
 
 #include "calc/SolverBridge.h"
+#include "matrix/MatrixRowData.h"
 #include "matrix/InputData.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
