@@ -1,6 +1,7 @@
 #include "calc/InputChecks.h"
 
 #include "conditions/ConcentrationBoxes.h"
+#include "conditions/IrregularRun.h"
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
 #include "matrix/MatrixRowData.h"
@@ -157,18 +158,16 @@ bool anyDiffuseLayerSurface(const Input_Data& input)
     return false;
 }
 
-// Rows of an irregular column from row 0 down to its first empty cell; nothing when row 0
-// is empty, a value does not convert, or the column has no empty cell to end it.
-std::optional<int> irregularCount(const FlexGrid* grid, int col, bool single)
+// The number of values of an irregular column's run; nothing when the run is empty or a value
+// does not convert.
+std::optional<int> irregularCount(const QStringList& run, bool single)
 {
-    for (int r = 0; r < grid->rows(); ++r) {
-        const QString t = grid->textMatrix(r, col);
-        if (t.isEmpty())
-            return r == 0 ? std::nullopt : std::optional<int>(r);
+    if (run.isEmpty())
+        return std::nullopt;
+    for (const QString& t : run)
         if (!(single ? toSingleValue(t) : platform::parseNumber(t)))
             return std::nullopt;
-    }
-    return std::nullopt;
+    return int(run.size());
 }
 
 // The name of component c: the heading of its concentration column, or, before that tab
@@ -185,18 +184,9 @@ QString componentName(const Input_Data& in, int c)
     return heading;
 }
 
-// True when every row of an irregular column is filled: one value more than the column holds.
-bool irregularColumnFull(const FlexGrid* grid, int col)
-{
-    for (int r = 0; r < grid->rows(); ++r)
-        if (grid->textMatrix(r, col).isEmpty())
-            return false;
-    return true;
-}
-
 QString tooManyIrregularValues(const QString& name)
 {
-    return QStringLiteral("The irregular variation of %1 holds more than %2 values.").arg(name).arg(MaxIrrPoints - 1);
+    return QStringLiteral("The irregular variation of %1 holds more than %2 values.").arg(name).arg(MaxIrrValues);
 }
 
 // Every line must read as a number; an empty line is an error.
@@ -426,9 +416,10 @@ int16_t TestNivå12()
         switch (kind) {
         case 1:
         case 8: {
-            if (irregularColumnFull(in.ConcIrMSFlex, c + 1))
+            const QStringList run = conditions::irregularRun(*in.ConcIrMSFlex, c + 1);
+            if (run.size() > MaxIrrValues)
                 return fail(2, tooManyIrregularValues(componentName(in, c)));
-            const auto n = irregularCount(in.ConcIrMSFlex, c + 1, true);
+            const auto n = irregularCount(run, true);
             if (!n || (count != 0 && *n != count))
                 ok = false;
             else
@@ -465,8 +456,8 @@ int16_t TestNivå12()
         const auto lines = volumeLines(text(QStringLiteral("VtIrreg")));
         if (!lines || (count != 0 && lines->size() != count))
             return fail(2, inputError);
-        if (lines->size() > MaxIrrPoints - 1)
-            return fail(2, QStringLiteral("The list \"Volume varies irregular\" holds more than 998 volumes."));
+        if (lines->size() > MaxIrrValues)
+            return fail(2, QStringLiteral("The list \"Volume varies irregular\" holds more than %1 volumes.").arg(MaxIrrValues));
         count = int(lines->size());
     }
     std::optional<int16_t> perGroup;
@@ -513,12 +504,13 @@ int16_t TestNivå12B()
         bool ok = true;
         auto value = [&](const FlexGrid* g, int row) { return bool(platform::parseNumber(g->textMatrix(row, t))); };
         if (kind == 23) {
-            if (irregularColumnFull(in.SolConIrMsflex, t + 1)) {
+            const QStringList run = conditions::irregularRun(*in.SolConIrMsflex, t + 1);
+            if (run.size() > MaxIrrValues) {
                 ReturnTab = 3;
                 platform::msgBox(tooManyIrregularValues(in.SolConMsflex->textMatrix(0, t)));
                 return -1;
             }
-            const auto n = irregularCount(in.SolConIrMsflex, t + 1, false);
+            const auto n = irregularCount(run, false);
             if (!n || (count != 0 && *n != count))
                 ok = false;
             else

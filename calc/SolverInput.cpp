@@ -1,6 +1,7 @@
 #include "calc/SolverInput.h"
 
 #include "conditions/ConcentrationBoxes.h"
+#include "conditions/IrregularRun.h"
 #include "core/ErrorHandling.h"
 #include "calc/InputChecks.h"
 #include "core/Shared.h"
@@ -295,14 +296,12 @@ void buildComponents(const Input_Data& in)
         case 10:
         case 11: EQZ_Conc(col, 1) = grid(3); break;
         case 1:
-        case 8:
-            for (int r = 0; r < in.ConcIrMSFlex->rows(); ++r) {
-                const QString t = in.ConcIrMSFlex->textMatrix(r, c + 1);
-                if (t.isEmpty())
-                    break;
-                EQZ_Conc(col, 20 + r) = kind == 1 ? single(t) / 1000.0 : single(t);
-            }
+        case 8: {
+            const QStringList run = conditions::irregularRun(*in.ConcIrMSFlex, c + 1);
+            for (int r = 0; r < run.size(); ++r)
+                EQZ_Conc(col, 20 + r) = kind == 1 ? single(run[r]) / 1000.0 : single(run[r]);
             break;
+        }
         default: break;
         }
         if (kind == 4 || kind == 5)
@@ -453,12 +452,9 @@ void SurfDataInput()
             const int c = NoComp + 1 + t;
             const int kind = VarOption(14 + t);
             if (kind == 23) {
-                for (int p = 1; p <= in.SolConIrMsflex->rows(); ++p) {
-                    const QString v = in.SolConIrMsflex->textMatrix(p - 1, t + 1);
-                    if (v.isEmpty())
-                        break;
-                    EQZ_Conc(c, 19 + p) = number(v);
-                }
+                const QStringList run = conditions::irregularRun(*in.SolConIrMsflex, t + 1);
+                for (int p = 1; p <= run.size(); ++p)
+                    EQZ_Conc(c, 19 + p) = number(run[p - 1]);
             } else {
                 EQZ_Conc(c, 1) = cell(in.SolConMsflex, 1, t);
                 if (kind == 21)

@@ -2,7 +2,6 @@
 // "Clear grid", from the pop-up menu InsertConc.
 #include "core/ErrorHandling.h"
 #include "core/Shared.h"
-#include "conditions/IrregularLimit.h"
 #include "conditions/IrregularRun.h"
 #include "matrix/InputData.h"
 #include "platform/CellEditor.h"
@@ -33,15 +32,15 @@ void paste(Input_Data& w, const DataGrid& d)
     const QString text = platform::clipboard().text();
     if (!platform::pasteFits(*d.grid, w.PasteRow, w.PasteCol, text))
         return;
-    if (d.numbered && w.PasteRow + platform::pastedLineCount(text) > conditions::kMaxIrregularValues) {
+    if (d.numbered && w.PasteRow + platform::pastedLineCount(text) > MaxIrrValues) {
         platform::msgBox(conditions::irregularPasteMessage());
         return;
     }
     // A value typed before is written first; the paste then writes over it where it reaches.
     platform::CellEditor::of(d.editor)->commit();
     platform::pasteTextBlock(*d.grid, w.PasteRow, w.PasteCol, text);
-    // An empty cell pasted inside a run of irregular values closes its gap, and values pasted
-    // after an empty point follow the run: each column stays one run from point 1.
+    // An empty cell (or one of blanks) pasted inside a run of irregular values closes its gap, and
+    // values pasted after an empty point follow the run: each column stays one run from point 1.
     if (d.numbered)
         for (int c = d.firstClearedCol; c < d.grid->cols(); ++c)
             conditions::closeIrregularGaps(*d.grid, c);

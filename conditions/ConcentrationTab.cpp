@@ -8,7 +8,6 @@
 #include "conditions/ConcKeyFilter.h"
 #include "conditions/ConcentrationBoxes.h"
 #include "conditions/ConditionsLook.h"
-#include "conditions/IrregularLimit.h"
 #include "conditions/IrregularRun.h"
 #include "matrix/InputData.h"
 #include "matrix/MatrixLayout.h"
@@ -45,9 +44,8 @@ namespace {
 constexpr int kConcRows = 7;      // heading row, five input rows, "Final value"
 constexpr int kFinalRow = 6;
 constexpr int kStepRow = 5;
-constexpr int kIrRows = 999;      // MaxIrrPoints
+constexpr int kIrRows = MaxIrrPoints;
 constexpr int kLastIrRow = kIrRows - 1;
-constexpr int kMaxIrrValues = conditions::kMaxIrregularValues;
 constexpr int kMaxCount = 700;    // MaxPoints
 
 const char* const kRowHeadings[6] = {"Tc (mM)", "log |Tc| (M)", "log {a}", "Tc Byr. (mM)", "Step", "Final value"};
@@ -610,36 +608,36 @@ void Input_Data::ConcIrMSFlex_LeaveCell()
     runWithHandler(QStringLiteral("-(In22)"), [&] {
         CellEditor& editor = *CellEditor::of(ConcIrText);
         const int r = editor.row(), c = editor.col();
-        int emptied = -1; // the column of a point emptied
+        bool emptied = false;
         if (editor.edited() && c >= 2 && ConcIrMSFlex->cellBackColor(r, c) != notUsedColour()) {
             const QString typed = ConcIrText->text();
             const QString name = ConcMSFlex->textMatrix(0, c - 1);
             const QString field = QStringLiteral("Point %1 of %2").arg(r + 1).arg(
                 name.isEmpty() ? QStringLiteral("component %1").arg(c - 1) : name);
-            // The values of a column run from point 1 without gaps (conditions/IrregularRun.h):
-            // a point emptied closes the gap, point 1 emptied keeps its value, and a value typed
-            // after an empty point is refused with no other point changed.
+            // The values of a column run from point 1 without gaps (conditions/IrregularRun.h).
             QString refusal;
-            if (r >= 1 && typed.trimmed().isEmpty()) {
+            switch (conditions::irregularEntry(*ConcIrMSFlex, r, c, typed)) {
+            case conditions::IrregularEntry::Emptied:
                 ConcIrMSFlex->setTextMatrix(r, c, QString());
-                emptied = c;
-            } else if (!conditions::continuesIrregularRun(*ConcIrMSFlex, r, c)) {
+                emptied = true;
+                break;
+            case conditions::IrregularEntry::Kept: break;
+            case conditions::IrregularEntry::AfterAGap:
                 refusal = QStringLiteral("%1: the irregular values must follow each other from point 1 "
                                          "without an empty point, so %2 was not kept.")
                               .arg(field, typed.trimmed());
-            } else if (r >= kMaxIrrValues && platform::parseNumber(typed)) {
+                break;
+            case conditions::IrregularEntry::BeyondLimit:
                 refusal = conditions::irregularLimitMessage(field, typed.trimmed());
-            } else {
-                refusal = storeNumber(ConcIrMSFlex, r, c, typed, field);
+                break;
+            case conditions::IrregularEntry::Value: refusal = storeNumber(ConcIrMSFlex, r, c, typed, field); break;
             }
             if (!refusal.isEmpty())
                 keyboard::refuse(editor, refusal);
         }
         editor.close();
-        // Closed on its point while that was empty: given back there (a save, F9), the editor
-        // shows the value that moves up, not the empty text that was taken.
-        if (emptied >= 0)
-            conditions::closeIrregularGaps(*ConcIrMSFlex, emptied);
+        if (emptied)
+            conditions::closeIrregularGap(*ConcIrMSFlex, r, c);
     });
 }
 
@@ -686,8 +684,20 @@ void Input_Data::ConcIrText_KeyPress(int& keyAscii)
         const CellEditor& editor = *CellEditor::of(ConcIrText);
         int r = editor.keyRow();
         const int c = editor.keyCol();
+        // From a point emptied inside the run the walk goes on to the value that followed it,
+        // which moves up into that point.
+        const bool closesGap = editor.edited() && conditions::closesIrregularGap(*ConcIrMSFlex, r, c, ConcIrText->text());
         if (!valueTaken(ConcIrMSFlex, ConcIrText, [this] { ConcIrMSFlex_LeaveCell(); }))
             return;
+        if (closesGap) {
+            MoveKey = 13;
+            if (ConcIrMSFlex->row() == r && ConcIrMSFlex->col() == c)
+                ConcIrMSFlex_EnterCell();
+            else
+                ConcIrMSFlex->moveTo(r, c);
+            MoveKey = 0;
+            return;
+        }
         while (r < kLastIrRow) {
             MoveKey = 13;
             ConcIrMSFlex->moveTo(r + 1, c);
@@ -805,9 +815,9 @@ void Input_Data::DecimalBox_KeyPress(QWidget* box, int& keyAscii)
 {
     if (refuseComma(keyAscii))
         return;
-    if (box == VtIrreg && keyAscii == 13 && VtIrreg->document()->blockCount() >= kMaxIrrValues) {
+    if (box == VtIrreg && keyAscii == 13 && VtIrreg->document()->blockCount() >= MaxIrrValues) {
         keyAscii = 0;
         platform::msgBox(QStringLiteral("Volume varies irregular: at most %1 volumes, one per line, can be used.")
-                             .arg(kMaxIrrValues));
+                             .arg(MaxIrrValues));
     }
 }

@@ -5,7 +5,6 @@
 #include "core/MenuService.h"
 #include "core/Shared.h"
 #include "conditions/ConcKeyFilter.h"
-#include "conditions/IrregularLimit.h"
 #include "conditions/IrregularRun.h"
 #include "conditions/SurfWidgets.h"
 #include "matrix/InputData.h"
@@ -38,7 +37,7 @@ namespace {
 const QColor kLineColour{128, 128, 128};
 constexpr int kCaptionWidth = 1800;
 constexpr int kSurfaceColWidth = 800;
-constexpr int kIrLastRow = 998;
+constexpr int kIrLastRow = MaxIrrPoints - 1;
 constexpr int kEditorWidth = 780, kEditorHeight = 210;
 constexpr int kFrameLefts[5] = {2430, 3240, 4035, 4830, 5640};
 constexpr int kComboLefts[5] = {2445, 3240, 4035, 4830, 5640};
@@ -462,23 +461,28 @@ void Input_Data::SolConIrMsflex_LeaveCell()
             return;
         }
         const QString entry = SolConIrText->text();
-        // A series has no gaps (conditions/IrregularRun.h): a point emptied closes the gap, and
-        // an entry after an empty point is dropped without a message, no other point changed.
-        const auto number = matrix::normalisedNumber(entry);
-        const bool emptied = entry.isEmpty() && r > 0;
-        if (emptied) {
+        // The values of a column run from point 1 without gaps (conditions/IrregularRun.h); an
+        // entry after an empty point, or that is no number, is dropped without a message.
+        bool emptied = false;
+        switch (conditions::irregularEntry(*g, r, c, entry)) {
+        case conditions::IrregularEntry::Emptied:
             g->setTextMatrix(r, c, QString());
-        } else if (number && conditions::continuesIrregularRun(*g, r, c)) {
-            if (r >= conditions::kMaxIrregularValues)
-                keyboard::refuse(open, conditions::irregularLimitMessage(
-                    QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
-            else
+            emptied = true;
+            break;
+        case conditions::IrregularEntry::Kept:
+        case conditions::IrregularEntry::AfterAGap: break;
+        case conditions::IrregularEntry::BeyondLimit:
+            keyboard::refuse(open, conditions::irregularLimitMessage(
+                QStringLiteral("Point %1 of %2").arg(r + 1).arg(SolConMsflex->textMatrix(0, c - 1)), entry.trimmed()));
+            break;
+        case conditions::IrregularEntry::Value:
+            if (const auto number = matrix::normalisedNumber(entry))
                 g->setTextMatrix(r, c, *number);
+            break;
         }
         open.close();
-        // After the editor is closed on the empty point, as the concentrations' grid does.
         if (emptied)
-            conditions::closeIrregularGaps(*g, c);
+            conditions::closeIrregularGap(*g, r, c);
     });
 }
 
@@ -575,8 +579,17 @@ void Input_Data::SolConIrText_KeyPress(int& keyAscii)
             return;
         keyAscii = 0;
         const int r = SolConIrMsflex->row(), c = SolConIrMsflex->col();
+        // From a point emptied inside the run the walk goes on to the value that followed it,
+        // which moves up into that point.
+        const platform::CellEditor& open = *platform::CellEditor::of(SolConIrText);
+        const bool closesGap = open.holds(r, c) && open.edited()
+                            && conditions::closesIrregularGap(*SolConIrMsflex, r, c, SolConIrText->text());
         if (!valueTaken(SolConIrMsflex, SolConIrText, [this] { SolConIrMsflex_LeaveCell(); }))
             return;
+        if (closesGap) {
+            goToSurfaceCell(SolConIrMsflex, r, c);
+            return;
+        }
         if (r < kIrLastRow) {
             MoveKey = 13;
             try {

@@ -187,6 +187,8 @@ constexpr int16_t MaxSolids = 31;
 constexpr int16_t MaxSurf = 5;
 constexpr int16_t MaxResCols = 50;
 constexpr int16_t MaxIrrPoints = 999;
+// The values an irregular column holds: its MaxIrrPoints rows end in an empty point.
+constexpr int16_t MaxIrrValues = MaxIrrPoints - 1;
 constexpr int16_t MaxPoints = 700;
 constexpr int16_t MaxOptVar = 10;
 constexpr int16_t MaxOptCols = 15;

@@ -1,5 +1,6 @@
 #include "files/CtiFile.h"
 
+#include "core/Shared.h"
 #include "platform/Values.h"
 #include "platform/Windows1252.h"
 
@@ -206,14 +207,13 @@ QStringList splitIrregular(const QString& text)
 
 QStringList readIrregular(ItemReader& r, double version, const char* what, int column)
 {
-    constexpr int MaxIrregular = 998; // the 999-row grid ends in an empty cell
     if (version == 0 || version == 1) {
         const QStringList pieces = splitIrregular(r.text({what, column}));
-        if (pieces.size() > MaxIrregular)
-            r.fail(QStringLiteral("at most %1 irregular values, the file has %2").arg(MaxIrregular).arg(pieces.size()));
+        if (pieces.size() > MaxIrrValues)
+            r.fail(QStringLiteral("at most %1 irregular values, the file has %2").arg(MaxIrrValues).arg(pieces.size()));
         return pieces;
     }
-    const int n = r.integerIn({what, column}, 0, MaxIrregular, "the number of irregular values");
+    const int n = r.integerIn({what, column}, 0, MaxIrrValues, "the number of irregular values");
     QStringList values;
     values.reserve(n);
     for (int i = 1; i <= n; ++i)

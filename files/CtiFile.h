@@ -52,7 +52,9 @@ struct CtiMatrixRow {
 
 struct CtiComponent {
     std::array<QString, 5> conc; // ConcMSFlex rows 1-5 of the component's column
-    QStringList irregular;        // ConcIrMSFlex column, from row 0, up to the first empty cell
+    // ConcIrMSFlex column: its run on saving; a file's texts as they stand, which Open lays out as
+    // one run (conditions/IrregularRun.h)
+    QStringList irregular;
     bool operator==(const CtiComponent&) const = default;
 };
 
@@ -135,7 +137,7 @@ struct CtiDocument {
 
 // Reads a whole problem file and checks it: an accepted version, counts within the limits
 // (1-15 components, 0-5 surfaces, at most 300 rows and 31 solids), a known activity model,
-// surface models 1-6, at most 998 irregular values per column, Q1 and Q2 plane charges that
+// surface models 1-6, at most MaxIrrValues (998) irregular values per column, Q1 and Q2 plane charges that
 // are single-precision numbers (or empty), and every record the version calls for. On
 // failure: nothing, and an error text naming the line and the item.
 std::optional<CtiDocument> readCti(const QByteArray& bytes, QString* error);

@@ -1,5 +1,6 @@
 #include "files/ProblemFile.h"
 
+#include "conditions/IrregularRun.h"
 #include "core/Shared.h"
 #include "files/FilesServices.h"
 #include "matrix/InputData.h"
@@ -21,8 +22,6 @@ double FileVersion = 0;
 
 namespace {
 
-constexpr int IrregularRows = 999;
-
 // A cell beyond the grid's present columns or rows reads as empty and is not written.
 QString cell(const FlexGrid* grid, int row, int col)
 {
@@ -41,24 +40,18 @@ void fillZero(FlexGrid* grid, int row, int col)
         grid->setTextMatrix(row, col, QStringLiteral("0"));
 }
 
-// An irregular column from row 0 down to its first empty cell.
+// An irregular column's run (conditions/IrregularRun.h).
 QStringList irregularColumn(const FlexGrid* grid, int col)
 {
-    QStringList values;
-    const int last = std::min(grid->rows(), IrregularRows);
-    for (int r = 0; r < last; ++r) {
-        const QString text = cell(grid, r, col);
-        if (text.isEmpty())
-            break;
-        values.append(text);
-    }
-    return values;
+    return conditions::irregularRun(*grid, col);
 }
 
+// A file's irregular values opened as one run from point 1: what F9 calculates and a save writes.
 void setIrregularColumn(FlexGrid* grid, int col, const QStringList& values)
 {
-    for (int i = 0; i < values.size(); ++i)
-        setCell(grid, i, col, values.at(i));
+    const QStringList run = conditions::irregularRun(values);
+    for (int i = 0; i < run.size(); ++i)
+        setCell(grid, i, col, run.at(i));
 }
 
 QTextEdit* descriptionBox()

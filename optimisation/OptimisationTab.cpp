@@ -2,6 +2,7 @@
 // with, and the input value of every point beside them.
 #include "conditions/ConcKeyFilter.h"
 #include "conditions/ConditionsLook.h"
+#include "conditions/IrregularRun.h"
 #include "core/ErrorHandling.h"
 #include "core/MenuService.h"
 #include "core/Shared.h"
@@ -325,9 +326,10 @@ void Input_Data::PrepairOptTab()
         c.loga = ConcMSFlex->textMatrix(3, k);
         c.tcBurette = ConcMSFlex->textMatrix(4, k);
         c.step = ConcMSFlex->textMatrix(5, k);
-        if (c.kind == 1 || c.kind == 8)
-            for (int r = 0; r < ConcIrMSFlex->rows() && k + 1 < ConcIrMSFlex->cols(); ++r)
-                c.irregular.push_back(ConcIrMSFlex->textMatrix(r, k + 1));
+        // The irregular values' run, as F9 reads it (conditions/IrregularRun.h).
+        if ((c.kind == 1 || c.kind == 8) && k + 1 < ConcIrMSFlex->cols())
+            for (const QString& v : conditions::irregularRun(*ConcIrMSFlex, k + 1))
+                c.irregular.push_back(v);
         in.components.push_back(c);
     }
     for (int t = 0; t < 5; ++t)
@@ -339,9 +341,9 @@ void Input_Data::PrepairOptTab()
         s.solid = SolConMsflex->textMatrix(1, t);
         s.step = SolConMsflex->textMatrix(2, t);
         s.burette = SolConMsflex->textMatrix(3, t);
-        if (s.kind == 23)
-            for (int r = 0; r < SolConIrMsflex->rows() && t + 1 < SolConIrMsflex->cols(); ++r)
-                s.irregular.push_back(SolConIrMsflex->textMatrix(r, t + 1));
+        if (s.kind == 23 && t + 1 < SolConIrMsflex->cols())
+            for (const QString& v : conditions::irregularRun(*SolConIrMsflex, t + 1))
+                s.irregular.push_back(v);
         in.surfaces.push_back(s);
     }
     in.noPoints = NoPoints->text();

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace platform {
 
@@ -319,10 +320,29 @@ void FlexGrid::moveCurrent(int r, int c, MoveBy by)
                        QPoint(std::max(col_, colSel_), std::max(row_, rowSel_)));
     pendRow_ = r;
     pendCol_ = c;
-    if (onLeaveCell)
+    if (onLeaveCell) {
+        // The leave may move the cell the move goes to (cellsMovedUp).
+        Cell target{r, c};
+        struct Moving {
+            Cell*& moving;
+            Cell* outer;
+            ~Moving() { moving = outer; }
+        } moving{moving_, std::exchange(moving_, &target)};
         onLeaveCell();
+        r = target.row;
+        c = target.col;
+    }
     if (!validCell(r, c)) // the handler reshaped the grid
         return;
+    if (r == row_ && c == col_) {
+        // What the move went to moved onto the cell left: it is entered again there.
+        setSelection(r, c, true);
+        if (by == MoveBy::User)
+            ensureVisible(r, c);
+        if (onEnterCell && (by == MoveBy::User || held_ == 0))
+            onEnterCell();
+        return;
+    }
     prevRow_ = row_;
     prevCol_ = col_;
     row_ = rowSel_ = r;
@@ -338,6 +358,21 @@ void FlexGrid::moveCurrent(int r, int c, MoveBy by)
                        QPoint(std::max(col_, colSel_), std::max(row_, rowSel_)));
     if (newSel != oldSel && onSelChange)
         onSelChange();
+}
+
+void FlexGrid::cellsMovedUp(int col, int row)
+{
+    const auto follow = [&](int& r, int c) {
+        if (c == col && r > row)
+            --r;
+    };
+    if (moving_) {
+        follow(moving_->row, moving_->col);
+        pendRow_ = moving_->row;
+    }
+    // A press whose commit of the editor closed the gap goes to the cell pressed where it moved.
+    if (clicking_ > 0)
+        follow(mouseRow_, mouseCol_);
 }
 
 void FlexGrid::setSelection(int rs, int cs, bool notify)

@@ -133,6 +133,11 @@ public:
         EntriesHeld(const EntriesHeld&) = delete;
         EntriesHeld& operator=(const EntriesHeld&) = delete;
     };
+    // The cells of column `col` below row `row` have moved up one row each (a handler closed a
+    // gap there as an editor over the current cell was left): a move, or a press, under way to one
+    // of them goes on to where it moved, the cell the user chose by its value. A move that so lands
+    // on the cell it leaves enters it again.
+    void cellsMovedUp(int col, int row);
     int previousRow() const { return prevRow_; }
     int previousCol() const { return prevCol_; }
     int pendingRow() const { return pendRow_; }
@@ -347,6 +352,10 @@ private:
     void shiftFormats(int fromRow, int delta);
 
     void moveCurrent(int r, int c, MoveBy by);
+    struct Cell {
+        int row, col;
+    };
+    Cell* moving_ = nullptr; // where the move whose leave is running goes
     void setSelection(int rowSel, int colSel, bool notify);
     void scrollTo(int top, int left);
     void ensureVisible(int r, int c);

@@ -272,8 +272,9 @@ TEST_F(ConcentrationTab, EnterWalksTheRequiredCellsAndOnToTheNextComponent)
 }
 
 // The irregular values of a column run from point 1 without gaps: a point emptied closes its gap
-// (the values below move up one point each), a value typed after an empty point is refused with
-// no other point changed, and one typed right after the run's end extends it.
+// (the values below move up one point each) and Enter goes on to the value that followed it, now
+// at that point; a value typed after an empty point is refused with no other point changed, and
+// one typed right after the run's end extends it.
 TEST_F(ConcentrationTab, IrregularValuesRunFromPointOneWithoutGaps)
 {
     setMatrix({"A"});
@@ -286,11 +287,13 @@ TEST_F(ConcentrationTab, IrregularValuesRunFromPointOneWithoutGaps)
             t << w->ConcIrMSFlex->textMatrix(r, 2);
         return t.join(u' ').toStdString();
     };
-    // Row 3 emptied: 5 moves up into it, and Enter walks on to row 4, now the run's end.
+    // Row 3 emptied: 5 moves up into it, and Enter goes on to it there (it walked on to row 4).
     click(w->ConcIrMSFlex, 3, 2);
     typeAndEnter(w->ConcIrText, QString());
     EXPECT_EQ(column(), "1 2 3 5   ");
-    EXPECT_EQ(w->ConcIrMSFlex->row(), 4);
+    EXPECT_EQ(w->ConcIrMSFlex->row(), 3);
+    EXPECT_TRUE(platform::CellEditor::of(w->ConcIrText)->holds(3, 2));
+    EXPECT_EQ(w->ConcIrText->text(), QStringLiteral("5"));
     EXPECT_TRUE(messages.texts.isEmpty());
     // A value typed into row 5, after the empty row 4, is not kept, the message says so, and
     // nothing else changes.

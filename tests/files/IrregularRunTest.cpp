@@ -1,10 +1,13 @@
 // The irregular values of a column are one run from point 1, on screen as in the saved file and
 // in F9's solver input (each reads a column down to its first empty point). A point emptied
 // inside the run, by any road, closes the gap: the values below move up one point each, in their
-// order. A value typed with empty points between it and the run's end is refused, and no other
-// value changes. (With point 2 emptied the screen kept -3, empty, -5, -6, the file held -3 alone
-// and F9 calculated one point; a value then typed at point 3 was refused and point 3's -5 emptied
-// with it.)
+// order; a point of blanks, typed or pasted, is an empty point. A value typed with empty points
+// between it and the run's end is refused, and no other value changes. (With point 2 emptied the
+// screen kept -3, empty, -5, -6, the file held -3 alone and F9 calculated one point; a value then
+// typed at point 3 was refused and point 3's -5 emptied with it.) A file whose irregular values
+// hold empty points opens as one run. The editor goes with the value the user chose: a click on
+// a value below an emptied point opens it on that value where it moved, and Enter from the
+// emptied point goes on to the value that followed it, now at that point.
 #include "DataGridsFixture.h"
 #include "RealMessages.h"
 
@@ -39,6 +42,8 @@ enum class Road {
     BackspaceF9,         // Backspace, then F9
     PasteEmptyCell,      // an empty cell with its line end pasted at the point (right-click, Paste)
     PasteBlockWithAGap,  // from the point above: its own value and an empty cell
+    BlanksEnter,         // the cell clicked, blanks typed over its text, Enter
+    PasteBlankCell,      // a cell holding one blank pasted at the point
 };
 
 struct RoadCase {
@@ -55,6 +60,8 @@ const RoadCase kRoads[] = {
     {"Backspace, F9", Road::BackspaceF9},
     {"an empty cell pasted", Road::PasteEmptyCell},
     {"a block holding an empty cell pasted from the point above", Road::PasteBlockWithAGap},
+    {"blanks typed, Enter", Road::BlanksEnter},
+    {"a cell of one blank pasted", Road::PasteBlankCell},
 };
 
 class IrregularRun : public DataGridsTest {
@@ -109,6 +116,10 @@ protected:
             clip.content = g->textMatrix(row - 1, col) + QStringLiteral("\r\n\r\n");
             ASSERT_TRUE(rightClickAndChoose(g, row - 1, col, pasteItem));
             return;
+        case Road::PasteBlankCell:
+            clip.content = QStringLiteral(" \r\n");
+            ASSERT_TRUE(rightClickAndChoose(g, row, col, pasteItem));
+            return;
         default: break;
         }
         clickCellFromWindowSystem(g, row, col);
@@ -127,6 +138,11 @@ protected:
             pressHere(Qt::Key_Delete);
             ASSERT_EQ(editor->text(), QString());
             clickCellFromWindowSystem(g, 0, col);
+            return;
+        case Road::BlanksEnter:
+            typeHere(QStringLiteral("   "));
+            ASSERT_EQ(editor->text(), QStringLiteral("   "));
+            pressHere(Qt::Key_Return);
             return;
         default: break;
         }
@@ -324,4 +340,121 @@ TEST_F(IrregularRun, TheSurfacesIrregularValuesCloseTheGapAndDropAnEntryAfterAnE
     ASSERT_NO_FATAL_FAILURE(calculateAndSave());
     EXPECT_EQ(saved->surfaces[0].irregular.join(u' ').toStdString(), "2.5 3 3.5 4 5");
     EXPECT_EQ(solverValues, (std::vector<double>{2.5, 3, 3.5, 4, 5}));
+}
+
+namespace {
+
+// A problem file whose irregular values hold empty points: the components' (H+'s Tc) or the
+// surfaces' (the solid concentration), and the one run Open makes of them.
+struct FileWithGaps {
+    const char* name;
+    bool surface;
+    QStringList texts; // as the file holds them, `4,"-3","","-5","-6"` for the first
+    const char* run;
+    std::vector<double> solver; // the run as the solver takes it
+};
+
+const FileWithGaps kFilesWithGaps[] = {
+    {"a middle point empty", false, {"-3", "", "-5", "-6"}, "-3 -5 -6", {-0.003, -0.005, -0.006}},
+    {"point 1 empty", false, {"", "-4", "-5", "-6"}, "-4 -5 -6", {-0.004, -0.005, -0.006}},
+    {"two gaps", false, {"-3", "", "-5", "", "", "-8"}, "-3 -5 -8", {-0.003, -0.005, -0.008}},
+    {"a point of one blank", false, {"-3", "-7", " ", "-9"}, "-3 -7 -9", {-0.003, -0.007, -0.009}},
+    {"the surfaces', a middle point empty", true, {"2.5", "", "3.5", "4"}, "2.5 3.5 4", {2.5, 3.5, 4}},
+    {"the surfaces', point 1 empty", true, {"", "3", "3.5", "4"}, "3 3.5 4", {3, 3.5, 4}},
+    {"the surfaces', two gaps", true, {"2.5", "", "3.5", "", "", "4.5"}, "2.5 3.5 4.5", {2.5, 3.5, 4.5}},
+    {"the surfaces', a point of blanks", true, {"2.5", "  ", "3.5"}, "2.5 3.5", {2.5, 3.5}},
+};
+
+} // namespace
+
+// Right after Open, no page visited: the grid shows one run, F9 calculates it and a save writes
+// it. (`4,"-3","","-5","-6"` showed -3, (empty), -5, -6; F9 calculated -3 alone and a save wrote
+// `1,"-3"`; with point 1 empty F9 was refused for H+ and a save wrote "0".)
+TEST_F(IrregularRun, AFileWithEmptyPointsOpensAsOneRunThatF9CalculatesAndASaveWrites)
+{
+    const std::optional<CtiDocument> surface = irregularSurface();
+    ASSERT_TRUE(surface.has_value());
+    for (const FileWithGaps& f : kFilesWithGaps) {
+        SCOPED_TRACE(f.name);
+        CtiDocument doc = f.surface ? *surface : acetateIrregularTc();
+        (f.surface ? doc.surfaces[0].irregular : doc.components[0].irregular) = f.texts;
+        solverColumn = f.surface ? 4 : 2;
+        messages.texts.clear();
+        writeAll(path, writeCti(doc));
+        ASSERT_NO_FATAL_FAILURE(open(path));
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+        const platform::FlexGrid* ir = f.surface ? input->SolConIrMsflex : input->ConcIrMSFlex;
+        const QStringList shown = column(ir, 2, int(f.texts.size()));
+        EXPECT_EQ(shown.join(u' ').trimmed().toStdString(), f.run);
+        EXPECT_EQ(column(ir, 2, 999).join(QString()), shown.join(QString())) << "a value left below the run";
+        ASSERT_NO_FATAL_FAILURE(calculateAndSave());
+        const QStringList& saved = f.surface ? this->saved->surfaces[0].irregular : this->saved->components[0].irregular;
+        EXPECT_EQ(saved.join(u' ').toStdString(), f.run);
+        EXPECT_EQ(solverPoints, int(f.solver.size()));
+        EXPECT_EQ(solverValues, f.solver);
+    }
+}
+
+namespace {
+
+// The components' and the surfaces' irregular values, four of each, and what is typed in them.
+struct GridWithFour {
+    const char* name;
+    bool surface;
+    const char* values;  // the four values
+    const char* typed;   // a value typed after the editor goes on
+    const char* clicked; // point 2 emptied, the value at point 4 clicked, `typed`: the run
+    const char* walked;  // point 2 emptied, Enter, `typed`: the run
+};
+
+const GridWithFour kGridsWithFour[] = {
+    {"the components'", false, "-3 -4 -5 -6", "-9", "-3 -5 -9", "-3 -9 -6"},
+    {"the surfaces'", true, "2.5 3 3.5 4", "5", "2.5 3.5 5", "2.5 5 4"},
+};
+
+} // namespace
+
+// Point 2 emptied (a click, Backspace), then a click on the value of point 4: the gap closes as
+// the point is left, and the editor opens on that value where it moved, point 3, all of it
+// selected, so that what is typed replaces it (-3 -4 -5 -6, a click on -6, "-9" made -3 -5 -6 -9:
+// the editor opened empty on point 4). Point 2 emptied, then Enter: the editor goes on to the
+// value that followed it, now at point 2, and "-9" replaces it (the editor skipped it to point 3).
+TEST_F(IrregularRun, TheEditorGoesWithTheValueTheUserChoseWhenAGapCloses)
+{
+    const std::optional<CtiDocument> surface = irregularSurface();
+    ASSERT_TRUE(surface.has_value());
+    for (const GridWithFour& g : kGridsWithFour) {
+        const CtiDocument doc = g.surface ? *surface : acetateIrregularTc();
+        for (const bool click : {true, false}) [&] {
+            SCOPED_TRACE(std::string(g.name) + (click ? ", a click on point 4" : ", Enter"));
+            messages.texts.clear();
+            ASSERT_NO_FATAL_FAILURE(openProblem(doc, g.surface ? 3 : 2));
+            platform::FlexGrid* ir = g.surface ? input->SolConIrMsflex : input->ConcIrMSFlex;
+            ASSERT_EQ(column(ir, 2, 4).join(u' ').toStdString(), g.values);
+            const QString following = ir->textMatrix(click ? 3 : 2, 2);
+            typeIntoCell(ir, 1, 2, QString());
+            pressWhereFocused(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            if (click)
+                clickCellFromWindowSystem(ir, 3, 2);
+            else
+                pressHere(Qt::Key_Return);
+            QApplication::processEvents();
+            const int lands = click ? 2 : 1;
+            auto* editor = qobject_cast<QLineEdit*>(focus());
+            ASSERT_TRUE(editor && platform::CellEditor::of(editor) && platform::CellEditor::of(editor)->holds(lands, 2))
+                << "the editor is not on point " << lands + 1;
+            EXPECT_EQ(editor->text(), following);
+            EXPECT_EQ(editor->selectedText(), following);
+            typeHere(QString::fromLatin1(g.typed));
+            pressHere(Qt::Key_Return);
+            const char* run = click ? g.clicked : g.walked;
+            EXPECT_EQ(column(ir, 2, 4).join(u' ').trimmed().toStdString(), run);
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+            ASSERT_NO_FATAL_FAILURE(calculateAndSave());
+            const QStringList& saved = g.surface ? this->saved->surfaces[0].irregular : this->saved->components[0].irregular;
+            EXPECT_EQ(saved.join(u' ').toStdString(), run);
+        }();
+    }
 }

@@ -7,7 +7,7 @@
 #include "KeyboardWhereLeftFixture.h"
 #include "RealMessages.h"
 
-#include "conditions/IrregularLimit.h"
+#include "conditions/IrregularRun.h"
 #include "platform/CellEditor.h"
 
 #include <QComboBox>
@@ -356,7 +356,7 @@ protected:
         std::optional<CtiDocument> doc = readCti(readAll(surfaces), nullptr);
         ASSERT_TRUE(doc.has_value());
         doc->surfaces[0].irregular.clear();
-        for (int i = 0; i < conditions::kMaxIrregularValues; ++i)
+        for (int i = 0; i < MaxIrrValues; ++i)
             doc->surfaces[0].irregular << QString::number(2.5 + 0.001 * i);
         writeAll(surfaces, writeCti(*doc));
         open(surfaces);
@@ -424,9 +424,9 @@ TEST_F(KeyboardAfterRefusalClicked, APressOnAControlOfThePageAfterTheMessageWins
          {Refusing::Irregular, 4, 2, "-6"}, "VtIrreg", "", ""},
         {"H+'s Step, then No. of points", &fromBurette, {Refusing::Conc, 5, 1, "x"}, "NoPoints", "0", "130"},
         {"the surface's point 999, then its capacitance list", nullptr,
-         {Refusing::SurfaceIrregular, conditions::kMaxIrregularValues, 2, "0.5"}, "Opt_surf_combo_0", "", ""},
+         {Refusing::SurfaceIrregular, MaxIrrValues, 2, "0.5"}, "Opt_surf_combo_0", "", ""},
         {"the surface's point 999, then its model's button", nullptr,
-         {Refusing::SurfaceIrregular, conditions::kMaxIrregularValues, 2, "0.5"}, "ECCM_0", "", ""},
+         {Refusing::SurfaceIrregular, MaxIrrValues, 2, "0.5"}, "ECCM_0", "", ""},
     };
     eachCase(cases, [&](const auto& c, RealMessages::Activation activation) {
         ASSERT_NO_FATAL_FAILURE(openOnPage(c.problem));
@@ -465,7 +465,7 @@ TEST_F(KeyboardAfterRefusalClicked, APressOnAControlOfThePageAfterTheMessageWins
 TEST_F(KeyboardAfterRefusalClicked, ARefusedTextChangedThenLeftByAClickGetsItsMessageAndTheClickedCellTakesTheKeys)
 {
     const CtiDocument fromBurette = acetateFromBurette(), irregular = irregularFromBurette();
-    const int last = conditions::kMaxIrregularValues;
+    const int last = MaxIrrValues;
     const struct {
         const char* name;
         const CtiDocument* problem; // null: the surfaces' problem
@@ -767,7 +767,7 @@ TEST_F(KeyboardAfterRefusal, TabFromTheSurfacesIrregularEditorLeavesItsCellAsEnt
         std::optional<CtiDocument> doc = readCti(readAll(problem), nullptr);
         ASSERT_TRUE(doc.has_value());
         doc->surfaces[0].irregular.clear();
-        for (int i = 1; i <= conditions::kMaxIrregularValues; ++i)
+        for (int i = 1; i <= MaxIrrValues; ++i)
             doc->surfaces[0].irregular << QString::number(2 + i % 10);
         writeAll(problem, writeCti(*doc));
     }
@@ -781,8 +781,8 @@ TEST_F(KeyboardAfterRefusal, TabFromTheSurfacesIrregularEditorLeavesItsCellAsEnt
     } cases[] = {
         {"point 4, Tab", 3, Qt::Key_Tab, "4", "4", true},
         {"point 4, Shift+Tab", 3, Qt::Key_Backtab, "4", "4", true},
-        {"point 999, Tab", conditions::kMaxIrregularValues, Qt::Key_Tab, "0.5", "", false},
-        {"point 999, Shift+Tab", conditions::kMaxIrregularValues, Qt::Key_Backtab, "0.5", "", false},
+        {"point 999, Tab", MaxIrrValues, Qt::Key_Tab, "0.5", "", false},
+        {"point 999, Shift+Tab", MaxIrrValues, Qt::Key_Backtab, "0.5", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -207,6 +207,40 @@ TEST_F(GridFixture, HandlersMayMoveTheCellAgain)
     EXPECT_EQ(grid->col(), 1);
 }
 
+// A leave handler that moves the cells below the one left up a row (a gap closed there): the move
+// goes on to where its cell moved, and one whose cell moved onto the cell left enters it again.
+TEST_F(GridFixture, AMoveFollowsItsCellWhereTheLeaveMovesItUp)
+{
+    grid->onRowColChange = nullptr;
+    grid->onSelChange = nullptr;
+    grid->moveTo(4, 3);
+    grid->onLeaveCell = [&] {
+        log << QString("Leave(%1,%2)").arg(grid->row()).arg(grid->col());
+        for (int r = grid->row(); r + 1 < grid->rows(); ++r)
+            grid->setTextMatrix(r, 3, grid->textMatrix(r + 1, 3));
+        grid->cellsMovedUp(3, grid->row());
+        log << QString("pending(%1,%2)").arg(grid->pendingRow()).arg(grid->pendingCol());
+    };
+    for (int r = 2; r < 10; ++r)
+        grid->setTextMatrix(r, 3, QString::number(r));
+    log.clear();
+    grid->moveTo(7, 3);
+    EXPECT_EQ(log, QStringList({"Leave(4,3)", "pending(6,3)", "Enter(6,3)"}));
+    EXPECT_EQ(grid->textMatrix(grid->row(), grid->col()), "7");
+    log.clear();
+    grid->moveTo(7, 3);
+    EXPECT_EQ(log, QStringList({"Leave(6,3)", "pending(6,3)", "Enter(6,3)"}));
+    EXPECT_EQ(grid->textMatrix(6, 3), "8");
+    // Another column, or a row above, stays where it was.
+    log.clear();
+    grid->moveTo(9, 4);
+    EXPECT_EQ(log, QStringList({"Leave(6,3)", "pending(9,4)", "Enter(9,4)"}));
+    grid->moveTo(5, 3);
+    log.clear();
+    grid->moveTo(3, 3);
+    EXPECT_EQ(log, QStringList({"Leave(5,3)", "pending(3,3)", "Enter(3,3)"}));
+}
+
 TEST_F(GridFixture, KeyMovesRunTheSameHandlersAndScrollIntoView)
 {
     grid->setFocus();

@@ -31,8 +31,10 @@
 // cell as Enter leaves it and the keys go on to the control the tab order reaches from the editor,
 // or, refused at point 999, come back to it with the message.
 // The irregular values stay one run from point 1: a point emptied by its editor (also on a road
-// of its own: Backspace, then Enter, Tab or a click on another point) or by a paste moves the
-// values below it up one point each, the one change that moves other cells.
+// of its own: Backspace, now and then blanks typed, then Enter, Tab or a click on another point)
+// or by a paste moves the values below it up one point each, the one change that moves other
+// cells; Enter goes on to the value that moved up into the point, a click on a value below opens
+// the editor on that value where it moved.
 // A save or F9 made from a Calculate button, the capacitance list or the irregular volumes box
 // leaves the page the user left and the keys on that control as left, and the next key goes in there.
 // A box reached by Tab or Shift+Tab, another page and back, one digit: it replaces the box's
@@ -46,7 +48,7 @@
 #include "../support/TypedNames.h"
 #include "../support/WindowSwitch.h"
 
-#include "conditions/IrregularLimit.h"
+#include "conditions/IrregularRun.h"
 #include "platform/OptionButton.h"
 
 #include <QPushButton>
@@ -156,12 +158,13 @@ struct Menu {
 };
 
 // The irregular values' rule, the test's own: a column of a grid's texts (every `stride`-th text
-// from `first`) made one run, its values in their order and the empty texts after them.
+// from `first`) made one run, its values in their order and the empty texts after them (a text of
+// blanks is an empty point).
 void closeGaps(QStringList& cells, qsizetype first, qsizetype stride)
 {
     QStringList values;
     for (qsizetype k = first; k < cells.size(); k += stride)
-        if (!cells[k].isEmpty())
+        if (!cells[k].trimmed().isEmpty())
             values << cells[k];
     qsizetype i = 0;
     for (qsizetype k = first; k < cells.size(); k += stride)
@@ -493,7 +496,7 @@ protected:
             m.refusal = kSizeRefused;
             return;
         }
-        if (rules.pointLimit && r + lines.size() > conditions::kMaxIrregularValues) {
+        if (rules.pointLimit && r + lines.size() > MaxIrrValues) {
             m.refusal = conditions::irregularPasteMessage();
             return;
         }
@@ -1222,7 +1225,7 @@ protected:
         while (next != box
                && !(input->isAncestorOf(next) && next->isVisible() && next->isEnabled() && !next->focusProxy()
                     && (next->focusPolicy() & Qt::TabFocus)));
-        const bool refused = r >= conditions::kMaxIrregularValues && !grid->textMatrix(r - 1, c).isEmpty();
+        const bool refused = r >= MaxIrrValues && !grid->textMatrix(r - 1, c).isEmpty();
         RealMessages boxes;
         pressHere(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
         QApplication::processEvents();
@@ -1251,9 +1254,12 @@ protected:
 
     // A point of an irregular column emptied, drawn from a generator of its own: the components'
     // or the surfaces' page shown, a point after point 1 that holds a value clicked (point 1's
-    // editor emptied keeps its value), its text taken away with Backspace, then left by Enter,
-    // Tab or a click on another point of the run. Checked as after every action: the values
-    // below move up one point each, and no other cell changes.
+    // editor emptied keeps its value), its text taken away with Backspace (now and then blanks
+    // typed in its place, an empty point as well), then left by Enter, Tab or a click on another
+    // point of the run. Checked as after every action: the values below move up one point each,
+    // and no other cell changes. The editor goes with the value the user chose: Enter opens it on
+    // the emptied point, which holds the value that followed; a click on a value below opens it on
+    // that value, one point up.
     std::mt19937 emptyPointRandom;
     void emptyIrregularPoint()
     {
@@ -1289,13 +1295,20 @@ protected:
             return;
         note(QStringLiteral("empty %1").arg(QLatin1String(g.where.editor)));
         eraseWithKeys(editor(g.where));
+        if (draw(emptyPointRandom) % 4 == 0) {
+            note(QStringLiteral("type blanks"));
+            typeHere(QStringLiteral("  "));
+        }
         noteTyping();
         if (!checkedAsAnAction())
             return;
+        // Where the editor is to stand once the point is left: none for Tab.
+        std::optional<std::pair<int, int>> lands;
         switch (draw(emptyPointRandom) % 3) {
         case 0:
             note(QStringLiteral("key Enter"));
             pressHere(Qt::Key_Return);
+            lands = std::make_pair(r, c);
             break;
         case 1:
             note(QStringLiteral("key Tab"));
@@ -1306,12 +1319,22 @@ protected:
                 if (row != r || col != c) {
                     note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(row).arg(col));
                     clickCellOf(grid, row, col);
+                    lands = std::make_pair(col == c && row > r ? row - 1 : row, col);
                     break;
                 }
             break;
         }
         QApplication::processEvents();
         ++pointsEmptied;
+        if (!lands)
+            return;
+        QLineEdit* box = editor(g.where);
+        const QString value = grid->textMatrix(lands->first, lands->second);
+        if (keyboardCell() != std::make_pair(int(which), *lands) || box->text() != value || box->selectedText() != value)
+            ADD_FAILURE() << g.where.grid << " (" << r << ", " << c << ") emptied and left: the editor is not over ("
+                          << lands->first << ", " << lands->second << ") holding \"" << value.toStdString()
+                          << "\" all selected, but " << (focusedEditor() == int(which) ? "over another cell" : "away")
+                          << " holding \"" << box->text().toStdString() << "\"\n" << log.toStdString();
     }
     int pointsEmptied = 0; // points of the irregular values emptied by that road
     // A save or F9 made from a control of the input window that is no cell (a Calculate button,
@@ -2078,7 +2101,7 @@ protected:
             return allowed << old;
         if (g.series && open.row > g.firstRow && typed.trimmed().isEmpty())
             return allowed << QString() << at(b.data, g, open.row + 1, open.col);
-        if (g.series && open.row >= conditions::kMaxIrregularValues && number)
+        if (g.series && open.row >= MaxIrrValues && number)
             return allowed << old;
         if (number) {
             allowed << platform::formatGeneral(*number);

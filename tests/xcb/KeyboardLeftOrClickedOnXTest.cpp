@@ -1,7 +1,9 @@
 // Where a key typed goes after the user's clicks, on the xcb platform with the pointer and keys
 // going through the window system's queue as X delivers them: a box left by a click on another
 // page's tab comes back with its selection; a click on the cell the Enter walk reached selects
-// its value; a click on the variation page's tab gives the keys to a group's chosen option.
+// its value; a click on the variation page's tab gives the keys to a group's chosen option; a
+// click on an irregular value that moves up as the emptied point above it closes its gap opens
+// the editor on that value where it moved.
 #include "OnXFixture.h"
 
 #include "platform/CellEditor.h"
@@ -87,4 +89,36 @@ TEST_F(KeyboardLeftOrClickedOnX, TheVariationPagesTabGivesTheKeysToTheChosenKind
     key(Qt::Key_Right);
     EXPECT_EQ(VarOption(0), 11);
     EXPECT_EQ(QApplication::focusWidget(), input->Comp[0][10]) << "the keys are on " << focusName();
+}
+
+// H+'s Tc irregular, -3, -4, -5, -6: point 2 clicked, Backspace, a click on -6 at point 4; the gap
+// closes and the editor stands on -6 at point 3, all of it selected; "-9", Enter: -3, -5, -9 (the
+// editor opened empty on point 4, and "-9" made -3 -5 -6 -9).
+TEST_F(KeyboardLeftOrClickedOnX, AClickOnAnIrregularValueThatMovesUpOpensTheEditorOnIt)
+{
+    CtiDocument doc = acetateProblem();
+    doc.varOption[0] = 1;
+    doc.components[0].conc = {};
+    doc.components[0].irregular = {QStringLiteral("-3"), QStringLiteral("-4"), QStringLiteral("-5"), QStringLiteral("-6")};
+    doc.noPoints = QString();
+    writeAll(path, writeCti(doc));
+    open(path);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    clickTabOnX(1);
+    clickTabOnX(2);
+    platform::FlexGrid* ir = input->ConcIrMSFlex;
+    clickCellOnX(ir, 1, 2);
+    key(Qt::Key_Backspace);
+    clickCellOnX(ir, 3, 2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const platform::CellEditor* cell = platform::CellEditor::of(editor);
+    ASSERT_TRUE(cell && cell->holds(2, 2)) << "the keys are on " << focusName();
+    EXPECT_EQ(editor->selectedText().toStdString(), "-6");
+    typeOnX("-9");
+    key(Qt::Key_Return);
+    QStringList run;
+    for (int r = 0; r < 4; ++r)
+        run << ir->textMatrix(r, 2);
+    EXPECT_EQ(run.join(u' ').toStdString(), "-3 -5 -9 ");
 }
