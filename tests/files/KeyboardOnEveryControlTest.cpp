@@ -3,7 +3,8 @@
 // button, an option, a check box and the tab strip keep them, a list its entry, a box its text,
 // cursor and selection, a cell's editor what was typed. No save or refusal opens an editor the
 // user did not open. The next key typed acts there and nowhere else: no cell of the matrix changes
-// (the saved file is read, the save made from the same control). Made from another window, the
+// (the saved file is read, the save made from the same control), and a list, which takes only its
+// entries, shows "7" nowhere. Made from another window, the
 // input window comes back on the page and the control left in it. F9 made while a cell's editor
 // holds a text its cell refuses is a refused F9: its message once, no calculation, the keys back
 // on the refused cell. Keys go where the focus is, clicks where the pointer is.
@@ -56,9 +57,12 @@ std::optional<Held> heldBy(QWidget* control)
     return std::nullopt;
 }
 
-// A character typed into what a control holds: over the selection, else at the cursor.
-Held typedInto(Held h, QChar ch)
+// A character typed into what a control holds: over the selection, else at the cursor. A list
+// takes only its entries: a character that begins none changes nothing.
+Held typedInto(Held h, QChar ch, const QWidget* control)
 {
+    if (qobject_cast<const QComboBox*>(control))
+        return h;
     const int from = std::min(h.cursor, h.anchor);
     h.text.replace(from, std::abs(h.cursor - h.anchor), QString(ch));
     h.cursor = h.anchor = from + 1;
@@ -308,7 +312,7 @@ protected:
         if (left) {
             const std::optional<Held> typed = heldBy(leftOn);
             ASSERT_TRUE(typed.has_value());
-            EXPECT_EQ(*typed, typedInto(*left, u'7')) << "7 made " << described(*typed);
+            EXPECT_EQ(*typed, typedInto(*left, u'7', leftOn)) << "7 made " << described(*typed);
         }
         messages.texts.clear();
         pressHere(Qt::Key_S, Qt::ControlModifier);
