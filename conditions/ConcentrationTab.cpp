@@ -177,6 +177,9 @@ void Input_Data::buildConcentrationTab()
     VtIrreg = new QTextEdit(page);
     VtIrreg->setObjectName(QStringLiteral("VtIrreg"));
     VtIrreg->setAcceptRichText(false);
+    // Tab and Shift+Tab go on to the next and previous control, as from every other box; Enter
+    // starts a new line.
+    VtIrreg->setTabChangesFocus(true);
     VtIrreg->setAlignment(Qt::AlignCenter);
     placeTwips(VtIrreg, 3450, 6525, 795, 930);
     NoPoints = newBox(page, "NoPoints");

@@ -8,6 +8,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/CellEditor.h"
 #include "platform/Dialogs.h"
+#include "platform/FixedEntries.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionButton.h"
 #include "platform/RichTextBox.h"
@@ -140,6 +141,8 @@ void Input_Data::buildIonMediumTab()
     placeIn(ComboDonH, 150, 980, 3000, 315);
     newCaption(DonnanFrame, QStringLiteral("Charged Donnan surface species "), 150, 1450, 3000);
     ComboDonYta = newDonnanCombo(DonnanFrame, "ComboDonYta");
+    // A surface species is picked from its candidates, never typed (the H+ list takes a name typed).
+    platform::takeOnlyEntries(ComboDonYta);
     placeIn(ComboDonYta, 150, 1730, 3000, 315);
     QObject::connect(ComboDonYta, &QComboBox::activated, this, [this](int) { ComboDonYta_Click(); });
     ListDonYta = new QListWidget(DonnanFrame);

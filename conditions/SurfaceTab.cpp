@@ -11,6 +11,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/Dialogs.h"
 #include "platform/CellEditor.h"
+#include "platform/FixedEntries.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionButton.h"
 #include "platform/RichTextBox.h"
@@ -184,6 +185,8 @@ void Input_Data::buildSurfaceTab()
         Opt_surf_combo[t]->setObjectName(QStringLiteral("Opt_surf_combo_%1").arg(t));
         Opt_surf_combo[t]->setEditable(true);
         Opt_surf_combo[t]->setInsertPolicy(QComboBox::NoInsert);
+        Opt_surf_combo[t]->addItems({QStringLiteral("None"), QStringLiteral("C1")});
+        platform::takeOnlyEntries(Opt_surf_combo[t]);
         Opt_surf_combo[t]->setEnabled(false);
         placeTwips(Opt_surf_combo[t], kComboLefts[t], kComboTops[t], 700, 315);
         QObject::connect(Opt_surf_combo[t], &QComboBox::activated, this, [this, t](int) { Opt_surf_combo_Click(t); });
@@ -277,15 +280,13 @@ void Input_Data::Nivå12B()
             }
             combo->show();
             combo->setEnabled(true);
+            // The list shows one of its entries, never another text: "None" where its text names
+            // neither.
             const QString remembered = combo->currentText();
             combo->clear();
             combo->addItems({QStringLiteral("None"), QStringLiteral("C1")});
-            int entry = remembered.isEmpty() ? 0 : combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            combo->setCurrentIndex(entry);
-            if (entry >= 0)
-                Opt_surf_combo_Click(i);
-            else
-                combo->setEditText(remembered);
+            combo->setCurrentIndex(std::max(0, combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+            Opt_surf_combo_Click(i);
         }
 
         // What was typed is written before the cells are painted again.

@@ -7,6 +7,7 @@
 #include "matrix/MatrixLayout.h"
 #include "matrix/MatrixRowData.h"
 #include "optimisation/FitProblem.h"
+#include "platform/FixedEntries.h"
 #include "platform/FlexGrid.h"
 
 #include <QCheckBox>
@@ -456,8 +457,8 @@ void Read_cti_Data(Input_Data& w, const CtiDocument& d)
         case 6: w.TPM[i]->setChecked(true); break;
         default: break;
         }
-        if (s.capacitanceFit)
-            w.Opt_surf_combo[i]->setEditText(*s.capacitanceFit);
+        if (s.capacitanceFit) // a text that names neither entry changes nothing
+            platform::chooseEntryNamed(w.Opt_surf_combo[i], *s.capacitanceFit);
         setIrregularColumn(w.SolConIrMsflex, t + 1, s.irregular);
     }
 

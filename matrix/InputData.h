@@ -136,16 +136,17 @@ public:
     // page the user left shown again, whatever command it was and wherever the keys were (the
     // place left in this window where they were in another), and the keys on the control left
     // as left: a cell current with its editor as the user left it (a matrix row followed where
-    // the sort took it), a box or a list's field with its text, cursor and selection, a button,
-    // an option, a check box or the tab strip with the keys. A refused F9 so leaves the page and
+    // the sort took it), a box or a list's field with its text, cursor and selection (a phase or
+    // usage list shown again over its cell, on its row where the sort took it), a button, an
+    // option, a check box or the tab strip with the keys. A refused F9 so leaves the page and
     // the control the user left, never the matrix tab the run went through. Holds nest. `cell`:
     // see KeyboardCell.
     void holdKeyboard(KeyboardCell cell = KeyboardCell::Entered);
     void giveKeyboardBack();
     QWidget* enterCell(platform::FlexGrid* grid, int row, int col) override;
     QWidget* giveBackHidden(QWidget* control) override;
-    // A held matrix cell goes where the sort took its row (a row without data where the sort
-    // puts those).
+    // A held matrix cell, and a phase or usage list hidden with the keys, go where the sort took
+    // their row (a row without data where the sort puts those).
     void followKeyboardRow(const std::vector<int>& newRow);
 
     // ---- services of the rest of the matrix editor
@@ -567,11 +568,14 @@ private:
         int tab = -1, row = -1, col = -1;
         bool inEditor = false; // in a cell's editor, else on the grid itself
         KeyboardCell cell = KeyboardCell::Entered;
+        platform::BoxState field; // a phase or usage list's field, the list holding the keys
     };
     KeyboardPlace m_keyboard; // held by a save or a calculation (none: no widget)
     int m_keyboardHolds = 0;
     KeyboardPlace keyboardPlace() const;
     void giveFocus(QWidget* widget);
+    // The phase or usage list shown over a cell of the property grid.
+    bool isCellList(const QComboBox* list) const;
     // Tab 2 (conditions/ConcentrationTab.cpp).
     bool m_concAligning = false; // the two concentration grids are being aligned
     void setConcBox(QWidget* box, bool required, int tabPosition);

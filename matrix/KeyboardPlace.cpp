@@ -53,6 +53,8 @@ Input_Data::KeyboardPlace Input_Data::keyboardPlace() const
     for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
         if (w == GridCombo1 || w == GridCombo2) {
             onCell(Chem_Properties_Grid, m_propertiesRow, m_propertiesCol);
+            place.widget = w;
+            place.field = platform::BoxState::of(static_cast<QComboBox*>(w)->lineEdit());
             break;
         }
         if (auto* grid = qobject_cast<FlexGrid*>(w)) {
@@ -71,11 +73,12 @@ void Input_Data::holdKeyboard(KeyboardCell cell)
     m_keyboard.cell = cell;
     // A control keeps the keys: they leave it only in passing, as for a pop-up, before a tab
     // changed under it would hand them to another control for good. A box, or a list's field,
-    // keeps its text, cursor and selection so.
+    // keeps its text, cursor and selection so; a phase or usage list too, which the commit hides
+    // with its grid parked.
     QWidget* control = m_keyboard.widget.data();
-    if (!control || m_keyboard.grid)
-        return;
     auto* list = qobject_cast<QComboBox*>(control);
+    if (!control || (m_keyboard.grid && !isCellList(list)))
+        return;
     if (auto* box = list ? list->lineEdit() : qobject_cast<QLineEdit*>(control))
         platform::FieldStart::takeInPassing(box);
     setFocus(Qt::PopupFocusReason);
@@ -83,25 +86,29 @@ void Input_Data::holdKeyboard(KeyboardCell cell)
 
 void Input_Data::followKeyboardRow(const std::vector<int>& newRow)
 {
-    if (!m_keyboard.grid || !isMatrixGrid(m_keyboard.grid))
-        return;
     // Matrix row s stands on grid row s + 1. The rows without data (new row 0) follow the others
     // in their order, so that the keys go on in an empty row, never in a row of data sorted up.
-    const int s = m_keyboard.row - 1;
-    if (s < 1 || s >= int(newRow.size()))
-        return;
-    const int from = m_keyboard.row;
-    if (newRow[std::size_t(s)] > 0) {
-        m_keyboard.row = newRow[std::size_t(s)] + 1;
-    } else {
+    const auto sortedTo = [&](int gridRow) {
+        const int s = gridRow - 1;
+        if (s < 1 || s >= int(newRow.size()))
+            return gridRow;
+        if (newRow[std::size_t(s)] > 0)
+            return newRow[std::size_t(s)] + 1;
         const auto empty = [&](std::size_t t) { return newRow[t] <= 0; };
         int withData = 0, emptyBefore = 0;
         for (std::size_t t = 1; t < newRow.size(); ++t) {
             withData += !empty(t);
             emptyBefore += empty(t) && int(t) < s;
         }
-        m_keyboard.row = withData + emptyBefore + 1 + 1;
-    }
+        return withData + emptyBefore + 1 + 1;
+    };
+    // A phase or usage list hidden with the keys comes back over its row where the sort took it.
+    if (m_listLeft.list)
+        m_listLeft.row = sortedTo(m_listLeft.row);
+    if (!m_keyboard.grid || !isMatrixGrid(m_keyboard.grid))
+        return;
+    const int from = m_keyboard.row;
+    m_keyboard.row = sortedTo(from);
     // The editor closed on that cell comes back there as it was left.
     if (CellEditor* editor = m_keyboard.grid->cellEditor(); editor && editor->kept().row == from)
         editor->moveKept(m_keyboard.row);
@@ -131,6 +138,21 @@ void Input_Data::giveKeyboardBack()
     const bool cell = grid && grid->isVisibleTo(this) && place.row < grid->rows() && place.col < grid->cols();
     if (!cell) {
         giveFocus(place.widget);
+        return;
+    }
+    // A phase or usage list the keys were in comes back over its cell, on its row where the sort
+    // took it, its field as left while it shows the same entry: the next key acts in the list.
+    if (auto* list = qobject_cast<QComboBox*>(place.widget.data());
+        isCellList(list) && place.cell == KeyboardCell::Entered) {
+        enterCell(grid, place.row, place.col);
+        if (!list->isVisibleTo(this)) {
+            giveFocus(grid);
+            return;
+        }
+        if (list->lineEdit()->text() == place.field.text)
+            place.field.restore(list->lineEdit());
+        platform::FieldStart::asLeft(list->lineEdit());
+        giveFocus(list);
         return;
     }
     // An editor comes back as the user left it. A data grid the keys were on with no editor (after
@@ -176,6 +198,8 @@ QWidget* Input_Data::giveBackHidden(QWidget* control)
     platform::FieldStart::asLeft(left.list->lineEdit());
     return left.list;
 }
+
+bool Input_Data::isCellList(const QComboBox* list) const { return list && (list == GridCombo1 || list == GridCombo2); }
 
 // The focus now, or, while the window is hidden (a calculation's results on show), once it
 // is chosen from a menu.

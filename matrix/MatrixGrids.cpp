@@ -6,6 +6,7 @@
 #include "matrix/MatrixLayout.h"
 #include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
+#include "platform/FixedEntries.h"
 #include "platform/ListWidth.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
@@ -135,6 +136,9 @@ void Input_Data::buildMatrixTab(QWidget* page)
     // Laid over cells narrower than their entries, the lists open wider than their boxes.
     platform::keepListWideEnough(GridCombo1);
     platform::keepListWideEnough(GridCombo2);
+    // A phase or usage is picked, never typed: a letter picks the entry it begins.
+    platform::takeOnlyEntries(GridCombo1);
+    platform::takeOnlyEntries(GridCombo2);
     QObject::connect(GridCombo1, &QComboBox::activated, this, [this](int) { GridCombo1_Click(); });
     QObject::connect(GridCombo2, &QComboBox::activated, this, [this](int) { GridCombo2_Click(); });
 

@@ -13,6 +13,7 @@
 // from a list, by mouse or keys, is no typing: the field shows it from its start. Qt's own
 // dialogs (file, print, colour) keep their boxes as Qt draws them. Header only, for the design
 // style (platform/DesignStyle.h), which cuts a drop-down list's entry by the same rule.
+#include "platform/FixedEntries.h"
 #include "platform/TextFit.h"
 
 #include <QAbstractItemView>
@@ -189,9 +190,10 @@ public:
             if (!field || !field->property(kWatched).toBool())
                 return false;
             const auto* key = type == QEvent::KeyPress ? static_cast<const QKeyEvent*>(event) : nullptr;
-            const bool picks = key && picksFromList(key);
+            const bool letter = key && picksByLetter(list, key);
+            const bool picks = key && (letter || picksFromList(key));
             if (key || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
-                field->setProperty(kPicking, type == QEvent::Wheel || (picks && stepsToAnotherEntry(key)));
+                field->setProperty(kPicking, type == QEvent::Wheel || letter || (picks && stepsToAnotherEntry(key)));
             const bool input = type == QEvent::FocusIn || type == QEvent::InputMethod || (key && !picks);
             if (input)
                 noteInput(field, event);
@@ -284,6 +286,13 @@ private:
         default:
             return false;
         }
+    }
+
+    // A letter typed into a list that takes only its entries picks one (platform/FixedEntries.h).
+    static bool picksByLetter(const QComboBox* list, const QKeyEvent* key)
+    {
+        return takesOnlyEntries(list) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && !key->text().isEmpty() && key->text().at(0).isPrint();
     }
 
     // The keys with which a list steps to another entry with its pop-up closed.

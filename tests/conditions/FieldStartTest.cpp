@@ -180,19 +180,25 @@ TEST_F(FieldStart, APopUpOverABoxTheUserTypedInLeavesItsCursorWhereItWas)
         return w->CatConc;
     };
     const Case cases[] = {
-        {"the phase list's own list, opened by its arrow and closed with Escape",
+        // A list whose choice may be typed: the Donnan phase's H+ (lists of fixed entries take
+        // no typing, platform/FixedEntries.h).
+        {"the H+ list's own list, opened by its arrow and closed with Escape",
          [this] {
-             w->selectTab(0);
-             clickCellFromWindowSystem(w->Chem_Properties_Grid, 3, 0);
+             setMatrix({"H+", "SOH"}, {1});
+             w->Chem_Ion_Grid->setTextMatrix(2, 0, QStringLiteral("1")); // H+ a candidate
+             w->Donnan_Chk->setEnabled(true);
+             w->Donnan_Chk->setChecked(true);
+             w->InputTab->setTabEnabled(4, true);
+             w->selectTab(4);
              QApplication::processEvents();
-             w->GridCombo1->setEditText(QString());
-             return w->GridCombo1->lineEdit();
+             w->ComboDonH->setEditText(QString());
+             return w->ComboDonH->lineEdit();
          },
          QStringLiteral("x1"), QStringLiteral("2"),
          [this](QLineEdit*) {
-             clickFromWindowSystem(w->GridCombo1, comboArrow(w->GridCombo1));
+             clickFromWindowSystem(w->ComboDonH, comboArrow(w->ComboDonH));
              QApplication::processEvents();
-             ASSERT_TRUE(w->GridCombo1->view()->isVisible());
+             ASSERT_TRUE(w->ComboDonH->view()->isVisible());
              keyFromWindowSystem(Qt::Key_Escape);
          }},
         {"a context menu, closed with Escape", numberBox, QStringLiteral("2.5"), QStringLiteral("5"),

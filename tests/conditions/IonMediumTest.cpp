@@ -371,6 +371,23 @@ TEST_F(DonnanChoicesTest, PickingAddsUpToThreeAndPickingAgainRemoves)
     EXPECT_EQ(listed(), QStringList({"SOH2+"}));
 }
 
+// The surface species' list takes only its entries: "7" typed into its field shows and lists
+// nothing, and a letter picks the next species it begins as a pick from the list does ("t": TO-,
+// "s": SOH2+), its field empty again.
+TEST_F(DonnanChoicesTest, ALetterPicksASpeciesAndATextNamingNoneChangesNothing)
+{
+    w->InputTab->setTabEnabled(4, true);
+    w->selectTab(4);
+    ASSERT_TRUE(w->ComboDonYta->isEnabled());
+    key(w->ComboDonYta, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(w->ComboDonYta->lineEdit()->text(), "");
+    EXPECT_TRUE(listed().isEmpty());
+    key(w->ComboDonYta, Qt::Key_T, QStringLiteral("t"));
+    key(w->ComboDonYta, Qt::Key_S, QStringLiteral("s"));
+    EXPECT_EQ(listed(), QStringList({"TO-", "SOH2+"}));
+    EXPECT_EQ(w->ComboDonYta->currentText(), "");
+}
+
 TEST_F(DonnanChoicesTest, WithDonnanOffTheTabEmptiesTheChoices)
 {
     w->IonInput();

@@ -131,7 +131,9 @@ TEST_F(SurfaceTabTest, RemovedSurfaceDropsTheLastColumnAndRenamesTheRest)
     EXPECT_EQ(w->ElekMSFlex->textMatrix(2, 2), "20");
 }
 
-TEST_F(SurfaceTabTest, OptimisationCombosSelectTheirTextOrKeepAnUnknownOne)
+// Each list shows one of its entries: the one its text names, else "None" (a text that names
+// neither, "c2", is never shown nor kept).
+TEST_F(SurfaceTabTest, OptimisationCombosSelectTheEntryTheirTextNamesElseNone)
 {
     w->Optim_chk->setChecked(true);
     w->Opt_surf_combo[0]->setEditText(QStringLiteral("C1"));
@@ -141,8 +143,8 @@ TEST_F(SurfaceTabTest, OptimisationCombosSelectTheirTextOrKeepAnUnknownOne)
     EXPECT_EQ(w->Opt_surf_combo[0]->currentText(), "C1");
     EXPECT_EQ(w->Opt_surf_combo[1]->currentIndex(), 0);
     EXPECT_EQ(w->Opt_surf_combo[1]->currentText(), "None");
-    EXPECT_EQ(w->Opt_surf_combo[2]->currentIndex(), -1);
-    EXPECT_EQ(w->Opt_surf_combo[2]->currentText(), "c2");
+    EXPECT_EQ(w->Opt_surf_combo[2]->currentIndex(), 0);
+    EXPECT_EQ(w->Opt_surf_combo[2]->currentText(), "None");
     EXPECT_EQ(w->Opt_surf_combo[2]->count(), 2);
 
     w->Optim_chk->setChecked(false);
@@ -155,13 +157,12 @@ TEST_F(SurfaceTabTest, OptimisationCombosSelectTheirTextOrKeepAnUnknownOne)
     EXPECT_TRUE(w->YtModFrame[4]->isHidden());
 }
 
-// Each surface's "Optimise" list shows its entry whole, "None" as well as "C1" and a text
-// typed into it, at the screen's resolution (the tests run it at 96 and at 192 dpi).
+// Each surface's "Optimise" list shows its entry whole, "None" as well as "C1", at the screen's
+// resolution (the tests run it at 96 and at 192 dpi).
 TEST_F(SurfaceTabTest, OptimisationListsShowTheirEntryWhole)
 {
     w->Optim_chk->setChecked(true);
     w->Opt_surf_combo[1]->setEditText(QStringLiteral("C1"));
-    w->Opt_surf_combo[2]->setEditText(QStringLiteral("c2"));
     makeSurfaces({20, 20, 20, 20, 20});
     showTab(3);
     for (int t = 0; t < 5; ++t) {

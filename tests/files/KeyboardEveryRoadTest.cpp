@@ -370,10 +370,10 @@ TEST_F(KeyboardEveryRoad, F9FromACalculatorThenTheViewMenuGivesTheKeysToTheContr
     finishHAcLogB("F9 from a calculator");
 }
 
-// A row's phase or usage list holding the keys with a text typed into its field, its list
+// A row's phase or usage list holding the keys, its field's cursor moved by the user, its list
 // opened and closed between: every road back gives the list back over its cell, its text and
-// cursor as left, and the cell keeps its value (Ctrl+PgUp and Ctrl+PgDn go to the pages, never
-// to the list as a pick of another entry).
+// cursor as left; "7", which begins none of its entries, changes nothing, and the cell keeps its
+// value (Ctrl+PgUp and Ctrl+PgDn go to the pages, never to the list as a pick of another entry).
 TEST_F(KeyboardEveryRoad, EveryRoadBackGivesAListBackAsLeft)
 {
     using keyboard_roads::Road;
@@ -393,17 +393,19 @@ TEST_F(KeyboardEveryRoad, EveryRoadBackGivesAListBackAsLeft)
             QLineEdit* field = list->lineEdit();
             clickFromWindowSystem(field, field->rect().center());
             QApplication::processEvents();
-            pressHere(Qt::Key_End);
-            typeHere(QStringLiteral("x"));
+            pressHere(Qt::Key_Home);
+            pressHere(Qt::Key_Right);
             pressHere(Qt::Key_F4);
             ASSERT_TRUE(list->view()->isVisible());
             pressOnPopup(Qt::Key_Escape);
-            ASSERT_EQ(field->text().toStdString(), value + "x");
+            ASSERT_EQ(field->text().toStdString(), value);
+            ASSERT_EQ(field->cursorPosition(), 1);
             ASSERT_TRUE(keyboard_roads::run(road, main.get(), r)) << "the road does not apply";
             EXPECT_TRUE(list->isVisible());
             EXPECT_EQ(focus(), list) << nameOf(focus());
+            EXPECT_EQ(field->cursorPosition(), 1);
             typeHere(QStringLiteral("7"));
-            EXPECT_EQ(field->text().toStdString(), value + "x7");
+            EXPECT_EQ(field->text().toStdString(), value);
             EXPECT_EQ(properties->textMatrix(5, col).toStdString(), value);
         }
     }

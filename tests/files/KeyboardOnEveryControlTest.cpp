@@ -1,9 +1,11 @@
 // A save (Ctrl+S, File > Save, Save As done or cancelled) or a refused F9 made from any control of
 // the input window leaves the page the user left shown and the keys on that control as left: a
 // button, an option, a check box and the tab strip keep them, a list its entry, a box its text,
-// cursor and selection, a cell's editor what was typed. No save or refusal opens an editor the
-// user did not open. The next key typed acts there and nowhere else: no cell of the matrix changes
-// (the saved file is read, the save made from the same control). Made from another window, the
+// cursor and selection, a cell's editor what was typed; a phase or usage list over a cell comes
+// back over it with the keys (they went to the grid under it), and Down picks its next entry. No
+// save or refusal opens an editor the user did not open. The next key typed acts there and
+// nowhere else: no cell of the matrix changes (the saved file is read, the save made from the same
+// control), and a list, which takes only its entries, shows "7" nowhere. Made from another window, the
 // input window comes back on the page and the control left in it. F9 made while a cell's editor
 // holds a text its cell refuses is a refused F9: its message once, no calculation, the keys back
 // on the refused cell. The save and the calculation hold the page and the keys themselves, so that
@@ -61,9 +63,12 @@ std::optional<Held> heldBy(QWidget* control)
     return std::nullopt;
 }
 
-// A character typed into what a control holds: over the selection, else at the cursor.
-Held typedInto(Held h, QChar ch)
+// A character typed into what a control holds: over the selection, else at the cursor. A list
+// takes only its entries: a character that begins none changes nothing.
+Held typedInto(Held h, QChar ch, const QWidget* control)
 {
+    if (qobject_cast<const QComboBox*>(control))
+        return h;
     const int from = std::min(h.cursor, h.anchor);
     h.text.replace(from, std::abs(h.cursor - h.anchor), QString(ch));
     h.cursor = h.anchor = from + 1;
@@ -198,6 +203,12 @@ protected:
                  pressKey(Qt::Key_Left, Qt::ShiftModifier);
                  return list;
              }},
+            // OH-'s phase cell clicked, then its list's field between "So" and "luble"; the same
+            // for its usage ("U|se").
+            {"the phase list GridCombo1", refusedAcetate, 0, kBeyondSingle,
+             [this]() -> QWidget* { return reachCellList(4, 0, 2); }},
+            {"the usage list GridCombo2", refusedAcetate, 0, kBeyondSingle,
+             [this]() -> QWidget* { return reachCellList(4, 1, 1); }},
             // The irregular volumes box clicked, its last digit selected.
             {"the irregular volumes box VtIrreg", [] { return buretteProblem(true); }, 2, kBeyondSingle,
              [this]() -> QWidget* {
@@ -251,6 +262,22 @@ protected:
              },
              1, 2},
         };
+    }
+
+    // A click on a matrix row's phase or usage cell shows its list there; a click in the list's
+    // field gives it the keys, its cursor then put after `cursor` characters.
+    QWidget* reachCellList(int row, int col, int cursor)
+    {
+        clickTab(0);
+        clickCellFromWindowSystem(input->Chem_Properties_Grid, row, col);
+        QApplication::processEvents();
+        QComboBox* list = col == 0 ? input->GridCombo1 : input->GridCombo2;
+        EXPECT_TRUE(list->isVisible()) << "no list over the cell";
+        clickBox(list->lineEdit());
+        pressKey(Qt::Key_Home);
+        for (int i = 0; i < cursor; ++i)
+            pressKey(Qt::Key_Right);
+        return list;
     }
 
     // The problem opened and the keys put on the control; what it holds then.
@@ -318,7 +345,7 @@ protected:
         for (QWidget* e : std::initializer_list<QWidget*>{input->GridText1, input->GridText2, input->GridText3,
                                                           input->GridText4, input->GridText5, input->GridCombo1,
                                                           input->GridCombo2})
-            if (e->isVisible())
+            if (e->isVisible() && e != leftOn)
                 opened << e->objectName();
         EXPECT_TRUE(opened.isEmpty()) << "a matrix editor was opened: " << opened.join(u',').toStdString();
         typeHere(QStringLiteral("7"));
@@ -326,7 +353,7 @@ protected:
         if (left) {
             const std::optional<Held> typed = heldBy(leftOn);
             ASSERT_TRUE(typed.has_value());
-            EXPECT_EQ(*typed, typedInto(*left, u'7')) << "7 made " << described(*typed);
+            EXPECT_EQ(*typed, typedInto(*left, u'7', leftOn)) << "7 made " << described(*typed);
         }
         messages.texts.clear();
         pressHere(Qt::Key_S, Qt::ControlModifier);
@@ -469,5 +496,81 @@ TEST_F(KeyboardOnEveryControl, F9OverATextTheCellRefusesIsARefusedF9)
             pressHere(Qt::Key_F9);
             EXPECT_TRUE(isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
         }
+    }
+}
+
+// A phase, usage or capacitance list holding the keys × Ctrl+S, Save As cancelled and a refused
+// F9: the list shown with the keys, Down picks its next entry (OH- Soluble to Gas, Use to Not Use,
+// None to C1), and the file saved then holds that entry.
+TEST_F(KeyboardOnEveryControl, DownInAListAfterASaveOrARefusedF9PicksItsNextEntry)
+{
+    const struct {
+        const char* control;
+        const char* next;
+        std::function<QString(const CtiDocument&)> saved;
+    } lists[] = {
+        {"the phase list GridCombo1", "Gas", [](const CtiDocument& d) { return d.rows.at(2).phase; }},
+        {"the usage list GridCombo2", "Not Use", [](const CtiDocument& d) { return d.rows.at(2).usage; }},
+        {"the capacitance list Opt_surf_combo_0", "C1",
+         [](const CtiDocument& d) { return d.surfaces.at(0).capacitanceFit.value_or(QStringLiteral("<none>")); }},
+    };
+    const std::vector<Control> all = controls();
+    for (const auto& l : lists) {
+        const auto control = std::find_if(all.begin(), all.end(), [&](const Control& c) {
+            return QLatin1String(c.name) == QLatin1String(l.control);
+        });
+        ASSERT_NE(control, all.end()) << l.control;
+        for (const Act a : {Act::CtrlS, Act::SaveAsCancelled, Act::RefusedF9}) {
+            SCOPED_TRACE(std::string(l.control) + ", " + nameOf(a));
+            std::optional<Held> left;
+            QWidget* leftOn = leaveTheKeysOn(*control, left);
+            if (!leftOn)
+                continue;
+            auto* list = qobject_cast<QComboBox*>(leftOn);
+            ASSERT_TRUE(list);
+            act(a);
+            ASSERT_TRUE(list->isVisible());
+            ASSERT_EQ(QApplication::focusWidget(), list) << "the keys are on " << nameOf(QApplication::focusWidget());
+            pressHere(Qt::Key_Down);
+            if (list->isVisible())
+                EXPECT_EQ(list->currentText().toStdString(), l.next);
+            messages.texts.clear();
+            main->item(QStringLiteral("Main_Save_Calcul_cti"))->trigger();
+            QApplication::processEvents();
+            const std::optional<CtiDocument> saved = readCti(readAll(path), nullptr);
+            ASSERT_TRUE(saved.has_value());
+            EXPECT_EQ(l.saved(*saved).toStdString(), l.next);
+        }
+    }
+}
+
+// With an empty row inserted above OH-, the save sorts HAc up from row 6 to row 5: HAc's phase
+// list holding the keys comes back over HAc's row, from Ctrl+S made in the list and from Ctrl+S
+// made in a calculator (the input window's title bar then clicked), and Down makes HAc a gas;
+// the empty row keeps its phase.
+TEST_F(KeyboardOnEveryControl, ASaveThatSortsTheMatrixGivesTheListBackOverItsRow)
+{
+    for (const bool fromCalculator : {false, true}) {
+        SCOPED_TRACE(fromCalculator ? "Ctrl+S in a calculator" : "Ctrl+S in the list");
+        openProblem(acetateProblem());
+        ASSERT_TRUE(rightClickAndChoose(input->Chem_MX_Grid, 4, 0, "PopMenu_Insert_Row"));
+        ASSERT_EQ(input->Chem_MX_Grid->textMatrix(6, 1).toStdString(), "HAc");
+        platform::FlexGrid* properties = input->Chem_Properties_Grid;
+        const QString emptyPhase = properties->textMatrix(4, 0);
+        QWidget* list = reachCellList(6, 0, 2);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        if (fromCalculator)
+            ASSERT_TRUE(chooseCalculator(main.get(), 2, input));
+        pressHere(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+        if (fromCalculator)
+            clickTitleBar(frameOf(input));
+        ASSERT_EQ(input->Chem_MX_Grid->textMatrix(5, 1).toStdString(), "HAc");
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list) << "the keys are on " << nameOf(QApplication::focusWidget());
+        EXPECT_EQ(properties->row(), 5);
+        pressHere(Qt::Key_Down);
+        EXPECT_EQ(properties->textMatrix(5, 0).toStdString(), "Gas");
+        EXPECT_EQ(properties->textMatrix(6, 0), emptyPhase);
     }
 }

@@ -10,8 +10,8 @@
 // columns of the surfaces there are; a phase pick empties the plane charges of rows that are
 // no surface's, "0" kept; a charge written back by that press is derived, 0 on a surface row,
 // and stays 0 when the pick makes the row another phase's). Tab and Shift+Tab reach the phase and usage cells too. Keys typed a
-// key at a time into an editor or a list's field go in where the last key typed there left the
-// cursor. The comma, refused with the program's real message box, and a switch to another window
+// key at a time into an editor go in where the last key typed there left the cursor; a list's
+// field takes only its entries, and keys that begin none change nothing. The comma, refused with the program's real message box, and a switch to another window
 // of the program and back take the keyboard away from an editor in the middle of a value; a
 // value typed afterwards, also the one the editor opened on, is what its cell holds once the
 // editor has left it. Ctrl+S with the keyboard on a cell, followed by a value typed: the save
@@ -27,7 +27,10 @@
 // leaves its cell as Enter leaves it, the keys go on to the control the tab order reaches from
 // the editor, no message), the surface's kind put back. Now and then, from a number cell's editor,
 // a number typed, Enter, and a click on the cell the walk reached: its value stays whole
-// selected and the next number replaces it. Seeds and lengths: tests/support/RandomRun.h.
+// selected and the next number replaces it. Now and then, Ctrl+S or F9 from a phase or usage
+// list's field: the list comes back over the user's row with the keys, as left, and a digit
+// typed changes nothing; Down, or a letter, then picks an entry into its cell. Seeds and lengths:
+// tests/support/RandomRun.h.
 #include "OpenedMatrixFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -656,6 +659,119 @@ protected:
         return std::nullopt;
     }
 
+    // F9 (mostly refused by a check; its results, where it is carried out, left by View > Chemical
+    // Matrix) or Ctrl+S (a new problem named in the save dialog), made where the keys are.
+    void f9OrCtrlS(bool f9, std::ostringstream& what)
+    {
+        if (f9) {
+            pressWhereFocused(Qt::Key_F9);
+            QApplication::processEvents();
+            if (!input().isVisible()) {
+                what << ", carried out, View > Chemical Matrix";
+                mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->trigger();
+                QApplication::processEvents();
+            }
+        } else {
+            dialogs.answers.enqueue(QDir(folder.path()).filePath(QStringLiteral("saved.cti")));
+            pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
+            dialogs.answers.clear();
+        }
+    }
+
+    // A save or F9 made from a phase or usage list, drawn from a generator of its own: a click on
+    // a row's phase or usage cell shows its list, a click in the list's field gives it the keys
+    // (End now and then), then Ctrl+S (a new problem named in the save dialog) or F9 (mostly
+    // refused by a check; its results left by View > Chemical Matrix). The list is back over the
+    // cell of the user's row, wherever the sort took it, with the keys and its field as left, and
+    // a digit typed there changes nothing: the list takes only its entries (the keys went to the
+    // grid under it, where Down moved to the next row). Then Down picks the next entry, or a
+    // letter the next entry it begins, and the cell holds that entry (unless a message refused it).
+    std::mt19937 listSaveRng;
+    int listSaves = 0; // saves and F9 made from a phase or usage list
+    std::optional<std::string> saveFromAList(std::ostringstream& what)
+    {
+        Input_Data& w = input();
+        if (!w.isVisible() || w.currentTab() != 0)
+            return std::nullopt;
+        const auto draw = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(listSaveRng); };
+        const int col = draw(2);
+        FlexGrid* props = w.Chem_Properties_Grid;
+        const auto [top, bottom] = rowsInView(props);
+        const int r = top + draw(bottom - top + 1);
+        if (r < kFirstRow || r > kLastRow
+            || !clickOnPage(props, props->cellRect(r, col).intersected(props->viewport()->geometry()).center()))
+            return std::nullopt;
+        QComboBox* list = col == 0 ? w.GridCombo1 : w.GridCombo2;
+        what << "the " << (col == 0 ? "phase" : "usage") << " list of row " << r;
+        if (!list->isVisible()) {
+            what << ": no list shown";
+            return std::nullopt;
+        }
+        QLineEdit* field = list->lineEdit();
+        clickFromWindowSystem(field, QPointF(draw(field->width()), field->height() / 2.0));
+        QApplication::processEvents();
+        if (draw(2))
+            keyFromWindowSystem(Qt::Key_End);
+        if (QApplication::focusWidget() != list)
+            return "a click in the list's field left the keys on " + focusName();
+        const QString userRow = rowText(snap(), r);
+        const keyboard_roads::Left leftAt = keyboard_roads::left();
+        const bool f9 = draw(3) == 0;
+        what << (f9 ? ", F9" : ", Ctrl+S");
+        f9OrCtrlS(f9, what);
+        ++listSaves;
+        if (!list->isVisible() || QApplication::focusWidget() != list)
+            return "the keys are on " + focusName() + (list->isVisible() ? std::string() : ", the list hidden");
+        const int row = props->row();
+        if (row < kFirstRow || props->col() != col || rowText(snap(), row) != userRow)
+            return "the list is back over (" + std::to_string(row) + "," + std::to_string(props->col())
+                 + "), not over the user's row";
+        const QChar digit(u'0' + draw(10));
+        what << ", \"" << QString(digit).toStdString() << "\"";
+        if (std::optional<std::string> f = keyboard_roads::typeOneWhereLeft(leftAt, digit))
+            return f;
+        if (!list->isVisible() || QApplication::focusWidget() != list)
+            return "\"" + QString(digit).toStdString() + "\" typed into the list moved the keys to " + focusName();
+        // The entry the key picks: the next one, or the next after the current that the letter begins.
+        const int current = list->currentIndex();
+        int entry = current + 1 < list->count() ? current + 1 : -1;
+        QChar letter;
+        if (draw(2) && list->count() > 0) {
+            letter = list->itemText(draw(list->count())).at(0).toLower();
+            entry = -1;
+            for (int i = 1; i <= list->count() && entry < 0; ++i) {
+                const int at = (std::max(current, -1) + i) % list->count();
+                if (list->itemText(at).startsWith(letter, Qt::CaseInsensitive))
+                    entry = at;
+            }
+        }
+        const QString held = props->textMatrix(row, col);
+        const QString chosen = entry >= 0 && entry != current ? list->itemText(entry) : held;
+        Snapshot picked = snap();
+        const int messagesBefore = int(messages.texts.size());
+        if (letter.isNull()) {
+            what << ", Down";
+            keyFromWindowSystem(Qt::Key_Down);
+        } else {
+            what << ", \"" << QString(letter).toStdString() << "\"";
+            typeWhereFocused(QString(letter));
+        }
+        QApplication::processEvents();
+        // A phase picked is written as the list writes it (a surface phase with no surface
+        // component left goes back to "Soluble").
+        const CellRef cell{5, row, col};
+        const bool refused = int(messages.texts.size()) > messagesBefore;
+        if (col == 0 && chosen != held)
+            applyPhasePick(picked, cell, chosen, refused);
+        else if (!refused)
+            at(picked, cell) = chosen;
+        const QString now = props->textMatrix(row, col), expected = at(picked, cell);
+        if (now != expected)
+            return "the cell holds \"" + now.toStdString() + "\", not \"" + expected.toStdString() + "\" (\""
+                 + chosen.toStdString() + "\" picked)";
+        return std::nullopt;
+    }
+
     // The problem given the conditions it calculates with (each component's total, the surface's
     // solid and capacitance, the ionic medium), so that F9 is carried out, its results window
     // then standing between the input window and the roads taken from it, until the matrix is
@@ -727,6 +843,7 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
         programRoadRng.seed(seed ^ 0x9e37u);
         surfaceRng.seed(seed ^ 0x7ab1u);
         walkClickRng.seed(seed ^ 0x113bu);
+        listSaveRng.seed(seed ^ 0x2c5du);
         int drawn = 0; // actions drawn from the seed's own generator
         for (int step = 0; drawn < actionsPerSeed; ++step) {
             const bool roadNow = roadPick(100) < kRoadsInHundred;
@@ -755,6 +872,9 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 break;
             if (std::uniform_int_distribution<int>(0, 99)(walkClickRng) < 2 && !keptAsFound.count(seed)
                 && !roadBetween(&MatrixRandomActions::clickTheCellTheWalkReached))
+                break;
+            if (std::uniform_int_distribution<int>(0, 99)(listSaveRng) < 2 && !keptAsFound.count(seed)
+                && !roadBetween(&MatrixRandomActions::saveFromAList))
                 break;
             const Snapshot before = snap();
             const bool chargesShown = grid(3)->isVisible();
@@ -997,9 +1117,9 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 }
             } else if (kind < 54) {
                 // Keys typed into a phase or usage list's field after a press in it, its own list
-                // opened over it by its arrow and closed with Escape between two typings. Each
-                // key goes in where the last left the cursor; a text that names no entry is
-                // picked by no key, so the grids stay as they were.
+                // opened over it by its arrow and closed with Escape between two typings. The
+                // list takes only its entries: keys that begin none change nothing, in its field
+                // or in the grids.
                 const int col = pick(2);
                 const int r = clickPropertyCell(col);
                 if (!r)
@@ -1017,6 +1137,7 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                     const char* first = keys[pick(int(std::size(keys)))];
                     const char* second = keys[pick(int(std::size(keys)))];
                     what << ": \"" << first << "\", its list opened and closed, \"" << second << "\"";
+                    const QString shown = field->text();
                     keyByKey = typed_names::typeKeyByKey(QString::fromLatin1(first));
                     clickFromWindowSystem(list, comboArrow(list));
                     QApplication::processEvents();
@@ -1026,6 +1147,9 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                     const std::optional<std::string> then = typed_names::typeKeyByKey(QString::fromLatin1(second));
                     if (!keyByKey)
                         keyByKey = then;
+                    if (!keyByKey && list->isVisible() && field->text() != shown)
+                        keyByKey = "the list's field shows \"" + field->text().toStdString() + "\", was \""
+                                 + shown.toStdString() + "\"";
                 }
             } else if (kind < 77) {
                 if (!focusInMatrix()) {
@@ -1101,21 +1225,9 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
                 // selection; a cell the keys were on opens afresh.
                 QString expected = typedWhereLeft(text);
                 const keyboard_roads::Left leftAt = keyboard_roads::left();
-                if (pick(3) == 0) {
-                    what << "F9 on " << describe(*on);
-                    pressWhereFocused(Qt::Key_F9);
-                    QApplication::processEvents();
-                    if (!w.isVisible()) {
-                        what << ", carried out, View > Chemical Matrix";
-                        mainEQZ()->item(QStringLiteral("Main_Win_ChemMx"))->trigger();
-                        QApplication::processEvents();
-                    }
-                } else {
-                    what << "Ctrl+S on " << describe(*on);
-                    dialogs.answers.enqueue(QDir(folder.path()).filePath(QStringLiteral("saved.cti")));
-                    pressWhereFocused(Qt::Key_S, Qt::ControlModifier);
-                    dialogs.answers.clear();
-                }
+                const bool f9 = pick(3) == 0;
+                what << (f9 ? "F9 on " : "Ctrl+S on ") << describe(*on);
+                f9OrCtrlS(f9, what);
                 // The key itself moves nothing in the editor: it is back with the text, cursor and
                 // selection it was left with (the key-by-key record of it went with the key).
                 backAfterSort(leftAt, expected, text);
@@ -1324,6 +1436,7 @@ void MatrixRandomActions::play(const RandomRun& run, const char* test)
         EXPECT_GT(clicksAfterRefusal, 0) << "a click on another cell after the comma's message";
         EXPECT_GT(surfaceTabs, 0) << "Tab from the surfaces' irregular editor";
         EXPECT_GT(walkClicks, 0) << "a click on the cell the Enter walk reached";
+        EXPECT_GT(listSaves, 0) << "a save or F9 made from a phase or usage list";
     }
 }
 

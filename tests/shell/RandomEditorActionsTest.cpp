@@ -1343,9 +1343,10 @@ protected:
     // to the button; a click in the list's field or the box, its cursor moved, now and then a part
     // selected), then Ctrl+S, File > Save, Save As (done or cancelled) or F9, refused now and then
     // for sure (nothing to fit opened first, or a volume "x" added to the box). After it the input
-    // window shows the page left, the keys on the control as left (a box with its text, cursor and
-    // selection) and a digit goes in there; after F9 carried out, once the input window is chosen
-    // again. What the road typed into the list or the box is taken back after it.
+    // window shows the page left, the keys on the control as left (a box, or the list's field, with
+    // its text, cursor and selection) and a digit goes in there, except into the list, which takes
+    // only its entries ("None" and "C1"): there it changes nothing; after F9 carried out, once the
+    // input window is chosen again. What the road typed into the box is taken back after it.
     std::mt19937 controlRoadRandom;
     int controlRoads[3][2] = {}; // from a button, the list, the box: saves, refused F9s
     void saveOrF9FromAControl()
@@ -1528,26 +1529,33 @@ protected:
             if (box->toPlainText() != expected)
                 ADD_FAILURE() << digit.toLatin1() << " typed into VtIrreg made \"" << box->toPlainText().toStdString()
                               << "\", not \"" << expected.toStdString() << "\"\n" << log.toStdString();
+        } else if (kind == List) {
+            if (QApplication::focusWidget() != control || field->text() != left.text || field->cursorPosition() != left.cursor) {
+                ADD_FAILURE() << "after " << acts[act] << " from " << control->objectName().toStdString() << " the keys are on "
+                              << focusName() << ", its field holding \"" << field->text().toStdString() << "\" with its cursor at "
+                              << field->cursorPosition() << ", left holding \"" << left.text.toStdString() << "\" at "
+                              << left.cursor << "\n" << log.toStdString();
+                return;
+            }
+            typeHere(QString(digit));
+            if (field->text() != original)
+                ADD_FAILURE() << digit.toLatin1() << " typed into " << control->objectName().toStdString() << " made \""
+                              << field->text().toStdString() << "\", not \"" << original.toStdString() << "\"\n"
+                              << log.toStdString();
         } else if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, digit)) {
             ADD_FAILURE() << "after " << acts[act] << ": " << *fault << "\n" << log.toStdString();
             return;
         }
-        // What the road typed taken back: the box's or the field's text whole again.
-        if (kind != Button && QApplication::focusWidget() == control) {
+        // What the road typed taken back: the box's text whole again.
+        if (kind == Box && QApplication::focusWidget() == control) {
             note(QStringLiteral("%1's text put back").arg(control->objectName()));
-            if (field) {
-                pressWhereFocused(Qt::Key_End);
-                pressWhereFocused(Qt::Key_Home, Qt::ShiftModifier);
-                typeHere(original);
-            } else {
-                pressWhereFocused(Qt::Key_A, Qt::ControlModifier);
-                pressWhereFocused(Qt::Key_Delete);
-                const QStringList lines = original.split(u'\n');
-                for (qsizetype i = 0; i < lines.size(); ++i) {
-                    if (i > 0)
-                        pressHere(Qt::Key_Return);
-                    typeHere(lines[i]);
-                }
+            pressWhereFocused(Qt::Key_A, Qt::ControlModifier);
+            pressWhereFocused(Qt::Key_Delete);
+            const QStringList lines = original.split(u'\n');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    pressHere(Qt::Key_Return);
+                typeHere(lines[i]);
             }
         }
         if (act != F9)

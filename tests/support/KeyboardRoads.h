@@ -309,7 +309,8 @@ inline bool run(Road road, QWidget* mainWindow, int calculator = 0)
 
 // `ch` typed as the user types it after a road: a fault where the keys are not on the control
 // left (a grid's editor: an editor over the same cell), or, in a box, the character did not go
-// in at the cursor the user left, over the selection.
+// in at the cursor the user left, over the selection; in a list of fixed entries, its field is
+// not as left, or a character that begins no entry changed it.
 // The input window's counts (the number of points, of groups) hold at most 700: a key that
 // would take one past it leaves the limit, as the window's own rule writes it.
 inline bool countAtItsLimit(const QLineEdit* box, const QString& typed)
@@ -336,7 +337,11 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
     } else if (now != l.control) {
         return "the keys are on " + nameOf(now) + ", not on " + nameOf(l.control) + " where they were left";
     }
-    if (!box || box->isReadOnly())
+    // A list of fixed entries takes no typing: its field comes back as left, and a character
+    // that begins none of its entries changes nothing.
+    auto* list = box ? qobject_cast<QComboBox*>(box->parentWidget()) : nullptr;
+    const bool onlyEntries = list && box->isReadOnly();
+    if (!box || (box->isReadOnly() && !onlyEntries))
         return std::nullopt;
     if (box->text() != l.text || box->cursorPosition() != l.cursor
         || (box->hasSelectedText() ? box->selectionStart() : -1) != l.selectionStart)
@@ -346,12 +351,18 @@ inline std::optional<std::string> typeOneWhereLeft(const Left& l, QChar ch)
              + l.text.toStdString() + "\" at " + std::to_string(l.cursor) + " (selection from "
              + std::to_string(l.selectionStart) + ")";
     QString expected = l.text;
-    int at = l.cursor;
-    if (l.selectionStart >= 0) {
-        at = l.selectionStart;
-        expected.remove(at, l.selectionLength);
+    if (onlyEntries) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).startsWith(ch, Qt::CaseInsensitive))
+                return std::nullopt; // a pick, not typing
+    } else {
+        int at = l.cursor;
+        if (l.selectionStart >= 0) {
+            at = l.selectionStart;
+            expected.remove(at, l.selectionLength);
+        }
+        expected.insert(at, ch);
     }
-    expected.insert(at, ch);
     pressWhereFocused(ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
     QApplication::processEvents();
     if (QApplication::focusWidget() == now && box->text() != expected && box->validator() == nullptr

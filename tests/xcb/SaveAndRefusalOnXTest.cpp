@@ -4,15 +4,20 @@
 // "Volume varies irregular" leave the page the user left and the keys on that control, so that
 // "7" typed next goes there and into no cell of the matrix (Ctrl+S once showed the matrix page with
 // row 1's name editor open, and "7" renamed H+). A press on the page's blank after a refused
-// value's message keeps the refused text. The test run starts a virtual X display for this
-// program (tests/CMakeLists.txt); elsewhere it skips.
+// value's message keeps the refused text. Ctrl+S made from OH-'s phase list (its cell clicked,
+// then its field) leaves the keys in the list, where "7" changes nothing and Down picks Gas (they
+// went to the grid under it, and Down moved to HAc's row). Tab and Shift+Tab in "Volume varies
+// irregular" go on to the next and previous control and type no tab character. The test run
+// starts a virtual X display for this program (tests/CMakeLists.txt); elsewhere it skips.
 #include "KeyboardRoads.h"
 #include "OnXFixture.h"
 
 #include "platform/TabControl.h"
 
+#include <QComboBox>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -28,13 +33,14 @@ protected:
         showTab(2);
     }
     // The names of the matrix's rows in the file saved.
-    QStringList savedNames() const
+    QStringList savedNames() const { return saved([](const CtiMatrixRow& r) { return r.name; }); }
+    QStringList saved(const std::function<QString(const CtiMatrixRow&)>& of) const
     {
-        QStringList names;
+        QStringList texts;
         if (const std::optional<CtiDocument> saved = readCti(readAll(path), nullptr))
             for (const CtiMatrixRow& r : saved->rows)
-                names << r.name;
-        return names;
+                texts << of(r);
+        return texts;
     }
 };
 
@@ -110,4 +116,43 @@ TEST_F(SaveAndRefusalOnX, APressOnThePagesBlankAfterARefusalKeepsTheRefusedText)
     typeOnX("-5");
     key(Qt::Key_Return);
     EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-5");
+}
+
+TEST_F(SaveAndRefusalOnX, CtrlSFromAPhaseListLeavesTheKeysInTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(openProblem(acetateProblem()));
+    clickTab(0);
+    platform::FlexGrid* properties = input->Chem_Properties_Grid;
+    clickOn(properties, properties->cellRect(4, 0).intersected(properties->viewport()->geometry()).center());
+    QComboBox* list = input->GridCombo1;
+    ASSERT_TRUE(list->isVisible());
+    clickOn(list->lineEdit(), list->lineEdit()->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), list) << focusName();
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), list) << focusName();
+    typeOnX("7");
+    EXPECT_EQ(list->lineEdit()->text().toStdString(), "Soluble");
+    key(Qt::Key_Down);
+    EXPECT_EQ(properties->textMatrix(4, 0).toStdString(), "Gas");
+    main->item(QStringLiteral("Main_Save_Calcul_cti"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(saved([](const CtiMatrixRow& r) { return r.phase; }).join(u',').toStdString(), "Soluble,Soluble,Gas,Soluble");
+}
+
+TEST_F(SaveAndRefusalOnX, TabAndShiftTabLeaveTheIrregularVolumesBox)
+{
+    ASSERT_NO_FATAL_FAILURE(openProblem(aceticBurette()));
+    QTextEdit* volumes = input->VtIrreg;
+    clickOn(input->V0, input->V0->rect().center());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), volumes) << focusName();
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), volumes) << focusName();
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), volumes) << focusName();
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), input->V0) << focusName();
+    EXPECT_EQ(volumes->toPlainText().toStdString(), "10\n20\n30");
 }
