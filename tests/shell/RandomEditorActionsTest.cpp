@@ -1061,7 +1061,9 @@ protected:
             return;
         for (const GridRow& g : kGrids)
             if (const platform::FlexGrid* grid = DataGridsTest::grid(g.where); grid && refusesWithAMessage(*grid))
-                typed_names::forgetLastKeyIn(editor(g.where));
+                if (const platform::CellEditor* shown = platform::CellEditor::of(editor(g.where));
+                    shown && shown->showsRefused())
+                    typed_names::forgetLastKeyIn(editor(g.where));
     }
 
     // How many actions showed a refusal's message, and how many had when the test last typed
@@ -1077,8 +1079,12 @@ protected:
         const QChar digit(u'0' + pick(10));
         note(QStringLiteral("type %1 where the keys were left").arg(digit));
         // An editor whose value the road's commit refused with a message (a save, F9, a page
-        // left) comes back holding it whole selected, for the next key to replace.
-        if (left.grid && refusesWithAMessage(*left.grid) && refusalShown()) {
+        // left) comes back holding it whole selected, for the next key to replace. The message
+        // may be another editor's (one on another page, holding a text refused before, checked
+        // again as the road passed its page): the editor left then comes back as it was left.
+        const platform::CellEditor* leftEditor = platform::CellEditor::of(keyboard_roads::fieldOf(left.control));
+        if (left.grid && refusesWithAMessage(*left.grid) && refusalShown() && leftEditor
+            && leftEditor->showsRefused()) {
             // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
             left.selectionStart = left.text.isEmpty() ? -1 : 0;
@@ -2361,12 +2367,15 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
     // 71029, after 71028 in the same session, Tabs from the measured data onto "Clea&r sheet" and
     // presses Enter there, which clears the sheet. 71004 Tabs into V0 and clicks another page's
-    // tab and back: V0 came back with its cursor at the start and nothing selected.
+    // tab and back: V0 came back with its cursor at the start and nothing selected. 93033 leaves
+    // the surfaces' irregular editor for Ctrl+PgUp and Ctrl+PgDn while the components' irregular
+    // editor holds a value refused before: that editor's message on the way is not the one left's,
+    // which comes back as left.
     const RandomRun run = randomRun(
         {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u,
-         71028u, 71029u, 71004u},
+         71028u, 71029u, 71004u, 93033u},
         400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000},
-              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}});
+              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}, {93033u, 1050}});
     int actionsMeant = 0;
     for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
         const unsigned seed = run.seeds[seedIndex];
