@@ -16,6 +16,8 @@
 #include <QStyleOptionTitleBar>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <optional>
+
 // A press and release of the left button at a point of a widget, sent straight to it.
 inline void clickAt(QWidget* target, QPointF at)
 {
@@ -143,6 +145,19 @@ inline void clickCellOnTop(platform::FlexGrid* grid, int row, int col)
     if (!target)
         target = grid->viewport();
     clickFromWindowSystem(target, target->mapFrom(window, at));
+}
+
+// A point of a cell that its editor leaves uncovered (the grid line it leaves in sight), in the
+// grid's viewport's pixels, if any.
+inline std::optional<QPoint> besideTheEditor(const platform::FlexGrid* grid, const QWidget* editor, int row, int col)
+{
+    const QRect cell = grid->cellRect(row, col).translated(-grid->viewport()->pos());
+    const QRect covered(grid->viewport()->mapFrom(editor->parentWidget(), editor->geometry().topLeft()), editor->size());
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (!covered.contains(x, y) && grid->viewport()->rect().contains(x, y))
+                return QPoint(x, y);
+    return std::nullopt;
 }
 
 // A key pressed and released where the focus is; what takes the key as a shortcut (a list
