@@ -101,23 +101,7 @@ protected:
             ASSERT_TRUE(beside) << "the editor covers its whole cell";
             clickFromWindowSystem(grid->viewport(), QPointF(*beside));
         } else {
-            QWidget* window = grid->window();
-            const QRect shown = grid->cellRect(row, col).intersected(grid->viewport()->geometry());
-            const QPoint at = grid->mapTo(window, shown.center());
-            QWidget* target = window->childAt(at);
-            ASSERT_TRUE(target);
-            const QPointF from = target->mapFrom(window, at), to = from + QPointF(8, 0);
-            const auto send = [target](QEvent::Type type, QPointF where, Qt::MouseButtons buttons) {
-                QMouseEvent event(type, where, target->mapToGlobal(where), Qt::LeftButton, buttons, Qt::NoModifier);
-                deliverFromWindowSystem(target, event);
-            };
-            send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-            for (int dx = 2; dx <= 8; dx += 2) {
-                QMouseEvent move(QEvent::MouseMove, from + QPointF(dx, 0), target->mapToGlobal(from + QPointF(dx, 0)),
-                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-                deliverFromWindowSystem(target, move);
-            }
-            send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+            clickCellOnTop(grid, row, col, QPoint(8, 0));
         }
         QApplication::processEvents();
     }

@@ -36,9 +36,10 @@
 // A save or F9 made from a Calculate button, the capacitance list or the irregular volumes box
 // leaves the page the user left and the keys on that control as left, and the next key goes in there.
 // A box reached by Tab or Shift+Tab, another page and back, one digit: it replaces the box's
-// selection. A click on the cell the Enter walk reached: its value stays whole selected, and what
-// is typed replaces it. The variation page reached by its tab: the keys on a chosen option, and
-// an arrow chooses the one beside it.
+// selection. A click on the cell the Enter walk reached (on its editor, the pointer moving a
+// little or not, or on the grid line the editor leaves in sight): its value stays whole selected,
+// and what is typed replaces it. The variation page reached by its tab: the keys on a chosen
+// option, and an arrow chooses the one beside it.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -1662,11 +1663,16 @@ protected:
     // that a seed's other actions stay what they were. A box reached by Tab or Shift+Tab, another
     // page and back (by a tab or by Ctrl+PgUp and Ctrl+PgDn), one digit: it replaces the box's
     // selection. A value typed, Enter, a click on the cell the walk reached, where its editor
-    // stands: the value there stays whole selected and what is typed next replaces it, never
-    // joins it. The variation page reached by its tab: the keys on a chosen option, and an arrow
-    // chooses the option after it (Right, Down) or before it (Left, Up).
+    // stands (now and then with the pointer moving a few pixels before the release), or on the
+    // grid line the editor leaves in sight of its cell: the value there stays whole selected and
+    // what is typed next replaces it, never joins it. The variation page reached by its tab: the
+    // keys on a chosen option, and an arrow chooses the option after it (Right, Down) or before it
+    // (Left, Up).
     std::mt19937 leftOrClickedRandom;
     int leftOrClickedPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(leftOrClickedRandom); }
+    // Where the click on the walk's cell lands, drawn from a generator of its own so that the
+    // roads above stay what they were.
+    std::mt19937 walkClickRandom;
     // Seeds kept for a fault they met before these roads were among the actions.
     const std::set<unsigned> keptFromLeftOrClicked{60167u, 60207u, 60165u, 60171u, 72061u, 76016u,
                                                    66012u, 71036u, 71028u, 71029u, 71004u};
@@ -1794,9 +1800,19 @@ protected:
         platform::FlexGrid* grid = DataGridsTest::grid(g.where);
         QLineEdit* walked = editor(g.where);
         const auto [r, c] = to->second;
-        note(QStringLiteral("click %1 (%2, %3), where the walk's editor holds \"%4\"")
-                 .arg(QLatin1String(g.where.grid)).arg(r).arg(c).arg(walked->text()));
-        clickCellOnTop(grid, r, c);
+        const int where = std::uniform_int_distribution<int>(0, 3)(walkClickRandom);
+        const std::optional<QPoint> beside = where == 3 ? besideTheEditor(grid, walked, r, c) : std::nullopt;
+        const QPoint moved = where == 2 ? QPoint(std::uniform_int_distribution<int>(-8, 8)(walkClickRandom), 3) : QPoint();
+        note(QStringLiteral("click %1 (%2, %3)%5, where the walk's editor holds \"%4\"")
+                 .arg(QLatin1String(g.where.grid)).arg(r).arg(c).arg(walked->text())
+                 .arg(beside ? QStringLiteral(" on its grid line beside the editor")
+                      : moved.isNull() ? QString()
+                                       : QStringLiteral(", the pointer moving by (%1, %2) before the release")
+                                             .arg(moved.x()).arg(moved.y())));
+        if (beside)
+            clickFromWindowSystem(grid->viewport(), QPointF(*beside));
+        else
+            clickCellOnTop(grid, r, c, moved);
         QApplication::processEvents();
         if (keyboardCell() != to) {
             ADD_FAILURE() << "a click on " << g.where.grid << " (" << r << ", " << c << ") where the walk's editor stood"
@@ -2399,6 +2415,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         emptyPointRandom.seed(seed ^ 0x51c3u);
         controlRoadRandom.seed(seed ^ 0x3c5du);
         leftOrClickedRandom.seed(seed ^ 0x113bu);
+        walkClickRandom.seed(seed ^ 0x6d2fu);
         blankPressRandom.seed(seed ^ 0xb1a4u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();
