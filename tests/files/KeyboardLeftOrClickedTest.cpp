@@ -328,22 +328,8 @@ TEST_F(KeyboardLeftOrClicked, APressInAnEditorTheUserOpenedPlacesTheCursor)
          "ConcMSFlex", 1, 2, "109"},
         {"opened at the release of a click on the cell already current, a value pasted there",
          [this] {
-             CtiDocument irregular = acetateInMedium();
-             irregular.varOption[0] = 8;
-             irregular.components[0].conc = {};
-             irregular.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-4.5"), QStringLiteral("-5")};
-             writeAll(path, writeCti(irregular));
-             open(path);
-             showTab(2);
-             platform::FlexGrid* ir = input->ConcIrMSFlex;
-             clickCellFromWindowSystem(ir, 1, 2);
-             clip.content = QStringLiteral("-4.25");
-             ASSERT_TRUE(rightClickAndChoose(ir, 1, 2, "PasteConc"));
-             ASSERT_EQ(ir->textMatrix(1, 2).toStdString(), "-4.25");
-             ASSERT_FALSE(input->ConcIrText->isVisible()) << "the paste left the editor open";
-             ASSERT_EQ(ir->row(), 1);
-             ASSERT_EQ(ir->col(), 2);
-             clickCellOnTop(ir, 1, 2);
+             ASSERT_NO_FATAL_FAILURE(pastedIntoIrregularPoint2());
+             clickCellOnTop(input->ConcIrMSFlex, 1, 2);
          },
          "ConcIrMSFlex", 1, 2, "-4.259"},
     };
