@@ -56,6 +56,15 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+namespace {
+// The whole text selected, the cursor at its start so that the start is in view.
+void selectWhole(QLineEdit* box)
+{
+    const int length = int(box->text().size());
+    box->setSelection(length, -length);
+}
+} // namespace
+
 bool CellEditor::takenAsClickOnCell(QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -72,8 +81,7 @@ bool CellEditor::takenAsClickOnCell(QEvent* event)
     swallowingClick_ = true;
     if (!editor_->hasFocus())
         editor_->setFocus(Qt::MouseFocusReason);
-    const int length = int(editor_->text().size());
-    editor_->setSelection(length, -length);
+    selectWhole(editor_);
     return true;
 }
 
@@ -205,11 +213,17 @@ void CellEditor::open()
         return; // a handler of the scroll closed it
     place();
     if (again) {
+        // The user's click on the part of its cell the editor leaves in sight (its grid line) is a
+        // click on the cell as much as a press on the editor is: an editor the user has not made
+        // their own selects its whole text, and is theirs from then on.
+        const bool firstClick = clicked && !usersOwn_;
         usersOwn_ = usersOwn_ || clicked;
         editor_->show();
         editor_->raise();
         if (editor_->isVisible())
             editor_->setFocus();
+        if (firstClick)
+            selectWhole(editor_);
         return;
     }
     FlexGrid::presentEditor(editor_, loaded_);

@@ -26,10 +26,11 @@
 //   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
 //   Given back, a text its cell took is written again only once the user types in it.
 // - The first press on an editor that the Enter walk, Tab, a key or the program put on its
-//   cell, before the user has typed in it, is a click on that cell: the whole text stays
-//   selected (its start in view) and the next keys replace it. In an editor the user opened by a
-//   click on its cell, or has typed in, a press places the cursor as in any text box. Given back
-//   on its cell, it is as much the user's as when it was closed.
+//   cell, before the user has typed in it, is a click on that cell (so is a click on the grid
+//   line it leaves in sight): the whole text stays selected (its start in view) and the next
+//   keys replace it. In an editor the user opened by a click on its cell, or has typed in, a
+//   press places the cursor as in any text box. Given back on its cell, it is as much the
+//   user's as when it was closed.
 // - It covers its cell's width, or stands inside the cell's grid lines (fitInside()).
 #include "platform/FieldText.h"
 

@@ -8,6 +8,7 @@
 
 #include "addin/AddinServices.h"
 #include "charts/ChartEditor.h"
+#include "core/Shared.h"
 #include "optimisation/OptResult.h"
 #include "platform/TabControl.h"
 #include "platform/Values.h"
@@ -108,6 +109,22 @@ protected:
         }
         doc->optim = opt;
         const QString path = folder + name;
+        writeAll(path, writeCti(*doc));
+        return path;
+    }
+
+    // The problem above, its surface's solid concentration irregular at all 998 points an
+    // irregular variation holds (2.5, 2.501, ...), so that a value at point 999 is refused.
+    QString writeProblemWithAFullSurface(const QString& name)
+    {
+        const QString path = writeProblem(name, true);
+        std::optional<CtiDocument> doc = readCti(readAll(path), nullptr);
+        EXPECT_TRUE(doc.has_value());
+        if (!doc)
+            return QString();
+        doc->surfaces[0].irregular.clear();
+        for (int i = 0; i < MaxIrrValues; ++i)
+            doc->surfaces[0].irregular << QString::number(2.5 + 0.001 * i);
         writeAll(path, writeCti(*doc));
         return path;
     }

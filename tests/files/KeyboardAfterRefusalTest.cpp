@@ -11,6 +11,7 @@
 #include "platform/CellEditor.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace {
@@ -352,14 +353,7 @@ protected:
             showTab(2);
             return;
         }
-        const QString surfaces = writeProblem(QStringLiteral("surfaces.cti"), true);
-        std::optional<CtiDocument> doc = readCti(readAll(surfaces), nullptr);
-        ASSERT_TRUE(doc.has_value());
-        doc->surfaces[0].irregular.clear();
-        for (int i = 0; i < MaxIrrValues; ++i)
-            doc->surfaces[0].irregular << QString::number(2.5 + 0.001 * i);
-        writeAll(surfaces, writeCti(*doc));
-        open(surfaces);
+        open(writeProblemWithAFullSurface(QStringLiteral("surfaces.cti")));
         showTab(3);
     }
     // What the window does once the message is gone has been done: the activation given back,
@@ -566,22 +560,6 @@ TEST_F(KeyboardAfterRefusalClicked, ARefusedTextChangedThenLeftByAClickOnABoxGet
     });
 }
 
-namespace {
-
-// A point of a cell that its editor leaves uncovered (in the grid's viewport's coordinates), if any.
-std::optional<QPoint> besideTheEditor(const platform::FlexGrid* grid, const QLineEdit* editor, int row, int col)
-{
-    const QRect cell = grid->cellRect(row, col).translated(-grid->viewport()->pos());
-    const QRect covered(grid->viewport()->mapFrom(editor->parentWidget(), editor->geometry().topLeft()), editor->size());
-    for (int y = cell.top(); y <= cell.bottom(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            if (!covered.contains(x, y) && grid->viewport()->rect().contains(x, y))
-                return QPoint(x, y);
-    return std::nullopt;
-}
-
-} // namespace
-
 // After the message, the refused text stays until the user leaves its cell or types. A press on
 // the part of the refused cell that its editor leaves uncovered is a press on that cell, not a
 // click elsewhere: the text stays, and Enter refuses it again. The same text given back and
@@ -719,7 +697,9 @@ TEST_F(KeyboardAfterRefusal, APressOnTheWindowsOwnTitleAfterTheMessageKeepsTheRe
 // the refused text is dropped with no second message, and the refused cell keeps its value. Back
 // on the page by its tab, the keys are where the user left them, in the editor over that cell,
 // which holds the cell's value whole selected, so that what is typed replaces it. (The keys came
-// back to the grid with no editor open, where a digit opened none over the cell left.)
+// back to the grid with no editor open, where a digit opened none over the cell left.) That
+// editor is the program's: the first press in it is a click on its cell, the value stays whole
+// selected (taken for the user's, a press at its end and "-7" made -4-7).
 TEST_F(KeyboardAfterRefusal, AnotherPagesTabAfterTheMessageDropsTheRefusedTextAndThePageGivesItsCellBack)
 {
     const struct {
@@ -731,28 +711,35 @@ TEST_F(KeyboardAfterRefusal, AnotherPagesTabAfterTheMessageDropsTheRefusedTextAn
         {"H+'s log {a}", false, 3, 1, "-4"},
         {"H+'s irregular point 2", true, 1, 2, "-4.5"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeAll(path, writeCti(c.irregular ? acetateIrregular() : acetateInMedium()));
-        open(path);
-        showTab(2);
-        platform::FlexGrid* grid = c.irregular ? input->ConcIrMSFlex : input->ConcMSFlex;
-        ASSERT_EQ(typeAndEnterAnswered(grid, c.row, c.col, QStringLiteral("3O")).size(), 1);
-        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QStringLiteral("3O")));
-        {
-            RealMessages boxes;
-            clickTab(1);
-            clickTab(2);
-            EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+    for (const bool press : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (press ? ", a press at the end of the editor given back" : ""));
+            writeAll(path, writeCti(c.irregular ? acetateIrregular() : acetateInMedium()));
+            open(path);
+            showTab(2);
+            platform::FlexGrid* grid = c.irregular ? input->ConcIrMSFlex : input->ConcMSFlex;
+            ASSERT_EQ(typeAndEnterAnswered(grid, c.row, c.col, QStringLiteral("3O")).size(), 1);
+            ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QStringLiteral("3O")));
+            {
+                RealMessages boxes;
+                clickTab(1);
+                clickTab(2);
+                EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+            }
+            EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), c.value);
+            ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QString::fromLatin1(c.value)));
+            if (press) {
+                auto* editor = qobject_cast<QLineEdit*>(focus());
+                clickFromWindowSystem(editor, QPointF(editor->width() - 3, editor->height() / 2.0));
+                QApplication::processEvents();
+                ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QString::fromLatin1(c.value)));
+            }
+            typeHere(QStringLiteral("-7"));
+            pressHere(Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+            EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), "-7");
         }
-        EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), c.value);
-        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(grid, c.row, c.col, QString::fromLatin1(c.value)));
-        typeHere(QStringLiteral("-7"));
-        pressHere(Qt::Key_Return);
-        QApplication::processEvents();
-        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
-        EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), "-7");
-    }
 }
 
 // Tab and Shift+Tab from the surfaces' irregular editor leave its cell as Enter does: a value the
@@ -828,22 +815,34 @@ TEST_F(KeyboardAfterRefusal, TabFromTheSurfacesIrregularEditorLeavesItsCellAsEnt
 }
 
 // A press on a blank part of the input window, where no control lies (the page shown or the
-// window around its pages), is on none of its controls, as a press on its title is: after the message, with the window active or made active
-// again by that press after another window, the refused text stays in its editor with the keys,
-// all of it selected, and Enter refuses it again. (The press dropped it, the cell's value kept,
-// as a press on another control does.)
+// window around its pages, a caption of the page: "Initial volume"), is on none of its controls,
+// as a press on its title is: after the message, with the window active or made active again by
+// that press after another window, the refused text stays in its editor with the keys, all of it
+// selected, and Enter refuses it again. (The press dropped it, the cell's value kept, as a press
+// on another control does.)
 TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTheRefusedText)
 {
-    platform::FlexGrid* conc = input->ConcMSFlex;
-    const QString message = QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.");
-    enum Where { Window, Page, AfterAnother };
-    for (const Where where : {Window, Page, AfterAnother}) {
+    enum Where { Window, Page, AfterAnother, Caption };
+    const CtiDocument fromBurette = acetateFromBurette();
+    for (const Where where : {Window, Page, AfterAnother, Caption}) {
         SCOPED_TRACE(where == AfterAnother ? "after another window"
                      : where == Page      ? "the window active, the page's own blank"
+                     : where == Caption   ? "the window active, the caption \"Initial volume\""
                                           : "the window active");
+        // H+'s log {a}; with Ac- from a burette, whose boxes have their captions, H+'s Tc.
+        if (where == Caption) {
+            writeAll(path, writeCti(fromBurette));
+            open(path);
+        }
+        const int row = where == Caption ? 1 : 3;
+        const QString message = where == Caption
+                                  ? QStringLiteral("\"3O\" is not a number. Tc (mM) of H+ keeps its value.")
+                                  : QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.");
+        platform::FlexGrid* conc = input->ConcMSFlex;
+        const QString value = conc->textMatrix(row, 1);
         showTab(2);
-        ASSERT_EQ(typeAndEnterAnswered(conc, 3, 1, QStringLiteral("3O")).size(), 1);
-        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        ASSERT_EQ(typeAndEnterAnswered(conc, row, 1, QStringLiteral("3O")), QStringList{message});
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, row, 1, QStringLiteral("3O")));
         RealMessages boxes;
         if (where == AfterAnother) {
             ASSERT_TRUE(keyboard_roads::run(keyboard_roads::Road::BlankBodyAfterAnother, main.get()));
@@ -854,6 +853,14 @@ TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTh
             ASSERT_TRUE(blank) << "no blank part in the page";
             clickFromWindowSystem(page, QPointF(*blank));
             QApplication::processEvents();
+        } else if (where == Caption) {
+            QLabel* caption = nullptr;
+            for (QLabel* l : input->findChildren<QLabel*>())
+                if (l->text() == QLatin1String("Initial volume") && l->isVisible())
+                    caption = l;
+            ASSERT_TRUE(caption) << "no caption \"Initial volume\" shown";
+            clickFromWindowSystem(caption, QPointF(caption->rect().center()));
+            QApplication::processEvents();
         } else {
             const std::optional<QPoint> blank = keyboard_roads::detail::blankPoint(input);
             ASSERT_TRUE(blank) << "no blank part in the window";
@@ -861,13 +868,13 @@ TEST_F(KeyboardAfterRefusal, APressOnABlankPartOfTheWindowAfterTheMessageKeepsTh
             QApplication::processEvents();
         }
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, row, 1, QStringLiteral("3O")));
         pressHere(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(boxes.texts, QStringList{message});
-        EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-4");
-        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, 3, 1, QStringLiteral("3O")));
-        typeHere(QStringLiteral("-4"));
+        EXPECT_EQ(conc->textMatrix(row, 1), value);
+        ASSERT_NO_FATAL_FAILURE(expectRefusedCellEdited(conc, row, 1, QStringLiteral("3O")));
+        typeHere(value);
         pressHere(Qt::Key_Return);
         QApplication::processEvents();
     }

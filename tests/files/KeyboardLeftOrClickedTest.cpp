@@ -77,12 +77,41 @@ protected:
         QApplication::processEvents();
     }
 
-    // The text of a cell's editor after a click on that cell where the editor stands (the
-    // editor takes the press), then `typed` and Enter.
-    QString clickTypeAndEnter(platform::FlexGrid* grid, int row, int col, const QString& typed)
+    // How the user clicks the cell an editor stands on.
+    enum class Click {
+        OnTheEditor,        // where the editor stands: the editor takes the press
+        MovedBeforeRelease, // the same, the pointer moving 8 pixels before the release
+        OnTheGridLine,      // on the grid line the editor leaves in sight: the grid takes it
+    };
+    static const char* nameOf(Click how)
     {
-        clickCellOnTop(grid, row, col);
+        static const char* const names[] = {"a click on the editor",
+                                            "a click on the editor, the pointer moving 8 px before the release",
+                                            "a click on the cell's grid line beside the editor"};
+        return names[int(how)];
+    }
+    static void clickTheCell(Click how, platform::FlexGrid* grid, int row, int col)
+    {
+        if (how == Click::OnTheEditor) {
+            clickCellOnTop(grid, row, col);
+        } else if (how == Click::OnTheGridLine) {
+            const platform::CellEditor* editor = grid->cellEditor();
+            ASSERT_TRUE(editor && editor->holds(row, col));
+            const std::optional<QPoint> beside = besideTheEditor(grid, editor->editor(), row, col);
+            ASSERT_TRUE(beside) << "the editor covers its whole cell";
+            clickFromWindowSystem(grid->viewport(), QPointF(*beside));
+        } else {
+            clickCellOnTop(grid, row, col, QPoint(8, 0));
+        }
         QApplication::processEvents();
+    }
+
+    // The text of a cell's editor after a click on that cell where the editor stands, then
+    // `typed` and Enter.
+    QString clickTypeAndEnter(platform::FlexGrid* grid, int row, int col, const QString& typed,
+                              Click how = Click::OnTheEditor)
+    {
+        clickTheCell(how, grid, row, col);
         QLineEdit* editor = focusedBox();
         EXPECT_TRUE(editor && platform::CellEditor::of(editor) && platform::CellEditor::of(editor)->holds(row, col))
             << "the keys are on " << nameOf(focus());
@@ -171,9 +200,12 @@ TEST_F(KeyboardLeftOrClicked, ABoxComesBackWithItsSelectionOnEveryRoad)
 
 // The Enter walk (a Tc typed, Enter; OH-'s log B typed, Enter), Tab (from OH-'s name to its log
 // B) or the program (row 1's name after Open) puts the editor on a cell, its value selected, and
-// a save or another page and back gives it back so, still the program's; a click on that cell, where the editor stands, is the user's click on the cell: the value stays
-// selected and what is typed replaces it (the click on the walk's editor put the cursor there,
-// and "15" over 10 made 1015, "5" over HAc's 4.757 made 4.7557).
+// a save or another page and back gives it back so, still the program's; a click on that cell is
+// the user's click on the cell, where the editor stands, also where the pointer moves a little
+// before the release, and on the grid line the editor leaves in sight: the value stays selected
+// and what is typed replaces it (the click on the walk's editor put the cursor there, and "15"
+// over 10 made 1015, "5" over HAc's 4.757 made 4.7557; the move ended the selection, "15" made
+// 1015; the grid line's click left the cursor at the start, nothing selected).
 TEST_F(KeyboardLeftOrClicked, AClickOnTheCellAnEditorWasPutOnReplacesItsValue)
 {
     struct Case {
@@ -222,63 +254,96 @@ TEST_F(KeyboardLeftOrClicked, AClickOnTheCellAnEditorWasPutOnReplacesItsValue)
          "Chem_MX_Grid", 4, 2, "-13"},
         {"Open: row 1's name", [] {}, "Chem_MX_Grid", 2, 1, "Na+"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        openAfresh();
-        c.put();
-        QApplication::processEvents();
-        auto* grid = find<platform::FlexGrid>(c.grid);
-        QLineEdit* editor = focusedBox();
-        const platform::CellEditor* cell = platform::CellEditor::of(editor);
-        ASSERT_TRUE(cell && cell->grid() == grid && cell->holds(c.row, c.col)) << "the keys are on " << nameOf(focus());
-        ASSERT_EQ(editor->selectedText(), editor->text());
-        EXPECT_EQ(clickTypeAndEnter(grid, c.row, c.col, QString::fromLatin1(c.typed)).toStdString(), c.typed);
-    }
+    for (const Click how : {Click::OnTheEditor, Click::MovedBeforeRelease, Click::OnTheGridLine})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(how));
+            openAfresh();
+            c.put();
+            QApplication::processEvents();
+            auto* grid = find<platform::FlexGrid>(c.grid);
+            QLineEdit* editor = focusedBox();
+            const platform::CellEditor* cell = platform::CellEditor::of(editor);
+            ASSERT_TRUE(cell && cell->grid() == grid && cell->holds(c.row, c.col))
+                << "the keys are on " << nameOf(focus());
+            ASSERT_EQ(editor->selectedText(), editor->text());
+            EXPECT_EQ(clickTypeAndEnter(grid, c.row, c.col, QString::fromLatin1(c.typed), how).toStdString(), c.typed);
+        }
 }
 
 // In an editor the user opened by a click on its cell, or has typed in (also given back after a
 // save), a press places the cursor as in any text box, and what is typed goes in there; in the
-// walk's editor too, from the second press on (the first is the click on the cell).
+// walk's editor too, from the second press on (the first is the click on the cell, on the editor
+// or on the grid line it leaves in sight). An editor that a click on the cell already current
+// opens, at the click's release, is the user's as much (a value pasted into H+'s point 2, a
+// click on it, a press at the end, "5": -4.255; it was taken for the program's, and the press
+// selected the whole value: 5).
 TEST_F(KeyboardLeftOrClicked, APressInAnEditorTheUserOpenedPlacesTheCursor)
 {
     struct Case {
         const char* name;
-        std::function<void()> open; // the editor on HAc's log B (4.757), the user's own
+        std::function<void()> open; // the editor on the cell below, the user's own
+        const char* grid;
+        int row, col;
         const char* after; // "9" typed after a press at the end of the text
     };
+    const auto walkedToHAc = [this] {
+        typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
+        pressHere(Qt::Key_Return);
+    };
     const Case cases[] = {
-        {"opened by a click", [this] { clickCellOnTop(input->Chem_MX_Grid, 5, 2); }, "4.7579"},
+        {"opened by a click", [this] { clickCellOnTop(input->Chem_MX_Grid, 5, 2); }, "Chem_MX_Grid", 5, 2, "4.7579"},
         {"typed in after the walk",
-         [this] {
-             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
-             pressHere(Qt::Key_Return);
+         [&] {
+             walkedToHAc();
              typeHere(QStringLiteral("4.7"));
          },
-         "4.79"},
+         "Chem_MX_Grid", 5, 2, "4.79"},
         {"typed in after the walk, then saved (given back)",
-         [this] {
-             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
-             pressHere(Qt::Key_Return);
+         [&] {
+             walkedToHAc();
              typeHere(QStringLiteral("4.7"));
              pressHere(Qt::Key_S, Qt::ControlModifier);
          },
-         "4.79"},
+         "Chem_MX_Grid", 5, 2, "4.79"},
         {"the walk's, clicked once",
-         [this] {
-             typeIntoCell(input->Chem_MX_Grid, 4, 2, QStringLiteral("-14"));
-             pressHere(Qt::Key_Return);
+         [&] {
+             walkedToHAc();
              clickCellOnTop(input->Chem_MX_Grid, 5, 2);
          },
-         "4.7579"},
+         "Chem_MX_Grid", 5, 2, "4.7579"},
+        {"the walk's, its cell's grid line clicked once",
+         [&] {
+             walkedToHAc();
+             clickTheCell(Click::OnTheGridLine, input->Chem_MX_Grid, 5, 2);
+         },
+         "Chem_MX_Grid", 5, 2, "4.7579"},
+        {"the walk's on Ac-'s Tc, its cell's grid line clicked once",
+         [this] {
+             chooseKind(0, 2);
+             showTab(2);
+             typeIntoCell(input->ConcMSFlex, 1, 1, QStringLiteral("20"));
+             pressHere(Qt::Key_Return);
+             clickTheCell(Click::OnTheGridLine, input->ConcMSFlex, 1, 2);
+         },
+         "ConcMSFlex", 1, 2, "109"},
+        {"opened at the release of a click on the cell already current, a value pasted there",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(pastedIntoIrregularPoint2());
+             clickCellOnTop(input->ConcIrMSFlex, 1, 2);
+         },
+         "ConcIrMSFlex", 1, 2, "-4.259"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openAfresh();
         c.open();
+        if (HasFatalFailure())
+            return;
         QApplication::processEvents();
+        auto* grid = find<platform::FlexGrid>(c.grid);
         QLineEdit* editor = focusedBox();
         const platform::CellEditor* cell = platform::CellEditor::of(editor);
-        ASSERT_TRUE(cell && cell->holds(5, 2)) << "the keys are on " << nameOf(focus());
+        ASSERT_TRUE(cell && cell->grid() == grid && cell->holds(c.row, c.col)) << "the keys are on " << nameOf(focus());
         // A press past the end of the text: the cursor at its end, nothing selected.
         clickFromWindowSystem(editor, QPointF(editor->width() - 3, editor->height() / 2.0));
         QApplication::processEvents();
@@ -287,7 +352,7 @@ TEST_F(KeyboardLeftOrClicked, APressInAnEditorTheUserOpenedPlacesTheCursor)
         typeHere(QStringLiteral("9"));
         EXPECT_EQ(editor->text().toStdString(), c.after);
         pressHere(Qt::Key_Return);
-        EXPECT_EQ(input->Chem_MX_Grid->textMatrix(5, 2).toStdString(), c.after);
+        EXPECT_EQ(grid->textMatrix(c.row, c.col).toStdString(), c.after);
     }
 }
 

@@ -443,56 +443,86 @@ TEST_F(KeyboardOnEveryControl, ASaveOrARefusedF9FromAnotherWindowLeavesThePageAn
     }
 }
 
-// F9 made while a cell's editor holds a text its cell refuses ("3O" in Ac-'s Tc, or at point 1 of
-// H+'s irregular values), with Enter and the message's OK first or at once: the message once for
-// F9, no calculation, and the keys back in the editor over that cell holding "3O" all selected,
-// so that "7" replaces it and Enter writes 7; mended so, the problem calculates.
+// F9 made while a cell's editor holds a text its cell refuses ("3O" in Ac-'s Tc, at point 1 of
+// H+'s irregular values or in H+'s log {a}; "0.5" at point 999 of the surface's irregular values,
+// beyond the 998 an irregular variation holds), with Enter and the message's OK first or at once,
+// from the input window or from the buffer calculator: the message once for F9 (the surfaces'
+// editor left out of F9's write-back showed "Felaktigt antal punkter" after it), no calculation,
+// and the input window shown again with the keys back in the editor over that cell holding the
+// text all selected (made from the calculator, they stayed in its first box), so that what is
+// typed next replaces it and Enter writes it; mended so, the problem calculates.
 TEST_F(KeyboardOnEveryControl, F9OverATextTheCellRefusesIsARefusedF9)
 {
     CtiDocument irregular = acetateProblem();
     irregular.varOption[0] = 8;
     irregular.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-5"), QStringLiteral("-6")};
+    const std::optional<CtiDocument> fullSurface =
+        readCti(readAll(writeProblemWithAFullSurface(QStringLiteral("full-surface.cti"))), nullptr);
+    ASSERT_TRUE(fullSurface.has_value());
     const struct {
         const char* name;
         CtiDocument problem;
         DataGrid where;
         int row, col;
+        const char* typed;
+        const char* correction; // typed over it, then Enter: what the cell holds
+        bool fromCalculator;    // F9 made while the buffer calculator has the keys
+        bool calculates;        // once corrected (the surface's 998 points are not the components' 100)
     } cells[] = {
-        {"Ac-'s Tc", acetateProblem(), {"ConcMSFlex", "ConcText", 2}, 1, 2},
-        {"point 1 of H+", irregular, {"ConcIrMSFlex", "ConcIrText", 2}, 0, 2},
+        {"Ac-'s Tc", acetateProblem(), {"ConcMSFlex", "ConcText", 2}, 1, 2, "3O", "7", false, true},
+        {"point 1 of H+", irregular, {"ConcIrMSFlex", "ConcIrText", 2}, 0, 2, "3O", "7", false, true},
+        {"H+'s log {a}, F9 from the buffer calculator", acetateProblem(), {"ConcMSFlex", "ConcText", 2}, 3, 1, "3O",
+         "-7", true, true},
+        {"the surface's point 999", *fullSurface, {"SolConIrMsflex", "SolConIrText", 3},
+         MaxIrrValues, 2, "0.5", "", false, false},
+        {"the surface's point 999, F9 from the buffer calculator", *fullSurface,
+         {"SolConIrMsflex", "SolConIrText", 3}, MaxIrrValues, 2, "0.5", "", true, false},
     };
     for (const auto& cell : cells) {
         for (const bool enterFirst : {true, false}) {
             SCOPED_TRACE(std::string(cell.name) + (enterFirst ? ", Enter and OK, F9" : ", F9"));
+            const QString typed = QString::fromLatin1(cell.typed);
             messages.texts.clear();
             unload<UserCalcRes>();
             CalcResValid = FalseFlag;
             openProblem(cell.problem);
-            showTab(2);
+            showTab(cell.where.tab);
             platform::FlexGrid* g = grid(cell.where);
             QLineEdit* box = editor(cell.where);
-            typeIntoCell(g, cell.row, cell.col, QStringLiteral("3O"));
+            if (!g->cellIsInView(cell.row, cell.col))
+                g->setTopRow(std::max(cell.row - 3, 0));
+            typeIntoCell(g, cell.row, cell.col, typed);
             if (enterFirst) {
                 pressHere(Qt::Key_Return);
                 ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
                 ASSERT_EQ(QApplication::focusWidget(), box);
                 messages.texts.clear();
             }
+            if (cell.fromCalculator) {
+                ASSERT_TRUE(chooseCalculator(main.get(), 2, input));
+                ASSERT_FALSE(input->isAncestorOf(QApplication::focusWidget()))
+                    << nameOf(QApplication::focusWidget());
+            }
             pressHere(Qt::Key_F9);
             EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
-            EXPECT_TRUE(messages.texts.value(0).contains(QStringLiteral("3O"))) << messages.texts.value(0).toStdString();
+            EXPECT_TRUE(messages.texts.value(0).contains(typed)) << messages.texts.value(0).toStdString();
             EXPECT_FALSE(isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()) << "a calculation ran";
             EXPECT_NE(CalcResValid, TrueFlag);
             ASSERT_TRUE(input->isVisible());
-            EXPECT_EQ(input->currentTab(), 2);
+            EXPECT_EQ(input->currentTab(), cell.where.tab);
             ASSERT_EQ(QApplication::focusWidget(), box) << nameOf(QApplication::focusWidget());
             ASSERT_TRUE(platform::CellEditor::of(box)->holds(cell.row, cell.col));
-            EXPECT_EQ(box->text().toStdString(), "3O");
-            EXPECT_EQ(box->selectedText().toStdString(), "3O");
-            typeHere(QStringLiteral("7"));
+            EXPECT_EQ(box->text(), typed);
+            EXPECT_EQ(box->selectedText(), typed);
+            if (*cell.correction)
+                typeHere(QString::fromLatin1(cell.correction));
+            else
+                pressHere(Qt::Key_Backspace);
             pressHere(Qt::Key_Return);
-            EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), "7");
+            EXPECT_EQ(g->textMatrix(cell.row, cell.col).toStdString(), cell.correction);
             messages.texts.clear();
+            if (!cell.calculates)
+                continue;
             pressHere(Qt::Key_F9);
             EXPECT_TRUE(isLoaded<UserCalcRes>() && win<UserCalcRes>().isVisible()) << messages.texts.join(u'|').toStdString();
         }

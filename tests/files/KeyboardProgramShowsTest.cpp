@@ -288,22 +288,10 @@ TEST_F(KeyboardProgramShows, TheAddinsEndGivesTheKeysBackWhereLeftOnThePageLeft)
 // cell, and no editor shows that the user did not open.
 TEST_F(KeyboardProgramShows, TheProgramsShowsGiveAGridBackWithNoEditorOpened)
 {
-    CtiDocument problem = acetateInMedium();
-    problem.varOption[0] = 8;
-    problem.components[0].conc = {};
-    problem.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-4.5"), QStringLiteral("-5")};
     for (const bool addin : {true, false}) {
         SCOPED_TRACE(addin ? "the add-in's Cancel" : "F9, a save from the results window, the View menu");
-        writeAll(path, writeCti(problem));
-        open(path);
-        showTab(2);
+        ASSERT_NO_FATAL_FAILURE(pastedIntoIrregularPoint2());
         platform::FlexGrid* ir = input->ConcIrMSFlex;
-        clickCellFromWindowSystem(ir, 1, 2);
-        clip.content = QStringLiteral("-4.25");
-        ASSERT_TRUE(rightClickAndChoose(ir, 1, 2, "PasteConc"));
-        ASSERT_EQ(ir->textMatrix(1, 2).toStdString(), "-4.25");
-        ASSERT_EQ(focus(), ir) << nameOf(focus());
-        ASSERT_FALSE(input->ConcIrText->isVisible());
         if (addin) {
             ASSERT_NO_FATAL_FAILURE(openAndCancelTheAddin());
         } else {

@@ -72,6 +72,29 @@ protected:
         pressHere(Qt::Key_End);
         typeHere(text);
     }
+    // H+ varied irregularly in log {a} (-4, -4.5, -5) on the concentrations' page, its point 2
+    // clicked and "-4.25" pasted there from the grid's menu: the value written, the editor closed,
+    // the keys on the grid, point 2 its current cell.
+    void pastedIntoIrregularPoint2()
+    {
+        CtiDocument problem = acetateInMedium();
+        problem.varOption[0] = 8;
+        problem.components[0].conc = {};
+        problem.components[0].irregular = {QStringLiteral("-4"), QStringLiteral("-4.5"), QStringLiteral("-5")};
+        writeAll(path, writeCti(problem));
+        open(path);
+        showTab(2);
+        platform::FlexGrid* ir = input->ConcIrMSFlex;
+        clickCellFromWindowSystem(ir, 1, 2);
+        clip.content = QStringLiteral("-4.25");
+        ASSERT_TRUE(rightClickAndChoose(ir, 1, 2, "PasteConc"));
+        ASSERT_EQ(ir->textMatrix(1, 2).toStdString(), "-4.25");
+        ASSERT_EQ(QApplication::focusWidget(), ir);
+        ASSERT_FALSE(input->ConcIrText->isVisible());
+        ASSERT_EQ(ir->row(), 1);
+        ASSERT_EQ(ir->col(), 2);
+    }
+
     // The matrix's editors shown, text boxes and lists alike.
     std::vector<QWidget*> shownMatrixEditors() const
     {

@@ -38,9 +38,10 @@
 // A save or F9 made from a Calculate button, the capacitance list or the irregular volumes box
 // leaves the page the user left and the keys on that control as left, and the next key goes in there.
 // A box reached by Tab or Shift+Tab, another page and back, one digit: it replaces the box's
-// selection. A click on the cell the Enter walk reached: its value stays whole selected, and what
-// is typed replaces it. The variation page reached by its tab: the keys on a chosen option, and
-// an arrow chooses the one beside it.
+// selection. A click on the cell the Enter walk reached (on its editor, the pointer moving a
+// little or not, or on the grid line the editor leaves in sight): its value stays whole selected,
+// and what is typed replaces it. The variation page reached by its tab: the keys on a chosen
+// option, and an arrow chooses the one beside it.
 #include "../files/DataGridsFixture.h"
 #include "../support/KeyboardRoads.h"
 #include "../support/RandomRun.h"
@@ -1064,7 +1065,9 @@ protected:
             return;
         for (const GridRow& g : kGrids)
             if (const platform::FlexGrid* grid = DataGridsTest::grid(g.where); grid && refusesWithAMessage(*grid))
-                typed_names::forgetLastKeyIn(editor(g.where));
+                if (const platform::CellEditor* shown = platform::CellEditor::of(editor(g.where));
+                    shown && shown->showsRefused())
+                    typed_names::forgetLastKeyIn(editor(g.where));
     }
 
     // How many actions showed a refusal's message, and how many had when the test last typed
@@ -1080,8 +1083,12 @@ protected:
         const QChar digit(u'0' + pick(10));
         note(QStringLiteral("type %1 where the keys were left").arg(digit));
         // An editor whose value the road's commit refused with a message (a save, F9, a page
-        // left) comes back holding it whole selected, for the next key to replace.
-        if (left.grid && refusesWithAMessage(*left.grid) && refusalShown()) {
+        // left) comes back holding it whole selected, for the next key to replace. The message
+        // may be another editor's (one on another page, holding a text refused before, checked
+        // again as the road passed its page): the editor left then comes back as it was left.
+        const platform::CellEditor* leftEditor = platform::CellEditor::of(keyboard_roads::fieldOf(left.control));
+        if (left.grid && refusesWithAMessage(*left.grid) && refusalShown() && leftEditor
+            && leftEditor->showsRefused()) {
             // An empty text has nothing to select: its cursor stands at 0 with no selection.
             left.cursor = 0;
             left.selectionStart = left.text.isEmpty() ? -1 : 0;
@@ -1687,11 +1694,16 @@ protected:
     // that a seed's other actions stay what they were. A box reached by Tab or Shift+Tab, another
     // page and back (by a tab or by Ctrl+PgUp and Ctrl+PgDn), one digit: it replaces the box's
     // selection. A value typed, Enter, a click on the cell the walk reached, where its editor
-    // stands: the value there stays whole selected and what is typed next replaces it, never
-    // joins it. The variation page reached by its tab: the keys on a chosen option, and an arrow
-    // chooses the option after it (Right, Down) or before it (Left, Up).
+    // stands (now and then with the pointer moving a few pixels before the release), or on the
+    // grid line the editor leaves in sight of its cell: the value there stays whole selected and
+    // what is typed next replaces it, never joins it. The variation page reached by its tab: the
+    // keys on a chosen option, and an arrow chooses the option after it (Right, Down) or before it
+    // (Left, Up).
     std::mt19937 leftOrClickedRandom;
     int leftOrClickedPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(leftOrClickedRandom); }
+    // Where the click on the walk's cell lands, drawn from a generator of its own so that the
+    // roads above stay what they were.
+    std::mt19937 walkClickRandom;
     // Seeds kept for a fault they met before these roads were among the actions.
     const std::set<unsigned> keptFromLeftOrClicked{60167u, 60207u, 60165u, 60171u, 72061u, 76016u,
                                                    66012u, 71036u, 71028u, 71029u, 71004u};
@@ -1819,9 +1831,19 @@ protected:
         platform::FlexGrid* grid = DataGridsTest::grid(g.where);
         QLineEdit* walked = editor(g.where);
         const auto [r, c] = to->second;
-        note(QStringLiteral("click %1 (%2, %3), where the walk's editor holds \"%4\"")
-                 .arg(QLatin1String(g.where.grid)).arg(r).arg(c).arg(walked->text()));
-        clickCellOnTop(grid, r, c);
+        const int where = std::uniform_int_distribution<int>(0, 3)(walkClickRandom);
+        const std::optional<QPoint> beside = where == 3 ? besideTheEditor(grid, walked, r, c) : std::nullopt;
+        const QPoint moved = where == 2 ? QPoint(std::uniform_int_distribution<int>(-8, 8)(walkClickRandom), 3) : QPoint();
+        note(QStringLiteral("click %1 (%2, %3)%5, where the walk's editor holds \"%4\"")
+                 .arg(QLatin1String(g.where.grid)).arg(r).arg(c).arg(walked->text())
+                 .arg(beside ? QStringLiteral(" on its grid line beside the editor")
+                      : moved.isNull() ? QString()
+                                       : QStringLiteral(", the pointer moving by (%1, %2) before the release")
+                                             .arg(moved.x()).arg(moved.y())));
+        if (beside)
+            clickFromWindowSystem(grid->viewport(), QPointF(*beside));
+        else
+            clickCellOnTop(grid, r, c, moved);
         QApplication::processEvents();
         if (keyboardCell() != to) {
             ADD_FAILURE() << "a click on " << g.where.grid << " (" << r << ", " << c << ") where the walk's editor stood"
@@ -2392,12 +2414,15 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // window. 71036 leaves an empty editor refused, whose whole text selected is no selection.
     // 71029, after 71028 in the same session, Tabs from the measured data onto "Clea&r sheet" and
     // presses Enter there, which clears the sheet. 71004 Tabs into V0 and clicks another page's
-    // tab and back: V0 came back with its cursor at the start and nothing selected.
+    // tab and back: V0 came back with its cursor at the start and nothing selected. 93033 leaves
+    // the surfaces' irregular editor for Ctrl+PgUp and Ctrl+PgDn while the components' irregular
+    // editor holds a value refused before: that editor's message on the way is not the one left's,
+    // which comes back as left.
     const RandomRun run = randomRun(
         {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u,
-         71028u, 71029u, 71004u},
+         71028u, 71029u, 71004u, 93033u},
         400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000},
-              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}});
+              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}, {93033u, 1050}});
     int actionsMeant = 0;
     for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
         const unsigned seed = run.seeds[seedIndex];
@@ -2421,6 +2446,7 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
         emptyPointRandom.seed(seed ^ 0x51c3u);
         controlRoadRandom.seed(seed ^ 0x3c5du);
         leftOrClickedRandom.seed(seed ^ 0x113bu);
+        walkClickRandom.seed(seed ^ 0x6d2fu);
         blankPressRandom.seed(seed ^ 0xb1a4u);
         for (int step = 0; step < actions; ++step) {
             messages.texts.clear();

@@ -347,36 +347,57 @@ TEST(Predominance, SolidOfTwoFixedActivitiesShowsItsFieldWhereTheSolutionIsSatur
 
 TEST(Predominance, SolidOfFixedActivitiesBesideOneWithAFreeComponent)
 {
-    // H+ and Cu2+ fixed, carbonate by its total: CuO(s) is judged by its
-    // fixed ratio (log -7.64 + log{Cu2+} + 16: 2.36, 4.36, 6.36, every point
-    // flagged), CuCO3(s) by the phase search in the solution without CuO(s),
-    // whose composition CuO(s) cannot change. There it is present (ratio 1)
+    // H+ fixed at pH 8, Cu2+ fixed at log{Cu2+} -6, -4 and -2, carbonate by
+    // its total: CuO(s) is judged by its fixed ratio, log K + log{Cu2+} + 16,
+    // CuCO3(s) by the phase search in the solution without CuO(s), whose
+    // composition CuO(s) cannot change. There CuCO3(s) is present (ratio 1)
     // where 10^9.63 {Cu2+} {CO3 2-} would exceed 1 without it, {CO3 2-} =
     // 1e-3 / (1 + 10^(10.33 - 8) + 10^(16.68 - 16)): log{Cu2+} -4 and -2, not
-    // -6. The record lists the solids with a ratio of 1 or more, in matrix order.
-    Problem pr;
-    pr.addComp("H+", 9, -8.0);
-    pr.addComp("Cu+2", 11, -6.0, 2.0); // -6, -4, -2
-    pr.addComp("CO3-2", 2, 1e-3);
-    pr.add("OH-", -14, {-1, 0, 0});
-    pr.add("HCO3-", 10.33, {1, 0, 1});
-    pr.add("H2CO3", 16.68, {2, 0, 1});
-    pr.add("CuOH+", -7.95, {-1, 1, 0});
-    pr.addSolid("CuO(s)", -7.64, {-2, 1, 0});
-    pr.addSolid("CuCO3(s)", 9.63, {0, 1, 1});
-    pr.nPoints = 1;
-    pr.nGroups = 3;
-    const Diagram dia = runDiagram(pr, {code(50, false, 2), -1, 2, 2});
-    EXPECT_EQ(dia.flagged, 3);
-    ASSERT_EQ(dia.count, 3);
-    const int CuO = pr.row("CuO(s)"), CuCO3 = pr.row("CuCO3(s)");
+    // -6. A point is flagged where CuO(s)'s ratio is above 1; its record, as
+    // the record of a point where that ratio is exactly 1 (an ordinary
+    // point), lists every solid with a ratio of 1 or more, in matrix order;
+    // with none, the soluble row with the most copper (CuOH+, 10^0.05 of
+    // Cu2+ at pH 8).
+    const struct {
+        const char* name;
+        double cuO; // log K of CuO(s)
+        int flagged;
+    } cases[] = {
+        // 2.36, 4.36, 6.36: every point flagged
+        {"CuO(s) above saturation everywhere", -7.64, 3},
+        // -2, 0, 2: under, exactly at, and above saturation
+        {"CuO(s) exactly saturated at log{Cu2+} -4", -12.0, 1},
+    };
     const double co3 = 1e-3 / (1 + std::pow(10.0, 2.33) + std::pow(10.0, 0.68));
-    for (int g = 0; g < 3; ++g) {
-        const double lgCu = -6 + 2 * g;
-        const bool carbonate = 9.63 + lgCu + std::log10(co3) > 0;
-        const std::vector<int> want = carbonate ? std::vector<int>{CuO, CuCO3} : std::vector<int>{CuO};
-        EXPECT_EQ(dia.records[g].rows, want)
-            << "log{Cu2+} " << lgCu;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Problem pr;
+        pr.addComp("H+", 9, -8.0);
+        pr.addComp("Cu+2", 11, -6.0, 2.0); // -6, -4, -2
+        pr.addComp("CO3-2", 2, 1e-3);
+        pr.add("OH-", -14, {-1, 0, 0});
+        pr.add("HCO3-", 10.33, {1, 0, 1});
+        pr.add("H2CO3", 16.68, {2, 0, 1});
+        pr.add("CuOH+", -7.95, {-1, 1, 0});
+        pr.addSolid("CuO(s)", c.cuO, {-2, 1, 0});
+        pr.addSolid("CuCO3(s)", 9.63, {0, 1, 1});
+        pr.nPoints = 1;
+        pr.nGroups = 3;
+        const Diagram dia = runDiagram(pr, {code(50, false, 2), -1, 2, 2});
+        EXPECT_EQ(dia.flagged, c.flagged);
+        ASSERT_EQ(dia.count, 3);
+        const int CuO = pr.row("CuO(s)"), CuCO3 = pr.row("CuCO3(s)");
+        for (int g = 0; g < 3; ++g) {
+            const double lgCu = -6 + 2 * g;
+            std::vector<int> want;
+            if (c.cuO + lgCu + 16 >= 0)
+                want.push_back(CuO);
+            if (9.63 + lgCu + std::log10(co3) > 0)
+                want.push_back(CuCO3);
+            if (want.empty())
+                want.push_back(pr.row("CuOH+"));
+            EXPECT_EQ(dia.records[g].rows, want) << "log{Cu2+} " << lgCu;
+        }
     }
 }
 

@@ -16,6 +16,10 @@
 #include <QStyleOptionTitleBar>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 // A press and release of the left button at a point of a widget, sent straight to it.
 inline void clickAt(QWidget* target, QPointF at)
 {
@@ -133,8 +137,10 @@ inline void clickCellFromWindowSystem(platform::FlexGrid* grid, int row, int col
 }
 
 // A click on a grid cell where the window system delivers it: to the widget on top at the
-// cell's middle, so that an editor standing over the cell takes it, as on a screen.
-inline void clickCellOnTop(platform::FlexGrid* grid, int row, int col)
+// cell's middle, so that an editor standing over the cell takes it, as on a screen. With `moved`,
+// the pointer moves that far (in steps of 2 pixels) between the press and the release, as a hand
+// on the mouse moves it a little while it clicks.
+inline void clickCellOnTop(platform::FlexGrid* grid, int row, int col, QPoint moved = QPoint())
 {
     QWidget* window = grid->window();
     const QRect shown = grid->cellRect(row, col).intersected(grid->viewport()->geometry());
@@ -142,7 +148,33 @@ inline void clickCellOnTop(platform::FlexGrid* grid, int row, int col)
     QWidget* target = window->childAt(at);
     if (!target)
         target = grid->viewport();
-    clickFromWindowSystem(target, target->mapFrom(window, at));
+    const QPointF from = target->mapFrom(window, at);
+    if (moved.isNull()) {
+        clickFromWindowSystem(target, from);
+        return;
+    }
+    const auto send = [target](QEvent::Type type, QPointF where, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, where, target->mapToGlobal(where), button, held, Qt::NoModifier);
+        deliverFromWindowSystem(target, event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    const int steps = std::max((std::max(std::abs(moved.x()), std::abs(moved.y())) + 1) / 2, 1);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + QPointF(moved) * i / steps, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPointF(moved), Qt::LeftButton, Qt::NoButton);
+}
+
+// A point of a cell that its editor leaves uncovered (the grid line it leaves in sight), in the
+// grid's viewport's pixels, if any.
+inline std::optional<QPoint> besideTheEditor(const platform::FlexGrid* grid, const QWidget* editor, int row, int col)
+{
+    const QRect cell = grid->cellRect(row, col).translated(-grid->viewport()->pos());
+    const QRect covered(grid->viewport()->mapFrom(editor->parentWidget(), editor->geometry().topLeft()), editor->size());
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (!covered.contains(x, y) && grid->viewport()->rect().contains(x, y))
+                return QPoint(x, y);
+    return std::nullopt;
 }
 
 // A key pressed and released where the focus is; what takes the key as a shortcut (a list

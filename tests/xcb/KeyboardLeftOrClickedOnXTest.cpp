@@ -1,15 +1,18 @@
 // Where a key typed goes after the user's clicks, on the xcb platform with the pointer and keys
 // going through the window system's queue as X delivers them: a box left by a click on another
-// page's tab comes back with its selection; a click on the cell the Enter walk reached selects
-// its value; a click on the variation page's tab gives the keys to a group's chosen option; a
-// click on an irregular value that moves up as the emptied point above it closes its gap opens
-// the editor on that value where it moved.
+// page's tab comes back with its selection; a click on the cell the Enter walk reached (on its
+// editor, the pointer moving a little or not, or on its grid line) selects its value; a click on
+// the variation page's tab gives the keys to a group's chosen option; a click on an irregular
+// value that moves up as the emptied point above it closes its gap opens the editor on that
+// value where it moved.
 #include "OnXFixture.h"
 
 #include "platform/CellEditor.h"
 #include "platform/TabControl.h"
 
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -59,24 +62,75 @@ TEST_F(KeyboardLeftOrClickedOnX, ABoxLeftByAClickOnAnotherPagesTabComesBackWithI
     EXPECT_EQ(v0->text().toStdString(), "7");
 }
 
-// OH-'s log B typed, Enter: the walk's editor on HAc's log B, "4.757" selected; a click on that
-// cell, where the editor stands, "5", Enter: HAc's log B is 5 (it was 4.7557).
+// OH-'s log B typed, Enter: the walk's editor on HAc's log B, "4.757" selected; H+'s Tc typed,
+// Enter: the walk's editor on Ac-'s Tc, "10" selected. A click on that cell, where the editor
+// stands (also with the pointer moving 8 pixels before the release), or on the grid line the
+// editor leaves in sight, then "5", Enter: the cell holds 5 (it was 4.7557; the move ended the
+// selection, 105; the grid line's click left the cursor at the start, nothing selected, 510).
 TEST_F(KeyboardLeftOrClickedOnX, AClickOnTheCellTheWalkReachedReplacesItsValue)
 {
-    platform::FlexGrid* matrix = input->Chem_MX_Grid;
-    clickCellOnX(matrix, 4, 2);
-    typeOnX("-14");
-    key(Qt::Key_Return);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    const platform::CellEditor* cell = platform::CellEditor::of(editor);
-    ASSERT_TRUE(cell && cell->holds(5, 2)) << "the keys are on " << focusName();
-    clickCellOnX(matrix, 5, 2);
-    EXPECT_EQ(QApplication::focusWidget(), editor) << "the keys are on " << focusName();
-    EXPECT_EQ(editor->selectedText().toStdString(), "4.757");
-    typeOnX("5");
-    key(Qt::Key_Return);
-    EXPECT_EQ(matrix->textMatrix(4, 2).toStdString(), "-14");
-    EXPECT_EQ(matrix->textMatrix(5, 2).toStdString(), "5");
+    enum class Click { OnTheEditor, MovedBeforeRelease, OnTheGridLine };
+    const struct {
+        const char* name;
+        bool concentrations; // Ac-'s Tc, else HAc's log B
+        Click how;
+    } cases[] = {
+        {"HAc's log B, a click on the editor", false, Click::OnTheEditor},
+        {"HAc's log B, the pointer moving 8 px before the release", false, Click::MovedBeforeRelease},
+        {"Ac-'s Tc, a click on the editor", true, Click::OnTheEditor},
+        {"Ac-'s Tc, the pointer moving 8 px before the release", true, Click::MovedBeforeRelease},
+        {"Ac-'s Tc, a click on its grid line beside the editor", true, Click::OnTheGridLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, writeCti(acetateInMedium()));
+        open(path);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        platform::FlexGrid* grid = input->Chem_MX_Grid;
+        int row = 5, col = 2;
+        if (c.concentrations) {
+            showTab(1);
+            QRadioButton* tc = input->Comp[0][1];
+            clickOn(tc, QPoint(tc->width() - 6, tc->height() / 2));
+            ASSERT_TRUE(tc->isChecked());
+            clickTabOnX(2);
+            grid = input->ConcMSFlex;
+            clickCellOnX(grid, 1, 1);
+            typeOnX("20");
+            row = 1;
+        } else {
+            clickCellOnX(grid, 4, 2);
+            typeOnX("-14");
+        }
+        key(Qt::Key_Return);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const platform::CellEditor* cell = platform::CellEditor::of(editor);
+        ASSERT_TRUE(cell && cell->holds(row, col)) << "the keys are on " << focusName();
+        const QString value = editor->text();
+        ASSERT_EQ(editor->selectedText(), value);
+        const QPoint middle = grid->cellRect(row, col).intersected(grid->viewport()->geometry()).center();
+        if (c.how == Click::OnTheGridLine) {
+            const std::optional<QPoint> beside = besideTheEditor(grid, editor, row, col);
+            ASSERT_TRUE(beside) << "the editor covers its whole cell";
+            clickOn(grid->viewport(), *beside);
+        } else if (c.how == Click::MovedBeforeRelease) {
+            QWindow* window = main->windowHandle();
+            const QPoint at = grid->mapTo(main.get(), middle);
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+            for (int dx = 2; dx <= 8; dx += 2)
+                QTest::mouseMove(window, at + QPoint(dx, 0));
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at + QPoint(8, 0));
+            QApplication::processEvents();
+        } else {
+            clickOn(grid, middle);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), editor) << "the keys are on " << focusName();
+        EXPECT_EQ(editor->selectedText(), value);
+        typeOnX("5");
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->textMatrix(row, col).toStdString(), "5");
+    }
 }
 
 // A click on the variation page's tab: the keys on H+'s chosen kind (10), and Right chooses kind

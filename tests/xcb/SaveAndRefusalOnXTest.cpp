@@ -3,18 +3,20 @@
 // Calculate (a click in "No. of points", then Tab) and F9 refused for a volume "30x" typed into
 // "Volume varies irregular" leave the page the user left and the keys on that control, so that
 // "7" typed next goes there and into no cell of the matrix (Ctrl+S once showed the matrix page with
-// row 1's name editor open, and "7" renamed H+). A press on the page's blank after a refused
-// value's message keeps the refused text. Ctrl+S made from OH-'s phase list (its cell clicked,
-// then its field) leaves the keys in the list, where "7" changes nothing and Down picks Gas (they
-// went to the grid under it, and Down moved to HAc's row). Tab and Shift+Tab in "Volume varies
-// irregular" go on to the next and previous control and type no tab character. The test run
-// starts a virtual X display for this program (tests/CMakeLists.txt); elsewhere it skips.
+// row 1's name editor open, and "7" renamed H+). A press on the page's blank or on a caption of
+// the page after a refused value's message keeps the refused text. Ctrl+S made from OH-'s phase
+// list (its cell clicked, then its field) leaves the keys in the list, where "7" changes nothing
+// and Down picks Gas (they went to the grid under it, and Down moved to HAc's row). Tab and
+// Shift+Tab in "Volume varies irregular" go on to the next and previous control and type no tab
+// character. The test run starts a virtual X display for this program (tests/CMakeLists.txt);
+// elsewhere it skips.
 #include "KeyboardRoads.h"
 #include "OnXFixture.h"
 
 #include "platform/TabControl.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTextEdit>
 
 #include <functional>
@@ -86,36 +88,64 @@ TEST_F(SaveAndRefusalOnX, ARefusedF9FromTheIrregularVolumesBoxLeavesThePageAndTh
 }
 
 // "3O" typed for H+'s log {a}, Enter: refused with its message, the editor holding "3O" all
-// selected; a press on the page's own blank beside the grids, where X delivers it to the page:
-// the refused text stays with the keys, all of it selected, and "-5", Enter makes log {a} -5
-// (the press went on to the tab control and dropped the text: an editor over the cell's old -4).
+// selected; a press on the page's own blank beside the grids, where X delivers it to the page,
+// or on its caption "Initial volume" (Ac- from a burette, "3O" for H+'s Tc), where X delivers it
+// to the caption: the refused text stays with the keys, all of it selected, and "-5" (or "5"),
+// Enter makes the cell's value of it (the press went on to the tab control and dropped the text:
+// an editor over the cell's old value).
 TEST_F(SaveAndRefusalOnX, APressOnThePagesBlankAfterARefusalKeepsTheRefusedText)
 {
-    ASSERT_NO_FATAL_FAILURE(openProblem(acetateInMedium()));
-    platform::FlexGrid* conc = input->ConcMSFlex;
-    const QPoint cell = conc->cellRect(3, 1).intersected(conc->viewport()->geometry()).center();
-    clickOn(conc, cell);
-    QLineEdit* editor = input->ConcText;
-    ASSERT_EQ(QApplication::focusWidget(), editor) << focusName();
-    key(Qt::Key_End);
-    key(Qt::Key_A, Qt::ControlModifier);
-    typeOnX("3O");
-    key(Qt::Key_Return);
-    const QStringList message{QStringLiteral("\"3O\" is not a number. log {a} of H+ keeps its value.")};
-    ASSERT_EQ(messages.texts, message);
-    ASSERT_EQ(QApplication::focusWidget(), editor) << focusName();
-    ASSERT_EQ(editor->selectedText().toStdString(), "3O");
-    QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
-    const std::optional<QPoint> blank = keyboard_roads::detail::blankPointOfPage(page);
-    ASSERT_TRUE(blank) << "no blank part in the page";
-    clickOn(page, *blank);
-    EXPECT_EQ(messages.texts, message);
-    ASSERT_EQ(QApplication::focusWidget(), editor) << focusName();
-    EXPECT_EQ(editor->text().toStdString(), "3O");
-    EXPECT_EQ(editor->selectedText().toStdString(), "3O");
-    typeOnX("-5");
-    key(Qt::Key_Return);
-    EXPECT_EQ(conc->textMatrix(3, 1).toStdString(), "-5");
+    const struct {
+        const char* name;
+        CtiDocument problem;
+        int row;
+        const char* message;
+        const char* pressed; // the caption pressed; null: the page's blank
+        const char* typed;
+    } cases[] = {
+        {"the page's blank", acetateInMedium(), 3, "\"3O\" is not a number. log {a} of H+ keeps its value.", nullptr,
+         "-5"},
+        {"the caption \"Initial volume\"", aceticBurette(), 1, "\"3O\" is not a number. Tc (mM) of H+ keeps its value.",
+         "Initial volume", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.texts.clear();
+        ASSERT_NO_FATAL_FAILURE(openProblem(c.problem));
+        platform::FlexGrid* conc = input->ConcMSFlex;
+        const QPoint cell = conc->cellRect(c.row, 1).intersected(conc->viewport()->geometry()).center();
+        clickOn(conc, cell);
+        QLineEdit* editor = input->ConcText;
+        ASSERT_EQ(QApplication::focusWidget(), editor) << focusName();
+        key(Qt::Key_End);
+        key(Qt::Key_A, Qt::ControlModifier);
+        typeOnX("3O");
+        key(Qt::Key_Return);
+        const QStringList message{QString::fromLatin1(c.message)};
+        ASSERT_EQ(messages.texts, message);
+        ASSERT_EQ(QApplication::focusWidget(), editor) << focusName();
+        ASSERT_EQ(editor->selectedText().toStdString(), "3O");
+        QWidget* page = input->InputTab->widget(input->InputTab->currentIndex());
+        if (c.pressed) {
+            QLabel* caption = nullptr;
+            for (QLabel* l : page->findChildren<QLabel*>())
+                if (l->text() == QLatin1String(c.pressed) && l->isVisible())
+                    caption = l;
+            ASSERT_TRUE(caption) << "no caption " << c.pressed << " shown";
+            clickOn(caption, caption->rect().center());
+        } else {
+            const std::optional<QPoint> blank = keyboard_roads::detail::blankPointOfPage(page);
+            ASSERT_TRUE(blank) << "no blank part in the page";
+            clickOn(page, *blank);
+        }
+        EXPECT_EQ(messages.texts, message);
+        ASSERT_EQ(QApplication::focusWidget(), editor) << focusName();
+        EXPECT_EQ(editor->text().toStdString(), "3O");
+        EXPECT_EQ(editor->selectedText().toStdString(), "3O");
+        typeOnX(c.typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(conc->textMatrix(c.row, 1).toStdString(), c.typed);
+    }
 }
 
 TEST_F(SaveAndRefusalOnX, CtrlSFromAPhaseListLeavesTheKeysInTheList)
