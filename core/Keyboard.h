@@ -1,36 +1,21 @@
 #pragma once
-// Where the keyboard goes whenever it is not the user who moves it: a window chosen from a menu,
-// another window closed or minimised, a dialog's or message's answer, a title bar or blank body
-// clicked, Ctrl+Tab, a restore, a pop-up closed by Escape, a page changed by keys, a control
-// hidden with the keys. Qt's own choice on those roads never stands on its own.
+// The keyboard's home: where the keys go whenever the user does not move them (a window chosen
+// or made active again, a dialog or message answered, a pop-up closed, a page changed by keys,
+// a control hidden with the keys). Qt's own choice on those roads never stands.
 //
-// - Every window remembers the control its keys were left on, and every page of a tab control
-//   the control left there. Only the user's moves count (a press, Tab, an access key) and the
-//   program's (give()); a tab strip only where the user put the keys on it.
-// - When a window becomes active again, or the keys come back to it (placeIn): the control left
-//   on; a grid editor the program closed since, opened again over its cell as left
-//   (ChildWindow::giveBackCell); a grid whose editor has been opened afresh since, that editor
-//   (the press that gave the grid the keys raised a message, and went on to its cell before the
-//   window was active again); the control left on the page shown; else the first control in
-//   tab order, never a tab strip; in a group of options, its chosen option, from which the
-//   arrows move the choice. A box comes back with its text, cursor and selection as left,
-//   however it got the keys first (a click, Tab, Shift+Tab): every box the keys leave on such a
-//   road keeps a note of how it was left (its page changed by a click on a tab too, which hides
-//   it with the keys), until the user presses, types or Tabs in it.
-// - The program gives the keys to a control through give(); a command that shows a window names
-//   where they go: showAndFocus() for the place it holds, give() for a control of its own. A
-//   plain show() leaves it to this home.
-// - Three places decide for themselves and hand their choice here through give(): the input
-//   window around a save, F9 or the add-in (KeyboardKept, matrix/KeyboardPlace.cpp); a new or
-//   opened problem, whose first row's name takes the keys (Input_Data::beginEditing,
-//   matrix/MatrixEditors.cpp); and a value refused with a message as Enter or Tab leaves its
-//   cell or F9 writes it back, which takes the keys back (Input_Data::valueTaken,
-//   conditions/ConcentrationTab.cpp).
-//   A click on another cell that leaves a refused value goes on to the clicked cell: the user's
-//   click wins (platform/CellEditor.h).
-// - A press on the frame or a blank of the window that has the keys leaves them on the control
-//   that had them: the frame's own record, kept from when the window was last left, never
-//   receives them (its handlers would run: a box that writes the grids back).
+// Rules it keeps:
+// - Every window, and every page of a tab control, remembers the control its keys were left
+//   on by the user (a press, Tab, an access key) or by the program (give()), and gets them back
+//   there: a box with its text, cursor and selection as left; a grid editor closed since, opened
+//   again over its cell; else the first control in tab order, never a tab strip; in a group of
+//   options, its chosen option.
+// - The program gives the keys to a control through give(); a command that shows a window says
+//   where they go (ChildWindow::showAndFocus), and a plain show() leaves it to this home.
+// - A press on the frame or a blank of the window that has the keys leaves them where they are.
+// - A value refused with a message goes through refuse(): the editor closed, then the message,
+//   then the keys back on the refused cell.
+// Who hands their own choice here: the map's invariant "The keyboard's home". Cases:
+// tests/core/Keyboard*Test.cpp and the roads of tests/support/KeyboardRoads.h.
 class ChildWindow;
 class QMdiArea;
 class QString;

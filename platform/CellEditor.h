@@ -1,37 +1,26 @@
 #pragma once
 // CellEditor: a grid's floating text editor that belongs to the cell it was opened on.
 //
-// - open() lays it over the grid's current cell and loads that cell's text; it writes only
-//   there. The window's write-back (onCommit) reads row(), col() and edited(): it writes only
-//   what the user typed, or a text a handler put in on the user's behalf.
-// - A press elsewhere on its own grid commits it first, as Enter would (gridPressed()); a press
-//   outside that grid commits nothing here: the window's own handlers write it back where they
-//   must (a box taking the keys, a page changed). A scroll moves it with its cell or commits it
-//   when the cell leaves the view (some windows commit on every scroll).
-// - A write-back that refuses the text with a message writes no cell (the refused cell and every
-//   other keep what they held; a rule that moves other cells, as a point emptied in a run of
-//   irregular values closing its gap, acts only on a value taken) and closes it by closeRefused()
-//   before the message (keyboard::refuse keeps that order for every grid), so that the message's
-//   own focus changes write nothing twice; refused() tells the caller to give the cell back
-//   (ChildWindow::giveBackCell), the text whole selected. Given back so and untouched since
-//   (showsRefused()), a press on another control of its window (not on its frame's title, nor on
-//   a blank part where no control lies) drops that text with no second message, already as the
-//   press gives its control the keys (a box that writes the grids back as it gets them would
-//   check the text again): the user's click wins and the cell keeps the value it held before the
-//   refused text; the keys given back to that cell later (its page shown again) find the editor
-//   over it holding that value whole selected. A text changed since is checked again when its
-//   cell is left.
-// - close() forgets the cell and empties the editor, so that nothing it held reaches another cell
-//   or problem; what it showed, cursor and selection included, is kept (kept()) for an editor the
-//   program gives back on the same cell (GivingBack: a save, F9, a pop-up, a window or page left).
-//   Given back, a text its cell took is written again only once the user types in it.
-// - The first press on an editor that the Enter walk, Tab, a key or the program put on its
-//   cell, before the user has typed in it, is a click on that cell (so is a click on the grid
-//   line it leaves in sight): the whole text stays selected (its start in view) and the next
-//   keys replace it. In an editor the user opened by a click on its cell, or has typed in, a
-//   press places the cursor as in any text box. Given back on its cell, it is as much the
-//   user's as when it was closed.
-// - It covers its cell's width, or stands inside the cell's grid lines (fitInside()).
+// Rules it keeps:
+// - It writes only to the cell it was opened on, and only what the user typed or a handler put
+//   in for the user (the window's onCommit reads row(), col() and edited()). close() empties it,
+//   so that nothing it held reaches another cell or problem.
+// - A press elsewhere on its own grid commits it first, as Enter would; outside that grid the
+//   window's own handlers commit it. A scroll moves it with its cell, or commits it when the
+//   cell leaves the view.
+// - A text its cell refuses with a message writes no cell: closeRefused() before the message,
+//   then the cell given back with the text whole selected. Untouched, that text is dropped by a
+//   press on another control of the window (the cell keeps its value), and kept by a press on
+//   the window's title or on a blank where no control lies; changed, it is checked again when
+//   its cell is left.
+// - An editor the program gives back on its cell (GivingBack: a save, F9, a pop-up, a window or
+//   page left) shows what it showed, cursor and selection included.
+// - The first press on an editor the Enter walk, Tab, a key or the program put on its cell (or
+//   on the grid line it leaves in sight), before the user typed in it, is a click on that cell:
+//   the whole text selected, the next keys replace it. In an editor the user opened by a click
+//   or typed in, a press places the cursor.
+// Cases: tests/platform/CellEditorTest.cpp, tests/core/KeyboardLeftOrClickedTest.cpp and
+// tests/core/KeyboardAfterRefusalTest.cpp.
 #include "platform/FieldText.h"
 
 #include <QObject>

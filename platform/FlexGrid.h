@@ -1,45 +1,18 @@
 #pragma once
-// FlexGrid: the text grid behind every editable and result table of the program.
+// FlexGrid: the text grid behind every editable and result table of the program, with the
+// classic grid's names (textMatrix, row, topRow, cellLeft, ...).
 //
-// Conventions
-// - Methods are camelCase and carry the classic grid property names: textMatrix(r, c) /
-//   setTextMatrix(r, c, text), row() / setRow(), topRow() / setTopRow(), cellLeft() ...
-// - Rows and columns are numbered as the program numbers them: the fixed heading rows and
-//   columns are included, row 0 is the first fixed row. Fixed rows and columns never scroll.
-// - Sizes and positions (colWidth, rowHeight, cellLeft, ...) are in twips, converted with the
-//   screen's logical resolution (15 twips per pixel at 96 dpi).
-// - An address outside the grid is ignored by setters; getters then give an empty text,
-//   an invalid colour or -1.
-// - Events are std::function members (onEnterCell, onLeaveCell, ...); an empty one is
-//   skipped. Handlers read the grid's own state (row(), col(), topRow(), mouseRow() ...):
-//     onLeaveCell   runs before the current cell changes: row()/col() are still the old cell,
-//                   pendingRow()/pendingCol() the cell about to be entered;
-//     onEnterCell   runs after it changed: row()/col() are the new cell,
-//                   previousRow()/previousCol() the cell that was left;
-//     onRowColChange then, and onSelChange whenever the selection range changed.
-//   A move runs them in the order Leave, Enter, RowColChange, SelChange, whether it comes
-//   from code (setRow, setCol, moveTo), a click or a key, but while EntriesHeld lives a move
-//   by code runs no entry. Setting the cell that is already current raises no cell events (it
-//   only resets the selection to that cell).
-// - A move made by code does not scroll. A click or key move scrolls the new cell into view
-//   between the leave and the entry; a cell that shows all but its grid lines is in view.
-//   Reading cellLeft/cellTop/cellWidth/cellHeight (or placing an editor) also scrolls the
-//   current cell into view first, as the classic grid does, so a floating editor always
-//   lands on a visible cell.
-// - onScroll runs once for every change of topRow()/leftCol(), by code, scroll bars, wheel
-//   or key moves. Handlers may move cells or scroll again; the grid is consistent by then.
-// - The grid is never edited in place; windows lay their own editor over the current cell
-//   (placeEditor), or bind one to the grid (platform/CellEditor.h), which then belongs to the
-//   cell it was opened on: a press elsewhere on this grid commits it first, a scroll moves it.
-//   Characters typed on the grid reach onKeyPress, as do Enter (13), Tab (9), Backspace (8)
-//   and Escape (27); a handler sets the code to 0 to swallow it. An unswallowed Tab moves the
-//   focus on to the next control. Ctrl+PgUp and Ctrl+PgDn are left to the tab pages the grid
-//   stands on.
-// - A grid shown whole along an axis (every row or column in view, the last at least half) has
-//   nothing to scroll to there: no click, key or editor scrolls it and leaves an empty band.
-// - The grid's view (sizes, scrolling, cell rectangles and the editors laid over them, painting
-//   with its cut texts) is in FlexGridView.cpp; its contents, formats, current cell, sorting,
-//   mouse and keys in FlexGrid.cpp.
+// Rules it keeps:
+// - Rows and columns count the fixed heading rows and columns (row 0 is the first fixed row);
+//   sizes and positions are in twips. An address outside the grid is ignored by setters, and
+//   getters then give an empty text, an invalid colour or -1.
+// - A move of the current cell, by code, a click or a key, runs its events in one order (see
+//   the events below); a move by code does not scroll, a click or key scrolls the new cell into
+//   view, and a grid shown whole along an axis never scrolls there.
+// - The grid is never edited in place: a window lays an editor over the current cell
+//   (placeEditor) or binds one to the grid (platform/CellEditor.h).
+// The view (sizes, scrolling, painting) is in FlexGridView.cpp; contents, current cell, sorting,
+// mouse and keys in FlexGrid.cpp. Cases: tests/platform/FlexGrid*Test.cpp.
 #include "platform/GridTexts.h"
 
 #include <QAbstractScrollArea>
@@ -301,7 +274,16 @@ public:
     // its middle; the current cell, the selection and the focus stay.
     void pressRightOn(int row, int col);
 
-    // ---- events
+    // ---- events: an empty one is skipped. Handlers read the grid's own state (row(), col(),
+    // mouseRow() ...). A move of the current cell runs, in this order: onLeaveCell, before the
+    // cell changes (row()/col() the old cell, pendingRow()/pendingCol() the one to be entered);
+    // onEnterCell, after (previousRow()/previousCol() the cell left); onRowColChange; and
+    // onSelChange whenever the selection changed. Setting the cell that is already current runs
+    // none of them, and while EntriesHeld lives a move by code runs no entry. onScroll runs once
+    // for every change of topRow()/leftCol(), and handlers may move cells or scroll again.
+    // Characters typed reach onKeyPress, as do Enter (13), Tab (9), Backspace (8) and Escape
+    // (27); a handler sets the code to 0 to swallow it. An unswallowed Tab moves the focus on;
+    // Ctrl+PgUp and Ctrl+PgDn are left to the tab pages the grid stands on.
     std::function<void()> onEnterCell;
     std::function<void()> onLeaveCell;
     std::function<void()> onRowColChange;

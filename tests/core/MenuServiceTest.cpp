@@ -1,7 +1,7 @@
 // The input window asks for menus through the menu service alone: with a recording service
 // in place of the main window it still opens the row menu, switches its items and starts a
 // calculation.
-#include "MatrixFixture.h"
+#include "../matrix/MatrixFixture.h"
 #include "RecordingMenus.h"
 
 #include "core/MenuService.h"

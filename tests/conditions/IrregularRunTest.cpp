@@ -8,7 +8,7 @@
 // hold empty points opens as one run. The editor goes with the value the user chose: a click on
 // a value below an emptied point opens it on that value where it moved, and Enter from the
 // emptied point goes on to the value that followed it, now at that point.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 #include "RealMessages.h"
 
 #include "calc/InputChecks.h"

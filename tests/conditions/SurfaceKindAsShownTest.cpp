@@ -8,7 +8,7 @@
 // constant capacitance surface: sigma0 = C1 psi0 = F Q0 / (A s), so s = F Q0 / (A C1 psi0),
 // with Q0 the plane-0 charge (mol/l), psi0 its potential, A the specific area and s the solid
 // phase (g/l).
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 
 #include <QRadioButton>
 #include <QStyleOptionButton>

@@ -2,7 +2,7 @@
 // user emptied) between rows that hold data: until the next sort every reader of the matrix
 // still reads every row below it, as it reads the same problem with that row left out: the
 // count, the charges, the printed matrix, the results window's names and the export.
-#include "ProblemFilesFixture.h"
+#include "../files/ProblemFilesFixture.h"
 
 #include "../support/GridMouse.h"
 #include "matrix/MatrixRowData.h"

@@ -2,7 +2,7 @@
 // File > New: a value typed goes into the cell the editor was opened on and nowhere else; a
 // click on a heading, a point number or the tab shown commits it; a key, a scroll, "Empty",
 // "Clear grid", a row operation, New or Open invents, moves or brings back no value.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 
 #include "platform/UpDownControl.h"
 

@@ -2,7 +2,7 @@
 // control, as from every other box of the page, and type nothing (a second Tab typed a tab
 // character before "0", which the save stored, and Tab never reached Calculate from the box).
 // Enter still starts a new line. Keys go where the focus is, clicks where the pointer is.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 #include "Keyboard.h"
 
 #include <QPushButton>

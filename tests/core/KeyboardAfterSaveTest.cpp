@@ -5,7 +5,7 @@
 // the cell's editor is back with the text the user typed and the cursor where it was left, so
 // that the next keys go on from there. And the concentrations' "Final
 // value" follows what the cells keep once an editor is left. Keys go where the focus is.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 #include "Keyboard.h"
 
 #include "calc/CalculationRun.h"

@@ -6,7 +6,7 @@
 // "n" its usage Not Use, "c" the capacitance C1. A problem file whose capacitance choice names
 // neither entry opens on "None" and is saved so. Keys go where the focus is, clicks where the
 // pointer is.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 #include "Keyboard.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The acetate problem in an ionic medium opened through File > Open, with what the user does on
 // the way to the keyboard's home: menu items chosen from the main window, F9, the input window's
 // boxes typed in. Keys go where the focus is.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 
 #include "tutors/BuffTutor.h"
 

@@ -1,7 +1,7 @@
 // A grid that shows all its rows, its last but for a few pixels, scrolls nothing on a click:
 // the concentration grid with H+ varied in kind 10, its "Final value" row cut at the grid's
 // bottom edge by less than half a row.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 
 namespace {
 

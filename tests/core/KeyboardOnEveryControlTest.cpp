@@ -12,7 +12,7 @@
 // they keep them called on another road than the menu's: the save as the add-in calls it, the
 // calculation as a Calculate button or a benchmark runs it. Keys go where the focus is, clicks
 // where the pointer is.
-#include "DataGridsFixture.h"
+#include "../files/DataGridsFixture.h"
 #include "Keyboard.h"
 #include "WindowSwitch.h"
 
