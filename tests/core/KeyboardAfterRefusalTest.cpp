@@ -924,3 +924,44 @@ TEST_F(KeyboardAfterRefusalClicked, APressOnTheWindowAfterItWasLeftFromABoxKeeps
             messages.texts.clear();
         }
 }
+
+// After a refusal's message, a click on a cell that opens no editor (Ac-'s Step, unused while Ac-
+// comes from a burette): the refused text is dropped, the grid keeps the keys on that cell, and
+// every road away and back gives them back there, with no editor over the refused cell. (The
+// grid was given the keys by the editor dropping its text, counted as in passing: the road
+// brought back the dropped editor, empty.)
+TEST_F(KeyboardAfterRefusalClicked, AClickOnACellThatOpensNoEditorAfterTheMessageLeavesTheKeysOnTheGrid)
+{
+    const CtiDocument fromBurette = acetateFromBurette();
+    using keyboard_roads::Road;
+    for (const Road road : {Road::AreaSwitchThereAndBack, Road::TitleBarAfterAnother, Road::PagesByClicksThereAndBack,
+                            Road::PagesByKeysThereAndBack, Road::CalculatorOpenedAndClosed})
+        for (const auto activation : {RealMessages::Activation::AtOnce, RealMessages::Activation::Later}) {
+            SCOPED_TRACE(keyboard_roads::name(road));
+            SCOPED_TRACE(activation == RealMessages::Activation::Later ? "the window active again later" : "at once");
+            ASSERT_NO_FATAL_FAILURE(openOnPage(&fromBurette));
+            platform::FlexGrid* grid = input->ConcMSFlex;
+            const QString before = grid->textMatrix(1, 1);
+            ASSERT_NO_FATAL_FAILURE(refuse({Refusing::Conc, 1, 1, "3O"}, activation));
+            {
+                RealMessages boxes(activation);
+                clickCellFromWindowSystem(grid, 5, 2);
+                settle();
+                EXPECT_TRUE(boxes.texts.isEmpty()) << "a second message: " << boxes.texts.join(u'|').toStdString();
+            }
+            ASSERT_EQ(focus(), grid) << "the keys are on " << nameOf(focus());
+            ASSERT_FALSE(grid->cellEditor()->isOpen()) << "Ac-'s Step opened an editor";
+            EXPECT_EQ(grid->row(), 5);
+            EXPECT_EQ(grid->col(), 2);
+            const keyboard_roads::Left left = keyboard_roads::left();
+            ASSERT_TRUE(keyboard_roads::run(road, main.get()));
+            settle();
+            EXPECT_EQ(focus(), grid) << "the keys are on " << nameOf(focus());
+            EXPECT_FALSE(grid->cellEditor()->isOpen()) << "an editor came back over " << grid->cellEditor()->row()
+                                                       << ", " << grid->cellEditor()->col();
+            if (const std::optional<std::string> fault = keyboard_roads::typeOneWhereLeft(left, u'5'))
+                ADD_FAILURE() << *fault;
+            EXPECT_EQ(grid->textMatrix(1, 1), before);
+            messages.texts.clear();
+        }
+}

@@ -298,13 +298,13 @@ protected:
         return candidates.empty() ? nullptr : candidates[std::size_t(pick(int(candidates.size())))];
     }
 
-    // A click on a cell in view; on a window that is not the active one, as the window system
-    // sends it, which makes the window active before the grid acts on the press.
+    // A click on a cell in view, as the window system sends it: the press gives the grid the keys
+    // before the grid sees it (and makes its window the active one first). A press sent straight
+    // to the grid skips that step, which no user's click does: after a refusal's message its
+    // editor dropped the refused text and handed the grid the keys as in passing, and the next
+    // road found the keys back in the editor.
     static void clickCellOf(platform::FlexGrid* grid, int r, int c)
     {
-        QMdiSubWindow* frame = frameOf(programWindowOf(grid));
-        if (!frame || frame->mdiArea()->activeSubWindow() == frame)
-            return clickCell(grid, r, c);
         const QRect shown = grid->cellRect(r, c).intersected(grid->viewport()->geometry());
         clickFromWindowSystem(grid->viewport(), shown.center() - grid->viewport()->pos());
         QApplication::processEvents();
@@ -1294,9 +1294,17 @@ protected:
         const auto cells = points();
         if (cells.empty())
             return;
-        const auto [r, c] = cells[std::size_t(draw(emptyPointRandom)) % cells.size()];
-        note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(r).arg(c));
-        clickCellOf(grid, r, c);
+        const auto [clicked, c] = cells[std::size_t(draw(emptyPointRandom)) % cells.size()];
+        note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(clicked).arg(c));
+        // The grid's editor left emptied over a point above in the same column (after point 1,
+        // which keeps its value) by an earlier action: the click leaves it first, its gap closes,
+        // and the clicked value is chosen one point up.
+        const platform::CellEditor* open = platform::CellEditor::of(editor(g.where));
+        const int r = open && open->isOpen() && open->col() == c && open->row() > g.firstRow && open->row() < clicked
+                           && open->text().trimmed().isEmpty() && !grid->textMatrix(open->row(), c).isEmpty()
+                    ? clicked - 1
+                    : clicked;
+        clickCellOf(grid, clicked, c);
         QApplication::processEvents();
         if (focusedEditor() != int(which) || !checkedAsAnAction())
             return;
@@ -1309,6 +1317,9 @@ protected:
         noteTyping();
         if (!checkedAsAnAction())
             return;
+        if (keyboardCell() != std::make_pair(int(which), std::make_pair(r, c)))
+            ADD_FAILURE() << g.where.grid << " (" << clicked << ", " << c << ") clicked: its editor is not over (" << r
+                          << ", " << c << ")\n" << log.toStdString();
         // Where the editor is to stand once the point is left: none for Tab.
         std::optional<std::pair<int, int>> lands;
         switch (draw(emptyPointRandom) % 3) {
