@@ -2428,12 +2428,14 @@ TEST_F(RandomEditorActions, NoEditorInventsMovesOrLosesAValue)
     // tab and back: V0 came back with its cursor at the start and nothing selected. 93033 leaves
     // the surfaces' irregular editor for Ctrl+PgUp and Ctrl+PgDn while the components' irregular
     // editor holds a value refused before: that editor's message on the way is not the one left's,
-    // which comes back as left.
+    // which comes back as left. 200004 clicks a cell that opens no editor after a refusal, then
+    // takes the area's next window and back: the keys are on the grid. 200011 empties a point
+    // and clicks a value below it in the same column: the value moves up one point.
     const RandomRun run = randomRun(
         {11u, 23u, 37u, 41u, 59u, 67u, 73u, 89u, 112u, 60167u, 60207u, 60165u, 60171u, 72061u, 76016u, 66012u, 71036u,
-         71028u, 71029u, 71004u, 93033u},
+         71028u, 71029u, 71004u, 93033u, 200004u, 200011u},
         400, {{60165u, 800}, {60171u, 800}, {72061u, 1000}, {76016u, 1000}, {66012u, 1500}, {71036u, 1000},
-              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}, {93033u, 1050}});
+              {71028u, 1000}, {71029u, 1000}, {71004u, 1000}, {93033u, 1050}, {200004u, 1500}, {200011u, 1500}});
     int actionsMeant = 0;
     for (std::size_t seedIndex = 0; seedIndex < run.seeds.size(); ++seedIndex) {
         const unsigned seed = run.seeds[seedIndex];
