@@ -291,8 +291,7 @@ private:
     // A letter typed into a list that takes only its entries picks one (platform/FixedEntries.h).
     static bool picksByLetter(const QComboBox* list, const QKeyEvent* key)
     {
-        return takesOnlyEntries(list) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            && !key->text().isEmpty() && key->text().at(0).isPrint();
+        return takesOnlyEntries(list) && isEntryLetter(key);
     }
 
     // The keys with which a list steps to another entry with its pop-up closed.

@@ -22,12 +22,9 @@ public:
         if (!list || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        if (!isEntryLetter(key))
             return false;
-        const QString text = key->text();
-        if (text.isEmpty() || !text.at(0).isPrint())
-            return false;
-        const int entry = entryBegunBy(list, text.at(0));
+        const int entry = entryBegunBy(list, key->text().at(0));
         if (entry >= 0 && entry != list->currentIndex()) {
             list->setCurrentIndex(entry);
             emit list->activated(entry);

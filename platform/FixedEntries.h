@@ -7,6 +7,7 @@
 // selection: the list holds the keys as every box does. A list whose choice may be typed (the
 // Donnan H+ list, the predominance diagram's component) is not made one of these.
 #include <QComboBox>
+#include <QKeyEvent>
 
 class QString;
 
@@ -16,6 +17,13 @@ inline constexpr const char* kTakesOnlyEntries = "tervixTakesOnlyEntries";
 
 void takeOnlyEntries(QComboBox* list);
 inline bool takesOnlyEntries(const QComboBox* list) { return list && list->property(kTakesOnlyEntries).toBool(); }
+// A key such a list takes as a letter picking an entry: a printable character, no Ctrl, Alt or
+// Meta held.
+inline bool isEntryLetter(const QKeyEvent* key)
+{
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !key->text().isEmpty()
+        && key->text().at(0).isPrint();
+}
 // The entry that `text` names exactly becomes the list's choice (no handler runs); a text that
 // names none changes nothing. Whether it named one.
 bool chooseEntryNamed(QComboBox* list, const QString& text);

@@ -9,11 +9,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <numeric>
-#include <utility>
 
 namespace platform {
 
@@ -323,11 +323,7 @@ void FlexGrid::moveCurrent(int r, int c, MoveBy by)
     if (onLeaveCell) {
         // The leave may move the cell the move goes to (cellsMovedUp).
         Cell target{r, c};
-        struct Moving {
-            Cell*& moving;
-            Cell* outer;
-            ~Moving() { moving = outer; }
-        } moving{moving_, std::exchange(moving_, &target)};
+        const QScopedValueRollback<Cell*> moving(moving_, &target);
         onLeaveCell();
         r = target.row;
         c = target.col;
