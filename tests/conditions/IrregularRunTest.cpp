@@ -380,11 +380,7 @@ TEST_F(IrregularRun, AFileWithEmptyPointsOpensAsOneRunThatF9CalculatesAndASaveWr
         (f.surface ? doc.surfaces[0].irregular : doc.components[0].irregular) = f.texts;
         solverColumn = f.surface ? 4 : 2;
         messages.texts.clear();
-        writeAll(path, writeCti(doc));
-        ASSERT_NO_FATAL_FAILURE(open(path));
-        main->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(openActive(path, doc));
         const platform::FlexGrid* ir = f.surface ? input->SolConIrMsflex : input->ConcIrMSFlex;
         const QStringList shown = column(ir, 2, int(f.texts.size()));
         EXPECT_EQ(shown.join(u' ').trimmed().toStdString(), f.run);

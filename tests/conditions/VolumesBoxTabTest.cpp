@@ -16,11 +16,7 @@ protected:
     {
         DataGridsTest::SetUp();
         path = folder + QStringLiteral("burette.cti");
-        writeAll(path, writeCti(aceticBurette()));
-        open(path);
-        main->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        QApplication::processEvents();
+        openActive(path, aceticBurette());
         showTab(2);
     }
     // Tab (back: Shift+Tab) as the window system gives it, its text a tab character.

@@ -22,11 +22,7 @@ protected:
     {
         DataGridsTest::SetUp();
         path = folder + QStringLiteral("acetate.cti");
-        writeAll(path, writeCti(acetateProblem()));
-        open(path);
-        main->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        QApplication::processEvents();
+        openActive(path, acetateProblem());
     }
 
     QString saved() const { return QString::fromLatin1(readAll(path)); }

@@ -130,11 +130,7 @@ protected:
     void openProblem(const CtiDocument& d)
     {
         problem = d;
-        writeAll(path, writeCti(d));
-        open(path);
-        main->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        QApplication::processEvents();
+        openActive(path, d);
     }
 
     // A click on an option's or check box's indicator.

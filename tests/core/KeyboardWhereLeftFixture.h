@@ -23,11 +23,7 @@ protected:
     {
         DataGridsTest::SetUp();
         path = folder + QStringLiteral("acetate.cti");
-        writeAll(path, writeCti(acetateInMedium()));
-        open(path);
-        main->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        QApplication::processEvents();
+        openActive(path, acetateInMedium());
     }
     void TearDown() override
     {

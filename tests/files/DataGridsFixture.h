@@ -135,6 +135,16 @@ protected:
         openThroughMenu(path);
         ASSERT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
     }
+    // `doc` written to `path` and opened, the program's window then the active one, as the user's
+    // is while typing.
+    void openActive(const QString& path, const CtiDocument& doc)
+    {
+        writeAll(path, writeCti(doc));
+        ASSERT_NO_FATAL_FAILURE(open(path));
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+    }
     void fileNew()
     {
         main->item(QStringLiteral("Main_New_ChemMx"))->trigger();

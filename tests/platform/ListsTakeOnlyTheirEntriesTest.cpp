@@ -22,14 +22,7 @@ protected:
         path = folder + QStringLiteral("lists.cti");
     }
 
-    void openProblem(const CtiDocument& d)
-    {
-        writeAll(path, writeCti(d));
-        open(path);
-        main->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        QApplication::processEvents();
-    }
+    void openProblem(const CtiDocument& d) { openActive(path, d); }
     CtiDocument surfaceProblem()
     {
         return *readCti(readAll(writeProblem(QStringLiteral("surface.cti"))), nullptr);
