@@ -1296,12 +1296,12 @@ protected:
             return;
         const auto [clicked, c] = cells[std::size_t(draw(emptyPointRandom)) % cells.size()];
         note(QStringLiteral("click %1 (%2, %3)").arg(QLatin1String(g.where.grid)).arg(clicked).arg(c));
-        // The grid's editor left emptied over a point above in the same column (after point 1,
-        // which keeps its value) by an earlier action: the click leaves it first, its gap closes,
-        // and the clicked value is chosen one point up.
-        const platform::CellEditor* open = platform::CellEditor::of(editor(g.where));
-        const int r = open && open->isOpen() && open->col() == c && open->row() > g.firstRow && open->row() < clicked
-                           && open->text().trimmed().isEmpty() && !grid->textMatrix(open->row(), c).isEmpty()
+        // The grid's editor left emptied over a point above in the same column by an earlier
+        // action (the test's record of it): the click leaves it first, its gap closes, and the
+        // clicked value is chosen one point up.
+        const std::optional<OpenCell>& open = typing[which];
+        const int r = open && which < before.size() && open->col == c && open->row < clicked
+                           && emptiesAPoint(g, before[which], *open)
                     ? clicked - 1
                     : clicked;
         clickCellOf(grid, clicked, c);
